@@ -1,0 +1,33 @@
+# Small helpers so that a folder's CMakeLists.txt says only what it links.
+
+# corvane_library(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
+function(corvane_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# corvane_program(NAME [DEPS ...]): every .cpp but main.cpp becomes library NAME_lib
+# (so tests and the scenario runner link the program's forms), main.cpp the executable.
+function(corvane_program name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name}_lib STATIC ${sources})
+  target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_lib PUBLIC ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_lib)
+endfunction()
+
+# corvane_tests(NAME [DEPS ...]): one GoogleTest executable of every .cpp in the calling folder.
+function(corvane_tests name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
