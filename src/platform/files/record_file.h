@@ -1,0 +1,67 @@
+#pragma once
+// Random-access files of fixed-length records, numbered from 1, opened the way the originals
+// opened them: access (read, write, read/write) and a sharing clause that other programs must
+// respect. Every failure is a RuntimeError with the original error number.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+enum class Access { Read, Write, ReadWrite };
+
+// The sharing clause of an open: what this open lets other programs do.
+enum class Share {
+    Shared,         // "Shared": others may read and write
+    LockRead,       // "Lock Read": others may not read
+    LockWrite,      // "Lock Write": others may not write
+    LockReadWrite,  // "Lock Read Write": others may not open it at all
+    Default,        // no clause: as the originals' runtime opened it
+};
+
+class RecordFile {
+public:
+    // Opens path (resolved without regard to case, see ResolvePath). A read-only open of a
+    // missing file is error 53; an open with write access creates it. A conflict with
+    // another program's open is error 70.
+    RecordFile(const std::string& path, int record_length, Access access, Share share);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // The record's bytes, always record_length of them; a record never written or past the
+    // end reads as NULs. Record 0 or below is error 63; a closed file is error 52.
+    std::string Get(int64_t record) const;
+    // Writes exactly record_length bytes: a shorter text is padded with blanks (as a
+    // fixed-length string is), a longer one is cut. Writing past the end extends the file.
+    void Put(int64_t record, std::string_view bytes);
+
+    // File length / record length, rounded to the nearest whole number, a half to the even.
+    int64_t RecordCount() const;
+    int record_length() const { return record_length_; }
+    const std::string& path() const { return path_; }
+    bool is_open() const { return fd_ >= 0; }
+    void Close();
+
+private:
+    std::string path_;
+    int record_length_;
+    Access access_;
+    Share share_;
+    int fd_ = -1;
+};
+
+// The path to use for a file: if a file of that name in any letter case exists in the folder,
+// that one; otherwise the name as given (the system writes its names in upper case).
+std::string ResolvePath(const std::string& path);
+
+// Joins the data folder (which ends in "/") and a file name, resolving the name's case.
+std::string DataFile(const std::string& folder, const std::string& name);
+
+// Closes every record file this program has open (the "close all files" of the originals).
+void CloseAllFiles();
+
+// How many record files this program has open now.
+int OpenFileCount();
+
+}  // namespace corvane
