@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/runtime/end_program.h"
+#include "platform/runtime/guarded.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -74,6 +75,7 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
     if (fd_ < 0) RaiseErrno(errno);
     static bool hooked = [] {
         AddEndProgramHook([] { CloseAllFiles(); });
+        SetCloseAllFilesHandler([] { CloseAllFiles(); });
         return true;
     }();
     (void)hooked;
