@@ -25,7 +25,9 @@ std::string Str(double value);
 std::string Str(float value);
 template <std::integral T>
 std::string Str(T value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
 }
 
 // The print form followed by one blank: what printing a number to a file or line writes.
