@@ -9,6 +9,7 @@
 #include <climits>
 #include <set>
 
+#include "platform/files/file_errors.h"
 #include "platform/files/share_locks.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -33,15 +34,6 @@ void EnsureOwnProcess() {
     if (now != owner) {
         owner = now;
         ForgetInheritedFiles();
-    }
-}
-
-[[noreturn]] void RaiseIoError(int e) {
-    switch (e) {
-        case ENOSPC:
-        case EDQUOT: Raise(err::DiskFull);
-        case EBADF: Raise(err::BadFileNumber);
-        default: Raise(57);
     }
 }
 

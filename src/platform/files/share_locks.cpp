@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/file_errors.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -145,33 +146,6 @@ public:
 private:
     int fd_;
 };
-
-[[noreturn]] void RaiseOpenError(int e, const std::string& path) {
-    switch (e) {
-        case ENOENT: {
-            auto slash = path.find_last_of('/');
-            if (slash != std::string::npos && slash > 0) {
-                struct stat st;
-                if (::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                    Raise(err::PathNotFound);
-                }
-            }
-            Raise(err::FileNotFound);
-        }
-        case ENOTDIR: Raise(err::PathNotFound);
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY: Raise(err::PermissionDenied);
-        case EISDIR: Raise(75);
-        case ENAMETOOLONG: Raise(err::BadFileName);
-        case ENOSPC:
-        case EDQUOT: Raise(err::DiskFull);
-        case EMFILE:
-        case ENFILE: Raise(67);
-        default: Raise(57);
-    }
-}
 
 }  // namespace
 
