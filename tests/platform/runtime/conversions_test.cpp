@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::RaisedError;
 
 TEST(NumberConversions, HalvesGoToTheEvenNeighbour) {
     const struct {
@@ -35,15 +28,15 @@ TEST(NumberConversions, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(NumberConversions, OutOfRangeIsOverflow) {
-    EXPECT_EQ(ErrorOf([] { CInt(32767.5); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { CInt(-32769.0); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { CLng(2147483647.5); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { CLng(-2147483649.0); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { CInt(32768); }), err::Overflow);           // a whole number too
-    EXPECT_EQ(ErrorOf([] { CLng(int64_t{1} << 31); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { CLng(4294967295u); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CInt(32767.5); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CInt(-32769.0); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CLng(2147483647.5); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CLng(-2147483649.0); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CInt(32768); }), err::Overflow);           // a whole number too
+    EXPECT_EQ(RaisedError([] { CLng(int64_t{1} << 31); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CLng(4294967295u); }), err::Overflow);
     EXPECT_EQ(CInt(-32768), -32768);
-    EXPECT_EQ(ErrorOf([] { CSng(1e39); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { CSng(1e39); }), err::Overflow);
     EXPECT_EQ(CSng(0.1), 0.1f);
 }
 
@@ -61,10 +54,10 @@ TEST(NumberConversions, IntFloorsAndFixTruncates) {
 
 TEST(NumberConversions, DivisionErrors) {
     EXPECT_EQ(Divide(7, 2), 3.5);
-    EXPECT_EQ(ErrorOf([] { Divide(1, 0); }), err::DivisionByZero);
-    EXPECT_EQ(ErrorOf([] { Divide(0, 0); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Divide(1e300, 1e-300); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { Checked(1e308 * 10); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { Divide(1, 0); }), err::DivisionByZero);
+    EXPECT_EQ(RaisedError([] { Divide(0, 0); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { Divide(1e300, 1e-300); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { Checked(1e308 * 10); }), err::Overflow);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/raised_error.h"
+
 #include <cfloat>
 #include <cmath>
-#include <functional>
 #include <random>
 
 #include "platform/runtime/runtime_error.h"
@@ -12,14 +13,7 @@
 namespace corvane {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::RaisedError;
 
 TEST(MbfNumber, SingleVectorsBothWays) {
     const struct {
@@ -63,12 +57,12 @@ TEST(MbfNumber, DoubleVectorsBothWays) {
 
 TEST(MbfNumber, RangeEdges) {
     // Beyond the MBF range: overflow, never garbage bytes.
-    EXPECT_EQ(ErrorOf([] { SingleToMbf(FLT_MAX); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { SingleToMbf(std::ldexp(1.0f, 127)); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { SingleToMbf(INFINITY); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { SingleToMbf(NAN); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { DoubleToMbf(1e39); }), err::Overflow);
-    EXPECT_EQ(ErrorOf([] { MKDToMBF(-1e300); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { SingleToMbf(FLT_MAX); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { SingleToMbf(std::ldexp(1.0f, 127)); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { SingleToMbf(INFINITY); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { SingleToMbf(NAN); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { DoubleToMbf(1e39); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { MKDToMBF(-1e300); }), err::Overflow);
     // The largest and smallest MBF exponents.
     EXPECT_EQ(SingleToMbf(std::ldexp(1.0f, 126)), (MbfSingle{0, 0, 0, 0xff}));
     EXPECT_EQ(SingleToMbf(std::ldexp(1.0f, -128)), (MbfSingle{0, 0, 0, 0x01}));  // an IEEE denormal
