@@ -1,8 +1,11 @@
 #include "platform/runtime/format_mask.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
@@ -32,6 +35,7 @@ Mask ParseMask(std::string_view mask) {
     const size_t last_zero = decimals.rfind('0');
     m.min_decimals = last_zero == std::string_view::npos ? 0 : last_zero + 1;
     m.max_decimals = decimals.size();
+    if (m.max_decimals > 100) throw std::invalid_argument("format mask: " + std::string(mask));
     return m;
 }
 
@@ -52,28 +56,20 @@ bool Increment(std::string& digits) {
 
 std::string Format(double value, std::string_view mask_text) {
     const Mask mask = ParseMask(mask_text);
+    if (!std::isfinite(value)) Raise(err::Overflow);
     std::string whole;
     std::string fraction;
-    if (value != 0.0) {
-        // The value to 15 significant digits: d.dddddddddddddde+XX.
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, 14);
+    {
+        // The value's decimal expansion, far enough beyond the mask's decimals that the digit
+        // which decides the rounding is exact (a double's expansion never runs on in nines or
+        // zeros that long short of its end).
+        char buffer[512];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
+                                    static_cast<int>(mask.max_decimals) + 30);
         const std::string text(buffer, result.ptr);
-        const size_t e = text.find('e');
-        const std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-        int exponent = 0;
-        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
-                        exponent);
-        const int before_point = exponent + 1;
-        if (before_point <= 0) {
-            fraction = std::string(static_cast<size_t>(-before_point), '0') + digits;
-        } else if (static_cast<size_t>(before_point) >= digits.size()) {
-            whole = digits + std::string(before_point - digits.size(), '0');
-        } else {
-            whole = digits.substr(0, before_point);
-            fraction = digits.substr(before_point);
-        }
+        const size_t point = text.find('.');
+        whole = text.substr(0, point);
+        fraction = text.substr(point + 1);
     }
     if (fraction.size() > mask.max_decimals) {
         const bool up = fraction[mask.max_decimals] >= '5';

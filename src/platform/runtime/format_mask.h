@@ -4,9 +4,9 @@
 // when significant ("#####0.#0", "###0.###0", "0.0###", "###"). The whole part shows every
 // significant digit, zero-filled up to the "0" places; the number of decimals is that of
 // the places after the point, less trailing zeros standing on "#" places behind the last "0"
-// place ("0.0###" shows one to four). The value is first taken to 15 significant digits and
-// then rounded half away from zero; a negative value gets a leading "-" (even when it rounds
-// to zero). No thousands separators, no blank for the sign.
+// place ("0.0###" shows one to four). The value is rounded as it is held, a half away from
+// zero (0.125 shows "0.13", while 0.075, held as 0.07499..., shows "0.07"); a negative value
+// gets a leading "-", even when it rounds to zero. No thousands separators, no sign blank.
 #include <string>
 #include <string_view>
 
