@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/runtime/runtime_error.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 using namespace std::string_literals;
 namespace {
+
+using testing::RaisedError;
 
 TEST(NumberText, ValReadsTheLeadingNumber) {
     const struct {
@@ -28,12 +31,8 @@ TEST(NumberText, ValReadsTheLeadingNumber) {
 }
 
 TEST(NumberText, ValOfAHugeNumberIsOverflowAndOfATinyOneZero) {
-    try {
-        Val("1E400");
-        FAIL() << "no overflow";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), err::Overflow);
-    }
+    EXPECT_EQ(RaisedError([] { Val("1E400"); }), err::Overflow);
+    EXPECT_EQ(RaisedError([] { Val("-1E400"); }), err::Overflow);
     EXPECT_EQ(Val("1E-400"), 0.0);
 }
 
@@ -80,13 +79,9 @@ TEST(NumberText, CDblTakesOnlyAWholeNumber) {
     for (const auto& c : good) {
         EXPECT_EQ(CDbl(c.text), c.value) << c.text;
     }
+    EXPECT_EQ(RaisedError([] { CDbl("1E999"); }), err::Overflow);
     for (const char* bad : {"", "   ", "abc", "12x", "1 2", ".", "-", "1E", ",5", "$5"}) {
-        try {
-            CDbl(bad);
-            ADD_FAILURE() << '"' << bad << "\" was taken";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), err::TypeMismatch) << bad;
-        }
+        EXPECT_EQ(RaisedError([&] { CDbl(bad); }), err::TypeMismatch) << '"' << bad << '"';
     }
 }
 
