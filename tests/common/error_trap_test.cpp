@@ -9,6 +9,7 @@
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
+#include "platform/runtime/conversions.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/runtime_error.h"
@@ -19,12 +20,6 @@ namespace {
 using testing::BoxesNotingOpenFiles;
 using testing::OtherProgram;
 using testing::TempFolder;
-
-// A 16-bit conversion as the runtime checks it: out of range is an overflow.
-int16_t ToInteger(double x) {
-    if (x < -32768.5 || x >= 32767.5) Raise(err::Overflow);
-    return static_cast<int16_t>(x);
-}
 
 TEST(ErrorTrap, MessagesButtonsAndTheAddedPeriod) {
     struct Case {
@@ -105,8 +100,8 @@ TEST(ErrorTrap, OverflowAnsweredYesGoesOnWithTheNextStepAndLeavesTheTargetUnchan
     int16_t pens = 0;
     RecordFile lots(dir / "LOTDATA.DAT", 512, Access::ReadWrite, Share::LockWrite);
     bool finished = RunGuarded(ErrorTrap, {
-                                              [&] { head_count = ToInteger(40000.0); },
-                                              [&] { pens = ToInteger(12.0); },
+                                              [&] { head_count = CInt(40000.0); },
+                                              [&] { pens = CInt(12.0); },
                                           });
     EXPECT_TRUE(finished);
     EXPECT_EQ(head_count, 120);

@@ -1,6 +1,7 @@
 #include "platform/files/record_file.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,12 +28,18 @@ std::set<RecordFile*>& Registry() {
 }
 
 // A child made by fork() inherits the parent's registry and descriptors; it is a program of
-// its own, so it starts with no files open and leaves the parent's locks alone.
+// its own, so it starts with no files open and leaves the parent's locks alone. The fork
+// handler only raises a flag; the next file operation of the child does the forgetting.
+volatile bool g_forked = false;
+
 void EnsureOwnProcess() {
-    static pid_t owner = ::getpid();
-    pid_t now = ::getpid();
-    if (now != owner) {
-        owner = now;
+    static bool watching = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { g_forked = true; });
+        return true;
+    }();
+    (void)watching;
+    if (g_forked) {
+        g_forked = false;
         ForgetInheritedFiles();
     }
 }
@@ -60,9 +67,12 @@ void ForgetInheritedFiles() {
     ForgetInheritedShares();
 }
 
-std::string ResolvePath(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return path;
+namespace {
+
+// ResolvePath, keeping the stat of the file found (found is false when there is none).
+std::string Resolve(const std::string& path, struct stat& st, bool& found) {
+    found = ::stat(path.c_str(), &st) == 0;
+    if (found) return path;
     auto slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -70,15 +80,25 @@ std::string ResolvePath(const std::string& path) {
     if (!d) return path;
     // Of several names that differ only in case, the first in byte order, so that every
     // program picks the same one.
-    std::string found;
+    std::string match;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || found > e->d_name)) {
-            found = e->d_name;
+        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (match.empty() || match > e->d_name)) {
+            match = e->d_name;
         }
     }
     ::closedir(d);
-    if (found.empty()) return path;
-    return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+    if (match.empty()) return path;
+    std::string resolved = slash == std::string::npos ? match : path.substr(0, slash + 1) + match;
+    found = ::stat(resolved.c_str(), &st) == 0;
+    return resolved;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+    struct stat st;
+    bool found;
+    return Resolve(path, st, found);
 }
 
 std::string DataFile(const std::string& folder, const std::string& name) {
@@ -86,10 +106,13 @@ std::string DataFile(const std::string& folder, const std::string& name) {
 }
 
 RecordFile::RecordFile(const std::string& path, int record_length, Access access, Share share)
-    : path_(ResolvePath(path)), record_length_(record_length), access_(access), share_(share) {
+    : record_length_(record_length), access_(access), share_(share) {
     if (record_length <= 0) Raise(59);
     EnsureOwnProcess();
-    shared_ = AcquireShared(path_, access, share);
+    struct stat st;
+    bool found;
+    path_ = Resolve(path, st, found);
+    shared_ = AcquireShared(path_, found ? &st : nullptr, access, share);
     fd_ = SharedFileDescriptor(shared_);
     InstallCloseAllFiles();
     Registry().insert(this);

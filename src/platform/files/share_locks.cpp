@@ -17,7 +17,7 @@
 namespace corvane {
 
 // The four share bytes, in the order of their offsets from kShareLockBase.
-enum ShareByte { kOpenRead = 0, kOpenWrite = 1, kDenyRead = 2, kDenyWrite = 3, kShareBytes = 4 };
+enum ShareByte { kOpenRead = 0, kDenyWrite = 1, kDenyRead = 2, kOpenWrite = 3, kShareBytes = 4 };
 inline constexpr off_t kGateByte = kShareLockBase + 4;
 
 class SharedFile {
@@ -162,9 +162,9 @@ bool SharingConflict(const ShareClaim& held, const ShareClaim& wanted) {
     return (Forbidden(wanted) & Bytes(held)) != 0;
 }
 
-SharedFile* AcquireShared(const std::string& path, Access access, Share share) {
+SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share) {
     struct stat st;
-    SharedFile* file = ::stat(path.c_str(), &st) == 0 ? Find(st.st_dev, st.st_ino) : nullptr;
+    SharedFile* file = seen ? Find(seen->st_dev, seen->st_ino) : nullptr;
     bool fresh = false;
     if (!file) {
         int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
@@ -200,7 +200,11 @@ SharedFile* AcquireShared(const std::string& path, Access access, Share share) {
         for (int b = 0; b < kShareBytes; ++b) {
             if ((Bytes(claim) & (1u << b)) && file->holders[b] == 0) take |= 1u << b;
         }
-        {
+        // When this program already holds every byte of the claim, nothing needs checking:
+        // no other program can hold a byte that conflicts with one of ours (whichever came
+        // second checked against the first), and the bytes a claim must not meet in others
+        // are the mirror of its own.
+        if (take != 0) {
             Gate gate(*file);
             if (OthersHold(file->fd, Forbidden(claim))) Raise(err::PermissionDenied);
             SetBytes(file->fd, take, F_RDLCK);

@@ -1,13 +1,17 @@
 // Record files inside one program: numbering, counts, NUL reads, errors, names, registry.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/record_file.h"
+#include "platform/files/share_locks.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -114,14 +118,34 @@ TEST(RecordFile, AnOpenWithWriteAccessCreatesTheFileEmpty) {
     }
 }
 
+// Runs fn in a child process as an ordinary user (dropping root when the tests run as root,
+// since root may write any file); the child's exit status is fn's count of failed checks.
+int AsOrdinaryUser(const std::function<int()>& fn) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        ::_exit(fn());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
 TEST(RecordFile, ReadingAFileWeMayNotWriteStillWorks) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     TempFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
     WriteBytes(dir / "MASTER.DAT", "COMPANY");
     ::chmod((dir / "MASTER.DAT").c_str(), 0444);
-    RecordFile f(dir / "MASTER.DAT", 7, Access::Read, Share::LockWrite);
-    EXPECT_EQ(f.Get(1), "COMPANY");
-    EXPECT_EQ(ErrorOf([&] { RecordFile(dir / "MASTER.DAT", 7, Access::ReadWrite, Share::Shared); }), 70);
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                  int failed = 0;
+                  RecordFile f(dir / "MASTER.DAT", 7, Access::Read, Share::LockWrite);
+                  RecordFile again(dir / "MASTER.DAT", 7, Access::Read, Share::Shared);
+                  failed += f.Get(1) != "COMPANY";
+                  failed += again.Get(1) != "COMPANY";
+                  failed += ErrorOf([&] { RecordFile(dir / "MASTER.DAT", 7, Access::ReadWrite, Share::Shared); }) != 70;
+                  return failed;
+              }),
+              0);
 }
 
 TEST(RecordFile, NamesMatchWithoutRegardToCase) {
@@ -144,8 +168,10 @@ TEST(RecordFile, CloseAllFilesClosesEveryOpenOfTheProgram) {
     RecordFile b(dir / "A.DAT", 4, Access::Read, Share::Shared);
     RecordFile c(dir / "C.DAT", 4, Access::Write, Share::Shared);
     EXPECT_EQ(OpenFileCount(), 3);
+    EXPECT_EQ(SharedFileCount(), 2);  // one lock descriptor a file
     CloseAllFiles();
     EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_EQ(SharedFileCount(), 0);
     EXPECT_FALSE(a.is_open());
     EXPECT_EQ(ErrorOf([&] { b.Get(1); }), 52);
     c.Close();  // closing again is harmless
