@@ -1,0 +1,36 @@
+#include "common/contract_files.h"
+
+#include "common/error_trap.h"
+#include "common/key_list.h"
+#include "common/slot_index.h"
+#include "common/record_io.h"
+
+namespace corvane {
+namespace {
+constexpr const char* kContractFile = "CONTRACT.DAT";
+constexpr RecordPlace kContractPlace{kContractFile, ContractRecord::kLength, Access::ReadWrite,
+                                     Share::LockReadWrite};
+}  // namespace
+
+void LoadContractList(const std::string& folder) {
+    LoadKeyList(folder, kContractFile, ContractRecord::kLength, 9, ContractKeyList);
+}
+
+void FindContractSlot(const std::string& folder, int& mode, std::string& key, int& slot, int flag) {
+    std::string new_key;
+    RunGuarded(ErrorTrap, {
+        [&] {
+            if (mode == 1 && flag == 0) {
+                new_key = SlotNeedle(key, kContractIndex.key_width).substr(0, kContractIndex.key_width);
+                key.clear();
+            }
+        },
+        [&] { SearchSlotIndex(folder, kContractIndex, key, mode, flag, new_key, false, slot); },
+    });
+}
+
+void GetContract(const std::string& folder) { ReadRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
+
+void PutContract(const std::string& folder) { WriteRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
+
+}  // namespace corvane

@@ -1,0 +1,47 @@
+#pragma once
+// Key lists and slot indexes: fixed-width entries of a key followed by ":". A key is sought as
+// its first `key_width` characters (blank-padded) plus ":", compared exactly, so a blank key
+// finds the first free entry. Keys never contain ":", so a match always starts on an entry
+// boundary.
+#include <string>
+
+namespace corvane {
+
+// The text a key is sought as: the first key_width characters of (key followed by blanks), ":".
+std::string SlotNeedle(const std::string& key, int key_width);
+
+// The free-slot text: key_width blanks and ":".
+std::string FreeSlot(int key_width);
+
+// The entry number of a match at 1-based position p in a text of entries of entry_width
+// characters: Int((p + entry_width - 1) / entry_width), 0 for p = 0.
+int EntryAtPosition(size_t p, int entry_width);
+
+// The 1-based position of the first occurrence of needle in text, 0 if none.
+size_t FindFrom1(const std::string& text, const std::string& needle);
+
+// A slot index of records holding slots_per_record slots each (CONTLIST.DAT: 60 records of 25
+// slots of 10 characters; TICKLIST.DAT: 500 records of 28 slots of 9 characters). Records that
+// hold only free slots are skipped unless a free slot is sought; records of NUL bytes hold no
+// free slot.
+struct SlotIndexShape {
+    const char* file;
+    int record_length;
+    int records;
+    int slots_per_record;
+    int key_width;  // the slot is key_width characters and ":"
+};
+
+inline constexpr SlotIndexShape kContractIndex{"CONTLIST.DAT", 256, 60, 25, 9};
+inline constexpr SlotIndexShape kTicketIndex{"TICKLIST.DAT", 256, 500, 28, 8};
+
+// The search of such an index, shared by the contract and the ticket slot routines; see
+// FindContractSlot and FindTicketSlot for the modes. With mode 1 and flag 0 (add), new_key is the
+// key to enter and key is sought empty (the first free slot); with mode 1 and another flag,
+// new_key replaces the key found (replace_key false: the record is written back unchanged).
+// Sets slot (0 when absent) and, when a record was written, mode 0. The index is opened for
+// reading and writing with others locked out and closed before returning.
+void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
+                     int& mode, int flag, const std::string& new_key, bool replace_key, int& slot);
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#include "common/ticket_files.h"
+
+#include <limits>
+
+#include "common/error_trap.h"
+#include "common/record_io.h"
+#include "common/slot_index.h"
+
+namespace corvane {
+namespace {
+constexpr RecordPlace kTicketPlace{"TICKET.DAT", TicketRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
+constexpr RecordPlace kNextTicketPlace{"NXTICK.DAT", NextTicketRecord::kLength, Access::ReadWrite,
+                                       Share::LockReadWrite};
+}  // namespace
+
+void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo, int& mode, int flag,
+                    std::string& newKey) {
+    RunGuarded(ErrorTrap, {
+        [&] {
+            if (mode == 1 && flag == 0) {
+                newKey = SlotNeedle(ticketNo, kTicketIndex.key_width + 1).substr(0, kTicketIndex.key_width + 1);
+                ticketNo.clear();
+            }
+        },
+        [&] { SearchSlotIndex(folder, kTicketIndex, ticketNo, mode, flag, newKey, true, slot); },
+        [&] { CloseAllFiles(); },
+    });
+}
+
+void GetTicket(const std::string& folder) { ReadRecord(folder, kTicketPlace, TicketSlot, CurTicket); }
+
+void PutTicket(const std::string& folder) { WriteRecord(folder, kTicketPlace, TicketSlot, CurTicket); }
+
+void GetNextTicket(const std::string& folder) { ReadRecord(folder, kNextTicketPlace, 1, NextTicketRec); }
+
+void BumpNextTicket(const std::string& folder) {
+    if (NextTicketRec.NextTicket == std::numeric_limits<int32_t>::max()) Raise(err::Overflow);
+    NextTicketRec.NextTicket += 1;
+    WriteRecord(folder, kNextTicketPlace, 1, NextTicketRec);
+}
+
+}  // namespace corvane

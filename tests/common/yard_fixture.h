@@ -1,0 +1,30 @@
+#pragma once
+// A test with a fresh data folder, a yard builder on it and the program's shared record values
+// back at their start state.
+#include <gtest/gtest.h>
+
+#include "common/current_records.h"
+#include "platform/files/record_file.h"
+#include "support/raw_bytes.h"
+#include "support/temp_folder.h"
+#include "support/yard_builder.h"
+
+namespace corvane {
+
+class YardTest : public ::testing::Test {
+protected:
+    YardTest() : yard(dir.path()) { ResetCurrentRecords(); }
+    ~YardTest() override {
+        CloseAllFiles();
+        ResetCurrentRecords();
+    }
+    const std::string& folder() const { return dir.path(); }
+    std::string Raw(const std::string& file, int length, int64_t record) const {
+        return yard.ReadRecordBytes(file, length, record);
+    }
+
+    TempFolder dir;
+    YardBuilder yard;
+};
+
+}  // namespace corvane

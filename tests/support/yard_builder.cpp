@@ -1,0 +1,338 @@
+#include "support/yard_builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/codecs.h"
+#include "common/company_name.h"
+#include "common/slot_index.h"
+#include "platform/files/record_file.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kSystemLength = 256;
+constexpr int kIndexRecordLength = 256;
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// The text cut or blank-padded to width.
+std::string Field(const std::string& text, int width) {
+    std::string field = text.substr(0, static_cast<size_t>(width));
+    field.resize(static_cast<size_t>(width), ' ');
+    return field;
+}
+
+// A record of free slots followed by blanks up to the record length.
+std::string FreeIndexRecord(int slots_per_record, int key_width) {
+    std::string record;
+    for (int s = 0; s < slots_per_record; ++s) record += FreeSlot(key_width);
+    record.resize(kIndexRecordLength, ' ');
+    return record;
+}
+
+std::string EncodeDockage(const DockageTable& table) {
+    std::string record;
+    for (float v : table) record += MKS(v);
+    record.resize(kDockageRecordLength, '\0');
+    return record;
+}
+
+}  // namespace
+
+CommodityRecord MakeCommodity(const std::string& id, const std::string& name) {
+    CommodityRecord r;
+    r.CommodityId = Field(id, 4);
+    r.CommodityName = Field(name, 16);
+    r.FixedPriceFlag = "N";
+    return r;
+}
+
+ContractRecord MakeContract(const std::string& id, const std::string& commodity, const std::string& vendor) {
+    ContractRecord r;
+    r.ContractId = Field(id, 9);
+    r.CommodityId = Field(commodity, 4);
+    r.VendorId = Field(vendor, 8);
+    r.OwnerId = Blanks(4);
+    r.ContractType = "D";
+    r.ContractRemarks = Blanks(50);
+    return r;
+}
+
+VendorRecord MakeVendor(const std::string& id, const std::string& name) {
+    VendorRecord r;
+    r.VendorId = Field(id, 8);
+    r.VendorName = Field(name, 32);
+    r.VendorAddress = Blanks(32);
+    r.VendorCityStateZip = Blanks(32);
+    r.CheckoffRates = CheckoffRatesText({});
+    return r;
+}
+
+ShipperRecord MakeShipper(const std::string& id, const std::string& name) {
+    ShipperRecord r;
+    r.ShipperId = Field(id, 8);
+    r.ShipperName = Field(name, 32);
+    r.ShipperAddress = Blanks(32);
+    r.ShipperCityStateZip = Blanks(32);
+    return r;
+}
+
+TicketRecord MakeTicket(const std::string& number) {
+    TicketRecord r;
+    r.TicketNo = Field(number, 8);
+    for (std::string* text : {&r.ContractId, &r.CommodityId, &r.VendorId, &r.ShipperId, &r.InvoiceNo,
+                              &r.InventoryNo, &r.ShipperCheckNo, &r.CheckNo}) {
+        *text = Blanks(static_cast<int>(text->size()));
+    }
+    return r;
+}
+
+std::string CheckoffRatesText(const std::array<float, 5>& rates) {
+    std::string text;
+    for (float rate : rates) text += MKS(rate);
+    return text;
+}
+
+YardBuilder::YardBuilder(std::string folder) : folder_(std::move(folder)) {
+    if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+    std::filesystem::create_directories(folder_);
+}
+
+YardBuilder& YardBuilder::WriteRecordBytes(const std::string& file, int record_length, int64_t record,
+                                           const std::string& bytes) {
+    RecordFile f(DataFile(folder_, file), record_length, Access::ReadWrite, Share::LockReadWrite);
+    std::string exact = bytes.substr(0, static_cast<size_t>(record_length));
+    exact.resize(static_cast<size_t>(record_length), '\0');
+    f.Put(record, exact);
+    return *this;
+}
+
+std::string YardBuilder::ReadRecordBytes(const std::string& file, int record_length, int64_t record) const {
+    RecordFile f(DataFile(folder_, file), record_length, Access::Read, Share::Default);
+    return f.Get(record);
+}
+
+YardBuilder& YardBuilder::StandardSettings() {
+    System(SystemSettings{});
+    Dates("03-17-11", "03-01-11", "03-31-11");
+    PriceLock("Y");
+    Company("HIGH PLAINS CATTLE FEEDERS", {"4410 COUNTY ROAD 12", "GARDEN CITY, KS 67846", "(620) 555-0142", ""});
+    PrinterCodes({"\x1b" "M", "\x1b" "P", "\x0f", "\x1b" "E", "", ""});
+    DefaultPrinter("yard-office", 0);
+    PrepareIndexes();
+    NextTicket(1);
+    return *this;
+}
+
+YardBuilder& YardBuilder::System(const SystemSettings& s) {
+    std::string record1 = Blanks(kSystemLength);
+    record1[0] = s.LotIdFlag;
+    record1[2] = s.ListOrderFlag;
+    record1[16] = s.WindowsPrinterFlag;
+    record1.replace(53, 4, Field(s.VoucherCode, 4));
+    record1[250] = s.CheckQueueFlag;
+    record1[251] = s.BankLetter;
+    record1[254] = s.InterfaceFlag;
+    std::string record3 = Blanks(kSystemLength);
+    record3.replace(36, 12, Field(s.SummaryCommodities, 12));
+    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 1, record1);
+    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 2, Blanks(kSystemLength));
+    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 3, record3);
+    return *this;
+}
+
+YardBuilder& YardBuilder::SystemText(int record, int position, const std::string& text) {
+    std::string bytes = ReadRecordBytes("SYSTEM.DAT", kSystemLength, record);
+    bytes.replace(static_cast<size_t>(position - 1), text.size(), text);
+    return WriteRecordBytes("SYSTEM.DAT", kSystemLength, record, bytes);
+}
+
+YardBuilder& YardBuilder::Dates(const std::string& processing, const std::string& start, const std::string& end) {
+    WriteRecordBytes("DATEMAST.DAT", 8, 1, Field(processing, 8));
+    WriteRecordBytes("DATEMAST.DAT", 8, 2, Field(start, 8));
+    return WriteRecordBytes("DATEMAST.DAT", 8, 3, Field(end, 8));
+}
+
+YardBuilder& YardBuilder::PriceLock(const std::string& flag) {
+    return WriteRecordBytes("COMLOCK.DAT", 128, 1, Field(flag, 128));
+}
+
+YardBuilder& YardBuilder::Company(const std::string& name, const std::vector<std::string>& address) {
+    WriteRecordBytes("MASTER.DAT", 30, 1, ScrambleCompanyName(Field(name, 30)));
+    for (size_t i = 0; i < address.size(); ++i) {
+        WriteRecordBytes("MASTER.DAT", 30, static_cast<int64_t>(i) + 2, Field(address[i], 30));
+    }
+    return *this;
+}
+
+YardBuilder& YardBuilder::PrinterCodes(const std::vector<std::string>& codes) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        WriteRecordBytes("PCODES.DAT", 32, static_cast<int64_t>(i) + 1, codes[i]);  // NUL-padded
+    }
+    return *this;
+}
+
+YardBuilder& YardBuilder::DefaultPrinter(const std::string& device, int list_index) {
+    WriteRecordBytes("PRINTERS.DAT", 32, 1, Field(device, 32));
+    return WriteRecordBytes("PRINTERS.DAT", 32, 2, Field(std::to_string(list_index), 32));
+}
+
+YardBuilder& YardBuilder::ReportOption(int report, int k, const std::string& value) {
+    return WriteRecordBytes("WRPTDFLT.DAT", 32, 32 * static_cast<int64_t>(report) - 32 + k, Field(value, 32));
+}
+
+YardBuilder& YardBuilder::PrepareIndexes() {
+    for (const SlotIndexShape* shape : {&kContractIndex, &kTicketIndex}) {
+        RecordFile index(DataFile(folder_, shape->file), kIndexRecordLength, Access::ReadWrite, Share::LockReadWrite);
+        const std::string free_record = FreeIndexRecord(shape->slots_per_record, shape->key_width);
+        for (int r = 1; r <= shape->records; ++r) {
+            if (index.Get(r) == Nuls(kIndexRecordLength)) index.Put(r, free_record);
+        }
+    }
+    GrowIdIndex("VENDLIST.DAT", 1);
+    GrowIdIndex("SHIPLIST.DAT", 1);
+    indexes_prepared_ = true;
+    return *this;
+}
+
+void YardBuilder::WriteSlot(const std::string& file, int record_length, int slots_per_record, int key_width,
+                            int slot, const std::string& key) {
+    if (!indexes_prepared_) PrepareIndexes();
+    const int record = (slot - 1) / slots_per_record + 1;
+    const size_t at = static_cast<size_t>((slot - 1) % slots_per_record) * static_cast<size_t>(key_width + 1);
+    std::string bytes = ReadRecordBytes(file, record_length, record);
+    bytes.replace(at, static_cast<size_t>(key_width) + 1, Field(key, key_width) + ":");
+    WriteRecordBytes(file, record_length, record, bytes);
+}
+
+void YardBuilder::GrowIdIndex(const std::string& file, int slot) {
+    RecordFile index(DataFile(folder_, file), kIdSlotLength, Access::ReadWrite, Share::LockReadWrite);
+    const int64_t wanted = (static_cast<int64_t>(slot) + kIdBlockSlots - 1) / kIdBlockSlots * kIdBlockSlots;
+    for (int64_t n = index.RecordCount() + 1; n <= wanted; ++n) index.Put(n, FreeSlot(kIdSlotLength - 1));
+}
+
+int YardBuilder::AddCommodity(const CommodityRecord& record, const DockageTables& tables) {
+    PutCommodityAt(commodities_ + 1, record, tables);
+    return commodities_;
+}
+
+YardBuilder& YardBuilder::PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables) {
+    WriteRecordBytes("COMMODS.DAT", CommodityRecord::kLength, number, EncodeRecord(record));
+    const DockageTable* parts[4] = {&tables.pay, &tables.inv, &tables.test, &tables.foreign};
+    for (int k = 1; k <= 4; ++k) {
+        WriteRecordBytes("COMMDOCK.DAT", kDockageRecordLength, 4 * static_cast<int64_t>(number) + k,
+                         EncodeDockage(*parts[k - 1]));
+    }
+    commodities_ = std::max(commodities_, number);
+    return *this;
+}
+
+int YardBuilder::AddContract(const ContractRecord& record) {
+    PutContractAt(contracts_ + 1, record);
+    return contracts_;
+}
+
+YardBuilder& YardBuilder::PutContractAt(int slot, const ContractRecord& record) {
+    WriteSlot(kContractIndex.file, kIndexRecordLength, kContractIndex.slots_per_record, kContractIndex.key_width,
+              slot, record.ContractId);
+    WriteRecordBytes("CONTRACT.DAT", ContractRecord::kLength, slot, EncodeRecord(record));
+    contracts_ = std::max(contracts_, slot);
+    return *this;
+}
+
+int YardBuilder::AddVendor(const VendorRecord& record) {
+    PutVendorAt(vendors_ + 1, record);
+    return vendors_;
+}
+
+YardBuilder& YardBuilder::PutVendorAt(int slot, const VendorRecord& record) {
+    GrowIdIndex("VENDLIST.DAT", slot);
+    WriteRecordBytes("VENDLIST.DAT", kIdSlotLength, slot, Field(record.VendorId, 8) + ":");
+    WriteRecordBytes("VENDOR.DAT", VendorRecord::kLength, slot, EncodeRecord(record));
+    vendors_ = std::max(vendors_, slot);
+    return *this;
+}
+
+int YardBuilder::AddShipper(const ShipperRecord& record) {
+    PutShipperAt(shippers_ + 1, record);
+    return shippers_;
+}
+
+YardBuilder& YardBuilder::PutShipperAt(int slot, const ShipperRecord& record) {
+    GrowIdIndex("SHIPLIST.DAT", slot);
+    WriteRecordBytes("SHIPLIST.DAT", kIdSlotLength, slot, Field(record.ShipperId, 8) + ":");
+    WriteRecordBytes("SHIPPER.DAT", ShipperRecord::kLength, slot, EncodeRecord(record));
+    shippers_ = std::max(shippers_, slot);
+    return *this;
+}
+
+int YardBuilder::AddTicket(const TicketRecord& record) {
+    PutTicketAt(tickets_ + 1, record);
+    return tickets_;
+}
+
+YardBuilder& YardBuilder::PutTicketAt(int slot, const TicketRecord& record) {
+    if (slot < 1 || slot > kTicketSlots) throw std::out_of_range("ticket slot beyond the index");
+    WriteSlot(kTicketIndex.file, kIndexRecordLength, kTicketIndex.slots_per_record, kTicketIndex.key_width, slot,
+              record.TicketNo);
+    WriteRecordBytes("TICKET.DAT", TicketRecord::kLength, slot, EncodeRecord(record));
+    tickets_ = std::max(tickets_, slot);
+    return *this;
+}
+
+YardBuilder& YardBuilder::NextTicket(int32_t next) {
+    return WriteRecordBytes("NXTICK.DAT", NextTicketRecord::kLength, 1, MKL(next) + Blanks(124));
+}
+
+YardBuilder& YardBuilder::LedgerAccounts(const std::vector<std::string>& accounts) {
+    for (size_t i = 0; i < accounts.size(); ++i) AccountTable("LEDGACCT.DAT", 6, static_cast<int>(i) + 1, accounts[i]);
+    return *this;
+}
+
+YardBuilder& YardBuilder::CommodityAccounts(int commodity, const std::array<std::string, 3>& accounts) {
+    for (int k = 0; k < 3; ++k) AccountTable("COMMACCT.DAT", 6, 3 * commodity + 1 + k, accounts[k]);
+    return *this;
+}
+
+YardBuilder& YardBuilder::AccountTable(const std::string& file, int width, int record, const std::string& account) {
+    return WriteRecordBytes(file, width, record, Field(account, width));
+}
+
+YardBuilder& YardBuilder::Ledger(const LedgerSetup& setup) {
+    WriteRecordBytes("LEDGRPOS.DAT", 128, 1, Field(setup.stored_path, 128));
+    std::string relative = setup.stored_path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    if (!relative.empty() && relative.back() != '/') relative += '/';
+    ledger_folder_ = relative.front() == '/' ? relative : folder_ + relative;
+    std::filesystem::create_directories(ledger_folder_);
+
+    auto write = [&](const std::string& file, int length, int64_t record, const std::string& bytes) {
+        RecordFile f(DataFile(ledger_folder_, file), length, Access::ReadWrite, Share::LockReadWrite);
+        std::string exact = bytes;
+        exact.resize(static_cast<size_t>(length), '\0');
+        f.Put(record, exact);
+    };
+
+    // The chart key list: 36 entries of ":" and a 6-character account in each of records 36-50.
+    std::string chart;
+    for (int i = 0; i < 540; ++i) {
+        chart += ':';
+        chart += Field(i < static_cast<int>(setup.chart.size()) ? setup.chart[i] : "", 6);
+    }
+    for (int r = 0; r < 15; ++r) write("ENTMASTR.DAT", 256, 36 + r, chart.substr(static_cast<size_t>(r) * 252, 252));
+
+    std::string cash_list;
+    for (const std::string& account : setup.cash) {
+        auto at = std::find(setup.chart.begin(), setup.chart.end(), account);
+        if (at == setup.chart.end()) throw std::invalid_argument("cash account not in the chart: " + account);
+        cash_list += MKI(static_cast<int16_t>(at - setup.chart.begin() + 1));
+    }
+    write("MAINACCT.DAT", 80, 1, cash_list);
+    for (int b = 1; b <= 26; ++b) write("CHECKBAL.DAT", 16, b, MKD(0) + MKD(0));
+    write("GENJRNL.DAT", 165, 1, MKS(setup.line_count));
+    return *this;
+}
+
+}  // namespace corvane

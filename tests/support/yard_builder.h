@@ -1,0 +1,138 @@
+#pragma once
+// Writes typed records into a data folder, so that a test states only what matters to it and
+// makeyard can write a whole demo yard: the settings files, the commodity-side masters with their
+// slot indexes prepared as the programs expect them, tickets, the next-ticket counter, the ledger
+// account tables and a ledger folder.
+//
+// The builder writes through the record files directly and keeps its own count of the slots it
+// has used; it never calls the programs' find or put routines, so tests can check those routines
+// against what the builder wrote.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/commodity_files.h"
+#include "common/contract_files.h"
+#include "common/ticket_files.h"
+#include "common/vendor_files.h"
+
+namespace corvane {
+
+// SYSTEM.DAT as the programs read it (records of 256 characters; unset characters are blanks).
+struct SystemSettings {
+    char LotIdFlag = ' ';           // record 1, 1: "N" = lot IDs compare as numbers
+    char ListOrderFlag = 'L';       // record 1, 3: pick-list order "L", "N" or "D"
+    char WindowsPrinterFlag = 'N';  // record 1, 17: "Y" = print on the Windows default printer
+    std::string VoucherCode = "    ";  // record 1, 54-57: printed on the purchase voucher
+    char CheckQueueFlag = 'N';      // record 1, 251: "Y" = queue the payment's check
+    char BankLetter = 'A';          // record 1, 252
+    char InterfaceFlag = 'N';       // record 1, 255: "Y" = post to the ledger
+    std::string SummaryCommodities = std::string(12, ' ');  // record 3, 37-48: three IDs
+};
+
+struct DockageTables {
+    DockageTable pay{};      // record 4c+1
+    DockageTable inv{};      // record 4c+2
+    DockageTable test{};     // record 4c+3
+    DockageTable foreign{};  // record 4c+4
+};
+
+// The ledger folder and what the journal posting reads there.
+struct LedgerSetup {
+    // LEDGRPOS.DAT record 1 as stored: a path relative to the data folder, "\" as separator,
+    // ending in "\".
+    std::string stored_path = "LEDGER\\";
+    std::vector<std::string> chart;  // account numbers in chart order (chart index 1, 2, ...)
+    std::vector<std::string> cash;   // those of the chart that are cash (bank) accounts
+    float line_count = 1;            // GENJRNL.DAT header: the record number of the last line
+};
+
+// Records as the product's other programs write them: text fields blank-padded, numbers 0.
+CommodityRecord MakeCommodity(const std::string& id, const std::string& name);
+ContractRecord MakeContract(const std::string& id, const std::string& commodity, const std::string& vendor);
+VendorRecord MakeVendor(const std::string& id, const std::string& name);
+ShipperRecord MakeShipper(const std::string& id, const std::string& name);
+TicketRecord MakeTicket(const std::string& number);
+
+// The field text of five check-off rates (MKS each).
+std::string CheckoffRatesText(const std::array<float, 5>& rates);
+
+class YardBuilder {
+public:
+    explicit YardBuilder(std::string folder);
+    const std::string& folder() const { return folder_; }
+
+    // Every settings file below with ordinary values (processing date 03-17-11 in the period
+    // 03-01-11 to 03-31-11, prices that change, one printer, codes for the three pitches), and
+    // the prepared indexes: what a program needs to start.
+    YardBuilder& StandardSettings();
+
+    YardBuilder& System(const SystemSettings& settings);
+    // Characters at a 1-based position of a SYSTEM.DAT record, the rest of the record kept.
+    YardBuilder& SystemText(int record, int position, const std::string& text);
+    // DATEMAST.DAT records 1 to 3: processing date, period start, period end ("MM-DD-YY").
+    YardBuilder& Dates(const std::string& processing, const std::string& start, const std::string& end);
+    // COMLOCK.DAT record 1: the flag, then 127 blanks.
+    YardBuilder& PriceLock(const std::string& flag);
+    // MASTER.DAT: the company name scrambled in line 1, address lines from line 2.
+    YardBuilder& Company(const std::string& name, const std::vector<std::string>& address);
+    // PCODES.DAT records 1 to 6: each control string followed by NULs.
+    YardBuilder& PrinterCodes(const std::vector<std::string>& codes);
+    // PRINTERS.DAT records 1 and 2.
+    YardBuilder& DefaultPrinter(const std::string& device, int list_index);
+    // WRPTDFLT.DAT: option k of report n (record 32n - 32 + k), blank-padded to 32.
+    YardBuilder& ReportOption(int report, int k, const std::string& value);
+
+    // CONTLIST.DAT at 60 records and TICKLIST.DAT at 500 records of free slots; VENDLIST.DAT and
+    // SHIPLIST.DAT at one block of 100 free slots. Existing slots are kept.
+    YardBuilder& PrepareIndexes();
+
+    // Masters: Add* takes the next record or slot after the highest this builder has used and
+    // returns it; Put*At writes a given one. Contracts, vendors, shippers and tickets also get
+    // their key into their index slot (the indexes are prepared first if they are not).
+    int AddCommodity(const CommodityRecord& record, const DockageTables& tables = {});
+    YardBuilder& PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables = {});
+    int AddContract(const ContractRecord& record);
+    YardBuilder& PutContractAt(int slot, const ContractRecord& record);
+    int AddVendor(const VendorRecord& record);
+    YardBuilder& PutVendorAt(int slot, const VendorRecord& record);
+    int AddShipper(const ShipperRecord& record);
+    YardBuilder& PutShipperAt(int slot, const ShipperRecord& record);
+    int AddTicket(const TicketRecord& record);
+    YardBuilder& PutTicketAt(int slot, const TicketRecord& record);
+    // NXTICK.DAT record 1: the next ticket number, then 124 blanks.
+    YardBuilder& NextTicket(int32_t next);
+
+    // Ledger account tables: LEDGACCT.DAT records 1 to 25, COMMACCT.DAT records 3c+1 to 3c+3,
+    // RATNACCT.DAT record r, FEEACCT.DAT record f (6 characters each), and any table by name.
+    YardBuilder& LedgerAccounts(const std::vector<std::string>& accounts);
+    YardBuilder& CommodityAccounts(int commodity, const std::array<std::string, 3>& accounts);
+    YardBuilder& AccountTable(const std::string& file, int width, int record, const std::string& account);
+    // LEDGRPOS.DAT, and in the ledger folder MAINACCT.DAT, ENTMASTR.DAT records 36 to 50 (the
+    // chart key list), CHECKBAL.DAT (26 zero balances) and the GENJRNL.DAT header.
+    YardBuilder& Ledger(const LedgerSetup& setup);
+    // The ledger folder as a path (after Ledger), ending in "/".
+    const std::string& ledger_folder() const { return ledger_folder_; }
+
+    // Raw bytes of one record, for fixtures that need what no typed record writes.
+    YardBuilder& WriteRecordBytes(const std::string& file, int record_length, int64_t record,
+                                  const std::string& bytes);
+    std::string ReadRecordBytes(const std::string& file, int record_length, int64_t record) const;
+
+private:
+    void WriteSlot(const std::string& file, int record_length, int slots_per_record, int key_width,
+                   int slot, const std::string& key);
+    void GrowIdIndex(const std::string& file, int slot);
+
+    std::string folder_;
+    std::string ledger_folder_;
+    int commodities_ = 0;
+    int contracts_ = 0;
+    int vendors_ = 0;
+    int shippers_ = 0;
+    int tickets_ = 0;
+    bool indexes_prepared_ = false;
+};
+
+}  // namespace corvane
