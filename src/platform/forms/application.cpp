@@ -276,7 +276,8 @@ void Application::UserFocus(Control& control, bool by_mouse) {
     });
 }
 
-void Application::UserKey(int key) {
+int Application::UserKey(int key) {
+    int result = 0;
     RunEvent([&] {
         Control* c = focused_;
         if (!c) return;
@@ -286,14 +287,14 @@ void Application::UserKey(int key) {
         }
         int k = key;
         c->RaiseKeyPress(k);
-        if (k == 0) return;
-        if (c->parent() && c->parent()->AsControl() &&
+        if (k != 0 && c->parent() && c->parent()->AsControl() &&
             c->parent()->AsControl()->kind() == ControlKind::OptionList) {
             c->parent()->AsControl()->RaiseKeyPress(k);
-            if (k == 0) return;
         }
-        c->DefaultKey(k);
+        result = k;
+        if (k != 0) c->DefaultKey(k);
     });
+    return result;
 }
 
 void Application::UserClick(Control& control) {

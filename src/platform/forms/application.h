@@ -103,7 +103,9 @@ public:
     // What the user does, from the headless driver or the Qt backend. Each runs as one event:
     // a focus move a handler asked for on another form happens when it returns.
     void UserFocus(Control& control, bool by_mouse);
-    void UserKey(int key);  // a key pressed in the focused control
+    // A key pressed in the focused control; returns the key as the KeyPress handlers left it
+    // (0 when swallowed or when no control has the focus).
+    int UserKey(int key);
     void UserClick(Control& control);
     void UserActivate(Form& form);
     // Runs one event from outside (a timer, a backend signal) with the same rules.

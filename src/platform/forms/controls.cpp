@@ -277,6 +277,10 @@ void Button::RaiseClick() {
     if (click_) app().RunEvent(click_);
 }
 
+void Button::DefaultKey(int key) {
+    if (key == key::Enter || key == ' ') RaiseClick();
+}
+
 // ---- OptionButton
 
 OptionButton::OptionButton(Form& form, std::string name, std::string caption)
@@ -307,6 +311,10 @@ void OptionButton::SetValue(bool value) {
     Changed();
     app().log().Add("click " + FullName());
     if (click_) app().RunEvent(click_);
+}
+
+void OptionButton::DefaultKey(int key) {
+    if (key == ' ') SetValue(true);
 }
 
 // ---- Frame
@@ -473,7 +481,6 @@ void Grid::UserSelect(int row, int column) {
     if (row >= -1 && row < Rows()) s_.row = row;
     if (column >= 0 && column < std::max(1, ColumnCount())) s_.col = column;
     Changed();
-    if (click_) app().RunEvent(click_);
 }
 
 void Grid::UserChooseRow(int row) {

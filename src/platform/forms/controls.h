@@ -133,6 +133,7 @@ public:
     void SetValue(bool value);  // true raises Click at once
     void OnClick(Handler h) { click_ = std::move(h); }
     void RaiseClick();
+    void DefaultKey(int key) override;  // Enter and the space bar click a focused button
     std::string DisplayText() const override { return s_.caption; }
     void SaveDesign() override { Control::SaveDesign(); design_ = s_; }
     void RestoreDesign() override { Control::RestoreDesign(); s_ = design_; }
@@ -153,6 +154,7 @@ public:
     bool Value() const { return s_.value; }
     void SetValue(bool value);
     void OnClick(Handler h) { click_ = std::move(h); }
+    void DefaultKey(int key) override;  // the space bar sets it
     std::string DisplayText() const override { return s_.value ? "(*) " + s_.caption : "( ) " + s_.caption; }
     void SaveDesign() override { Control::SaveDesign(); design_ = s_; }
     void RestoreDesign() override { Control::RestoreDesign(); s_ = design_; }
@@ -284,7 +286,6 @@ public:
     void SetColumnText(int column, const std::string& text);
 
     void OnRowChosen(Handler h) { row_chosen_ = std::move(h); }
-    void OnClick(Handler h) { click_ = std::move(h); }
     // User actions: make a cell current; choose a row (double click or Enter on it).
     void UserSelect(int row, int column);
     void UserChooseRow(int row);
@@ -304,7 +305,7 @@ private:
         int col = 0;
     };
     State s_, design_;
-    Handler row_chosen_, click_;
+    Handler row_chosen_;
 };
 
 // A month calendar: day, month and year as numbers. Setting a value that makes no date is

@@ -1,0 +1,90 @@
+#pragma once
+// The Qt 6 Widgets backend: each shown form is a top-level window laid out from its rows and
+// columns; the widgets show the model's state, and what the user does with mouse and keyboard
+// is reported to the model, which raises the events and moves the focus. Keys of the text
+// boxes and grids go to the model (KeyPress first, then the box's own typing), so the headless
+// and the Qt backends type the same way. Screens never see anything of this.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+class QGridLayout;
+class QTimer;
+
+namespace corvane {
+
+class QtBackend : public QObject, public FormsBackend {
+public:
+    // A QApplication must exist. Installs itself as the application's backend.
+    explicit QtBackend(Application& app);
+    ~QtBackend() override;
+
+    Application& app() const { return app_; }
+    // The window of a shown form and the widget of a control (nullptr when none).
+    QWidget* WindowOf(const Form& form) const;
+    QWidget* WidgetOf(const Control& control) const;
+    // The widget that takes the keyboard focus for a control.
+    QWidget* FocusWidgetOf(const Control& control) const;
+    // An exception that a handler raised inside a Qt event: rethrown here (for tests and the
+    // tools), so that it is not lost in Qt's event loop.
+    void RethrowPending();
+    // Quits the Qt event loop when the last form unloads (on by default).
+    void SetQuitWhenFinished(bool quit) { quit_when_finished_ = quit; }
+
+    // Widgets of custom controls that other layers add (a report preview, say): a factory
+    // that makes the widget, and a function that shows the control's state in it.
+    struct CustomWidget {
+        std::function<QWidget*(Control&, QWidget* parent)> create;
+        std::function<void(Control&, QWidget*)> sync;
+    };
+    static void RegisterCustomWidget(const std::string& kind, CustomWidget widget);
+
+    // FormsBackend
+    void FormShown(Form& form) override;
+    void FormHidden(Form& form) override;
+    void FormUnloaded(Form& form) override;
+    void FormChanged(Form& form) override;
+    void ControlChanged(Control& control) override;
+    void FocusChanged(Control* control) override;
+    void ActiveFormChanged(Form* form) override;
+    void ProcessEvents() override;
+    void MousePointerChanged(MousePointer pointer) override;
+    void AllFormsUnloaded() override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+
+    // Runs a model call from a Qt event: keeps exceptions for RethrowPending.
+    void Guard(const std::function<void()>& call);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    struct View;
+
+private:
+    void Build(Form& form);
+    QWidget* MakeWidget(Control& control, View& view, QWidget* parent);
+    void Place(Container& container, QGridLayout* grid, View& view, QWidget* parent);
+    void Sync(Control& control);
+    void SyncFocus();
+    void Watch(QWidget* widget, Control& control);
+    void ScaleFonts(Form& form);
+    friend class FormWindow;
+
+    Application& app_;
+    std::map<const Form*, std::unique_ptr<View>> views_;
+    std::map<const QObject*, Control*> owner_;
+    std::exception_ptr pending_;
+    int syncing_ = 0;
+    bool quit_when_finished_ = true;
+    bool pointer_busy_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+#pragma once
+// The driver of the Qt backend: the same user actions as the headless driver, done to the
+// real widgets with synthetic mouse and key events, so that they take the road a person's
+// would (the widget, the backend's event filter, the model). It answers the message boxes by
+// clicking the real boxes' buttons.
+#include "platform/forms/driver.h"
+#include "platform/qtforms/qt_backend.h"
+#include "platform/qtforms/qt_msgbox.h"
+
+namespace corvane {
+
+class QtDriver : public Driver {
+public:
+    QtDriver(Application& app, QtBackend& backend, QtMessageBoxes& boxes);
+    ~QtDriver() override;
+
+    void Type(const std::string& text) override;
+    void Key(int key) override;
+    void BackTab() override;
+    void Click(Control& control) override;
+    void Focus(Control& control) override;
+    void SelectAll() override;
+    void ChooseRow(Grid& grid, int row) override;
+    void SelectCell(Grid& grid, int row, int column) override;
+    void ClickDay(MonthCalendar& calendar, int day) override;
+    void ChooseItem(ComboBox& combo, int index) override;
+    void SetSpinner(Spinner& spinner, int value) override;
+    void CloseBox(Form& form) override;
+    void RunTimers(int elapsed_ms) override;
+
+private:
+    QWidget* Target(Control& control) const;  // throws when the control has no widget
+    QWidget* KeyTarget() const;
+    void SendKey(int qt_key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void Settle();  // lets posted events run and rethrows what a handler raised
+
+    QtBackend& backend_;
+    QtMessageBoxes& boxes_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,70 @@
+#include "platform/qtforms/run_program.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
+#include <exception>
+
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/forms/program.h"
+#include "platform/qtforms/qt_backend.h"
+#include "platform/qtforms/qt_msgbox.h"
+#include "platform/runtime/end_program.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+
+int RunQtProgram(const std::string& name, int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    SetEndProgramThrows(false);
+    SetProgramName(name);
+    Application app;
+    QtBackend backend(app);
+    QtMessageBoxes boxes(app);
+    // The data folder is the folder of the program itself.
+    app.SetDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    auto program = CreateProgram(name, app);
+    if (!program) {
+        std::fprintf(stderr, "%s: this program is not built in\n", name.c_str());
+        return 2;
+    }
+    auto report = [&](const std::exception& e) {
+        // What the original runtime did with an error no trap took: say so and end.
+        std::string text = e.what();
+        if (auto* re = dynamic_cast<const RuntimeError*>(&e)) {
+            text = "Run-time error '" + std::to_string(re->number()) + "':\n\n" + re->description();
+        }
+        MsgBox(text, mb::Critical, name);
+    };
+    try {
+        program->Start();
+        backend.RethrowPending();
+        if (app.Finished()) return 0;
+        for (;;) {
+            qapp.exec();
+            try {
+                backend.RethrowPending();
+            } catch (const std::exception& e) {
+                report(e);
+                return 1;
+            }
+            if (app.Finished() || app.ShownForms().empty()) return 0;
+        }
+    } catch (const std::exception& e) {
+        report(e);
+        return 1;
+    }
+}
+
+bool SaveFormImage(QtBackend& backend, const Form& form, const std::string& path) {
+    QWidget* w = backend.WindowOf(form);
+    if (!w || !w->isVisible()) return false;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QPixmap pm = w->grab();
+    return pm.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace corvane
