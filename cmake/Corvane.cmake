@@ -18,6 +18,8 @@ function(corvane_program name)
   target_link_libraries(${name}_lib PUBLIC ${ARGN})
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  # The scenario runner and the screenshot tool link every program library (tools/).
+  set_property(GLOBAL APPEND PROPERTY CORVANE_PROGRAM_LIBS ${name}_lib)
 endfunction()
 
 # corvane_tests(NAME [DEPS ...]): one GoogleTest executable of every .cpp in the calling folder.

@@ -116,12 +116,14 @@ std::string ScreenText(Application& app) {
     return out.str();
 }
 
-bool RunScenario(Driver& driver, std::istream& script, std::ostream& out, bool print_screen) {
+bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
+                 const std::function<void()>& start, bool print_screen) {
     Application& app = driver.app();
     size_t boxes_printed = 0;
     size_t boxes_expected = 0;
     bool ended = app.Finished();
     bool ok = true;
+    bool started = !start;
     auto print_boxes = [&] {
         const auto& boxes = driver.Boxes();
         for (; boxes_printed < boxes.size(); ++boxes_printed) {
@@ -140,8 +142,13 @@ bool RunScenario(Driver& driver, std::istream& script, std::ostream& out, bool p
             if (w.empty() || w[0][0] == '#') continue;
             const std::string& cmd = w[0];
             bool checks = cmd.rfind("expect", 0) == 0 || cmd == "answer" || cmd == "dump";
-            if (ended && !checks) throw std::logic_error("the program has ended");
             try {
+                if (!started && cmd != "answer") {
+                    started = true;
+                    start();
+                    if (app.Finished()) ended = true;
+                }
+                if (ended && !checks) throw std::logic_error("the program has ended");
                 if (cmd == "type") {
                     Need(w, 3);
                     driver.TypeInto(driver.Find(w[1]), Rest(line, w, 2));
@@ -242,6 +249,19 @@ bool RunScenario(Driver& driver, std::istream& script, std::ostream& out, bool p
             ok = false;
             break;
         }
+    }
+    if (ok && !started) {
+        try {
+            start();
+        } catch (const ProgramEnded&) {
+            ended = true;
+        } catch (const std::exception& e) {
+            out << "ERROR at start: " << e.what() << "\n";
+            ok = false;
+        }
+        print_boxes();
+        if (app.Finished()) ended = true;
+        if (ended) out << "PROGRAM ENDED\n";
     }
     if (ok && driver.PendingAnswers() > 0) {
         out << "ERROR: " << driver.PendingAnswers() << " answer(s) left for message boxes never shown\n";

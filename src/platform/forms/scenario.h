@@ -2,6 +2,7 @@
 // The scenario runner: drives a program's screens from a line-based script through a Driver
 // (headless, or Qt for the screenshot tool) and prints every message box as it is shown and,
 // at the end, the texts of the visible controls. The script format is in the README.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -11,9 +12,12 @@ class Application;
 class Driver;
 
 // Runs the script; returns true when every line ran and every expectation held. A failing
-// line prints "ERROR line N: ..." and stops the script. When print_screen is set the visible
-// controls are printed at the end.
-bool RunScenario(Driver& driver, std::istream& script, std::ostream& out, bool print_screen = true);
+// line prints "ERROR line N: ..." and stops the script. `start` (when given) starts the program
+// before the first line that is not an answer, so that answers at the top of a script serve
+// the message boxes of the start-up. When print_screen is set the visible controls are printed
+// at the end.
+bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
+                 const std::function<void()>& start = nullptr, bool print_screen = true);
 
 // The texts of the visible controls of the shown forms, the top form first.
 std::string ScreenText(Application& app);

@@ -206,8 +206,9 @@ void QtBackend::Build(Form& form) {
     grid->setVerticalSpacing(8);
     View& v = *view;
     views_[&form] = std::move(view);
-    Place(form, grid, v, window);
-    grid->setRowStretch(grid->rowCount(), 1);
+    // Rows with a grid, a calendar or a custom view take the height the window has to spare;
+    // without one, the rows keep their height and the spare room stays below them.
+    if (!Place(form, grid, v, window)) grid->setRowStretch(grid->rowCount(), 1);
 
     for (Control* c : form.controls()) {
         if (c->kind() != ControlKind::Timer) continue;
@@ -219,19 +220,45 @@ void QtBackend::Build(Form& form) {
     for (Control* c : form.controls()) Sync(*c);
 }
 
-void QtBackend::Place(Container& container, QGridLayout* grid, View& view, QWidget* parent) {
+namespace {
+
+bool Expands(const Control* c) {
+    switch (c->kind()) {
+        case ControlKind::Grid:
+        case ControlKind::Calendar:
+        case ControlKind::Custom: return true;
+        case ControlKind::Frame:
+        case ControlKind::Panel:
+        case ControlKind::OptionList:
+            for (const Control* child : dynamic_cast<const Frame*>(c)->children()) {
+                if (Expands(child)) return true;
+            }
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool QtBackend::Place(Container& container, QGridLayout* grid, View& view, QWidget* parent) {
     int r = grid->rowCount() == 1 && grid->count() == 0 ? 0 : grid->rowCount();
+    bool any = false;
     for (const LayoutRow& row : container.layout()) {
         int col = 0;
         for (const Cell& cell : row) {
             if (cell.control) {
                 QWidget* w = MakeWidget(*cell.control, view, parent);
                 if (w) grid->addWidget(w, r, col, 1, cell.span);
+                if (Expands(cell.control)) {
+                    grid->setRowStretch(r, 1);
+                    any = true;
+                }
             }
             col += cell.span;
         }
         ++r;
     }
+    return any;
 }
 
 QWidget* QtBackend::MakeWidget(Control& control, View& view, QWidget* parent) {
@@ -269,6 +296,7 @@ QWidget* QtBackend::MakeWidget(Control& control, View& view, QWidget* parent) {
         case ControlKind::Button: {
             auto* b = new QPushButton(parent);
             b->setAutoDefault(false);
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             auto* button = static_cast<Button*>(c);
             connect(b, &QPushButton::clicked, this, [this, button] {
                 Guard([&] {
@@ -478,6 +506,8 @@ void QtBackend::Sync(Control& control) {
             } else {
                 q->setText(FromCp1252(b.Caption()));
             }
+            // Command buttons have a common width; the small "!" buttons stay small.
+            q->setMinimumWidth(b.Caption().size() > 2 ? q->fontMetrics().horizontalAdvance("MMMMMMMM") : 0);
             break;
         }
         case ControlKind::OptionButton: {
@@ -523,7 +553,11 @@ void QtBackend::Sync(Control& control) {
         }
         case ControlKind::Grid: {
             // Grids are filled row by row; they are redrawn once the filling handler is done.
-            view.captions[&control]->setText(FromCp1252(static_cast<Grid&>(control).Caption()));
+            QLabel* caption = view.captions[&control];
+            caption->setText(FromCp1252(static_cast<Grid&>(control).Caption()));
+            QFont bold = view.window->font();
+            bold.setBold(true);
+            caption->setFont(bold);
             view.dirty_grids.insert(&control);
             if (!view.flush_posted) {
                 view.flush_posted = true;
@@ -604,7 +638,8 @@ void QtBackend::ScaleFonts(Form& form) {
     if (it == views_.end() || !it->second->window) return;
     View& view = *it->second;
     QSize size = view.window->size();
-    double scale = std::clamp(std::min(size.width() / 800.0, size.height() / 600.0), 1.0, 3.0);
+    // The screens were drawn for 640 x 480 and grew with the screen.
+    double scale = std::clamp(std::min(size.width() / 640.0, size.height() / 480.0), 1.0, 3.0);
     if (std::abs(scale - view.scale) < 0.01) return;
     view.scale = scale;
     QFont f = view.window->font();

@@ -71,7 +71,7 @@ public:
 private:
     void Build(Form& form);
     QWidget* MakeWidget(Control& control, View& view, QWidget* parent);
-    void Place(Container& container, QGridLayout* grid, View& view, QWidget* parent);
+    bool Place(Container& container, QGridLayout* grid, View& view, QWidget* parent);
     void Sync(Control& control);
     void SyncFocus();
     void Watch(QWidget* widget, Control& control);

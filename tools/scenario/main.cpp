@@ -1,0 +1,45 @@
+// scenario PROGRAM DATAFOLDER SCRIPT: runs one program headless on a data folder from a
+// line-based script (the format is in the README), prints every message box as it is shown
+// and, at the end, the texts of the visible controls. Exit status 0 when the script ran and
+// every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "platform/forms/application.h"
+#include "platform/forms/driver.h"
+#include "platform/forms/program.h"
+#include "platform/forms/scenario.h"
+#include "platform/runtime/msgbox.h"
+
+int main(int argc, char** argv) {
+    using namespace corvane;
+    if (argc != 4) {
+        std::cerr << "usage: scenario PROGRAM DATAFOLDER SCRIPT\n";
+        return 2;
+    }
+    const std::string name = argv[1];
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (std::string(argv[3]) != "-") {
+        file.open(argv[3]);
+        if (!file) {
+            std::cerr << "scenario: cannot read " << argv[3] << "\n";
+            return 2;
+        }
+        script = &file;
+    }
+    SetProgramName(name);
+    Application app;
+    app.SetDataFolder(argv[2]);
+    HeadlessDriver driver(app);
+    std::unique_ptr<Program> program = CreateProgram(name, app);
+    if (!program) {
+        std::cerr << "scenario: no program " << name << "; built in:";
+        for (const auto& n : ProgramNames()) std::cerr << " " << n;
+        std::cerr << "\n";
+        return 2;
+    }
+    bool ok = RunScenario(driver, *script, std::cout, [&] { program->Start(); });
+    return ok ? 0 : 1;
+}
