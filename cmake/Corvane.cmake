@@ -17,7 +17,9 @@ function(corvane_program name)
   target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name}_lib PUBLIC ${ARGN})
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  target_link_libraries(${name} PRIVATE ${name}_lib)
+  # Whole, so that the program's registration of its start-up form is kept (main starts it
+  # by name).
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_lib>")
   # The scenario runner and the screenshot tool link every program library (tools/).
   set_property(GLOBAL APPEND PROPERTY CORVANE_PROGRAM_LIBS ${name}_lib)
 endfunction()
