@@ -264,3 +264,44 @@ TEST(FormEvents, DoEventsRunsWhatTheUserDoesMeanwhile) {
 
 }  // namespace
 }  // namespace corvane::sample
+
+namespace corvane {
+namespace {
+
+class ListForm : public Form {
+public:
+    explicit ListForm(Application& app) : Form(app, "frmList", "LIST") {
+        CSOptList1.SetLayout({{optYpp, optNpp}});
+        SetLayout({{CSOptList1}, {SSCommand2}});
+        CSOptList1.OnKeyPress([this](int& k) {
+            list_keys.push_back(k);
+            if (k == key::Enter) {
+                SSCommand2.SetFocus();
+                k = 0;
+            }
+        });
+        optNpp.OnKeyPress([this](int& k) { if (k == 'x') k = 0; });
+    }
+    OptionList CSOptList1{*this, "CSOptList1", "Print Payments"};
+    OptionButton optYpp{*this, "optYpp", "Yes"};
+    OptionButton optNpp{*this, "optNpp", "No"};
+    Button SSCommand2{*this, "SSCommand2", "&Ok"};
+    std::vector<int> list_keys;
+};
+
+TEST(FormKeys, AKeyOnAnOptionReachesItsOptionListUnlessTheOptionSwallowsIt) {
+    Application app;
+    HeadlessDriver driver(app);
+    ListForm form(app);
+    form.Show();
+    driver.Click(form.optNpp);
+    driver.Type("x");           // swallowed by the option itself
+    driver.Key(key::Enter);     // the list's key event moves on to Ok
+    EXPECT_EQ(form.list_keys, (std::vector<int>{13}));
+    EXPECT_TRUE(form.SSCommand2.HasFocus());
+    driver.Key(' ');            // the space bar on a button clicks it
+    EXPECT_EQ(app.log().Only("click frmList.SSCommand2").size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvane
