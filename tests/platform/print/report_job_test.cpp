@@ -94,6 +94,15 @@ TEST_F(ReportJobTest, AFailureAfterTheOpenIsPrinterErrorAndKeepsTheFile) {
     EXPECT_FALSE(FileExists(report_));
 }
 
+TEST_F(ReportJobTest, EmptyReportSendsNoJobButNeedsAKnownPrinter) {
+    WriteFile(report_, "");
+    EXPECT_EQ(PrintReportRaw("Epson", "", report_), RawJobResult::UnknownPrinter);
+    EXPECT_TRUE(FileExists(report_));
+    EXPECT_EQ(PrintReportRaw("Okidata", "", report_), RawJobResult::Printed);
+    EXPECT_FALSE(FileExists(report_));
+    EXPECT_TRUE(services_.raw_jobs().empty());
+}
+
 TEST_F(ReportJobTest, MissingReportFileIsFileNotFound) {
     EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", folder_.File("NONE.RPT")); }),
               err::FileNotFound);
