@@ -1,5 +1,6 @@
 #include "platform/print/printer_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <strings.h>
 
@@ -39,10 +40,19 @@ void ForgetCurrentPrinter() { g_current.reset(); }
 
 std::vector<std::string> PrinterNames() { return CurrentPrintServices().PrinterNames(); }
 
+bool SamePrinterName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+void SortPrinterNames(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        int c = strcasecmp(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
 int PrinterIndex(const std::string& name) {
     std::vector<std::string> names = PrinterNames();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (strcasecmp(names[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+        if (SamePrinterName(names[i], name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -68,14 +78,10 @@ void SelectPrinterByIndex(int index) {
 }
 
 bool SelectPrinterByName(const std::string& name) {
-    std::vector<std::string> names = PrinterNames();
-    for (const std::string& listed : names) {
-        if (strcasecmp(listed.c_str(), name.c_str()) == 0) {
-            g_current = listed;
-            return true;
-        }
-    }
-    return false;
+    const int index = PrinterIndex(name);
+    if (index < 0) return false;
+    g_current = PrinterNames()[static_cast<size_t>(index)];
+    return true;
 }
 
 std::string ResolveStoredPrinter(const std::string& name, const std::string& index_text) {
@@ -83,7 +89,7 @@ std::string ResolveStoredPrinter(const std::string& name, const std::string& ind
     const std::string wanted = Trimmed(name);
     if (!wanted.empty()) {
         for (const std::string& listed : names) {
-            if (strcasecmp(listed.c_str(), wanted.c_str()) == 0) return listed;
+            if (SamePrinterName(listed, wanted)) return listed;
         }
     }
     long index = LeadingInteger(index_text);

@@ -9,6 +9,12 @@ namespace corvane {
 
 std::vector<std::string> PrinterNames();
 
+// Printer names are the same without regard to case, as the print system takes them.
+bool SamePrinterName(const std::string& a, const std::string& b);
+
+// Puts names in the list's order: without regard to case, then case before case.
+void SortPrinterNames(std::vector<std::string>& names);
+
 // The index of a listed printer (names compared without regard to case), -1 when not listed.
 int PrinterIndex(const std::string& name);
 

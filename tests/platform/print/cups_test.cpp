@@ -26,6 +26,7 @@ namespace corvane {
 namespace {
 
 using print_test::CommandOutput;
+using print_test::ErrorNumberOf;
 using print_test::FileExists;
 using print_test::ReadFile;
 using print_test::ScratchFolder;
@@ -79,15 +80,6 @@ protected:
     std::string capture_;
     ScratchFolder folder_;
 };
-
-int ErrorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST_F(CupsPrinting, PrinterListIsInNameOrderAndStartsOnTheDefault) {
     EXPECT_EQ(PrinterNames(),

@@ -12,18 +12,10 @@
 namespace corvane {
 namespace {
 
+using print_test::ErrorNumberOf;
 using print_test::FileExists;
 using print_test::ScratchFolder;
 using print_test::WriteFile;
-
-int ErrorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(RawReportBytes, ControlStringThenLinesWithCrLfAndFormFeedsAlone) {
     struct Case {
