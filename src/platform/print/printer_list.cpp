@@ -5,26 +5,14 @@
 #include <strings.h>
 
 #include "platform/print/print_services.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/number_text.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
 
 std::optional<std::string> g_current;
-
-// The number a text begins with, blanks skipped; 0 when there is none.
-long LeadingInteger(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return 0;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > 100000000) break;  // far beyond any printer list
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
 
 std::string Trimmed(const std::string& text) {
     size_t b = text.find_first_not_of(' ');
@@ -92,8 +80,8 @@ std::string ResolveStoredPrinter(const std::string& name, const std::string& ind
             if (SamePrinterName(listed, wanted)) return listed;
         }
     }
-    long index = LeadingInteger(index_text);
-    if (index < 0 || index >= static_cast<long>(names.size())) Raise(err::SubscriptOutOfRange);
+    const int32_t index = CLng(Val(index_text));
+    if (index < 0 || index >= static_cast<int32_t>(names.size())) Raise(err::SubscriptOutOfRange);
     return names[index];
 }
 

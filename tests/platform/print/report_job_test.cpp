@@ -20,22 +20,21 @@ using print_test::WriteFile;
 TEST(RawReportBytes, ControlStringThenLinesWithCrLfAndFormFeedsAlone) {
     struct Case {
         std::string control;
-        std::string report;
+        std::vector<std::string> lines;
         std::string bytes;
     };
     const Case cases[] = {
-        {"\x1bM", "A\r\nB\r\n\f\r\n", "\x1bM" "A\r\nB\r\n\f"},
-        {"", "\f\r\n", "\f"},                        // an empty audit trail: one form feed
-        {"\x0f", "  \f \r\nX\r\n", "\x0f\fX\r\n"},   // blanks around the form feed go
-        {"", "X \f\r\n", "X \f\r\n"},                // not a page-break line
-        {"", "", ""},
-        {"", "last", "last\r\n"},
-        {"", "\r\n", "\r\n"},
-        {"", std::string("L\0T\x80\xff\r\n", 7), std::string("L\0T\x80\xff\r\n", 7)},
+        {"\x1bM", {"A", "B", "\f"}, "\x1bM" "A\r\nB\r\n\f"},
+        {"", {"\f"}, "\f"},                           // an empty audit trail: one form feed
+        {"\x0f", {"  \f ", "X"}, "\x0f\fX\r\n"},      // blanks around the form feed go
+        {"", {"X \f"}, "X \f\r\n"},                   // not a page-break line
+        {"", {}, ""},
+        {"", {""}, "\r\n"},
+        {"", {std::string("L\0T\x80\xff", 5)}, std::string("L\0T\x80\xff\r\n", 7)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.report));
-        EXPECT_EQ(RawReportBytes(c.control, c.report), c.bytes);
+        SCOPED_TRACE(::testing::PrintToString(c.lines));
+        EXPECT_EQ(RawReportBytes(c.control, c.lines), c.bytes);
     }
 }
 
