@@ -21,12 +21,13 @@
 #include "platform/print/report_job.h"
 #include "platform/runtime/runtime_error.h"
 #include "print_test_support.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
 using print_test::CommandOutput;
-using print_test::ErrorNumberOf;
+using corvane::testing::RaisedError;
 using print_test::FileExists;
 using print_test::ReadFile;
 using print_test::ScratchFolder;
@@ -129,7 +130,7 @@ TEST_F(CupsPrinting, UnknownPrinterIsReportedAndTheFileKept) {
 TEST_F(CupsPrinting, RefusedJobIsPrinterErrorAndTheFileKept) {
     const std::string path = folder_.File("VOUCHER.RPT");
     WriteFile(path, "LINE\r\n");
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Corvane-Rejecting", "", path); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([&] { PrintReportRaw("Corvane-Rejecting", "", path); }), err::PrinterError);
     EXPECT_TRUE(FileExists(path));
     EXPECT_EQ(ArrivedSince("Corvane-Rejecting", 0), "");
 }
@@ -138,7 +139,7 @@ TEST_F(CupsPrinting, UnreachableServerIsPrinterErrorWithoutHanging) {
     cupsSetServer("127.0.0.1:1");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(PrinterNames().empty());
-    EXPECT_EQ(ErrorNumberOf([] { SendRawJob("Corvane-Raw", "x"); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([] { SendRawJob("Corvane-Raw", "x"); }), err::PrinterError);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     cupsSetServer(nullptr);
 }

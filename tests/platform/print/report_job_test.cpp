@@ -8,11 +8,12 @@
 #include "platform/print/report_job.h"
 #include "platform/runtime/runtime_error.h"
 #include "print_test_support.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
-using print_test::ErrorNumberOf;
+using corvane::testing::RaisedError;
 using print_test::FileExists;
 using print_test::ScratchFolder;
 using print_test::WriteFile;
@@ -73,12 +74,12 @@ TEST_F(ReportJobTest, AFailureAfterTheOpenIsPrinterErrorAndKeepsTheFile) {
                          RawStep::EndDocument, RawStep::Close}) {
         SCOPED_TRACE(static_cast<int>(step));
         services_.FailRawJobAt(step);
-        EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
+        EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
         EXPECT_TRUE(services_.raw_jobs().empty());
         EXPECT_TRUE(FileExists(report_));
     }
     services_.FailNextOpen();  // the print system cannot be reached
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
     EXPECT_TRUE(FileExists(report_));
     // The clerk prints again once the printer is back.
     EXPECT_EQ(PrintReportRaw("Okidata", "", report_), RawJobResult::Printed);
@@ -95,7 +96,7 @@ TEST_F(ReportJobTest, EmptyReportSendsNoJobButNeedsAKnownPrinter) {
 }
 
 TEST_F(ReportJobTest, MissingReportFileIsFileNotFound) {
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", folder_.File("NONE.RPT")); }),
+    EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", folder_.File("NONE.RPT")); }),
               err::FileNotFound);
     EXPECT_TRUE(services_.raw_jobs().empty());
 }
@@ -137,7 +138,7 @@ TEST_F(ReportJobTest, PagePrinterPrintsTheLinesOnTheCurrentPrinterAndDeletesTheF
 TEST_F(ReportJobTest, PagePrinterFailureIsPrinterErrorAndKeepsTheFile) {
     PagePrinter printer;
     services_.FailNextPageDocument();
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportOnPage(printer, report_); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([&] { PrintReportOnPage(printer, report_); }), err::PrinterError);
     EXPECT_TRUE(FileExists(report_));
     EXPECT_TRUE(services_.page_documents().empty());
     // The failed document is gone: the next one holds only its own lines.
