@@ -3,8 +3,8 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <strings.h>
 
+#include "platform/print/printer_list.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -103,10 +103,7 @@ std::vector<std::string> CupsPrinterNames() {
     }
     cupsFreeDests(count, dests);
     httpClose(http);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        int c = strcasecmp(a.c_str(), b.c_str());
-        return c != 0 ? c < 0 : a < b;
-    });
+    SortPrinterNames(names);
     return names;
 }
 

@@ -111,23 +111,6 @@ PageDocument PageComposer::Take() {
     return doc;
 }
 
-std::vector<std::string> SplitReportLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 bool IsPageBreakLine(std::string_view line) {
     size_t b = line.find_first_not_of(' ');
     if (b == std::string_view::npos) return false;

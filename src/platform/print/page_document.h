@@ -100,10 +100,6 @@ private:
     PageFont font_;
 };
 
-// The lines of a report file as a line input reads them: split at CR LF, CR or end of file
-// (a lone LF stays in the line); no line after a final line end.
-std::vector<std::string> SplitReportLines(std::string_view bytes);
-
 // A report line that, trimmed of blanks at both ends, is the form feed alone: the page break.
 bool IsPageBreakLine(std::string_view line);
 

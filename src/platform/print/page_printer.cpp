@@ -8,26 +8,21 @@ namespace corvane {
 std::string PagePrinter::DeviceName() const { return CurrentPrinter(); }
 
 void PagePrinter::SetFontName(const std::string& name) {
-    PageFont font = composer_.Font();
-    font.name = name;
-    composer_.SetFont(font);
+    ChangeFont([&](PageFont& font) { font.name = name; });
 }
-
 void PagePrinter::SetFontSize(double size) {
-    PageFont font = composer_.Font();
-    font.size = size;
-    composer_.SetFont(font);
+    ChangeFont([&](PageFont& font) { font.size = size; });
 }
-
 void PagePrinter::SetFontBold(bool bold) {
-    PageFont font = composer_.Font();
-    font.bold = bold;
-    composer_.SetFont(font);
+    ChangeFont([&](PageFont& font) { font.bold = bold; });
+}
+void PagePrinter::SetFontItalic(bool italic) {
+    ChangeFont([&](PageFont& font) { font.italic = italic; });
 }
 
-void PagePrinter::SetFontItalic(bool italic) {
+void PagePrinter::ChangeFont(const std::function<void(PageFont&)>& change) {
     PageFont font = composer_.Font();
-    font.italic = italic;
+    change(font);
     composer_.SetFont(font);
 }
 

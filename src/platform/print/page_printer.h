@@ -2,6 +2,7 @@
 // The page printer object the programs print through: the current printer, paper, orientation
 // and font, a line at a time, new page, end of document. Lines are laid out as a line printer
 // does (see PageComposer); the document goes to the current printer at the end of the document.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     void KillDoc();
 
 private:
+    void ChangeFont(const std::function<void(PageFont&)>& change);
     PageComposer composer_;
     int scale_mode_ = 1;
 };

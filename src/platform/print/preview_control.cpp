@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/files/text_file.h"
 #include "platform/print/print_services.h"
 #include "platform/print/printer_list.h"
-#include "platform/print/report_job.h"
 
 namespace corvane {
 
@@ -19,12 +19,12 @@ void PreviewControl::SetFont(const PageFont& font) {
 }
 
 void PreviewControl::LoadFile(const std::string& path) {
-    const std::string report = ReadReportFile(path);
+    const std::vector<std::string> lines = ReadTextLines(path);
     PageComposer composer;
     composer.SetPaperSize(paper_);
     composer.SetOrientation(orientation_);
     composer.SetFont(font_);
-    ComposeReportLines(composer, SplitReportLines(report));
+    ComposeReportLines(composer, lines);
     document_ = composer.Take();
     source_ = path;
     current_ = document_.pages.empty() ? 0 : 1;

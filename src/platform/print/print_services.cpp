@@ -1,5 +1,7 @@
 #include "platform/print/print_services.h"
 
+#include "platform/print/page_printer.h"
+
 namespace corvane {
 
 namespace detail {
@@ -13,6 +15,7 @@ PrintServices* g_services = nullptr;
 void SetPrintServices(PrintServices* services) {
     g_services = services;
     detail::ForgetCurrentPrinter();
+    Printer() = PagePrinter();
 }
 
 PrintServices& CurrentPrintServices() { return g_services ? *g_services : SystemPrintServices(); }

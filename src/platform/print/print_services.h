@@ -48,7 +48,8 @@ public:
 };
 
 // Installs the implementation (not owned); nullptr restores the system's own services. Either
-// way the current printer starts again from the default printer.
+// way the current printer starts again from the default printer, and the program's page
+// printer starts afresh (no document under way, its first settings).
 void SetPrintServices(PrintServices* services);
 PrintServices& CurrentPrintServices();
 

@@ -1,29 +1,18 @@
 #include "platform/print/printer_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <strings.h>
 
 #include "platform/print/print_services.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/number_text.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
 
 std::optional<std::string> g_current;
-
-// The number a text begins with, blanks skipped; 0 when there is none.
-long LeadingInteger(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return 0;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > 100000000) break;  // far beyond any printer list
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
 
 std::string Trimmed(const std::string& text) {
     size_t b = text.find_first_not_of(' ');
@@ -39,10 +28,19 @@ void ForgetCurrentPrinter() { g_current.reset(); }
 
 std::vector<std::string> PrinterNames() { return CurrentPrintServices().PrinterNames(); }
 
+bool SamePrinterName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+void SortPrinterNames(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        int c = strcasecmp(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
 int PrinterIndex(const std::string& name) {
     std::vector<std::string> names = PrinterNames();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (strcasecmp(names[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+        if (SamePrinterName(names[i], name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -68,14 +66,10 @@ void SelectPrinterByIndex(int index) {
 }
 
 bool SelectPrinterByName(const std::string& name) {
-    std::vector<std::string> names = PrinterNames();
-    for (const std::string& listed : names) {
-        if (strcasecmp(listed.c_str(), name.c_str()) == 0) {
-            g_current = listed;
-            return true;
-        }
-    }
-    return false;
+    const int index = PrinterIndex(name);
+    if (index < 0) return false;
+    g_current = PrinterNames()[static_cast<size_t>(index)];
+    return true;
 }
 
 std::string ResolveStoredPrinter(const std::string& name, const std::string& index_text) {
@@ -83,11 +77,11 @@ std::string ResolveStoredPrinter(const std::string& name, const std::string& ind
     const std::string wanted = Trimmed(name);
     if (!wanted.empty()) {
         for (const std::string& listed : names) {
-            if (strcasecmp(listed.c_str(), wanted.c_str()) == 0) return listed;
+            if (SamePrinterName(listed, wanted)) return listed;
         }
     }
-    long index = LeadingInteger(index_text);
-    if (index < 0 || index >= static_cast<long>(names.size())) Raise(err::SubscriptOutOfRange);
+    const int32_t index = CLng(Val(index_text));
+    if (index < 0 || index >= static_cast<int32_t>(names.size())) Raise(err::SubscriptOutOfRange);
     return names[index];
 }
 

@@ -9,6 +9,12 @@ namespace corvane {
 
 std::vector<std::string> PrinterNames();
 
+// Printer names are the same without regard to case, as the print system takes them.
+bool SamePrinterName(const std::string& a, const std::string& b);
+
+// Puts names in the list's order: without regard to case, then case before case.
+void SortPrinterNames(std::vector<std::string>& names);
+
 // The index of a listed printer (names compared without regard to case), -1 when not listed.
 int PrinterIndex(const std::string& name);
 
@@ -26,7 +32,7 @@ bool SelectPrinterByName(const std::string& name);
 // Resolves the product's stored default printer (device name and list index as stored):
 // the listed printer of that name when there is one, so that a change in the list does not
 // send the job elsewhere; otherwise the printer at the stored index (the number the text
-// begins with). Neither: run-time error 9. Returns the device name as listed.
+// begins with, rounded to a whole one). Neither: run-time error 9. Returns the device name as listed.
 std::string ResolveStoredPrinter(const std::string& name, const std::string& index_text);
 
 // ResolveStoredPrinter, made the current printer.

@@ -15,6 +15,9 @@ bool RunJobSteps(RawPort* port, const std::string& title, std::string_view bytes
 RawJobResult SendRawJob(const std::string& device, std::string_view bytes) {
     std::unique_ptr<RawPort> port = CurrentPrintServices().OpenRawPrinter(device);
     if (!port) return RawJobResult::UnknownPrinter;
+    // Nothing to print: the printer is known, and there is no job to send (a print server
+    // refuses an empty document).
+    if (bytes.empty()) return RawJobResult::Printed;
     if (!RunJobSteps(port.get(), kRawDocumentTitle, bytes)) Raise(err::PrinterError);
     return RawJobResult::Printed;
 }

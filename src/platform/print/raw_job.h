@@ -18,7 +18,8 @@ enum class RawJobResult {
 
 // Opens the printer, starts the document and its page, writes the bytes, ends the page and
 // the document and closes the printer, checking every step. A failure after the open (or a
-// print system that cannot be reached) cancels the job and raises run-time error 482.
+// print system that cannot be reached) cancels the job and raises run-time error 482. With no
+// bytes the printer is only opened: there is nothing to print.
 RawJobResult SendRawJob(const std::string& device, std::string_view bytes);
 
 // The steps of a job on an opened port, each checked: start the document (titled), start the

@@ -1,9 +1,9 @@
 #include "platform/print/recording_print_services.h"
 
 #include <stdexcept>
-#include <strings.h>
 
 #include "platform/print/preview_control.h"
+#include "platform/print/printer_list.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -39,6 +39,11 @@ private:
     RecordedRawJob job_;
 };
 
+void RecordingPrintServices::SetPrinters(std::vector<std::string> names) {
+    SortPrinterNames(names);
+    printers_ = std::move(names);
+}
+
 void RecordingPrintServices::Clear() {
     raw_jobs_.clear();
     page_documents_.clear();
@@ -56,7 +61,7 @@ std::unique_ptr<RawPort> RecordingPrintServices::OpenRawPrinter(const std::strin
         throw RuntimeError(err::PrinterError);
     }
     for (const std::string& name : printers_) {
-        if (strcasecmp(name.c_str(), device.c_str()) == 0) {
+        if (SamePrinterName(name, device)) {
             std::optional<RawStep> fail_at = fail_at_;
             fail_at_.reset();
             return std::make_unique<RecordingRawPort>(*this, name, fail_at);
@@ -71,7 +76,7 @@ void RecordingPrintServices::PrintPageDocument(const std::string& device, const 
         throw RuntimeError(err::PrinterError);
     }
     bool listed = false;
-    for (const std::string& name : printers_) listed = listed || strcasecmp(name.c_str(), device.c_str()) == 0;
+    for (const std::string& name : printers_) listed = listed || SamePrinterName(name, device);
     if (!listed) throw RuntimeError(err::PrinterError);
     page_documents_.push_back({device, document});
 }

@@ -32,7 +32,8 @@ enum class RawStep { StartDocument, StartPage, Write, EndPage, EndDocument, Clos
 
 class RecordingPrintServices : public PrintServices {
 public:
-    void SetPrinters(std::vector<std::string> names) { printers_ = std::move(names); }
+    // The installed printers; the list shows them in name order, as the system's does.
+    void SetPrinters(std::vector<std::string> names);
     void SetDefaultPrinter(std::string name) { default_ = std::move(name); }
     // The next raw job fails at this step (and records nothing).
     void FailRawJobAt(RawStep step) { fail_at_ = step; }

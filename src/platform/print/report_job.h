@@ -9,6 +9,7 @@
 // not known or the job fails, it stays where it is for the clerk to print again.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print/raw_job.h"
 
@@ -19,17 +20,12 @@ class PagePrinter;
 // What a program shows when the printer name does not open (OK button, the program's title).
 inline constexpr const char* kPrinterNotRecognized = "The Printer Name you typed wasn't recognized.";
 
-// The bytes of a raw job for a report file's contents.
-std::string RawReportBytes(std::string_view control_string, std::string_view report);
-
-// Reads a report file whole; a missing file is run-time error 53.
-std::string ReadReportFile(const std::string& path);
-
-// Deletes a report file; a file that cannot be deleted is run-time error 75.
-void DeleteReportFile(const std::string& path);
+// The bytes of a raw job for a report file's lines.
+std::string RawReportBytes(std::string_view control_string, const std::vector<std::string>& lines);
 
 // Sends the report file as a raw job to the printer and deletes the file once it has printed.
-// UnknownPrinter: nothing sent, the file kept. A failed job raises 482, the file kept.
+// UnknownPrinter: nothing sent, the file kept. A failed job raises 482, the file kept. A
+// missing file is run-time error 53.
 RawJobResult PrintReportRaw(const std::string& device, std::string_view control_string,
                             const std::string& report_path);
 

@@ -144,27 +144,6 @@ TEST(PageLayout, UnknownPaperAndBadFontSizeAreInvalidPropertyValues) {
     EXPECT_EQ(composer.Font().size, 10);
 }
 
-TEST(ReportLines, SplitAsALineInputReadsThem) {
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},              // a last line without its end
-        {"a\rb\r", {"a", "b"}},              // CR alone ends a line
-        {"a\nb\r\n", {"a\nb"}},              // LF alone does not
-        {"\r\n\r\n", {"", ""}},
-        {"\f\r\nx\r\n", {"\f", "x"}},
-        {std::string("n\0l\r\n", 5), {std::string("n\0l", 3)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.bytes));
-        EXPECT_EQ(SplitReportLines(c.bytes), c.lines);
-    }
-}
-
 TEST(ReportLines, PageBreakIsAFormFeedAloneBetweenBlanks) {
     EXPECT_TRUE(IsPageBreakLine("\f"));
     EXPECT_TRUE(IsPageBreakLine("   \f  "));

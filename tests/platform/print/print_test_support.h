@@ -42,13 +42,14 @@ inline std::string ReadFile(const std::string& path) {
 
 inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-// The tests' one Qt application (offscreen under CTest).
+// The tests' one Qt application (offscreen under CTest). It is never destroyed: destroying it
+// among the static objects at exit runs Qt's clean-up after parts of Qt are already gone.
 inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "corvane-print-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs a shell command and returns what it wrote on its standard output.

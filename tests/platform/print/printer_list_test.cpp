@@ -12,13 +12,14 @@ namespace {
 class PrinterListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        services_.SetPrinters({"Accounting", "Laser 4", "Okidata"});
+        services_.SetPrinters({"Okidata", "laser 4", "Accounting"});
         services_.SetDefaultPrinter("Laser 4");
     }
     ScopedRecordingPrintServices services_;
 };
 
-TEST_F(PrinterListTest, CurrentPrinterStartsAsTheDefault) {
+TEST_F(PrinterListTest, ListIsInNameOrderAndCurrentPrinterStartsAsTheDefault) {
+    EXPECT_EQ(PrinterNames(), (std::vector<std::string>{"Accounting", "laser 4", "Okidata"}));
     EXPECT_EQ(CurrentPrinter(), "Laser 4");
     EXPECT_EQ(PrinterIndex("okidata"), 2);
     EXPECT_EQ(PrinterIndex("Epson"), -1);
@@ -56,11 +57,11 @@ TEST_F(PrinterListTest, StoredDefaultPrinterIsFoundByNameBeforeIndex) {
         {"Okidata", "2", "Okidata"},
         {"Okidata", "0", "Okidata"},      // the list changed since it was stored: the name holds
         {"  okidata ", "0", "Okidata"},   // as stored, trimmed; the list's spelling
-        {"Old Epson", "1", "Laser 4"},    // the name is gone: the index
+        {"Old Epson", "1", "laser 4"},    // the name is gone: the index
         {"", "2", "Okidata"},
         {"", "", "Accounting"},           // no number: 0
-        {"Old Epson", " 1 ", "Laser 4"},
-        {"Old Epson", "1x", "Laser 4"},
+        {"Old Epson", " 1 ", "laser 4"},
+        {"Old Epson", "1x", "laser 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "/" + c.index);

@@ -8,42 +8,34 @@
 #include "platform/print/report_job.h"
 #include "platform/runtime/runtime_error.h"
 #include "print_test_support.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
+using corvane::testing::RaisedError;
 using print_test::FileExists;
 using print_test::ScratchFolder;
 using print_test::WriteFile;
 
-int ErrorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(RawReportBytes, ControlStringThenLinesWithCrLfAndFormFeedsAlone) {
     struct Case {
         std::string control;
-        std::string report;
+        std::vector<std::string> lines;
         std::string bytes;
     };
     const Case cases[] = {
-        {"\x1bM", "A\r\nB\r\n\f\r\n", "\x1bM" "A\r\nB\r\n\f"},
-        {"", "\f\r\n", "\f"},                        // an empty audit trail: one form feed
-        {"\x0f", "  \f \r\nX\r\n", "\x0f\fX\r\n"},   // blanks around the form feed go
-        {"", "X \f\r\n", "X \f\r\n"},                // not a page-break line
-        {"", "", ""},
-        {"", "last", "last\r\n"},
-        {"", "\r\n", "\r\n"},
-        {"", std::string("L\0T\x80\xff\r\n", 7), std::string("L\0T\x80\xff\r\n", 7)},
+        {"\x1bM", {"A", "B", "\f"}, "\x1bM" "A\r\nB\r\n\f"},
+        {"", {"\f"}, "\f"},                           // an empty audit trail: one form feed
+        {"\x0f", {"  \f ", "X"}, "\x0f\fX\r\n"},      // blanks around the form feed go
+        {"", {"X \f"}, "X \f\r\n"},                   // not a page-break line
+        {"", {}, ""},
+        {"", {""}, "\r\n"},
+        {"", {std::string("L\0T\x80\xff", 5)}, std::string("L\0T\x80\xff\r\n", 7)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.report));
-        EXPECT_EQ(RawReportBytes(c.control, c.report), c.bytes);
+        SCOPED_TRACE(::testing::PrintToString(c.lines));
+        EXPECT_EQ(RawReportBytes(c.control, c.lines), c.bytes);
     }
 }
 
@@ -82,20 +74,29 @@ TEST_F(ReportJobTest, AFailureAfterTheOpenIsPrinterErrorAndKeepsTheFile) {
                          RawStep::EndDocument, RawStep::Close}) {
         SCOPED_TRACE(static_cast<int>(step));
         services_.FailRawJobAt(step);
-        EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
+        EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
         EXPECT_TRUE(services_.raw_jobs().empty());
         EXPECT_TRUE(FileExists(report_));
     }
     services_.FailNextOpen();  // the print system cannot be reached
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", report_); }), err::PrinterError);
     EXPECT_TRUE(FileExists(report_));
     // The clerk prints again once the printer is back.
     EXPECT_EQ(PrintReportRaw("Okidata", "", report_), RawJobResult::Printed);
     EXPECT_FALSE(FileExists(report_));
 }
 
+TEST_F(ReportJobTest, EmptyReportSendsNoJobButNeedsAKnownPrinter) {
+    WriteFile(report_, "");
+    EXPECT_EQ(PrintReportRaw("Epson", "", report_), RawJobResult::UnknownPrinter);
+    EXPECT_TRUE(FileExists(report_));
+    EXPECT_EQ(PrintReportRaw("Okidata", "", report_), RawJobResult::Printed);
+    EXPECT_FALSE(FileExists(report_));
+    EXPECT_TRUE(services_.raw_jobs().empty());
+}
+
 TEST_F(ReportJobTest, MissingReportFileIsFileNotFound) {
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportRaw("Okidata", "", folder_.File("NONE.RPT")); }),
+    EXPECT_EQ(RaisedError([&] { PrintReportRaw("Okidata", "", folder_.File("NONE.RPT")); }),
               err::FileNotFound);
     EXPECT_TRUE(services_.raw_jobs().empty());
 }
@@ -137,7 +138,7 @@ TEST_F(ReportJobTest, PagePrinterPrintsTheLinesOnTheCurrentPrinterAndDeletesTheF
 TEST_F(ReportJobTest, PagePrinterFailureIsPrinterErrorAndKeepsTheFile) {
     PagePrinter printer;
     services_.FailNextPageDocument();
-    EXPECT_EQ(ErrorNumberOf([&] { PrintReportOnPage(printer, report_); }), err::PrinterError);
+    EXPECT_EQ(RaisedError([&] { PrintReportOnPage(printer, report_); }), err::PrinterError);
     EXPECT_TRUE(FileExists(report_));
     EXPECT_TRUE(services_.page_documents().empty());
     // The failed document is gone: the next one holds only its own lines.
