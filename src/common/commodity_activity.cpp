@@ -55,7 +55,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
 
     RunGuarded(ErrorTrap, {
         // The day's slot, or the slot of the lowest day (a never-used slot has day 0).
-        [&] { daily.Open(DataFile(folder, "DLYPOINT.DAT"), DayPointerRecord::kLength, kRW, kReadersOnly); },
+        [&] { daily.Open(folder + "DLYPOINT.DAT", DayPointerRecord::kLength, kRW, kReadersOnly); },
         [&] {
             int lowest_day = 32767;
             for (int i = 1; i <= kDaySlots; ++i) {
@@ -82,7 +82,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
         [&] { daily.Close(); },
 
         // The commodity's node of the day.
-        [&] { nodes.Open(DataFile(folder, "DYRATCOM.DAT"), DayActivityRecord::kLength, kRW, kReadersOnly); },
+        [&] { nodes.Open(folder + "DYRATCOM.DAT", DayActivityRecord::kLength, kRW, kReadersOnly); },
         [&] { n = nodes->RecordCount(); },
         [&] {
             node = FindInChain(head, n, kDayChainLimit, [&](int32_t at, int32_t& next) {
@@ -106,7 +106,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
             }
         },
         [&] {
-            if (node == 0) daily.Open(DataFile(folder, "DLYPOINT.DAT"), DayPointerRecord::kLength, kRW, kReadersOnly);
+            if (node == 0) daily.Open(folder + "DLYPOINT.DAT", DayPointerRecord::kLength, kRW, kReadersOnly);
         },
         [&] {
             if (node == 0) {
@@ -135,9 +135,9 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
 
         // The commodity's node of the month.
         [&] { key = MonthKeyOf(dateText); },
-        [&] { months.Open(DataFile(folder, "MONTHPNT.DAT"), MonthPointerRecord::kLength, kRW, kReadersOnly); },
+        [&] { months.Open(folder + "MONTHPNT.DAT", MonthPointerRecord::kLength, kRW, kReadersOnly); },
         [&] { m = months->RecordCount(); },
-        [&] { totals.Open(DataFile(folder, "MONTHTRL.DAT"), MonthTotalRecord::kLength, kRW, kReadersOnly); },
+        [&] { totals.Open(folder + "MONTHTRL.DAT", MonthTotalRecord::kLength, kRW, kReadersOnly); },
         [&] { t = totals->RecordCount(); },
         [&] {
             for (int64_t r = m; r >= 1; --r) {
