@@ -1,6 +1,7 @@
 #include "common/error_trap.h"
 
 #include "platform/runtime/end_program.h"
+#include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
 
 namespace corvane {
@@ -45,8 +46,12 @@ std::string ErrorTrapMessage(int number, const std::string& description) {
 TrapAction ErrorTrap(const RuntimeError& error) {
     std::string text = ErrorTrapMessage(error.number(), error.description());
     if (ErrorTrapAsks(error.number())) {
+        // The failing procedure may go on with its files, so they stay open over the question.
         if (MsgBox(text, mb::YesNo, "") == mb::Yes) return TrapAction::Continue;
     } else {
+        // The program ends after this box whatever the answer: let go of the files first, so
+        // that no other program is refused while the message waits for the clerk.
+        CloseAllFilesNow();
         MsgBox(text, mb::OKOnly, "");
     }
     EndProgram();

@@ -14,6 +14,7 @@ std::string ErrorTrapMessage(int number, const std::string& description);
 bool ErrorTrapAsks(int number);
 
 // Shows the message; returns Continue after Yes, otherwise ends the program (EndProgram).
+// Before a message that only offers OK, every open file is closed.
 TrapAction ErrorTrap(const RuntimeError& error);
 
 }  // namespace corvane

@@ -1,20 +1,25 @@
 #include "platform/files/record_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
+#include <climits>
 #include <set>
 
+#include "platform/files/file_errors.h"
+#include "platform/files/share_locks.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
+
+void ForgetInheritedFiles();
+
 namespace {
 
 std::set<RecordFile*>& Registry() {
@@ -22,41 +27,78 @@ std::set<RecordFile*>& Registry() {
     return files;
 }
 
-[[noreturn]] void RaiseErrno(int e) {
-    switch (e) {
-        case ENOENT: Raise(err::FileNotFound);
-        case ENOTDIR: Raise(err::PathNotFound);
-        case EACCES:
-        case EPERM:
-        case EROFS: Raise(err::PermissionDenied);
-        case ENOSPC:
-        case EDQUOT: Raise(err::DiskFull);
-        case EMFILE:
-        case ENFILE: Raise(67);
-        default: Raise(57);
+// A child made by fork() inherits the parent's registry and descriptors; it is a program of
+// its own, so it starts with no files open and leaves the parent's locks alone. The fork
+// handler only raises a flag; the next file operation of the child does the forgetting.
+volatile bool g_forked = false;
+
+void EnsureOwnProcess() {
+    static bool watching = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { g_forked = true; });
+        return true;
+    }();
+    (void)watching;
+    if (g_forked) {
+        g_forked = false;
+        ForgetInheritedFiles();
     }
+}
+
+// Records never reach the reserved share bytes.
+int64_t MaxRecord(int record_length) { return kShareLockBase / record_length; }
+
+void InstallCloseAllFiles() {
+    static bool installed = [] {
+        AddEndProgramHook([] { CloseAllFiles(); });
+        SetCloseAllFilesHandler([] { CloseAllFiles(); });
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+void ForgetInheritedFiles() {
+    for (RecordFile* f : Registry()) {
+        f->fd_ = -1;
+        f->shared_ = nullptr;
+    }
+    Registry().clear();
+    ForgetInheritedShares();
+}
+
+namespace {
+
+// ResolvePath, keeping the stat of the file found (found is false when there is none).
+std::string Resolve(const std::string& path, struct stat& st, bool& found) {
+    found = ::stat(path.c_str(), &st) == 0;
+    if (found) return path;
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return path;
+    // Of several names that differ only in case, the first in byte order, so that every
+    // program picks the same one.
+    std::string match;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (match.empty() || match > e->d_name)) {
+            match = e->d_name;
+        }
+    }
+    ::closedir(d);
+    if (match.empty()) return path;
+    std::string resolved = slash == std::string::npos ? match : path.substr(0, slash + 1) + match;
+    found = ::stat(resolved.c_str(), &st) == 0;
+    return resolved;
 }
 
 }  // namespace
 
 std::string ResolvePath(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return path;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return path;
-    std::string found;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    if (found.empty()) return path;
-    return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+    bool found;
+    return Resolve(path, st, found);
 }
 
 std::string DataFile(const std::string& folder, const std::string& name) {
@@ -64,38 +106,34 @@ std::string DataFile(const std::string& folder, const std::string& name) {
 }
 
 RecordFile::RecordFile(const std::string& path, int record_length, Access access, Share share)
-    : path_(ResolvePath(path)), record_length_(record_length), access_(access), share_(share) {
+    : record_length_(record_length), access_(access), share_(share) {
     if (record_length <= 0) Raise(59);
-    int flags = O_RDWR | O_CLOEXEC;
-    if (access != Access::Read) flags |= O_CREAT;
-    fd_ = ::open(path_.c_str(), flags, 0666);
-    if (fd_ < 0 && errno == EACCES && access == Access::Read) {
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd_ < 0) RaiseErrno(errno);
-    static bool hooked = [] {
-        AddEndProgramHook([] { CloseAllFiles(); });
-        SetCloseAllFilesHandler([] { CloseAllFiles(); });
-        return true;
-    }();
-    (void)hooked;
+    EnsureOwnProcess();
+    struct stat st;
+    bool found;
+    path_ = Resolve(path, st, found);
+    shared_ = AcquireShared(path_, found ? &st : nullptr, access, share);
+    fd_ = SharedFileDescriptor(shared_);
+    InstallCloseAllFiles();
     Registry().insert(this);
 }
 
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        Registry().erase(this);
-    }
+    EnsureOwnProcess();
+    if (fd_ < 0) return;
+    Registry().erase(this);
+    SharedFile* shared = shared_;
+    fd_ = -1;
+    shared_ = nullptr;
+    ReleaseShared(shared, access_, share_);
 }
 
 std::string RecordFile::Get(int64_t record) const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Write) Raise(err::BadFileMode);
-    if (record <= 0) Raise(err::BadRecordNumber);
+    if (record <= 0 || record > MaxRecord(record_length_)) Raise(err::BadRecordNumber);
     std::string buf(record_length_, '\0');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
     size_t done = 0;
@@ -103,9 +141,9 @@ std::string RecordFile::Get(int64_t record) const {
         ssize_t n = ::pread(fd_, buf.data() + done, buf.size() - done, off + done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            RaiseErrno(errno);
+            RaiseIoError(errno);
         }
-        if (n == 0) break;
+        if (n == 0) break;  // past the end: the rest stays NUL
         done += n;
     }
     return buf;
@@ -114,7 +152,7 @@ std::string RecordFile::Get(int64_t record) const {
 void RecordFile::Put(int64_t record, std::string_view bytes) {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Read) Raise(err::BadFileMode);
-    if (record <= 0) Raise(err::BadRecordNumber);
+    if (record <= 0 || record > MaxRecord(record_length_)) Raise(err::BadRecordNumber);
     std::string buf(bytes.substr(0, record_length_));
     buf.resize(record_length_, ' ');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
@@ -123,7 +161,7 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
         ssize_t n = ::pwrite(fd_, buf.data() + done, buf.size() - done, off + done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            RaiseErrno(errno);
+            RaiseIoError(errno);
         }
         done += n;
     }
@@ -132,7 +170,7 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
 int64_t RecordFile::RecordCount() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     struct stat st;
-    if (::fstat(fd_, &st) != 0) RaiseErrno(errno);
+    if (::fstat(fd_, &st) != 0) RaiseIoError(errno);
     int64_t whole = st.st_size / record_length_;
     int64_t rest2 = 2 * (st.st_size % record_length_);
     if (rest2 > record_length_ || (rest2 == record_length_ && (whole % 2) == 1)) ++whole;
@@ -140,10 +178,23 @@ int64_t RecordFile::RecordCount() const {
 }
 
 void CloseAllFiles() {
+    EnsureOwnProcess();
     auto files = Registry();
     for (RecordFile* f : files) f->Close();
 }
 
-int OpenFileCount() { return static_cast<int>(Registry().size()); }
+int OpenFileCount() {
+    EnsureOwnProcess();
+    return static_cast<int>(Registry().size());
+}
+
+std::string ExecutableDataFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    std::string exe(buf, n);
+    auto slash = exe.find_last_of('/');
+    return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+}
 
 }  // namespace corvane

@@ -10,20 +10,26 @@ namespace corvane {
 
 enum class Access { Read, Write, ReadWrite };
 
-// The sharing clause of an open: what this open lets other programs do.
+class SharedFile;  // this program's lock descriptor of one file (share_locks.h)
+
+// The sharing clause of an open: what this open lets other programs do. An open is refused
+// (error 70) when another program's open denies the access it asks for, or when it would deny
+// an access that another program's open already has. Opens of one program never refuse each
+// other: a program may open a file again that it already holds.
 enum class Share {
     Shared,         // "Shared": others may read and write
     LockRead,       // "Lock Read": others may not read
     LockWrite,      // "Lock Write": others may not write
     LockReadWrite,  // "Lock Read Write": others may not open it at all
-    Default,        // no clause: as the originals' runtime opened it
+    Default,        // no clause: denies nothing, so other programs may use the file meanwhile
 };
 
 class RecordFile {
 public:
     // Opens path (resolved without regard to case, see ResolvePath). A read-only open of a
-    // missing file is error 53; an open with write access creates it. A conflict with
-    // another program's open is error 70.
+    // missing file is error 53 (76 when its folder is missing); an open with write access
+    // creates it. A conflict with another program's open is error 70. A record length of 0
+    // or below is error 59.
     RecordFile(const std::string& path, int record_length, Access access, Share share);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -40,15 +46,21 @@ public:
     int64_t RecordCount() const;
     int record_length() const { return record_length_; }
     const std::string& path() const { return path_; }
+    Access access() const { return access_; }
+    Share share() const { return share_; }
     bool is_open() const { return fd_ >= 0; }
     void Close();
 
 private:
+    friend void CloseAllFiles();
+    friend void ForgetInheritedFiles();
+
     std::string path_;
     int record_length_;
     Access access_;
     Share share_;
     int fd_ = -1;
+    SharedFile* shared_ = nullptr;
 };
 
 // The path to use for a file: if a file of that name in any letter case exists in the folder,
@@ -63,5 +75,9 @@ void CloseAllFiles();
 
 // How many record files this program has open now.
 int OpenFileCount();
+
+// The data folder of a program: the folder of its executable, followed by "/". Only a
+// program's main asks for it; everything below takes the folder as a parameter.
+std::string ExecutableDataFolder();
 
 }  // namespace corvane

@@ -16,17 +16,27 @@ void CloseAllFilesNow() {
     if (CloseAllHandler()) CloseAllHandler()();
 }
 
-bool RunGuarded(const Trap& trap, std::initializer_list<Step> steps) {
-    for (const Step& step : steps) {
-        try {
-            step();
-        } catch (const RuntimeError& e) {
-            switch (trap(e)) {
-                case TrapAction::Continue: break;
-                case TrapAction::Leave: CloseAllFilesNow(); return false;
-                case TrapAction::End: EndProgram();
-            }
+bool GuardedSteps::operator()(const Step& step) {
+    if (left_) return false;
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        switch (trap_(e)) {
+            case TrapAction::Continue: break;
+            case TrapAction::Leave:
+                left_ = true;
+                CloseAllFilesNow();
+                return false;
+            case TrapAction::End: EndProgram();
         }
+    }
+    return true;
+}
+
+bool RunGuarded(const Trap& trap, std::initializer_list<Step> steps) {
+    GuardedSteps run(trap);
+    for (const Step& step : steps) {
+        if (!run(step)) return false;
     }
     return true;
 }

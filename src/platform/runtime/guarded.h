@@ -7,6 +7,7 @@
 // step.
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/runtime/runtime_error.h"
 
@@ -24,6 +25,28 @@ using Step = std::function<void()>;
 // Runs the steps under the trap. Returns true when every step ran (some may have failed and been
 // continued past), false when the trap chose Leave. End calls EndProgram().
 bool RunGuarded(const Trap& trap, std::initializer_list<Step> steps);
+
+// The same one statement at a time, for guarded procedures whose statements sit in loops, where
+// leaving must leave the whole procedure and not only the current pass:
+//
+//     GuardedSteps step(ErrorActionTrap);
+//     for (int lot = 1; lot <= lots; ++lot) {
+//         if (!step([&] { ... })) return;   // the trap chose to leave; files are closed
+//         if (!step([&] { ... })) return;
+//     }
+class GuardedSteps {
+public:
+    explicit GuardedSteps(Trap trap) : trap_(std::move(trap)) {}
+    // Runs one statement under the trap: true when the procedure goes on (the statement ran,
+    // or failed and the trap chose to continue), false once the trap chose Leave; after that
+    // nothing more runs. End calls EndProgram().
+    bool operator()(const Step& step);
+    bool left() const { return left_; }
+
+private:
+    Trap trap_;
+    bool left_ = false;
+};
 
 // The files layer installs how "close all files" is done (the runtime itself keeps no files).
 void SetCloseAllFilesHandler(std::function<void()> handler);

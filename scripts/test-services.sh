@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Private services for the tests: a CUPS server on loopback with capture queues.
+#
+#   eval "$(bash scripts/test-services.sh start)"   starts it and prints the export lines
+#   bash scripts/test-services.sh stop              stops it (uses CORVANE_CUPS_DIR)
+#
+# The server keeps everything under one temporary folder (configuration, spool, cache, state,
+# logs) and listens on 127.0.0.1 at a free port and on a local socket. Its queues print through
+# a tiny backend that appends each job's bytes to a file in the capture folder, named by the
+# queue's device URI (corvanecap:/NAME writes CAPTURE/NAME), so tests compare the bytes that
+# arrived. Administration needs root over the local socket, as on a normal server.
+#
+# Queues: Corvane-Raw (the default), Corvane-Page, Corvane-Zeta (list order), and
+# Corvane-Rejecting, which refuses jobs so that a failure after the open can be tested.
+set -euo pipefail
+
+QUEUES=(Corvane-Raw Corvane-Page Corvane-Zeta Corvane-Rejecting)
+DEFAULT_QUEUE=Corvane-Raw
+
+fail() {
+  echo "test-services: $*" >&2
+  # The caller evaluates what start prints: make that evaluation fail too.
+  echo "echo 'test-services: the private CUPS server did not start' >&2; false"
+  exit 1
+}
+
+start() {
+  [ "$(id -u)" -eq 0 ] || fail "cupsd must be started as root (run the tests as root)"
+  command -v cupsd >/dev/null || fail "cupsd is not installed (bash scripts/setup.sh)"
+  command -v lpadmin >/dev/null || fail "lpadmin is not installed (bash scripts/setup.sh)"
+
+  local dir
+  dir=$(mktemp -d /tmp/corvane-cups.XXXXXX)
+  chmod 755 "$dir"
+  mkdir -p "$dir"/{etc,spool,cache,state,tmp,log,capture,bin/backend}
+  chmod 755 "$dir/capture"
+  local sock="$dir/cups.sock"
+
+  # Server binaries: the system's filters, daemons and drivers, and our one backend.
+  local sys=/usr/lib/cups
+  for sub in filter daemon driver monitor notifier cgi-bin; do
+    [ -e "$sys/$sub" ] && ln -s "$sys/$sub" "$dir/bin/$sub"
+  done
+  cat >"$dir/bin/backend/corvanecap" <<EOF
+#!/bin/sh
+# Appends the job's bytes to $dir/capture/NAME, NAME being the path of the device URI.
+if [ \$# -eq 0 ]; then
+  echo 'direct corvanecap "Unknown" "Corvane test capture"'
+  exit 0
+fi
+name=\${DEVICE_URI#corvanecap:}
+name=\${name#/}
+case "\$name" in
+  ''|.*|*[!A-Za-z0-9_.-]*) echo "ERROR: bad capture name in \$DEVICE_URI" >&2; exit 1 ;;
+esac
+if [ \$# -ge 6 ]; then
+  cat "\$6" >>"$dir/capture/\$name" || exit 1
+else
+  cat >>"$dir/capture/\$name" || exit 1
+fi
+exit 0
+EOF
+  chmod 700 "$dir/bin/backend/corvanecap"
+
+  cat >"$dir/etc/cups-files.conf" <<EOF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+ServerBin $dir/bin
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+SystemGroup root
+PeerCred on
+EOF
+
+  local port="" pid="" tries
+  for tries in 1 2 3 4 5; do
+    port=$(( 20000 + RANDOM % 40000 ))
+    # Skip a port that something already answers on.
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
+    write_cupsd_conf "$dir" "$port" "$sock"
+    cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+      </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+    pid=$!
+    echo "$pid" >"$dir/cupsd.pid"
+    if wait_ready "$sock" "$port" "$pid"; then break; fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+  done
+  if [ -z "$pid" ]; then
+    tail -n 20 "$dir/log/error_log" "$dir/log/cupsd.out" >&2 2>/dev/null || true
+    fail "cupsd did not start (logs in $dir/log)"
+  fi
+
+  local q
+  for q in "${QUEUES[@]}"; do
+    lpadmin -h "$sock" -p "$q" -E -v "corvanecap:/$q" >/dev/null 2>&1 \
+      || { stop_dir "$dir"; fail "could not add the queue $q"; }
+  done
+  lpadmin -h "$sock" -d "$DEFAULT_QUEUE" >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not set the default queue"; }
+  cupsreject -h "$sock" Corvane-Rejecting >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not make Corvane-Rejecting refuse jobs"; }
+
+  echo "export CUPS_SERVER=127.0.0.1:$port"
+  echo "export CORVANE_CUPS_DIR=$dir"
+  echo "export CORVANE_CUPS_CAPTURE=$dir/capture"
+}
+
+write_cupsd_conf() {
+  local dir=$1 port=$2 sock=$3
+  cat >"$dir/etc/cupsd.conf" <<EOF
+LogLevel warn
+MaxLogSize 0
+ErrorPolicy abort-job
+Listen 127.0.0.1:$port
+Listen $sock
+Browsing No
+WebInterface No
+DefaultAuthType Basic
+IdleExitTimeout 0
+<Location />
+  Order allow,deny
+  Allow 127.0.0.1
+</Location>
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit Create-Job Print-Job Print-URI Validate-Job>
+    Order deny,allow
+  </Limit>
+  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job Cancel-Job CUPS-Authenticate-Job>
+    Require user @OWNER @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit CUPS-Get-Document>
+    AuthType Default
+    Require user @OWNER @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer Enable-Printer Disable-Printer Pause-Printer-After-Current-Job Hold-New-Jobs Release-Held-New-Jobs Deactivate-Printer Activate-Printer Restart-Printer Shutdown-Printer Startup-Printer Promote-Job Schedule-Job-After Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>
+    AuthType Default
+    Require user @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+}
+
+# Waits (at most 10 s) until the server answers on both its socket and its port.
+wait_ready() {
+  local sock=$1 port=$2 pid=$3 i
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    if [ -S "$sock" ] && lpstat -h "$sock" -r 2>/dev/null | grep -q "is running" \
+       && lpstat -h "127.0.0.1:$port" -r 2>/dev/null | grep -q "is running"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_dir() {
+  local dir=$1 pid
+  [ -d "$dir" ] || return 0
+  case "$dir" in /tmp/corvane-cups.*) ;; *) echo "test-services: not a test server folder: $dir" >&2; return 1 ;; esac
+  if [ -f "$dir/cupsd.pid" ]; then
+    pid=$(cat "$dir/cupsd.pid")
+    if kill "$pid" 2>/dev/null; then
+      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -9 "$pid" 2>/dev/null || true
+    fi
+  fi
+  rm -rf "$dir"
+}
+
+stop() {
+  if [ -z "${CORVANE_CUPS_DIR:-}" ]; then
+    echo "test-services: CORVANE_CUPS_DIR is not set; nothing to stop" >&2
+    return 0
+  fi
+  stop_dir "$CORVANE_CUPS_DIR"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+esac

@@ -1,0 +1,246 @@
+#include "platform/files/share_locks.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/files/file_errors.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+
+// The four share bytes, in the order of their offsets from kShareLockBase.
+enum ShareByte { kOpenRead = 0, kDenyWrite = 1, kDenyRead = 2, kOpenWrite = 3, kShareBytes = 4 };
+inline constexpr off_t kGateByte = kShareLockBase + 4;
+
+class SharedFile {
+public:
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int fd = -1;
+    bool writable = false;
+    int opens = 0;
+    int holders[kShareBytes] = {0, 0, 0, 0};  // this program's opens holding each byte
+};
+
+namespace {
+
+std::vector<std::unique_ptr<SharedFile>>& Table() {
+    static std::vector<std::unique_ptr<SharedFile>> table;
+    return table;
+}
+
+SharedFile* Find(dev_t dev, ino_t ino) {
+    for (auto& f : Table()) {
+        if (f->dev == dev && f->ino == ino) return f.get();
+    }
+    return nullptr;
+}
+
+void Drop(SharedFile* file) {
+    auto& table = Table();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (it->get() == file) {
+            ::close(file->fd);
+            table.erase(it);
+            return;
+        }
+    }
+}
+
+// The bytes an open holds, as a mask over ShareByte.
+unsigned Bytes(const ShareClaim& c) {
+    return (c.read ? 1u << kOpenRead : 0) | (c.write ? 1u << kOpenWrite : 0) |
+           (c.deny_read ? 1u << kDenyRead : 0) | (c.deny_write ? 1u << kDenyWrite : 0);
+}
+
+// The bytes another program must not hold for this open to go ahead.
+unsigned Forbidden(const ShareClaim& c) {
+    return (c.read ? 1u << kDenyRead : 0) | (c.write ? 1u << kDenyWrite : 0) |
+           (c.deny_read ? 1u << kOpenRead : 0) | (c.deny_write ? 1u << kOpenWrite : 0);
+}
+
+struct flock Range(short type, off_t start, off_t len) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    fl.l_pid = 0;  // required by open-file-description locks
+    return fl;
+}
+
+// Calls fn(first, count) for every run of consecutive bytes set in mask.
+template <typename Fn>
+bool ForEachRun(unsigned mask, Fn fn) {
+    int b = 0;
+    while (b < kShareBytes) {
+        if (!(mask & (1u << b))) {
+            ++b;
+            continue;
+        }
+        int first = b;
+        while (b < kShareBytes && (mask & (1u << b))) ++b;
+        if (!fn(first, b - first)) return false;
+    }
+    return true;
+}
+
+// Whether an open description other than ours holds any of the bytes in mask.
+bool OthersHold(int fd, unsigned mask) {
+    return !ForEachRun(mask, [fd](int first, int count) {
+        struct flock fl = Range(F_WRLCK, kShareLockBase + first, count);
+        if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) Raise(err::PermissionDenied);
+        return fl.l_type == F_UNLCK;
+    });
+}
+
+void SetBytes(int fd, unsigned mask, short type) {
+    ForEachRun(mask, [fd, type](int first, int count) {
+        struct flock fl = Range(type, kShareLockBase + first, count);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && type != F_UNLCK) Raise(err::PermissionDenied);
+        return true;
+    });
+}
+
+// Holds the gate byte for the life of the object. Another program holds it only for the few
+// system calls of its own check, so the wait is short; a program stopped while holding it
+// would block us forever, so after a bounded wait the open is refused as any other conflict.
+class Gate {
+public:
+    explicit Gate(const SharedFile& file) : fd_(file.fd) {
+        // A descriptor that could only be opened for reading cannot take an exclusive lock;
+        // nobody can write such a file, so its opens check without the gate.
+        if (!file.writable) {
+            fd_ = -1;
+            return;
+        }
+        struct flock fl = Range(F_WRLCK, kGateByte, 1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int attempt = 0;; ++attempt) {
+            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return;
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) Raise(err::PermissionDenied);
+            if (std::chrono::steady_clock::now() > deadline) Raise(err::PermissionDenied);
+            if (attempt < 64) {
+                ::sched_yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+    }
+    ~Gate() {
+        if (fd_ < 0) return;
+        struct flock fl = Range(F_UNLCK, kGateByte, 1);
+        ::fcntl(fd_, F_OFD_SETLK, &fl);
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+ShareClaim ClaimFor(Access access, Share share) {
+    ShareClaim c;
+    c.read = access != Access::Write;
+    c.write = access != Access::Read;
+    c.deny_read = share == Share::LockRead || share == Share::LockReadWrite;
+    c.deny_write = share == Share::LockWrite || share == Share::LockReadWrite;
+    return c;
+}
+
+bool SharingConflict(const ShareClaim& held, const ShareClaim& wanted) {
+    return (Forbidden(wanted) & Bytes(held)) != 0;
+}
+
+SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share) {
+    struct stat st;
+    SharedFile* file = seen ? Find(seen->st_dev, seen->st_ino) : nullptr;
+    bool fresh = false;
+    if (!file) {
+        int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
+        bool writable = true;
+        int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0 && errno == EACCES && access == Access::Read) {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            writable = false;
+        }
+        if (fd < 0) RaiseOpenError(errno, path);
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            Raise(75);
+        }
+        file = Find(st.st_dev, st.st_ino);
+        if (file) {
+            ::close(fd);
+        } else {
+            auto made = std::make_unique<SharedFile>();
+            made->dev = st.st_dev;
+            made->ino = st.st_ino;
+            made->fd = fd;
+            made->writable = writable;
+            file = made.get();
+            Table().push_back(std::move(made));
+            fresh = true;
+        }
+    }
+    try {
+        if (access != Access::Read && !file->writable) Raise(err::PermissionDenied);
+        ShareClaim claim = ClaimFor(access, share);
+        unsigned take = 0;
+        for (int b = 0; b < kShareBytes; ++b) {
+            if ((Bytes(claim) & (1u << b)) && file->holders[b] == 0) take |= 1u << b;
+        }
+        // When this program already holds every byte of the claim, nothing needs checking:
+        // no other program can hold a byte that conflicts with one of ours (whichever came
+        // second checked against the first), and the bytes a claim must not meet in others
+        // are the mirror of its own.
+        if (take != 0) {
+            Gate gate(*file);
+            if (OthersHold(file->fd, Forbidden(claim))) Raise(err::PermissionDenied);
+            SetBytes(file->fd, take, F_RDLCK);
+        }
+        for (int b = 0; b < kShareBytes; ++b) {
+            if (Bytes(claim) & (1u << b)) ++file->holders[b];
+        }
+        ++file->opens;
+        return file;
+    } catch (...) {
+        if (fresh) Drop(file);
+        throw;
+    }
+}
+
+void ReleaseShared(SharedFile* file, Access access, Share share) {
+    if (--file->opens == 0) {
+        Drop(file);  // closing the descriptor releases every byte at once
+        return;
+    }
+    unsigned mask = Bytes(ClaimFor(access, share));
+    unsigned release = 0;
+    for (int b = 0; b < kShareBytes; ++b) {
+        if ((mask & (1u << b)) && --file->holders[b] == 0) release |= 1u << b;
+    }
+    SetBytes(file->fd, release, F_UNLCK);
+}
+
+int SharedFileDescriptor(const SharedFile* file) { return file->fd; }
+
+int SharedFileCount() { return static_cast<int>(Table().size()); }
+
+void ForgetInheritedShares() {
+    // Our copies of the parent's descriptors: closing them leaves the parent's locks alone.
+    for (auto& f : Table()) ::close(f->fd);
+    Table().clear();
+}
+
+}  // namespace corvane

@@ -1,0 +1,73 @@
+#pragma once
+// Sharing clauses between programs, kept with open-file-description locks on reserved bytes
+// far beyond any data:
+//
+//   base + 0  held (shared) by every open with read access
+//   base + 1  held (shared) by every open that denies writing to others
+//   base + 2  held (shared) by every open that denies reading to others
+//   base + 3  held (shared) by every open with write access
+//   base + 4  the gate: taken exclusively while one open checks and takes its bytes
+//
+// An open may proceed when no other program's open denies what it asks and it denies nothing
+// that another program's open has. The check and the taking of the bytes happen under the
+// gate, so two programs cannot both pass the check before either holds its bytes. (The order
+// of the bytes makes the bytes that the common opens test adjacent, so that one test covers
+// them.)
+//
+// A program keeps one lock descriptor per open file (device and inode) carrying the union of
+// its own opens, and tests through it: locks of one open file description never conflict with
+// each other, so a program's second open of a file it already holds is never refused by its
+// first, while every other program sees the union.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files/record_file.h"
+
+namespace corvane {
+
+// What one open has and denies.
+struct ShareClaim {
+    bool read = false;
+    bool write = false;
+    bool deny_read = false;
+    bool deny_write = false;
+};
+
+ShareClaim ClaimFor(Access access, Share share);
+
+// Whether an open asking `wanted` is refused while another program holds `held`: the rule of
+// the Windows sharing modes, applied both ways.
+bool SharingConflict(const ShareClaim& held, const ShareClaim& wanted);
+
+// First reserved byte; record data never reaches it.
+inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
+
+// This program's lock descriptor for one file.
+class SharedFile;
+
+// Opens (or reuses this program's lock descriptor of) the file at path, which the caller has
+// resolved (st: its stat, or nullptr when it does not exist), checks the claim against every
+// other program under the gate and takes it. A read open of a missing file is error 53, a
+// missing folder error 76; an open with write access creates the file. A conflict with
+// another program is error 70.
+SharedFile* AcquireShared(const std::string& path, const struct stat* st, Access access, Share share);
+
+// Gives back one open's claim; the lock descriptor closes with this program's last open of
+// the file.
+void ReleaseShared(SharedFile* file, Access access, Share share);
+
+// The descriptor to read and write through (opened read/write unless only reading was
+// possible).
+int SharedFileDescriptor(const SharedFile* file);
+
+// How many lock descriptors this program holds (one per distinct open file).
+int SharedFileCount();
+
+// In a child made by fork(): forgets the descriptors inherited from the parent without
+// touching the parent's locks, so that the child starts as a program of its own.
+void ForgetInheritedShares();
+
+}  // namespace corvane

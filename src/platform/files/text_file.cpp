@@ -1,0 +1,117 @@
+#include "platform/files/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/file_errors.h"
+#include "platform/files/record_file.h"
+
+namespace corvane {
+namespace {
+
+// Writes all of text to fd; false (with errno set) when the system refuses part of it.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ReadTextFile(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseOpenError(errno, resolved);
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            RaiseIoError(e);
+        }
+        if (n == 0) break;
+        text.append(buf, n);
+    }
+    ::close(fd);
+    return text;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& path) {
+    std::string text = ReadTextFile(path);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+void WriteTextFile(const std::string& path, std::string_view text) {
+    // The new text goes to a file of its own in the same folder, which then takes the name
+    // in one step: a reader sees the old file or the new one, never half of it.
+    std::string resolved = ResolvePath(path);
+    auto slash = resolved.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
+    std::string temp = folder + ".corvane-" + std::to_string(::getpid()) + "-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) RaiseOpenError(errno, resolved);
+    struct stat st;
+    mode_t mode = 0666;
+    if (::stat(resolved.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && ::rename(temp.c_str(), resolved.c_str()) == 0) return;
+    if (ok) e = errno;
+    ::unlink(temp.c_str());
+    if (e == ENOSPC || e == EDQUOT) RaiseIoError(e);
+    RaiseOpenError(e, resolved);
+}
+
+void AppendTextFile(const std::string& path, std::string_view text) {
+    std::string resolved = ResolvePath(path);
+    int fd = ::open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseOpenError(errno, resolved);
+    bool ok = WriteAll(fd, text);
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) RaiseIoError(e);
+}
+
+void DeleteTextFile(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    if (::unlink(resolved.c_str()) != 0) RaiseOpenError(errno, resolved);
+}
+
+}  // namespace corvane

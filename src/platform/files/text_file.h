@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file reads and writes of the text work files: the report files (ACCTLIST.RPT,
+// ACCPLIST.RPT, VOUCHER.RPT) and the IIF files. Text is single bytes, kept as it is; lines end
+// in CR LF as the callers write them. Names are resolved without regard to case, as record
+// files are. Failures are run-time errors with the original numbers.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// The file's bytes. A missing file is error 53 (76 when its folder is missing).
+std::string ReadTextFile(const std::string& path);
+
+// The file's lines without their line ends, as reading it line by line gives them: a line
+// ends at CR LF, CR or LF; a last line without a line end counts; an empty file has none.
+std::vector<std::string> ReadTextLines(const std::string& path);
+
+// Replaces the file by text (creating it when missing, emptying an earlier one). The new
+// contents appear whole or not at all: a failed write leaves the earlier file as it was.
+void WriteTextFile(const std::string& path, std::string_view text);
+
+// Adds text at the end of the file, creating it when missing.
+void AppendTextFile(const std::string& path, std::string_view text);
+
+// Deletes the file; a missing file is error 53.
+void DeleteTextFile(const std::string& path);
+
+}  // namespace corvane

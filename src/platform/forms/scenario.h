@@ -1,0 +1,26 @@
+#pragma once
+// The scenario runner: drives a program's screens from a line-based script through a Driver
+// (headless, or Qt for the screenshot tool) and prints every message box as it is shown and,
+// at the end, the texts of the visible controls. The script format is in the README.
+#include <iosfwd>
+#include <string>
+
+namespace corvane {
+
+class Application;
+class Driver;
+
+// Runs the script; returns true when every line ran and every expectation held. A failing
+// line prints "ERROR line N: ..." and stops the script. When print_screen is set the visible
+// controls are printed at the end.
+bool RunScenario(Driver& driver, std::istream& script, std::ostream& out, bool print_screen = true);
+
+// The texts of the visible controls of the shown forms, the top form first.
+std::string ScreenText(Application& app);
+
+// "Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore" or a number; 0 when unknown.
+int AnswerCode(const std::string& word);
+// "Enter", "Esc", "Tab", "Backspace" or a number; -1 when unknown.
+int KeyCode(const std::string& word);
+
+}  // namespace corvane

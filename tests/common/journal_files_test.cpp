@@ -1,0 +1,104 @@
+#include "common/journal_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ledger_fixture.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+using namespace corvane::testing;
+
+TEST(LedgerFolder, StoredPathsAsLinuxPaths) {
+    const std::string data = "/srv/yard/";
+    struct Case {
+        std::string stored;
+        std::string folder;
+    } cases[] = {
+        {"C:\\LEDGER\\", "/LEDGER/"},
+        {"  d:\\ACCT\\GL\\   ", "/ACCT/GL/"},
+        {"LEDGER\\", "/srv/yard/LEDGER/"},
+        {"", "/srv/yard/"},
+        {"GL\\" + std::string(10, '\0') + "junk", "/srv/yard/GL/"},
+        {"C:LEDGER\\", "/srv/yard/LEDGER/"},
+        {"\\\\SERVER\\GL\\", "//SERVER/GL/"},
+        {"C:\\GL", "/GL"},  // names are appended directly, as they always were
+    };
+    for (const Case& c : cases) EXPECT_EQ(LedgerFolderFromText(c.stored, data), c.folder) << c.stored;
+}
+
+TEST(LedgerFolder, ReadFromLedgrposAndMatchedWithoutCase) {
+    LedgerFolders folders;
+    EXPECT_EQ(LedgerFolder(folders.data), folders.ledger);
+
+    std::string record = "gl\\Sub\\";
+    record.resize(128, ' ');
+    WriteBytes(folders.data + "LEDGRPOS.DAT", record);
+    std::filesystem::create_directories(folders.data + "GL/SUB");
+    EXPECT_EQ(LedgerFolder(folders.data), folders.data + "GL/SUB/");
+
+    std::filesystem::remove(folders.data + "LEDGRPOS.DAT");
+    try {
+        LedgerFolder(folders.data);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::FileNotFound);
+    }
+}
+
+// Chart entries 1-5 in record 36, entry 37 first of record 37; the rest blank.
+std::string ChartFile() {
+    std::string file(50 * 256, '\0');
+    for (int r = 36; r <= 50; ++r) {
+        std::string rec;
+        for (int e = 0; e < 36; ++e) rec += ":      ";
+        rec += "TAIL";  // bytes 253-256 are not part of the list
+        file.replace((r - 1) * 256, 256, rec);
+    }
+    const char* first[] = {"100000", "110000", "400000", "410000", "500000"};
+    for (int i = 0; i < 5; ++i) file.replace(35 * 256 + i * 7 + 1, 6, first[i]);
+    file.replace(36 * 256 + 1, 6, "620000");
+    return file;
+}
+
+TEST(ChartAndCashAccounts, IndexesAndOddPositions) {
+    LedgerFolders folders;
+    folders.Ledger("ENTMASTR.DAT", ChartFile());
+    std::string chart = ReadChartKeyList(folders.ledger);
+    ASSERT_EQ(chart.size(), 3780u);
+    EXPECT_EQ(chart.find("TAIL"), std::string::npos);
+    EXPECT_EQ(ChartIndex(chart, "100000"), 1);
+    EXPECT_EQ(ChartIndex(chart, "410000"), 4);
+    EXPECT_EQ(ChartIndex(chart, "620000"), 37);
+    EXPECT_EQ(ChartIndex(chart, "999999"), 0);
+
+    // Index 2 at position 1, the value 1025 at 3, index 37 at 7; index 4's bytes "04 00"
+    // first occur at position 4, straddling two places.
+    std::string cash = Hex("02 00 01 04 00 00 25 00");
+    cash.resize(80, '\0');
+    folders.Ledger("MAINACCT.DAT", cash);
+    std::string list = ReadCashAccountList(folders.ledger);
+    EXPECT_EQ(list, cash);
+    EXPECT_TRUE(IsCashAccount(list, 2));
+    EXPECT_TRUE(IsCashAccount(list, 37));
+    EXPECT_FALSE(IsCashAccount(list, 4));
+    EXPECT_FALSE(IsCashAccount(list, 1));
+    EXPECT_FALSE(IsCashAccount(list, 0));  // the empty places hold 0
+}
+
+TEST(JournalFiles, BankBalanceRecordsAndMonthRanges) {
+    std::string record = Hex("00 00 00 00 00 00 f0 3f 00 00 00 00 00 30 67 40");  // 1.0, 185.5
+    BankBalance b = DecodeBankBalance(record);
+    EXPECT_EQ(b.kept, 1.0);
+    EXPECT_EQ(b.balance, 185.5);
+    EXPECT_EQ(EncodeBankBalance(b), record);
+    EXPECT_EQ(MonthRangeRecord(2011, 3), 750);
+    EXPECT_EQ(MonthRangeRecord(1980, 1), 2);
+    EXPECT_EQ(MonthRangeRecord(2035, 1), 1322);
+}
+
+}  // namespace
+}  // namespace corvane

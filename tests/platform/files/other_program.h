@@ -1,0 +1,133 @@
+#pragma once
+// Another program on the same data folder: a forked process that opens and closes record
+// files when told to, so that tests see the sharing rules between real processes. Every wait
+// for it is bounded; a child that stops answering fails the test instead of hanging it.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/files/record_file.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane::testing {
+
+class OtherProgram {
+public:
+    OtherProgram() {
+        ::signal(SIGPIPE, SIG_IGN);  // a killed child must not take the test down with it
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) throw std::runtime_error("pipe failed");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            Serve(down[0], up[1]);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        to_child_ = down[1];
+        from_child_ = up[0];
+    }
+    ~OtherProgram() {
+        ::close(to_child_);  // the child leaves when its command pipe closes
+        if (pid_ > 0) Reap(false);
+        ::close(from_child_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Opens a file in the other program and keeps it open: 0 when it opened (its handle is
+    // the count of earlier opens), otherwise the run-time error number.
+    int Open(const std::string& path, int record_length, Access access, Share share) {
+        Command c{};
+        c.op = kOpen;
+        c.record_length = record_length;
+        c.access = static_cast<int>(access);
+        c.share = static_cast<int>(share);
+        std::strncpy(c.path, path.c_str(), sizeof c.path - 1);
+        return Send(c);
+    }
+    // Closes the open with that handle.
+    int Close(int handle) {
+        Command c{};
+        c.op = kClose;
+        c.handle = handle;
+        return Send(c);
+    }
+    // Ends the other program without letting it close anything.
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Reap(true);
+    }
+
+private:
+    enum { kOpen = 1, kClose = 2 };
+    struct Command {
+        int op;
+        int record_length;
+        int access;
+        int share;
+        int handle;
+        char path[512];
+    };
+
+    [[noreturn]] static void Serve(int in, int out) {
+        ::alarm(60);  // a forgotten child never outlives a test run by much
+        std::vector<std::unique_ptr<RecordFile>> files;
+        Command c;
+        while (::read(in, &c, sizeof c) == static_cast<ssize_t>(sizeof c)) {
+            int result = 0;
+            try {
+                if (c.op == kOpen) {
+                    files.push_back(std::make_unique<RecordFile>(c.path, c.record_length,
+                                                                 static_cast<Access>(c.access),
+                                                                 static_cast<Share>(c.share)));
+                } else if (c.op == kClose) {
+                    files.at(c.handle)->Close();
+                }
+            } catch (const RuntimeError& e) {
+                result = e.number();
+            } catch (...) {
+                result = -2;
+            }
+            if (::write(out, &result, sizeof result) != sizeof result) break;
+        }
+        ::_exit(0);
+    }
+
+    int Send(const Command& c) {
+        if (::write(to_child_, &c, sizeof c) != static_cast<ssize_t>(sizeof c)) return -1;
+        pollfd p{from_child_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1) return -1;
+        int result = -1;
+        if (::read(from_child_, &result, sizeof result) != sizeof result) return -1;
+        return result;
+    }
+
+    void Reap(bool killed) {
+        for (int i = 0; i < 500; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            ::usleep(10000);
+        }
+        if (!killed) ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int to_child_ = -1;
+    int from_child_ = -1;
+};
+
+}  // namespace corvane::testing

@@ -1,0 +1,271 @@
+// Sharing clauses between programs, tested between real processes.
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/other_program.h"
+#include "platform/files/record_file.h"
+#include "platform/files/temp_folder.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+using testing::OtherProgram;
+using testing::TempFolder;
+
+struct Mode {
+    Access access;
+    Share share;
+};
+
+const char* Name(Access a) {
+    switch (a) {
+        case Access::Read: return "Read";
+        case Access::Write: return "Write";
+        case Access::ReadWrite: return "ReadWrite";
+    }
+    return "?";
+}
+
+const char* Name(Share s) {
+    switch (s) {
+        case Share::Shared: return "Shared";
+        case Share::LockRead: return "LockRead";
+        case Share::LockWrite: return "LockWrite";
+        case Share::LockReadWrite: return "LockReadWrite";
+        case Share::Default: return "Default";
+    }
+    return "?";
+}
+
+std::string Name(const Mode& m) { return std::string(Name(m.access)) + "/" + Name(m.share); }
+
+std::vector<Mode> AllModes() {
+    std::vector<Mode> modes;
+    for (Access a : {Access::Read, Access::Write, Access::ReadWrite}) {
+        for (Share s : {Share::Shared, Share::LockRead, Share::LockWrite, Share::LockReadWrite,
+                        Share::Default}) {
+            modes.push_back({a, s});
+        }
+    }
+    return modes;
+}
+
+// The Windows rule, stated from the sharing side: every open names the accesses it lets
+// others have; a new open is refused unless each side lets the other have what it asked.
+bool Reads(const Mode& m) { return m.access != Access::Write; }
+bool Writes(const Mode& m) { return m.access != Access::Read; }
+bool LetsRead(const Mode& m) { return m.share != Share::LockRead && m.share != Share::LockReadWrite; }
+bool LetsWrite(const Mode& m) { return m.share != Share::LockWrite && m.share != Share::LockReadWrite; }
+bool WindowsRefuses(const Mode& held, const Mode& second) {
+    return (Reads(second) && !LetsRead(held)) || (Writes(second) && !LetsWrite(held)) ||
+           (Reads(held) && !LetsRead(second)) || (Writes(held) && !LetsWrite(second));
+}
+
+int TryOpen(const std::string& path, const Mode& m) {
+    try {
+        RecordFile f(path, 16, m.access, m.share);
+        return 0;
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+}
+
+// The rule itself, on the cases that a clerk's programs meet.
+TEST(SharingRule, NamedCases) {
+    const Mode read_shared{Access::Read, Share::Shared};
+    const Mode read_denywrite{Access::Read, Share::LockWrite};
+    const Mode rw_exclusive{Access::ReadWrite, Share::LockReadWrite};
+    const Mode rw_denywrite{Access::ReadWrite, Share::LockWrite};
+    const Mode rw_shared{Access::ReadWrite, Share::Shared};
+    const Mode rw_plain{Access::ReadWrite, Share::Default};
+    const Mode write_denyread{Access::Write, Share::LockRead};
+    struct Case {
+        Mode held, second;
+        bool refused;
+    } cases[] = {
+        {rw_denywrite, read_shared, false},     // deny-write lets readers in
+        {rw_denywrite, rw_shared, true},        // ... and keeps writers out
+        {read_denywrite, read_denywrite, false},
+        {read_shared, read_denywrite, false},
+        {rw_shared, read_denywrite, true},      // cannot deny writing to a writer already in
+        {rw_shared, rw_shared, false},          // shared opens coexist
+        {rw_plain, rw_plain, false},            // no clause denies nothing
+        {rw_plain, read_denywrite, true},       // but cannot shut out a writer already in
+        {rw_plain, rw_exclusive, true},
+        {write_denyread, {Access::Write, Share::Shared}, false},
+        {write_denyread, read_shared, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowsRefuses(c.held, c.second), c.refused) << Name(c.held) << " then " << Name(c.second);
+    }
+    for (const Mode& m : AllModes()) EXPECT_TRUE(WindowsRefuses(rw_exclusive, m)) << Name(m);
+    for (const Mode& m : AllModes()) {
+        EXPECT_TRUE(WindowsRefuses({Access::Read, Share::LockReadWrite}, m)) << Name(m);
+    }
+}
+
+// Every holder against every second opener, the holder being another process.
+TEST(ShareModes, MatrixBetweenTwoProcessesFollowsTheWindowsRule) {
+    TempFolder dir;
+    const std::string path = dir / "TICKET.DAT";
+    { RecordFile create(path, 16, Access::Write, Share::Shared); }
+    std::vector<std::string> wrong;
+    for (const Mode& held : AllModes()) {
+        OtherProgram other;
+        ASSERT_EQ(other.Open(path, 16, held.access, held.share), 0) << Name(held);
+        for (const Mode& second : AllModes()) {
+            int got = TryOpen(path, second);
+            int want = WindowsRefuses(held, second) ? err::PermissionDenied : 0;
+            if (got != want) {
+                wrong.push_back(Name(held) + " then " + Name(second) + ": got " + std::to_string(got));
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+TEST(ShareModes, SecondOpenInsideOneProgramSucceedsWhileAnotherProgramIsRefused) {
+    TempFolder dir;
+    const std::string path = dir / "TICKET.DAT";
+    RecordFile walk(path, 16, Access::ReadWrite, Share::LockReadWrite);
+    walk.Put(3, "TICKET-3");
+    {
+        // The per-ticket read of a report walk, while the walk holds the file.
+        RecordFile again(path, 16, Access::ReadWrite, Share::LockReadWrite);
+        EXPECT_EQ(again.Get(3).substr(0, 8), "TICKET-3");
+        OtherProgram other;
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+    }
+    {
+        OtherProgram other;  // the walk's own open still holds the file
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+    }
+    walk.Close();
+    OtherProgram other;
+    EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+}
+
+TEST(ShareModes, ClosingOrKillingTheHolderReleases) {
+    TempFolder dir;
+    const std::string path = dir / "NXTICK.DAT";
+    const Mode exclusive{Access::ReadWrite, Share::LockReadWrite};
+    {
+        OtherProgram holder;
+        ASSERT_EQ(holder.Open(path, 16, exclusive.access, exclusive.share), 0);
+        EXPECT_EQ(TryOpen(path, {Access::Read, Share::Shared}), err::PermissionDenied);
+        ASSERT_EQ(holder.Close(0), 0);
+        EXPECT_EQ(TryOpen(path, exclusive), 0);
+    }
+    {
+        OtherProgram holder;
+        ASSERT_EQ(holder.Open(path, 16, exclusive.access, exclusive.share), 0);
+        EXPECT_EQ(TryOpen(path, exclusive), err::PermissionDenied);
+        holder.Kill();
+        EXPECT_EQ(TryOpen(path, exclusive), 0);
+    }
+}
+
+// A program's opens of one file are one claim to others; closing one open gives back only
+// what no other open of that program still needs.
+TEST(ShareModes, ClosingOneOfAProgramsOpensKeepsWhatTheOthersNeed) {
+    TempFolder dir;
+    const std::string path = dir / "LOTINFO.DAT";
+    { RecordFile create(path, 16, Access::Write, Share::Shared); }
+    OtherProgram other;
+    ASSERT_EQ(other.Open(path, 16, Access::Read, Share::Shared), 0);     // handle 0
+    ASSERT_EQ(other.Open(path, 16, Access::Read, Share::LockWrite), 0);  // handle 1
+    ASSERT_EQ(other.Open(path, 16, Access::Read, Share::LockWrite), 0);  // handle 2
+    EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::Shared}), err::PermissionDenied);
+    ASSERT_EQ(other.Close(1), 0);
+    EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::Shared}), err::PermissionDenied);
+    ASSERT_EQ(other.Close(2), 0);
+    EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::Shared}), 0);
+    EXPECT_EQ(TryOpen(path, {Access::Read, Share::LockRead}), err::PermissionDenied);  // 0 still reads
+}
+
+// Several programs open one file at random modes; every open that succeeds records its
+// claim in shared memory and checks it against the claims of the others while it holds the
+// file. A refused open is fine; two conflicting opens at once are a violation.
+TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
+    constexpr int kPrograms = 4;
+    constexpr int kOpensEach = 6000;
+    struct Board {
+        std::atomic<int> held[kPrograms];  // index into AllModes() + 1, 0 = nothing held
+        std::atomic<int> start, opened, refused, failed, violations;
+    };
+    void* mem = ::mmap(nullptr, sizeof(Board), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    Board* board = new (mem) Board{};
+    TempFolder dir;
+    const std::string path = dir / "TICKLIST.DAT";
+    { RecordFile create(path, 16, Access::Write, Share::Shared); }
+    const std::vector<Mode> modes = AllModes();
+
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(30);
+            std::mt19937 rng(1234 + p);
+            while (board->start.load() == 0) {
+            }
+            for (int i = 0; i < kOpensEach; ++i) {
+                int m = static_cast<int>(rng() % modes.size());
+                try {
+                    RecordFile f(path, 16, modes[m].access, modes[m].share);
+                    board->held[p].store(m + 1);
+                    for (int round = 0; round < 2; ++round) {
+                        for (int q = 0; q < kPrograms; ++q) {
+                            int other = board->held[q].load();
+                            if (q != p && other != 0 && WindowsRefuses(modes[other - 1], modes[m])) {
+                                board->violations.fetch_add(1);
+                            }
+                        }
+                    }
+                    board->held[p].store(0);
+                    board->opened.fetch_add(1);
+                } catch (const RuntimeError& e) {
+                    (e.number() == err::PermissionDenied ? board->refused : board->failed).fetch_add(1);
+                }
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    auto started = std::chrono::steady_clock::now();
+    board->start.store(1);
+    for (pid_t pid : children) {
+        int status = -1;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "a stress program did not finish in time";
+                break;
+            }
+            ::usleep(2000);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(board->violations.load(), 0);
+    EXPECT_EQ(board->failed.load(), 0);
+    EXPECT_EQ(board->opened.load() + board->refused.load(), kPrograms * kOpensEach);
+    EXPECT_GT(board->refused.load(), 0);  // the programs really did meet each other
+    EXPECT_GT(board->opened.load(), 0);
+    ::munmap(mem, sizeof(Board));
+}
+
+}  // namespace
+}  // namespace corvane
