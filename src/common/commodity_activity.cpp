@@ -1,12 +1,12 @@
 #include "common/commodity_activity.h"
 
-#include <cmath>
 
 #include "common/commodity_files.h"
 #include "common/error_trap.h"
 #include "common/record_chain.h"
 #include "common/record_io.h"
 #include "common/step_file.h"
+#include "platform/runtime/conversions.h"
 
 namespace corvane {
 namespace {
@@ -14,14 +14,6 @@ namespace {
 constexpr Access kRW = Access::ReadWrite;
 constexpr Share kReadersOnly = Share::LockWrite;
 constexpr RecordPlace kCommodityForActivity{"COMMODS.DAT", CommodityRecord::kLength, Access::Read, kReadersOnly};
-
-// A Double stored into a Long field: rounded to the nearest whole number, a half to the even
-// one; beyond the Long range it is an overflow.
-int32_t StoreAsLong(double value) {
-    double rounded = std::nearbyint(value);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) Raise(err::Overflow);
-    return static_cast<int32_t>(rounded);
-}
 
 // The month key as placed into a new record of NULs: its characters, NULs after a short key.
 std::string MonthKeyField(const std::string& key) {
@@ -126,9 +118,9 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
             DayActivityRecord updated = day_node;
             updated.UnitCost = CurCommodity.UnitCost;
             updated.UnitPrice = CurCommodity.UnitPrice;
-            updated.Quantity = StoreAsLong(day_node.Quantity + quantity);
+            updated.Quantity = CLng(day_node.Quantity + quantity);
             updated.InventoryQuantity = CurCommodity.InventoryQuantity;
-            updated.Cost = StoreAsLong(day_node.Cost + cost * 100);
+            updated.Cost = CLng(day_node.Cost + cost * 100);
             nodes->Put(node, EncodeRecord(updated));
         },
         [&] { nodes.Close(); },
