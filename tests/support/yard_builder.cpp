@@ -218,14 +218,19 @@ int YardBuilder::AddCommodity(const CommodityRecord& record, const DockageTables
     return commodities_;
 }
 
-YardBuilder& YardBuilder::PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables) {
+YardBuilder& YardBuilder::PutCommodityRecord(int number, const CommodityRecord& record) {
     WriteRecordBytes("COMMODS.DAT", CommodityRecord::kLength, number, EncodeRecord(record));
+    commodities_ = std::max(commodities_, number);
+    return *this;
+}
+
+YardBuilder& YardBuilder::PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables) {
+    PutCommodityRecord(number, record);
     const DockageTable* parts[4] = {&tables.pay, &tables.inv, &tables.test, &tables.foreign};
     for (int k = 1; k <= 4; ++k) {
         WriteRecordBytes("COMMDOCK.DAT", kDockageRecordLength, 4 * static_cast<int64_t>(number) + k,
                          EncodeDockage(*parts[k - 1]));
     }
-    commodities_ = std::max(commodities_, number);
     return *this;
 }
 
