@@ -10,7 +10,7 @@ bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 PROGRAM=${1:-tickentry}
 DEMO_DIR=${DEMO_DIR:-$PWD/demo-yard}
-MAKEYARD="$BUILD_DIR/tools/makeyard"
+MAKEYARD="$BUILD_DIR/tools/makeyard/makeyard"
 EXE="$BUILD_DIR/src/$PROGRAM/$PROGRAM"
 
 if [ ! -x "$MAKEYARD" ] || [ ! -x "$EXE" ]; then
@@ -18,8 +18,10 @@ if [ ! -x "$MAKEYARD" ] || [ ! -x "$EXE" ]; then
   cd "$BUILD_DIR" && exec ctest --output-on-failure -R 'Codec|Format|Number'
 fi
 
-mkdir -p "$DEMO_DIR"
-"$MAKEYARD" "$DEMO_DIR" --seed 1 --size small
+# The demo yard is written once; later runs keep working on it.
+if [ ! -e "$DEMO_DIR/CONTLIST.DAT" ]; then
+  "$MAKEYARD" "$DEMO_DIR" --seed 1 --size small
+fi
 cp "$EXE" "$DEMO_DIR/$PROGRAM"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$DEMO_DIR/$PROGRAM"

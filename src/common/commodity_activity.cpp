@@ -1,12 +1,12 @@
 #include "common/commodity_activity.h"
 
-#include <cmath>
 
 #include "common/commodity_files.h"
 #include "common/error_trap.h"
 #include "common/record_chain.h"
 #include "common/record_io.h"
 #include "common/step_file.h"
+#include "platform/runtime/conversions.h"
 
 namespace corvane {
 namespace {
@@ -14,14 +14,6 @@ namespace {
 constexpr Access kRW = Access::ReadWrite;
 constexpr Share kReadersOnly = Share::LockWrite;
 constexpr RecordPlace kCommodityForActivity{"COMMODS.DAT", CommodityRecord::kLength, Access::Read, kReadersOnly};
-
-// A Double stored into a Long field: rounded to the nearest whole number, a half to the even
-// one; beyond the Long range it is an overflow.
-int32_t StoreAsLong(double value) {
-    double rounded = std::nearbyint(value);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) Raise(err::Overflow);
-    return static_cast<int32_t>(rounded);
-}
 
 // The month key as placed into a new record of NULs: its characters, NULs after a short key.
 std::string MonthKeyField(const std::string& key) {
@@ -55,7 +47,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
 
     RunGuarded(ErrorTrap, {
         // The day's slot, or the slot of the lowest day (a never-used slot has day 0).
-        [&] { daily.Open(DataFile(folder, "DLYPOINT.DAT"), DayPointerRecord::kLength, kRW, kReadersOnly); },
+        [&] { daily.Open(folder + "DLYPOINT.DAT", DayPointerRecord::kLength, kRW, kReadersOnly); },
         [&] {
             int lowest_day = 32767;
             for (int i = 1; i <= kDaySlots; ++i) {
@@ -82,7 +74,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
         [&] { daily.Close(); },
 
         // The commodity's node of the day.
-        [&] { nodes.Open(DataFile(folder, "DYRATCOM.DAT"), DayActivityRecord::kLength, kRW, kReadersOnly); },
+        [&] { nodes.Open(folder + "DYRATCOM.DAT", DayActivityRecord::kLength, kRW, kReadersOnly); },
         [&] { n = nodes->RecordCount(); },
         [&] {
             node = FindInChain(head, n, kDayChainLimit, [&](int32_t at, int32_t& next) {
@@ -106,7 +98,7 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
             }
         },
         [&] {
-            if (node == 0) daily.Open(DataFile(folder, "DLYPOINT.DAT"), DayPointerRecord::kLength, kRW, kReadersOnly);
+            if (node == 0) daily.Open(folder + "DLYPOINT.DAT", DayPointerRecord::kLength, kRW, kReadersOnly);
         },
         [&] {
             if (node == 0) {
@@ -126,18 +118,18 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
             DayActivityRecord updated = day_node;
             updated.UnitCost = CurCommodity.UnitCost;
             updated.UnitPrice = CurCommodity.UnitPrice;
-            updated.Quantity = StoreAsLong(day_node.Quantity + quantity);
+            updated.Quantity = CLng(day_node.Quantity + quantity);
             updated.InventoryQuantity = CurCommodity.InventoryQuantity;
-            updated.Cost = StoreAsLong(day_node.Cost + cost * 100);
+            updated.Cost = CLng(day_node.Cost + cost * 100);
             nodes->Put(node, EncodeRecord(updated));
         },
         [&] { nodes.Close(); },
 
         // The commodity's node of the month.
         [&] { key = MonthKeyOf(dateText); },
-        [&] { months.Open(DataFile(folder, "MONTHPNT.DAT"), MonthPointerRecord::kLength, kRW, kReadersOnly); },
+        [&] { months.Open(folder + "MONTHPNT.DAT", MonthPointerRecord::kLength, kRW, kReadersOnly); },
         [&] { m = months->RecordCount(); },
-        [&] { totals.Open(DataFile(folder, "MONTHTRL.DAT"), MonthTotalRecord::kLength, kRW, kReadersOnly); },
+        [&] { totals.Open(folder + "MONTHTRL.DAT", MonthTotalRecord::kLength, kRW, kReadersOnly); },
         [&] { t = totals->RecordCount(); },
         [&] {
             for (int64_t r = m; r >= 1; --r) {

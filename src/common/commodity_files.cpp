@@ -50,7 +50,7 @@ void LoadDockageTables(const std::string& folder) {
     StepFile dock;
     DockageTable* tables[4] = {&ShrinkPayTable, &ShrinkInvTable, &TestWeightTable, &ForeignMatterTable};
     RunGuarded(ErrorTrap, {
-        [&] { dock.Open(DataFile(folder, "COMMDOCK.DAT"), kDockageRecordLength, Access::ReadWrite,
+        [&] { dock.Open(folder + "COMMDOCK.DAT", kDockageRecordLength, Access::ReadWrite,
                         Share::LockReadWrite); },
         [&] {
             for (int k = 1; k <= 4; ++k) {

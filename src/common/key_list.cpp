@@ -12,7 +12,7 @@ void LoadKeyList(const std::string& folder, const char* file, int record_length,
     int64_t n = 0;
     RunGuarded(ErrorTrap, {
         [&] { list.clear(); },
-        [&] { master.Open(DataFile(folder, file), record_length, Access::Read, Share::LockWrite); },
+        [&] { master.Open(folder + file, record_length, Access::Read, Share::LockWrite); },
         [&] { n = master->RecordCount(); },
         [&] {
             for (int64_t k = 1; k <= n; ++k) {

@@ -6,7 +6,7 @@
 namespace corvane {
 
 std::string ReadRecordBytes(const std::string& folder, const RecordPlace& place, int64_t number) {
-    RecordFile file(DataFile(folder, place.file), place.record_length, place.access, place.share);
+    RecordFile file(folder + place.file, place.record_length, place.access, place.share);
     std::string bytes = file.Get(number);
     file.Close();
     return bytes;
@@ -14,7 +14,7 @@ std::string ReadRecordBytes(const std::string& folder, const RecordPlace& place,
 
 void WriteRecordBytes(const std::string& folder, const RecordPlace& place, int64_t number,
                       const std::string& bytes) {
-    RecordFile file(DataFile(folder, place.file), place.record_length, place.access, place.share);
+    RecordFile file(folder + place.file, place.record_length, place.access, place.share);
     file.Put(number, bytes);
     file.Close();
 }
@@ -23,7 +23,7 @@ void ReadRecordBytesGuarded(const std::string& folder, const RecordPlace& place,
                             const std::function<void(const std::string&)>& take) {
     StepFile file;
     RunGuarded(ErrorTrap, {
-        [&] { file.Open(DataFile(folder, place.file), place.record_length, place.access, place.share); },
+        [&] { file.Open(folder + place.file, place.record_length, place.access, place.share); },
         [&] { take(file->Get(number)); },
         [&] { file.Close(); },
     });
@@ -33,7 +33,7 @@ void WriteRecordBytesGuarded(const std::string& folder, const RecordPlace& place
                              const std::function<std::string()>& give) {
     StepFile file;
     RunGuarded(ErrorTrap, {
-        [&] { file.Open(DataFile(folder, place.file), place.record_length, place.access, place.share); },
+        [&] { file.Open(folder + place.file, place.record_length, place.access, place.share); },
         [&] { file->Put(number, give()); },
         [&] { file.Close(); },
     });

@@ -29,7 +29,7 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
     const std::string needle = SlotNeedle(key, shape.key_width);
     const bool seeking_free = needle == FreeSlot(shape.key_width);
 
-    RecordFile index(DataFile(folder, shape.file), shape.record_length, Access::ReadWrite,
+    RecordFile index(folder + shape.file, shape.record_length, Access::ReadWrite,
                      Share::LockReadWrite);
     slot = 0;
     for (int r = 1; r <= shape.records; ++r) {

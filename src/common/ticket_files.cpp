@@ -1,10 +1,9 @@
 #include "common/ticket_files.h"
 
-#include <limits>
-
 #include "common/error_trap.h"
 #include "common/record_io.h"
 #include "common/slot_index.h"
+#include "platform/runtime/conversions.h"
 
 namespace corvane {
 namespace {
@@ -34,8 +33,7 @@ void PutTicket(const std::string& folder) { WriteRecord(folder, kTicketPlace, Ti
 void GetNextTicket(const std::string& folder) { ReadRecord(folder, kNextTicketPlace, 1, NextTicketRec); }
 
 void BumpNextTicket(const std::string& folder) {
-    if (NextTicketRec.NextTicket == std::numeric_limits<int32_t>::max()) Raise(err::Overflow);
-    NextTicketRec.NextTicket += 1;
+    NextTicketRec.NextTicket = CLng(int64_t{NextTicketRec.NextTicket} + 1);
     WriteRecord(folder, kNextTicketPlace, 1, NextTicketRec);
 }
 

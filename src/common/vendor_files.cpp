@@ -13,7 +13,7 @@ constexpr RecordPlace kShipperPlace{"SHIPPER.DAT", ShipperRecord::kLength, Acces
                                     Share::LockReadWrite};
 
 int FindIdRecord(const std::string& folder, const char* index_file, const std::string& key) {
-    const std::string path = DataFile(folder, index_file);
+    const std::string path = folder + index_file;
     {
         RecordFile blocks(path, kIdBlockLength, Access::Read, Share::Default);
         const bool whole_blocks = std::filesystem::file_size(blocks.path()) % kIdBlockLength == 0;

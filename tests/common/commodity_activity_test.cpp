@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/yard_fixture.h"
+#include "platform/runtime/msgbox.h"
 
 namespace corvane {
 namespace {
@@ -203,6 +204,21 @@ TEST_F(CommodityActivity, MonthWalkStopsAtALoopAndAfter400Nodes) {
         EXPECT_EQ(RawDouble(fresh, 28), 10.0) << nodes;
         EXPECT_EQ(RawLong(y.ReadRecordBytes("MONTHPNT.DAT", 32, 1), 9), nodes + 1) << nodes;
     }
+}
+
+TEST_F(CommodityActivity, AnOverflowAnsweredYesSkipsTheDayNodeAndGoesOnWithTheMonth) {
+    Post(10, 1, 1);
+    DayActivityRecord full = DecodeRecord<DayActivityRecord>(DayNode(1));
+    full.Quantity = 2147483600;
+    yard.WriteRecordBytes("DYRATCOM.DAT", 48, 1, EncodeRecord(full));
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(mb::Yes);
+    Post(100, 1, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, "Overflow. Continue?");
+    EXPECT_EQ(DayNode(1), EncodeRecord(full));  // the failing write was skipped
+    EXPECT_EQ(RawDouble(MonthNode(1), 28), 110.0);
+    EXPECT_EQ(OpenFileCount(), 0);
 }
 
 TEST(MonthKey, IsTheFirstOfTheMonth) {

@@ -102,7 +102,7 @@ YardBuilder::YardBuilder(std::string folder) : folder_(std::move(folder)) {
 
 YardBuilder& YardBuilder::WriteRecordBytes(const std::string& file, int record_length, int64_t record,
                                            const std::string& bytes) {
-    RecordFile f(DataFile(folder_, file), record_length, Access::ReadWrite, Share::LockReadWrite);
+    RecordFile f(folder_ + file, record_length, Access::ReadWrite, Share::LockReadWrite);
     std::string exact = bytes.substr(0, static_cast<size_t>(record_length));
     exact.resize(static_cast<size_t>(record_length), '\0');
     f.Put(record, exact);
@@ -110,7 +110,7 @@ YardBuilder& YardBuilder::WriteRecordBytes(const std::string& file, int record_l
 }
 
 std::string YardBuilder::ReadRecordBytes(const std::string& file, int record_length, int64_t record) const {
-    RecordFile f(DataFile(folder_, file), record_length, Access::Read, Share::Default);
+    RecordFile f(folder_ + file, record_length, Access::Read, Share::Default);
     return f.Get(record);
 }
 
@@ -185,7 +185,7 @@ YardBuilder& YardBuilder::ReportOption(int report, int k, const std::string& val
 
 YardBuilder& YardBuilder::PrepareIndexes() {
     for (const SlotIndexShape* shape : {&kContractIndex, &kTicketIndex}) {
-        RecordFile index(DataFile(folder_, shape->file), kIndexRecordLength, Access::ReadWrite, Share::LockReadWrite);
+        RecordFile index(folder_ + shape->file, kIndexRecordLength, Access::ReadWrite, Share::LockReadWrite);
         const std::string free_record = FreeIndexRecord(shape->slots_per_record, shape->key_width);
         for (int r = 1; r <= shape->records; ++r) {
             if (index.Get(r) == Nuls(kIndexRecordLength)) index.Put(r, free_record);
@@ -208,7 +208,7 @@ void YardBuilder::WriteSlot(const std::string& file, int record_length, int slot
 }
 
 void YardBuilder::GrowIdIndex(const std::string& file, int slot) {
-    RecordFile index(DataFile(folder_, file), kIdSlotLength, Access::ReadWrite, Share::LockReadWrite);
+    RecordFile index(folder_ + file, kIdSlotLength, Access::ReadWrite, Share::LockReadWrite);
     const int64_t wanted = (static_cast<int64_t>(slot) + kIdBlockSlots - 1) / kIdBlockSlots * kIdBlockSlots;
     for (int64_t n = index.RecordCount() + 1; n <= wanted; ++n) index.Put(n, FreeSlot(kIdSlotLength - 1));
 }
@@ -218,14 +218,19 @@ int YardBuilder::AddCommodity(const CommodityRecord& record, const DockageTables
     return commodities_;
 }
 
-YardBuilder& YardBuilder::PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables) {
+YardBuilder& YardBuilder::PutCommodityRecord(int number, const CommodityRecord& record) {
     WriteRecordBytes("COMMODS.DAT", CommodityRecord::kLength, number, EncodeRecord(record));
+    commodities_ = std::max(commodities_, number);
+    return *this;
+}
+
+YardBuilder& YardBuilder::PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables) {
+    PutCommodityRecord(number, record);
     const DockageTable* parts[4] = {&tables.pay, &tables.inv, &tables.test, &tables.foreign};
     for (int k = 1; k <= 4; ++k) {
         WriteRecordBytes("COMMDOCK.DAT", kDockageRecordLength, 4 * static_cast<int64_t>(number) + k,
                          EncodeDockage(*parts[k - 1]));
     }
-    commodities_ = std::max(commodities_, number);
     return *this;
 }
 
@@ -309,7 +314,7 @@ YardBuilder& YardBuilder::Ledger(const LedgerSetup& setup) {
     std::filesystem::create_directories(ledger_folder_);
 
     auto write = [&](const std::string& file, int length, int64_t record, const std::string& bytes) {
-        RecordFile f(DataFile(ledger_folder_, file), length, Access::ReadWrite, Share::LockReadWrite);
+        RecordFile f(ledger_folder_ + file, length, Access::ReadWrite, Share::LockReadWrite);
         std::string exact = bytes;
         exact.resize(static_cast<size_t>(length), '\0');
         f.Put(record, exact);

@@ -93,6 +93,8 @@ public:
     // their key into their index slot (the indexes are prepared first if they are not).
     int AddCommodity(const CommodityRecord& record, const DockageTables& tables = {});
     YardBuilder& PutCommodityAt(int number, const CommodityRecord& record, const DockageTables& tables = {});
+    // The commodity record alone, its dockage tables left as they are.
+    YardBuilder& PutCommodityRecord(int number, const CommodityRecord& record);
     int AddContract(const ContractRecord& record);
     YardBuilder& PutContractAt(int slot, const ContractRecord& record);
     int AddVendor(const VendorRecord& record);
