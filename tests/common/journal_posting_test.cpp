@@ -13,9 +13,11 @@
 #include <map>
 
 #include "common/error_trap.h"
+#include "common/journal_files.h"
 #include "common/ledger_batch.h"
 #include "ledger_fixture.h"
 #include "support/raised_error.h"
+#include "support/yard_builder.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
@@ -374,6 +376,27 @@ TEST(JournalPosting, ConcurrentPostingsNeverShareALine) {
     EXPECT_EQ(seen.size(), 2u * kPostings);
     for (auto& [reference, lines] : seen) EXPECT_EQ(lines, 2) << reference;
     EXPECT_EQ(f.Ledger("CHECKPTR.DAT").size(), static_cast<size_t>(last));
+}
+
+TEST(JournalPosting, PostsIntoTheYardBuildersLedger) {
+    TempFolder folder;
+    YardBuilder yard(folder.path());
+    LedgerSetup setup;
+    setup.chart = {"100000", "110000", "200000"};
+    setup.cash = {"110000"};
+    yard.Ledger(setup);
+    ASSERT_EQ(LedgerFolder(folder.path()), yard.ledger_folder());
+
+    std::string name = "VENDOR";
+    double cash = 0;
+    PostLedgerBatch(folder.path(), Batch({{"200000", "D", 2500}, {"110000", "C", 2500}}), "A/P",
+                    "03-17-11", "A", "1001", name, "", cash);
+    EXPECT_EQ(cash, 25.0);
+    EXPECT_EQ(CheckLineNo, 3.0f);  // the builder's journal holds its header only
+    std::string journal = ReadBytes(yard.ledger_folder() + "GENJRNL.DAT");
+    ASSERT_EQ(journal.size(), 3u * kLine);
+    EXPECT_EQ(journal.substr(2 * kLine + 87, 4), "CHEK");
+    EXPECT_EQ(ReadBytes(yard.ledger_folder() + "CHECKPTR.DAT").substr(1), " A");
 }
 
 }  // namespace
