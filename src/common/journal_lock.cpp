@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/files/file_errors.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -16,7 +17,7 @@ constexpr off_t kLockOffset = off_t(1) << 61;
 
 JournalLock::JournalLock(const std::string& journal_path, std::chrono::milliseconds wait) {
     fd_ = ::open(journal_path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) Raise(err::PermissionDenied);
+    if (fd_ < 0) RaiseOpenError(errno, journal_path);
     auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         struct flock lock = {};

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ledger_fixture.h"
+#include "support/raised_error.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -41,27 +42,7 @@ TEST(LedgerFolder, ReadFromLedgrposAndMatchedWithoutCase) {
     EXPECT_EQ(LedgerFolder(folders.data), folders.data + "GL/SUB/");
 
     std::filesystem::remove(folders.data + "LEDGRPOS.DAT");
-    try {
-        LedgerFolder(folders.data);
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), err::FileNotFound);
-    }
-}
-
-// Chart entries 1-5 in record 36, entry 37 first of record 37; the rest blank.
-std::string ChartFile() {
-    std::string file(50 * 256, '\0');
-    for (int r = 36; r <= 50; ++r) {
-        std::string rec;
-        for (int e = 0; e < 36; ++e) rec += ":      ";
-        rec += "TAIL";  // bytes 253-256 are not part of the list
-        file.replace((r - 1) * 256, 256, rec);
-    }
-    const char* first[] = {"100000", "110000", "400000", "410000", "500000"};
-    for (int i = 0; i < 5; ++i) file.replace(35 * 256 + i * 7 + 1, 6, first[i]);
-    file.replace(36 * 256 + 1, 6, "620000");
-    return file;
+    EXPECT_EQ(RaisedError([&] { LedgerFolder(folders.data); }), err::FileNotFound);
 }
 
 TEST(ChartAndCashAccounts, IndexesAndOddPositions) {
@@ -75,10 +56,7 @@ TEST(ChartAndCashAccounts, IndexesAndOddPositions) {
     EXPECT_EQ(ChartIndex(chart, "620000"), 37);
     EXPECT_EQ(ChartIndex(chart, "999999"), 0);
 
-    // Index 2 at position 1, the value 1025 at 3, index 37 at 7; index 4's bytes "04 00"
-    // first occur at position 4, straddling two places.
-    std::string cash = Hex("02 00 01 04 00 00 25 00");
-    cash.resize(80, '\0');
+    std::string cash = CashAccountList();
     folders.Ledger("MAINACCT.DAT", cash);
     std::string list = ReadCashAccountList(folders.ledger);
     EXPECT_EQ(list, cash);

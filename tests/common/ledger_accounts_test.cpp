@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
+#include "support/raised_error.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -40,16 +41,8 @@ TEST(LedgerAccounts, TablesAreReadByRecordNumber) {
 TEST(LedgerAccounts, RecordZeroAndMissingTableAreRunTimeErrors) {
     TempFolder folder;
     WriteBytes(folder.path() + "FEEACCT.DAT", "600001");
-    auto number = [](auto call) {
-        try {
-            call();
-        } catch (const RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(number([&] { FeeLedgerAccount(folder.path(), 0); }), err::BadRecordNumber);
-    EXPECT_EQ(number([&] { RationLedgerAccount(folder.path(), 1); }), err::FileNotFound);
+    EXPECT_EQ(RaisedError([&] { FeeLedgerAccount(folder.path(), 0); }), err::BadRecordNumber);
+    EXPECT_EQ(RaisedError([&] { RationLedgerAccount(folder.path(), 1); }), err::FileNotFound);
     EXPECT_FALSE(Exists(folder.path() + "RATNACCT.DAT"));  // a read never creates the table
 }
 

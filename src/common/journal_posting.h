@@ -1,0 +1,47 @@
+#pragma once
+// Posting a ledger batch (ledger_batch.h) to the general ledger's journal: one line per batch
+// entry, in batch order, with the account looked up in the ledger's chart, its debit and credit
+// netted, and the first entry on a cash account treated as the cash line (bank letter, deposit
+// or check, bank balance). The companion files follow line by line (journal_files.h).
+//
+// Before anything is written, the whole posting is worked out: a date, a total or a bank letter
+// that cannot be posted raises its run-time error (for the caller's trap) with every file as it
+// was. Then each line is written with its check pointer and uncleared flag, the header's line
+// count is rewritten at once (so it never lags behind the lines), and then the month's line
+// range and, for the cash line, the bank balance follow. A failure part-way (a full disk) thus
+// leaves a journal whose header covers exactly the lines whose companions point at them.
+// Neither routine has an error trap of its own.
+#include <string>
+
+namespace corvane {
+
+// The journal record number of the last check line ("CHEK") posted, for the check that vendor
+// payments queue; every PostLedgerBatch sets it to 0 first, so 0 means none.
+extern float CheckLineNo;
+
+// Current journal format (165-byte lines). Arguments as the callers pass them:
+//   source       the 8-byte journal source ("A/P", "A/R", "ADJUST")
+//   date_text    the posting date, normally "MM-DD-YY"
+//   bank_letter  the bank of the cash line, A to Z (a small letter counts as its capital; empty
+//                counts as A); anything else is refused with error 9 when the batch has a cash
+//                line, before anything is written
+//   reference    the 6-byte reference; the cash line's is followed by the bank letter
+//   name         NULs in the caller's variable are turned into blanks; posted trimmed
+//   cash_total   set to 0, then, once the cash line is written, to the cash entry's debit plus
+//                credit total, rounded to cents
+void PostLedgerBatch(const std::string& data_folder, const std::string& batch,
+                     const std::string& source, const std::string& date_text,
+                     const std::string& bank_letter, const std::string& reference,
+                     std::string& name, const std::string& description, double& cash_total);
+
+// Older journal format (160-byte lines with MBF numbers), as the Quicken edition's period close
+// posts: reference fills the 8-byte field at the start of the line, source the 6-byte field
+// (on the cash line followed by the bank letter); name and description are posted as passed.
+// CheckLineNo is left alone.
+void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch,
+                        const std::string& reference, const std::string& date,
+                        const std::string& bank_letter, const std::string& source,
+                        const std::string& name, const std::string& description,
+                        double& cash_total);
+
+}  // namespace corvane
