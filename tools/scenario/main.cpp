@@ -2,7 +2,6 @@
 // line-based script (the format is in the README), prints every message box as it is shown
 // and, at the end, the texts of the visible controls. Exit status 0 when the script ran and
 // every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -19,15 +18,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = argv[1];
-    std::ifstream file;
-    std::istream* script = &std::cin;
-    if (std::string(argv[3]) != "-") {
-        file.open(argv[3]);
-        if (!file) {
-            std::cerr << "scenario: cannot read " << argv[3] << "\n";
-            return 2;
-        }
-        script = &file;
+    std::unique_ptr<std::istream> script = OpenScript(argv[3]);
+    if (!script) {
+        std::cerr << "scenario: cannot read " << argv[3] << "\n";
+        return 2;
     }
     SetProgramName(name);
     Application app;

@@ -3,7 +3,6 @@
 // active after the script. The script runs through the real Qt windows (message boxes are
 // answered by the script's answers) and its output is printed as the scenario runner prints it.
 #include <QApplication>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -27,16 +26,11 @@ int main(int argc, char** argv) {
     int qargc = 1;
     QApplication qapp(qargc, argv);
     const std::string name = argv[1];
-    std::stringstream empty;
-    std::ifstream file;
-    std::istream* script = &empty;
-    if (argc == 5) {
-        file.open(argv[4]);
-        if (!file) {
-            std::cerr << "screens: cannot read " << argv[4] << "\n";
-            return 2;
-        }
-        script = &file;
+    std::unique_ptr<std::istream> script =
+        argc == 5 ? OpenScript(argv[4]) : std::make_unique<std::stringstream>();
+    if (!script) {
+        std::cerr << "screens: cannot read " << argv[4] << "\n";
+        return 2;
     }
     SetProgramName(name);
     Application app;

@@ -1,7 +1,6 @@
 #include "platform/forms/application.h"
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 
 #include "platform/forms/control.h"
@@ -13,16 +12,9 @@ namespace {
 
 Application* g_current = nullptr;
 
-LocalTime SystemNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 }  // namespace
 
-Application::Application() : clock_(SystemNow) {
+Application::Application() {
     previous_current_ = g_current;
     g_current = this;
 }
@@ -43,8 +35,6 @@ void Application::SetDataFolder(const std::string& folder) {
     data_folder_ = folder;
     if (!data_folder_.empty() && data_folder_.back() != '/') data_folder_ += '/';
 }
-
-LocalTime Application::Now() const { return clock_(); }
 
 void Application::SetMousePointer(MousePointer pointer) {
     pointer_ = pointer;

@@ -1,6 +1,6 @@
 #pragma once
 // The application of one program: its forms, the focus, the event log, the data folder, the
-// clock, the screen and the event pump. The focus is the layer's own state and its events run
+// screen and the event pump. The focus is the layer's own state and its events run
 // synchronously in a fixed order:
 //  - SetFocus on a control of the active form raises LostFocus on the old control and GotFocus
 //    on the new one before it returns; a handler may move the focus again (nested moves run
@@ -25,11 +25,6 @@ namespace corvane {
 class Control;
 class Form;
 class Timer;
-
-struct LocalTime {
-    int year = 2000, month = 1, day = 1;
-    int hour = 0, minute = 0, second = 0;
-};
 
 enum class MousePointer { Default, Hourglass };
 
@@ -69,10 +64,7 @@ public:
     const std::string& HelpFile() const { return help_file_; }
     void SetHelpFile(const std::string& file) { help_file_ = file; }  // kept, shown nowhere
 
-    // The clock (injectable for tests).
-    LocalTime Now() const;
-    void SetClock(std::function<LocalTime()> clock) { clock_ = std::move(clock); }
-    void SetFixedTime(const LocalTime& t) { clock_ = [t] { return t; }; }
+    // The clock is the runtime's (platform/runtime/clock.h: Now, Today, SetClock for tests).
 
     int ScreenWidth() { return backend_->ScreenWidth(); }
     int ScreenHeight() { return backend_->ScreenHeight(); }
@@ -130,7 +122,6 @@ private:
     FormsBackend* backend_ = &default_backend_;
     std::string data_folder_;
     std::string help_file_;
-    std::function<LocalTime()> clock_;
     MousePointer pointer_ = MousePointer::Default;
     EventLog log_;
     std::vector<Form*> forms_;

@@ -1,6 +1,8 @@
 #include "platform/forms/scenario.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -97,6 +99,13 @@ int KeyCode(const std::string& word) {
     char* end = nullptr;
     long v = std::strtol(word.c_str(), &end, 10);
     return (!word.empty() && !*end) ? static_cast<int>(v) : -1;
+}
+
+std::unique_ptr<std::istream> OpenScript(const std::string& path) {
+    if (path == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    auto file = std::make_unique<std::ifstream>(path);
+    if (!*file) return nullptr;
+    return file;
 }
 
 std::string ScreenText(Application& app) {

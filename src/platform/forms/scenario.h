@@ -4,6 +4,7 @@
 // at the end, the texts of the visible controls. The script format is in the README.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace corvane {
@@ -18,6 +19,9 @@ class Driver;
 // at the end.
 bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
                  const std::function<void()>& start = nullptr, bool print_screen = true);
+
+// A script file, standard input for "-", or nullptr when the file cannot be read.
+std::unique_ptr<std::istream> OpenScript(const std::string& path);
 
 // The texts of the visible controls of the shown forms, the top form first.
 std::string ScreenText(Application& app);

@@ -193,12 +193,10 @@ TEST_F(ControlsTest, TimersFireWhileEnabledAndTheirFormIsLoaded) {
     EXPECT_EQ(board.ticks, 3);
 }
 
-TEST(Application, DataFolderClockAndPointer) {
+TEST(Application, DataFolderAndPointer) {
     Application app;
     app.SetDataFolder("/data/yard");
     EXPECT_EQ(app.DataFolder(), "/data/yard/");
-    app.SetFixedTime({2011, 3, 5, 14, 30, 0});
-    EXPECT_EQ(app.Now().day, 5);
     SetMousePointer(MousePointer::Hourglass);
     EXPECT_EQ(app.Pointer(), MousePointer::Hourglass);
     EXPECT_EQ(&Application::Current(), &app);
