@@ -1,14 +1,11 @@
 #include "common/slot_index.h"
 
+#include "common/text_helpers.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
 
-std::string SlotNeedle(const std::string& key, int key_width) {
-    std::string needle = key.substr(0, static_cast<size_t>(key_width));
-    needle.resize(static_cast<size_t>(key_width), ' ');
-    return needle + ":";
-}
+std::string SlotNeedle(const std::string& key, int key_width) { return PadRight(key, key_width) + ":"; }
 
 std::string FreeSlot(int key_width) { return std::string(static_cast<size_t>(key_width), ' ') + ":"; }
 

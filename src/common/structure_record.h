@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "common/codecs.h"
+#include "common/text_helpers.h"
 
 namespace corvane {
 
@@ -23,11 +24,7 @@ inline std::string Nuls(int n) { return std::string(static_cast<size_t>(n), '\0'
 // Appends fields to the record's bytes.
 class FieldWriter {
 public:
-    void Text(const std::string& value, int width) {
-        std::string field = value.substr(0, static_cast<size_t>(width));
-        field.resize(static_cast<size_t>(width), ' ');
-        bytes_ += field;
-    }
+    void Text(const std::string& value, int width) { bytes_ += PadRight(value, width); }
     void Integer(int16_t value) { bytes_ += MKI(value); }
     void Long(int32_t value) { bytes_ += MKL(value); }
     void Single(float value) { bytes_ += MKS(value); }

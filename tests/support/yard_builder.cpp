@@ -7,6 +7,7 @@
 #include "common/codecs.h"
 #include "common/company_name.h"
 #include "common/slot_index.h"
+#include "common/text_helpers.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -16,13 +17,6 @@ constexpr int kSystemLength = 256;
 constexpr int kIndexRecordLength = 256;
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-// The text cut or blank-padded to width.
-std::string Field(const std::string& text, int width) {
-    std::string field = text.substr(0, static_cast<size_t>(width));
-    field.resize(static_cast<size_t>(width), ' ');
-    return field;
-}
 
 // A record of free slots followed by blanks up to the record length.
 std::string FreeIndexRecord(int slots_per_record, int key_width) {
@@ -43,17 +37,17 @@ std::string EncodeDockage(const DockageTable& table) {
 
 CommodityRecord MakeCommodity(const std::string& id, const std::string& name) {
     CommodityRecord r;
-    r.CommodityId = Field(id, 4);
-    r.CommodityName = Field(name, 16);
+    r.CommodityId = PadRight(id, 4);
+    r.CommodityName = PadRight(name, 16);
     r.FixedPriceFlag = "N";
     return r;
 }
 
 ContractRecord MakeContract(const std::string& id, const std::string& commodity, const std::string& vendor) {
     ContractRecord r;
-    r.ContractId = Field(id, 9);
-    r.CommodityId = Field(commodity, 4);
-    r.VendorId = Field(vendor, 8);
+    r.ContractId = PadRight(id, 9);
+    r.CommodityId = PadRight(commodity, 4);
+    r.VendorId = PadRight(vendor, 8);
     r.OwnerId = Blanks(4);
     r.ContractType = "D";
     r.ContractRemarks = Blanks(50);
@@ -62,8 +56,8 @@ ContractRecord MakeContract(const std::string& id, const std::string& commodity,
 
 VendorRecord MakeVendor(const std::string& id, const std::string& name) {
     VendorRecord r;
-    r.VendorId = Field(id, 8);
-    r.VendorName = Field(name, 32);
+    r.VendorId = PadRight(id, 8);
+    r.VendorName = PadRight(name, 32);
     r.VendorAddress = Blanks(32);
     r.VendorCityStateZip = Blanks(32);
     r.CheckoffRates = CheckoffRatesText({});
@@ -72,8 +66,8 @@ VendorRecord MakeVendor(const std::string& id, const std::string& name) {
 
 ShipperRecord MakeShipper(const std::string& id, const std::string& name) {
     ShipperRecord r;
-    r.ShipperId = Field(id, 8);
-    r.ShipperName = Field(name, 32);
+    r.ShipperId = PadRight(id, 8);
+    r.ShipperName = PadRight(name, 32);
     r.ShipperAddress = Blanks(32);
     r.ShipperCityStateZip = Blanks(32);
     return r;
@@ -81,7 +75,7 @@ ShipperRecord MakeShipper(const std::string& id, const std::string& name) {
 
 TicketRecord MakeTicket(const std::string& number) {
     TicketRecord r;
-    r.TicketNo = Field(number, 8);
+    r.TicketNo = PadRight(number, 8);
     for (std::string* text : {&r.ContractId, &r.CommodityId, &r.VendorId, &r.ShipperId, &r.InvoiceNo,
                               &r.InventoryNo, &r.ShipperCheckNo, &r.CheckNo}) {
         *text = Blanks(static_cast<int>(text->size()));
@@ -131,12 +125,12 @@ YardBuilder& YardBuilder::System(const SystemSettings& s) {
     record1[0] = s.LotIdFlag;
     record1[2] = s.ListOrderFlag;
     record1[16] = s.WindowsPrinterFlag;
-    record1.replace(53, 4, Field(s.VoucherCode, 4));
+    record1.replace(53, 4, PadRight(s.VoucherCode, 4));
     record1[250] = s.CheckQueueFlag;
     record1[251] = s.BankLetter;
     record1[254] = s.InterfaceFlag;
     std::string record3 = Blanks(kSystemLength);
-    record3.replace(36, 12, Field(s.SummaryCommodities, 12));
+    record3.replace(36, 12, PadRight(s.SummaryCommodities, 12));
     WriteRecordBytes("SYSTEM.DAT", kSystemLength, 1, record1);
     WriteRecordBytes("SYSTEM.DAT", kSystemLength, 2, Blanks(kSystemLength));
     WriteRecordBytes("SYSTEM.DAT", kSystemLength, 3, record3);
@@ -150,19 +144,19 @@ YardBuilder& YardBuilder::SystemText(int record, int position, const std::string
 }
 
 YardBuilder& YardBuilder::Dates(const std::string& processing, const std::string& start, const std::string& end) {
-    WriteRecordBytes("DATEMAST.DAT", 8, 1, Field(processing, 8));
-    WriteRecordBytes("DATEMAST.DAT", 8, 2, Field(start, 8));
-    return WriteRecordBytes("DATEMAST.DAT", 8, 3, Field(end, 8));
+    WriteRecordBytes("DATEMAST.DAT", 8, 1, PadRight(processing, 8));
+    WriteRecordBytes("DATEMAST.DAT", 8, 2, PadRight(start, 8));
+    return WriteRecordBytes("DATEMAST.DAT", 8, 3, PadRight(end, 8));
 }
 
 YardBuilder& YardBuilder::PriceLock(const std::string& flag) {
-    return WriteRecordBytes("COMLOCK.DAT", 128, 1, Field(flag, 128));
+    return WriteRecordBytes("COMLOCK.DAT", 128, 1, PadRight(flag, 128));
 }
 
 YardBuilder& YardBuilder::Company(const std::string& name, const std::vector<std::string>& address) {
-    WriteRecordBytes("MASTER.DAT", 30, 1, ScrambleCompanyName(Field(name, 30)));
+    WriteRecordBytes("MASTER.DAT", 30, 1, ScrambleCompanyName(PadRight(name, 30)));
     for (size_t i = 0; i < address.size(); ++i) {
-        WriteRecordBytes("MASTER.DAT", 30, static_cast<int64_t>(i) + 2, Field(address[i], 30));
+        WriteRecordBytes("MASTER.DAT", 30, static_cast<int64_t>(i) + 2, PadRight(address[i], 30));
     }
     return *this;
 }
@@ -175,12 +169,12 @@ YardBuilder& YardBuilder::PrinterCodes(const std::vector<std::string>& codes) {
 }
 
 YardBuilder& YardBuilder::DefaultPrinter(const std::string& device, int list_index) {
-    WriteRecordBytes("PRINTERS.DAT", 32, 1, Field(device, 32));
-    return WriteRecordBytes("PRINTERS.DAT", 32, 2, Field(std::to_string(list_index), 32));
+    WriteRecordBytes("PRINTERS.DAT", 32, 1, PadRight(device, 32));
+    return WriteRecordBytes("PRINTERS.DAT", 32, 2, PadRight(std::to_string(list_index), 32));
 }
 
 YardBuilder& YardBuilder::ReportOption(int report, int k, const std::string& value) {
-    return WriteRecordBytes("WRPTDFLT.DAT", 32, 32 * static_cast<int64_t>(report) - 32 + k, Field(value, 32));
+    return WriteRecordBytes("WRPTDFLT.DAT", 32, 32 * static_cast<int64_t>(report) - 32 + k, PadRight(value, 32));
 }
 
 YardBuilder& YardBuilder::PrepareIndexes() {
@@ -203,7 +197,7 @@ void YardBuilder::WriteSlot(const std::string& file, int record_length, int slot
     const int record = (slot - 1) / slots_per_record + 1;
     const size_t at = static_cast<size_t>((slot - 1) % slots_per_record) * static_cast<size_t>(key_width + 1);
     std::string bytes = ReadRecordBytes(file, record_length, record);
-    bytes.replace(at, static_cast<size_t>(key_width) + 1, Field(key, key_width) + ":");
+    bytes.replace(at, static_cast<size_t>(key_width) + 1, PadRight(key, key_width) + ":");
     WriteRecordBytes(file, record_length, record, bytes);
 }
 
@@ -253,9 +247,7 @@ int YardBuilder::AddVendor(const VendorRecord& record) {
 }
 
 YardBuilder& YardBuilder::PutVendorAt(int slot, const VendorRecord& record) {
-    GrowIdIndex("VENDLIST.DAT", slot);
-    WriteRecordBytes("VENDLIST.DAT", kIdSlotLength, slot, Field(record.VendorId, 8) + ":");
-    WriteRecordBytes("VENDOR.DAT", VendorRecord::kLength, slot, EncodeRecord(record));
+    PutIdMaster("VENDLIST.DAT", "VENDOR.DAT", slot, record.VendorId, EncodeRecord(record));
     vendors_ = std::max(vendors_, slot);
     return *this;
 }
@@ -266,11 +258,16 @@ int YardBuilder::AddShipper(const ShipperRecord& record) {
 }
 
 YardBuilder& YardBuilder::PutShipperAt(int slot, const ShipperRecord& record) {
-    GrowIdIndex("SHIPLIST.DAT", slot);
-    WriteRecordBytes("SHIPLIST.DAT", kIdSlotLength, slot, Field(record.ShipperId, 8) + ":");
-    WriteRecordBytes("SHIPPER.DAT", ShipperRecord::kLength, slot, EncodeRecord(record));
+    PutIdMaster("SHIPLIST.DAT", "SHIPPER.DAT", slot, record.ShipperId, EncodeRecord(record));
     shippers_ = std::max(shippers_, slot);
     return *this;
+}
+
+void YardBuilder::PutIdMaster(const std::string& index_file, const std::string& master_file, int slot,
+                              const std::string& id, const std::string& bytes) {
+    GrowIdIndex(index_file, slot);
+    WriteRecordBytes(index_file, kIdSlotLength, slot, PadRight(id, kIdSlotLength - 1) + ":");
+    WriteRecordBytes(master_file, static_cast<int>(bytes.size()), slot, bytes);
 }
 
 int YardBuilder::AddTicket(const TicketRecord& record) {
@@ -302,11 +299,11 @@ YardBuilder& YardBuilder::CommodityAccounts(int commodity, const std::array<std:
 }
 
 YardBuilder& YardBuilder::AccountTable(const std::string& file, int width, int record, const std::string& account) {
-    return WriteRecordBytes(file, width, record, Field(account, width));
+    return WriteRecordBytes(file, width, record, PadRight(account, width));
 }
 
 YardBuilder& YardBuilder::Ledger(const LedgerSetup& setup) {
-    WriteRecordBytes("LEDGRPOS.DAT", 128, 1, Field(setup.stored_path, 128));
+    WriteRecordBytes("LEDGRPOS.DAT", 128, 1, PadRight(setup.stored_path, 128));
     std::string relative = setup.stored_path;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     if (!relative.empty() && relative.back() != '/') relative += '/';
@@ -324,7 +321,7 @@ YardBuilder& YardBuilder::Ledger(const LedgerSetup& setup) {
     std::string chart;
     for (int i = 0; i < 540; ++i) {
         chart += ':';
-        chart += Field(i < static_cast<int>(setup.chart.size()) ? setup.chart[i] : "", 6);
+        chart += PadRight(i < static_cast<int>(setup.chart.size()) ? setup.chart[i] : "", 6);
     }
     for (int r = 0; r < 15; ++r) write("ENTMASTR.DAT", 256, 36 + r, chart.substr(static_cast<size_t>(r) * 252, 252));
 

@@ -126,6 +126,8 @@ private:
     void WriteSlot(const std::string& file, int record_length, int slots_per_record, int key_width,
                    int slot, const std::string& key);
     void GrowIdIndex(const std::string& file, int slot);
+    void PutIdMaster(const std::string& index_file, const std::string& master_file, int slot,
+                     const std::string& id, const std::string& bytes);
 
     std::string folder_;
     std::string ledger_folder_;
