@@ -2,6 +2,7 @@
 # Sets up the machine, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 bash scripts/setup.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
@@ -9,7 +10,7 @@ cleanup() { :; }
 if [ -x scripts/test-services.sh ]; then
   # Private services the tests need (a CUPS server on loopback); stopped on exit.
   eval "$(bash scripts/test-services.sh start)"
-  cleanup() { bash scripts/test-services.sh stop || true; }
+  cleanup() { bash "$ROOT/scripts/test-services.sh" stop || true; }
 fi
 trap cleanup EXIT
 cd "$BUILD_DIR"
