@@ -8,6 +8,7 @@
 #include "common/step_file.h"
 #include "common/text_helpers.h"
 #include "lookups/list_order.h"
+#include "lookups/record_blocks.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/external_sort.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int kSlotLength = 9;
 constexpr int kIdWidth = 8;
 constexpr size_t kNameShown = 30;
+// Index slots and master records are read a hundred at a time.
+constexpr int kPerBlock = 100;
 
 // The sort entry of one slot: the trimmed ID blank-padded to 8, the slot number as a Single in
 // field form (4 characters), 4 blanks. Sorting the entries orders the list by ID; the slot
@@ -33,6 +36,8 @@ IdPickList::IdPickList(Application& app, const std::string& name, const IdMaster
 void IdPickList::BuildList() {
     const std::string data = folder();
     StepFile file;
+    RecordBlocks index(kSlotLength, kPerBlock);
+    RecordBlocks master(master_.record_length, kPerBlock);
     int64_t n = 0;
     std::vector<std::string> entries;
     size_t next = 0;
@@ -45,10 +50,10 @@ void IdPickList::BuildList() {
     // One entry more than there are slots: after sorting, the empty ones come first, so every
     // ID lies at 1 to n and index 0 is never shown.
     step([&] { entries.assign(static_cast<size_t>(n) + 1, std::string()); });
-    step([&] { file.Open(DataFile(data, master_.index), kSlotLength, Access::Read, Share::Default); });
+    step([&] { index.Open(DataFile(data, master_.index), Access::Read, Share::Default); });
     for (int64_t s = 1; s <= n; ++s) {
         step([&] {
-            std::string id = file->Get(s).substr(0, kIdWidth);
+            std::string id = index.Get(s).substr(0, kIdWidth);
             id = TrimBoth(NulsToSpaces(id));
             if (id.empty()) return;
             entries.at(next) = SortEntry(id, s);
@@ -57,13 +62,13 @@ void IdPickList::BuildList() {
     }
     step([] { CloseAllFiles(); });
     step([&] { ExternalSort().Sort(entries); });
-    step([&] { file.Open(DataFile(data, master_.master), master_.record_length, Access::ReadWrite, Share::Shared); });
+    step([&] { master.Open(DataFile(data, master_.master), Access::ReadWrite, Share::Shared); });
     for (size_t i = 1; i < entries.size(); ++i) {
         if (entries[i].empty()) continue;
         step([&] {
             const int32_t record = CLng(static_cast<double>(CVS(entries[i].substr(kIdWidth, 4))));
             if (record <= 0) return;
-            const std::string text = file->Get(record);
+            const std::string text = master.Get(record);
             AddRow({text.substr(0, kIdWidth), text.substr(kIdWidth, kNameShown)});
         });
     }
