@@ -1,5 +1,11 @@
 #include "asking_screens.h"
 
+#include <filesystem>
+
+#include "common/commodity_files.h"
+#include "common/contract_files.h"
+#include "platform/files/record_file.h"
+
 namespace corvane::asking {
 
 TicketScreen::TicketScreen(Application& app) : Form(app, "frmTckt", "NEW TICKETS") {
@@ -11,6 +17,13 @@ TicketScreen::TicketScreen(Application& app) : Form(app, "frmTckt", "NEW TICKETS
         {lblShip, txtShip, SSCommand5},
         {lblGrossCaption, txtGross, Skip(), lblMst, lblTwgt},
         {lblCinv, txtCinv, SSCommand6},
+    });
+    // The ticket screen loads the key lists its commodity and contract lists read. A test's
+    // small yard may have neither master; its tests load the lists themselves.
+    OnLoad([this] {
+        const std::string& folder = this->app().DataFolder();
+        if (std::filesystem::exists(DataFile(folder, "COMMODS.DAT"))) LoadCommodityList(folder);
+        if (std::filesystem::exists(DataFile(folder, "CONTRACT.DAT"))) LoadContractList(folder);
     });
 }
 

@@ -14,7 +14,7 @@
 
 namespace corvane::asking {
 
-// The ticket screen's key fields.
+// The ticket screen's key fields; its load reads the commodity and contract key lists.
 class TicketScreen : public Form {
 public:
     explicit TicketScreen(Application& app);
