@@ -56,7 +56,7 @@ TEST_F(CommodityPickListTest, ListsInTheOrderTheSettingsAsk) {
         {'X', by_id}, {' ', by_id}, {'\0', by_id}, {'n', by_id},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "flag " << static_cast<int>(c.flag));
+        SCOPED_TRACE(::testing::Message() << "flag " << static_cast<int>(c.flag));
         ListOrder(c.flag);
         CommodityPickList& pop = Open(tckt.SSCommand4, screens.popComm4);
         EXPECT_EQ(Ids(pop.SSDBGrid1), c.ids);

@@ -11,6 +11,7 @@
 #include "common/current_records.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/driver.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"
 
@@ -47,17 +48,7 @@ protected:
     // The log lines from `from` on that start with one of the prefixes.
     std::vector<std::string> Log(size_t from, std::initializer_list<const char*> prefixes = {
                                                    "gotfocus", "msgbox", "load", "unload", "rowchosen"}) {
-        std::vector<std::string> out;
-        const auto& lines = app.log().lines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            for (const char* p : prefixes) {
-                if (lines[i].rfind(p, 0) == 0) {
-                    out.push_back(lines[i]);
-                    break;
-                }
-            }
-        }
-        return out;
+        return testing::LogLines(app.log(), from, prefixes);
     }
 
     TempFolder dir;

@@ -2,6 +2,7 @@
 // through the real Qt windows: the same events, the same filled screen.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,37 +66,42 @@ Result Finish(Application& app, asking::AskingScreens& s) {
     return r;
 }
 
-TEST(PickListSession, HeadlessAndQtWindowsGiveTheSameEventsAndScreen) {
-    Result headless, qt;
-    {
-        TempFolder dir;
-        SmallYard(dir.path());
-        ResetCurrentRecords();
-        Application app;
-        app.SetDataFolder(dir.path());
-        HeadlessDriver driver(app);
-        asking::AskingScreens screens(app);
-        screens.Start();
-        Session(driver, screens);
-        headless = Finish(app, screens);
-    }
-    {
-        TestQtApp();
-        TempFolder dir;
-        SmallYard(dir.path());
-        ResetCurrentRecords();
-        Application app;
-        app.SetDataFolder(dir.path());
-        QtBackend backend(app);
+// Runs the session on a fresh small yard, with the driver that make_driver gives.
+template <class MakeDriver>
+Result InSmallYard(MakeDriver make_driver) {
+    TempFolder dir;
+    SmallYard(dir.path());
+    ResetCurrentRecords();
+    Application app;
+    app.SetDataFolder(dir.path());
+    auto driver = make_driver(app);
+    asking::AskingScreens screens(app);
+    screens.Start();
+    QCoreApplication::processEvents();
+    Session(driver->driver(), screens);
+    return Finish(app, screens);
+}
+
+struct Headless {
+    explicit Headless(Application& app) : d(app) {}
+    Driver& driver() { return d; }
+    HeadlessDriver d;
+};
+
+struct QtWindows {
+    explicit QtWindows(Application& app) : backend(app), boxes(app), d(app, backend, boxes) {
         backend.SetQuitWhenFinished(false);
-        QtMessageBoxes boxes(app);
-        QtDriver driver(app, backend, boxes);
-        asking::AskingScreens screens(app);
-        screens.Start();
-        QCoreApplication::processEvents();
-        Session(driver, screens);
-        qt = Finish(app, screens);
     }
+    Driver& driver() { return d; }
+    QtBackend backend;
+    QtMessageBoxes boxes;
+    QtDriver d;
+};
+
+TEST(PickListSession, HeadlessAndQtWindowsGiveTheSameEventsAndScreen) {
+    TestQtApp();
+    const Result headless = InSmallYard([](Application& app) { return std::make_unique<Headless>(app); });
+    const Result qt = InSmallYard([](Application& app) { return std::make_unique<QtWindows>(app); });
     for (size_t i = 0; i < std::max(headless.log.size(), qt.log.size()); ++i) {
         ASSERT_EQ(i < headless.log.size() ? headless.log[i] : "(end)", i < qt.log.size() ? qt.log[i] : "(end)")
             << "first difference at line " << i;
