@@ -1,0 +1,21 @@
+#include "lookups/list_order.h"
+
+#include "common/error_trap.h"
+#include "common/step_file.h"
+
+namespace corvane {
+
+char ReadListOrderFlag(const std::string& folder) {
+    // SYSTEM.DAT read as 1-byte records: record 3 is the flag. Other programs of the product
+    // write the file, so it is opened shared.
+    StepFile system;
+    std::string flag;
+    RunGuarded(ErrorTrap, {
+        [&] { system.Open(DataFile(folder, "SYSTEM.DAT"), 1, Access::ReadWrite, Share::Shared); },
+        [&] { flag = system->Get(3); },
+        [&] { system.Close(); },
+    });
+    return flag == "N" || flag == "D" ? flag[0] : 'L';
+}
+
+}  // namespace corvane

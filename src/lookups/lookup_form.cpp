@@ -1,0 +1,77 @@
+#include "lookups/lookup_form.h"
+
+#include <cctype>
+
+#include "common/error_trap.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/msgbox.h"
+
+namespace corvane {
+namespace {
+
+// The grid's font size once the form has been fitted to the screen.
+constexpr double kGridFontSize = 16;
+// Critical icon, second button default.
+constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+LookupForm::LookupForm(Application& app, const std::string& name, const std::string& caption,
+                       const std::string& grid_caption, const std::vector<std::string>& headings)
+    : Form(app, name, caption) {
+    SetMaximized(true);
+    SetControlBox(false);
+    SetMovable(false);
+    SSDBGrid1.SetCaption(grid_caption);
+    std::vector<Grid::Column> columns;
+    for (const std::string& heading : headings) columns.push_back({heading});
+    SSDBGrid1.SetColumns(columns);
+    SSDBGrid1.SetFieldSeparator(',');
+    SSPanel1.SetLayout({{SSDBGrid1}, {cmdUnpop}});
+    SetLayout({{SSPanel1}});
+
+    OnLoad([this] { BuildList(); });
+    // Fitting the form to the screen sets the grid's font; no error trap here.
+    OnResize([this] { SSDBGrid1.SetFontSize(kGridFontSize); });
+    SSDBGrid1.OnRowChosen([this] { Pick(); });
+    cmdUnpop.OnClick([this] { Exit(); });
+}
+
+const std::string& LookupForm::folder() const { return app().DataFolder(); }
+
+void LookupForm::AddRow(std::initializer_list<std::string> cells) {
+    SSDBGrid1.AddItem("");
+    const int row = SSDBGrid1.Rows() - 1;
+    int column = 0;
+    for (const std::string& cell : cells) SSDBGrid1.SetCellText(row, column++, cell);
+}
+
+std::string LookupForm::Picked(int column) const {
+    return SSDBGrid1.Row() < 0 ? std::string() : SSDBGrid1.ColumnText(column);
+}
+
+void LookupForm::RefuseInvalidId(const std::string& noun, TextBox& field) {
+    MsgBox("Err....Invalid " + noun + " Id....Try again !!", kRefusalStyle, "INVALID " + Upper(noun) + " ID");
+    CloseAllFiles();
+    field.SetFocus();
+    field.SetText("");
+}
+
+void LookupForm::LeaveWithoutPick(TextBox& field, bool remove_rows) {
+    RunGuarded(ErrorTrap, {
+        [&] { field.SetFocus(); },
+        [&] { field.SetText(""); },
+        [&] {
+            if (remove_rows) SSDBGrid1.RemoveAll();
+        },
+        [&] { Unload(); },
+    });
+}
+
+}  // namespace corvane
