@@ -30,6 +30,7 @@ PrinterSelection::PrinterSelection(Application& app, const PrinterSelectionStyle
     Label2.SetCaption(style_.printer_label);
     Label3.SetFont({"Arial", 12, !style_.quicken});
     Label3.SetAlignment(Align::Center);
+    Label3.SetLines(2);  // the notice wraps on a narrow screen
     cmdExit.SetVisible(false);
     SSPanel1.SetLayout({
         {Span(Label3, 3)},
