@@ -14,6 +14,7 @@
 #include "platform/forms/driver.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/clock.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"
 
@@ -46,17 +47,7 @@ protected:
     // The log lines from `from` on that start with one of the prefixes.
     Lines Log(size_t from, std::initializer_list<const char*> prefixes = {"gotfocus", "msgbox", "load", "unload",
                                                                           "activate", "closebox"}) {
-        Lines out;
-        const auto& lines = app.log().lines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            for (const char* p : prefixes) {
-                if (lines[i].rfind(p, 0) == 0) {
-                    out.push_back(lines[i]);
-                    break;
-                }
-            }
-        }
-        return out;
+        return testing::LogLines(app.log(), from, prefixes);
     }
     std::string Raw(const std::string& file, int length, int64_t record) const {
         return yard.ReadRecordBytes(file, length, record);

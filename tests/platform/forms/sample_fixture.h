@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/driver.h"
+#include "support/log_lines.h"
 #include "sample/sample_forms.h"
 
 namespace corvane::sample {
@@ -32,17 +33,7 @@ protected:
 
     // The log lines from `from` on that start with any of the prefixes.
     std::vector<std::string> Log(size_t from, std::initializer_list<const char*> prefixes = {"gotfocus", "lostfocus", "msgbox", "click", "load", "unload", "activate", "rowchosen"}) {
-        std::vector<std::string> out;
-        const auto& lines = app.log().lines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            for (const char* p : prefixes) {
-                if (lines[i].rfind(p, 0) == 0) {
-                    out.push_back(lines[i]);
-                    break;
-                }
-            }
-        }
-        return out;
+        return testing::LogLines(app.log(), from, prefixes);
     }
     size_t Mark() { return app.log().lines().size(); }
 
