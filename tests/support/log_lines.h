@@ -1,6 +1,6 @@
 #pragma once
-// The lines of a screen event log from a mark on that start with one of some prefixes
-// ("gotfocus", "msgbox", ...), for tests that compare what happened in order.
+// The lines of a screen event log that a test compares: those from a mark on that start with
+// one of the given prefixes ("gotfocus", "msgbox", ...).
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,7 +9,8 @@
 
 namespace corvane::testing {
 
-inline std::vector<std::string> LogLines(const EventLog& log, size_t from, std::initializer_list<const char*> prefixes) {
+inline std::vector<std::string> LogLines(const EventLog& log, size_t from,
+                                         std::initializer_list<const char*> prefixes) {
     std::vector<std::string> out;
     const auto& lines = log.lines();
     for (size_t i = from; i < lines.size(); ++i) {

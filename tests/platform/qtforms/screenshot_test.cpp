@@ -12,18 +12,6 @@
 namespace corvane::sample {
 namespace {
 
-// Dark pixels (text, borders) inside the rectangle of a widget of the window.
-int DarkPixels(const QImage& image, QWidget* window, QWidget* widget) {
-    QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    int dark = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 100) ++dark;
-        }
-    }
-    return dark;
-}
-
 TEST(Screenshot, TheSampleScreenShowsItsTexts) {
     TestQtApp();
     std::string folder = MakeSampleFolder("screenshot");
