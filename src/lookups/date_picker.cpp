@@ -4,6 +4,7 @@
 
 #include "common/error_action.h"
 #include "common/error_trap.h"
+#include "common/text_helpers.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/conversions.h"
@@ -164,7 +165,14 @@ void DatePicker::MonthChosen() {
 void DatePicker::StepYear(int by) {
     int32_t year = 0;
     RunGuarded(options_.trap, {
-        [&] { year = CLng(Val(Text1.Text()) + by); },
+        [&] {
+            // An emptied or nonsensical year box would ask the calendar for a year it cannot
+            // show, and the error trap would end the program with the clerk's ticket on the
+            // screen behind: step from the year the calendar shows instead.
+            const int32_t typed = CLng(Val(Text1.Text()) + by);
+            const bool usable = !TrimBoth(Text1.Text()).empty() && typed >= 1 && typed <= 9999;
+            year = usable ? typed : CSCalendar1.Year() + by;
+        },
         [&] { CSCalendar1.SetYear(year); },
         [&] { Text1.SetText(Format(year, "####")); },
         [&] { DoEvents(); },

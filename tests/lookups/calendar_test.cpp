@@ -54,17 +54,17 @@ TEST_F(PeriodCloseCalendar, ABadProcessingDateIsReportedAndThePickerStillWorks) 
     driver.Click(p.screen.SSCommand3);
     EXPECT_EQ(Log(0, {"msgbox"}), Lines(3, "msgbox 52 \"Error\" \"Type Mismatch \" -> 6"));
     ASSERT_TRUE(p.Calendar.IsVisible());
-    // A year box emptied by the user: the calendar refuses the year, the table reports it and
-    // the picker goes on.
+    // A year box emptied by the user steps from the year the calendar shows.
     driver.Focus(p.Calendar.Text1);
     driver.SelectAll();
     driver.Key(key::Backspace);
-    driver.Answer(mb::OK);
+    size_t m = Mark();
     driver.Click(p.Calendar.SSCommand2);
+    EXPECT_TRUE(Log(m, {"msgbox"}).empty());
     EXPECT_TRUE(p.Calendar.IsVisible());
-    EXPECT_EQ(p.Calendar.CSCalendar1.DisplayText(), "01-01-2000");
+    EXPECT_EQ(p.Calendar.CSCalendar1.DisplayText(), "01-01-1999");
     driver.ClickDay(p.Calendar.CSCalendar1, 14);
-    EXPECT_EQ(p.screen.CSDate.Text(), "01-14-2000");
+    EXPECT_EQ(p.screen.CSDate.Text(), "01-14-1999");
 }
 
 class AcctPaymentsCalendar : public AskingTest<AcctPayments> {};

@@ -112,15 +112,22 @@ TEST_F(TicketEntryPicker, NoToTheBlankDateQuestionEndsTheProgram) {
     EXPECT_THROW(driver.Click(p.frmTckt.SSCommand3), ProgramEnded);
 }
 
-TEST_F(TicketEntryPicker, AYearTheCalendarRefusesGoesToTheErrorTrap) {
+TEST_F(TicketEntryPicker, AnEmptiedYearBoxStepsFromTheCalendarsYear) {
+    // Stepping an emptied year box once asked the calendar for year -1, and the error trap
+    // ended the program with the ticket on the screen. Now it steps from the calendar's year.
     TicketEntry& p = OpenPicker("03-05-11");
     driver.Focus(p.frmDate4.Text1);
     driver.SelectAll();
-    driver.Key(key::Backspace);  // the year box emptied
-    driver.Answer(mb::OK);
-    EXPECT_THROW(driver.Click(p.frmDate4.SSCommand2), ProgramEnded);  // year -1
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].prompt.rfind("Unknown error. Number: 380", 0), 0u) << driver.Boxes()[0].prompt;
+    driver.Key(key::Backspace);
+    driver.Click(p.frmDate4.SSCommand2);
+    EXPECT_EQ(p.frmDate4.CSCalendar1.Year(), 2010);
+    EXPECT_EQ(p.frmDate4.Text1.Text(), "2010");
+    driver.Focus(p.frmDate4.Text1);
+    driver.SelectAll();
+    driver.Key(key::Backspace);
+    driver.Click(p.frmDate4.SSCommand3);
+    EXPECT_EQ(p.frmDate4.CSCalendar1.Year(), 2011);
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 class TicketReportPickers : public AskingTest<TicketReport> {};
