@@ -1,0 +1,64 @@
+#pragma once
+// Whole vendor files written and read in one go, for tests that need large indexes or compare
+// every byte of a file before and after.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/structure_record.h"
+#include "common/vendor_files.h"
+#include "platform/files/record_file.h"
+
+namespace corvane::testing {
+
+// The slot text of an ID: cut or blank-padded to 8, then ":".
+inline std::string SlotText(const std::string& id) {
+    std::string slot = id.substr(0, 8);
+    slot.resize(8, ' ');
+    return slot + ":";
+}
+
+// The ID of slot s of a numbered index ("V00001" ...).
+inline std::string NumberedId(int s) {
+    std::string digits = std::to_string(s);
+    return "V" + std::string(5 - std::min<size_t>(5, digits.size()), '0') + digits;
+}
+
+inline std::string FileBytes(const std::string& folder, const std::string& name) {
+    std::ifstream in(folder + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFileBytes(const std::string& folder, const std::string& name, const std::string& bytes) {
+    std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// VENDLIST.DAT of the given slots, slot s holding ids[s - 1].
+inline void WriteIndex(const std::string& folder, const std::vector<std::string>& ids) {
+    std::string bytes;
+    for (const std::string& id : ids) bytes += SlotText(id);
+    WriteFileBytes(folder, "VENDLIST.DAT", bytes);
+}
+
+// An index of `slots` slots, every one holding its numbered ID.
+inline void WriteNumberedIndex(const std::string& folder, int slots) {
+    std::vector<std::string> ids;
+    for (int s = 1; s <= slots; ++s) ids.push_back(NumberedId(s));
+    WriteIndex(folder, ids);
+}
+
+// Slot s of the index as it is on disk.
+inline std::string SlotOf(const std::string& index_bytes, int s) {
+    return index_bytes.substr(static_cast<size_t>(s - 1) * 9, 9);
+}
+
+// VENDOR.DAT of the given records.
+inline void WriteVendors(const std::string& folder, const std::vector<VendorRecord>& records) {
+    std::string bytes;
+    for (const VendorRecord& r : records) bytes += EncodeRecord(r);
+    WriteFileBytes(folder, "VENDOR.DAT", bytes);
+}
+
+}  // namespace corvane::testing
