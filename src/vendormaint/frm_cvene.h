@@ -1,0 +1,103 @@
+#pragma once
+// The vendor screen "EDIT COMMODITY VENDORS": a vendor ID is looked up in the vendor index when
+// the name field gets the focus and the vendor loaded from VENDOR.DAT (or, when it is not on
+// file, taken as a new vendor); name, address, amounts and up to five commodities with their
+// check-off rates are edited and saved back through the index. Two command words typed as the
+// ID rebuild the index and repair the vendor file; Delete opens the deletion confirmation.
+#include <array>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/guarded.h"
+
+namespace corvane {
+
+class VendorMaint;
+
+class FrmCvene : public Form {
+public:
+    FrmCvene(Application& app, VendorMaint& program);
+
+    Label lblId{*this, "lblId", "Vendor ID"};
+    TextBox txtId{*this, "txtId"};
+    Button SSCommand1{*this, "SSCommand1", "!"};
+    Label lblName{*this, "lblName", "Vendor Name"};
+    TextBox txtName{*this, "txtName"};
+    Label lblAdres{*this, "lblAdres", "Vendor Address"};
+    TextBox txtAdres{*this, "txtAdres"};
+    Label lblCsz{*this, "lblCsz", "Vendor City, State, Zip"};
+    TextBox txtCsz{*this, "txtCsz"};
+    Label lblYtdb{*this, "lblYtdb", "YTD business"};
+    TextBox txtYtdb{*this, "txtYtdb"};
+    Label lblYtdp{*this, "lblYtdp", "YTD paid"};
+    TextBox txtYtdp{*this, "txtYtdp"};
+    Label lblPtdb{*this, "lblPtdb", "PTD business"};
+    TextBox txtPtdb{*this, "txtPtdb"};
+    Label lblPtdp{*this, "lblPtdp", "PTD paid"};
+    TextBox txtPtdp{*this, "txtPtdp"};
+    Label lblOut{*this, "lblOut", "Outstanding balance"};
+    TextBox txtOut{*this, "txtOut"};
+    Label lblCom1{*this, "lblCom1", "Commodity ID"};
+    TextBox txtCom1{*this, "txtCom1"};
+    Label lblChk1{*this, "lblChk1", "Checkoff/unit"};
+    TextBox txtChk1{*this, "txtChk1"};
+    Label lblCom2{*this, "lblCom2", "Commodity ID"};
+    TextBox txtCom2{*this, "txtCom2"};
+    Label lblChk2{*this, "lblChk2", "Checkoff/unit"};
+    TextBox txtChk2{*this, "txtChk2"};
+    Label lblCom3{*this, "lblCom3", "Commodity ID"};
+    TextBox txtCom3{*this, "txtCom3"};
+    Label lblChk3{*this, "lblChk3", "Checkoff/unit"};
+    TextBox txtChk3{*this, "txtChk3"};
+    Label lblCom4{*this, "lblCom4", "Commodity ID"};
+    TextBox txtCom4{*this, "txtCom4"};
+    Label lblChk4{*this, "lblChk4", "Checkoff/unit"};
+    TextBox txtChk4{*this, "txtChk4"};
+    Label lblCom5{*this, "lblCom5", "Commodity ID"};
+    TextBox txtCom5{*this, "txtCom5"};
+    Label lblChk5{*this, "lblChk5", "Checkoff/unit"};
+    TextBox txtChk5{*this, "txtChk5"};
+    Button cmdSave{*this, "cmdSave", "&Save"};
+    Button cmdDel{*this, "cmdDel", "&Delete"};
+    Button cmdExit{*this, "cmdExit", "E&xit"};
+
+    // The ID that the last successful look-up put into txtId: the vendor the screen loaded, on
+    // which a deletion acts. A save does not change it.
+    std::string LoadedVendorId;
+
+    // The five amount fields in record order (YTD business, YTD paid, PTD business, PTD paid,
+    // outstanding) and the five commodity rows.
+    const std::array<TextBox*, 5> amounts{&txtYtdb, &txtYtdp, &txtPtdb, &txtPtdp, &txtOut};
+    const std::array<TextBox*, 5> commodities{&txtCom1, &txtCom2, &txtCom3, &txtCom4, &txtCom5};
+    const std::array<TextBox*, 5> checkoffs{&txtChk1, &txtChk2, &txtChk3, &txtChk4, &txtChk5};
+
+    // Reads the name, address and amount fields into the shared vendor record, one statement a
+    // step: an amount whose cents leave the Long range meets the overflow question, and after a
+    // "Continue" keeps its old value.
+    void ReadNameAndAmounts(GuardedSteps& step);
+    // The empty screen after a save or a deletion: the focus in txtId, every field empty but the
+    // check-off rates, which show "0.00".
+    void ClearScreen();
+
+private:
+    void StartUp();
+    void SetWalk();
+    void LookUpVendor();
+    void ShowVendor();
+    void CheckCommodity(int row);
+    // The commodity number of row (0 to 4) as the record stores it: 0 for an empty field and
+    // for an ID that is not in the commodity key list.
+    int CommodityNumber(int row) const;
+    void RefuseCommodity(int row);
+    void Save();
+    const std::string& folder() const;
+
+    VendorMaint& program_;
+};
+
+// The message box of every refusal of the vendor screens: critical icon, the second button as
+// default, then every open file closed.
+void RefuseWith(const std::string& prompt, const std::string& title);
+
+}  // namespace corvane

@@ -1,0 +1,156 @@
+// The vendor screen's work on the vendor file: the look-up when the name field gets the focus
+// (with the two command words), the commodity check and the save.
+#include <cstdint>
+
+#include "common/codecs.h"
+#include "common/commodity_files.h"
+#include "common/error_trap.h"
+#include "common/formatters.h"
+#include "common/text_helpers.h"
+#include "common/vendor_files.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/number_text.h"
+#include "vendormaint/frm_cvene.h"
+#include "vendormaint/vendor_index.h"
+#include "vendormaint/vendor_repair.h"
+
+namespace corvane {
+namespace {
+
+// Typed as the vendor ID, these run the index rebuild and the vendor-file repair.
+constexpr const char* kRebuildWord = "QUAFMIX";
+constexpr const char* kRepairWord = "ZIRGOPAW";
+// A commodity number is stored in one byte.
+constexpr int kMaxCommodityNumber = 255;
+
+// An ID field that names no vendor: empty, only blanks, or "0".
+bool NoVendorId(const std::string& text) { return text == "0" || TrimBoth(text).empty(); }
+
+// Entry n of the commodity key list (4 characters), or as much of it as the list holds.
+std::string CommodityKey(int n) {
+    const size_t at = static_cast<size_t>(5 * n - 5);
+    return at < CommodityKeyList.size() ? CommodityKeyList.substr(at, 4) : std::string();
+}
+
+}  // namespace
+
+void FrmCvene::LookUpVendor() {
+    // A blank ID is refused like an empty one: looked up, it would find the first free slot
+    // and show a deleted or never written record as if it were a vendor.
+    if (NoVendorId(txtId.Text())) {
+        txtId.SetText("");
+        txtId.SetFocus();
+        return;
+    }
+    const std::string id = TrimBoth(txtId.Text());
+    if (id == kRebuildWord || id == kRepairWord) {
+        if (id == kRebuildWord) {
+            RebuildVendorList(folder());
+        } else {
+            RepairVendorFile(folder());
+        }
+        txtId.SetText("");
+        txtId.SetFocus();
+        return;
+    }
+    RunGuarded(ErrorTrap, {
+        [&] { VendorRecNo = FindVendorRecord(folder(), id); },
+        [&] {
+            if (VendorRecNo == 0) {
+                // A new vendor: the ID stays, the fields keep what they show, Save adds it.
+                RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
+            } else {
+                GetVendor(folder());
+                ShowVendor();
+            }
+        },
+    });
+}
+
+void FrmCvene::ShowVendor() {
+    RunGuarded(ErrorTrap, {
+        [&] {
+            txtId.SetText(TrimBoth(CurVendor.VendorId));
+            LoadedVendorId = txtId.Text();
+        },
+        [&] { txtName.SetText(TrimBoth(CurVendor.VendorName)); },
+        [&] { txtAdres.SetText(TrimBoth(CurVendor.VendorAddress)); },
+        [&] { txtCsz.SetText(TrimBoth(CurVendor.VendorCityStateZip)); },
+        [&] {
+            const int32_t cents[5] = {CurVendor.YtdAmount, CurVendor.YtdPaid, CurVendor.PtdAmount,
+                                      CurVendor.PtdPaid, CurVendor.Outstanding};
+            for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
+        },
+        [&] {
+            // A row without a commodity keeps what it showed; every rate is shown.
+            for (int i = 0; i < 5; ++i) {
+                const int n = static_cast<unsigned char>(CurVendor.CommodityNumbers.at(i));
+                if (n > 0) commodities[i]->SetText(CommodityKey(n));
+                checkoffs[i]->SetText(FormatFixed(CVS(CurVendor.CheckoffRates.substr(4 * i, 4)), 4));
+            }
+        },
+    });
+}
+
+int FrmCvene::CommodityNumber(int row) const {
+    const std::string& text = commodities[row]->Text();
+    return TrimBoth(text).empty() ? 0 : FindListSlot(CommodityKeyList, text);
+}
+
+void FrmCvene::RefuseCommodity(int row) {
+    RefuseWith("Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+    commodities[row]->SetFocus();
+    commodities[row]->SetText("");
+}
+
+void FrmCvene::CheckCommodity(int row) {
+    // An empty field passes. A number beyond one byte is refused like an unknown ID: it could not
+    // be stored.
+    if (TrimBoth(commodities[row]->Text()).empty()) return;
+    const int n = CommodityNumber(row);
+    if (n == 0 || n > kMaxCommodityNumber) RefuseCommodity(row);
+}
+
+void FrmCvene::ReadNameAndAmounts(GuardedSteps& step) {
+    step([&] { CurVendor.VendorName = PadRight(TrimBoth(txtName.Text()), 32); });
+    step([&] { CurVendor.VendorAddress = PadRight(TrimBoth(txtAdres.Text()), 32); });
+    step([&] { CurVendor.VendorCityStateZip = PadRight(TrimBoth(txtCsz.Text()), 32); });
+    int32_t* cents[5] = {&CurVendor.YtdAmount, &CurVendor.YtdPaid, &CurVendor.PtdAmount, &CurVendor.PtdPaid,
+                         &CurVendor.Outstanding};
+    for (int i = 0; i < 5; ++i) {
+        step([&] { *cents[i] = CLng(Val(amounts[i]->Text()) * 100); });
+    }
+}
+
+void FrmCvene::Save() {
+    if (!NoVendorId(txtId.Text())) {
+        for (int row = 0; row < 5; ++row) {
+            if (CommodityNumber(row) > kMaxCommodityNumber) {
+                RefuseCommodity(row);
+                return;
+            }
+        }
+        const std::string id = TrimBoth(txtId.Text());
+        int slot = 0;
+        int added = 0;
+        GuardedSteps step(ErrorTrap);
+        step([&] { CurVendor.VendorId = PadRight(id, 8); });
+        ReadNameAndAmounts(step);
+        for (int i = 0; i < 5; ++i) {
+            step([&] { CurVendor.CheckoffRates.replace(4 * i, 4, MKS(CSng(Val(checkoffs[i]->Text())))); });
+            step([&] { CurVendor.CommodityNumbers[i] = static_cast<char>(CommodityNumber(i)); });
+        }
+        step([&] { FindOrAddVendorSlot(folder(), id, slot, added); });
+        if (slot == 0) {
+            RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
+        } else {
+            step([&] { VendorRecNo = slot; });
+            step([&] { PutVendor(folder()); });
+        }
+    }
+    ClearScreen();
+}
+
+}  // namespace corvane

@@ -1,0 +1,82 @@
+#include "vendormaint/frm_dlvnd.h"
+
+#include "common/error_trap.h"
+#include "common/slot_index.h"
+#include "common/step_file.h"
+#include "common/text_helpers.h"
+#include "common/vendor_files.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/guarded.h"
+#include "vendormaint/frm_cvene.h"
+
+namespace corvane {
+
+FrmDlvnd::FrmDlvnd(Application& app, FrmCvene& screen)
+    : Form(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen) {
+    SetControlBox(false);
+    SetMovable(false);
+    lblDel.SetLines(2);
+    CSOptList1.SetLayout({{optYes}, {optNo}});
+    SSPanel1.SetLayout({{lblDel}, {CSOptList1}, {cmdSdel}});
+    SetLayout({{SSPanel1}});
+
+    OnLoad([this] {
+        const std::string& id = screen_.txtId.Text();
+        if (!id.empty()) lblDel.SetCaption("Deletion of Vendor " + PadRight(id, 8) + " indicated, proceed (Y/N)");
+    });
+    cmdSdel.OnClick([this] { Confirm(); });
+}
+
+void FrmDlvnd::Confirm() {
+    if (optYes.Value() && !screen_.txtId.Text().empty()) {
+        if (!DeleteLoadedVendor()) return;  // the form stays open until its next Ok
+    }
+    CloseAllFiles();
+    Unload();
+    screen_.ClearScreen();
+}
+
+void FrmDlvnd::Refuse(const std::string& prompt, const std::string& title) {
+    RefuseWith(prompt, title);
+    screen_.txtId.SetFocus();
+    screen_.txtId.SetText("");
+}
+
+bool FrmDlvnd::DeleteLoadedVendor() {
+    const std::string& folder = app().DataFolder();
+    // Only the vendor that the look-up loaded, and whose slot the screen holds, is deleted: an ID
+    // typed without a look-up, or a slot the save has since moved to, would free another
+    // vendor's slot (or write record 0).
+    if (TrimBoth(screen_.txtId.Text()) != screen_.LoadedVendorId || screen_.LoadedVendorId.empty() ||
+        VendorRecNo < 1) {
+        Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
+        return false;
+    }
+    int indexed_at = 0;
+    StepFile index;
+    GuardedSteps step(ErrorTrap);
+    step([&] { screen_.txtId.SetText(""); });
+    step([&] { CurVendor.VendorId = PadRight(TrimBoth(screen_.txtId.Text()), 8); });
+    screen_.ReadNameAndAmounts(step);
+    step([&] { indexed_at = FindVendorRecord(folder, screen_.LoadedVendorId); });
+    if (indexed_at == 0) {
+        // Deleted elsewhere since the look-up.
+        Refuse("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
+        return false;
+    }
+    if (indexed_at != VendorRecNo) {
+        // Deleted and entered again elsewhere: the loaded slot may now be another vendor's.
+        Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
+        return false;
+    }
+    step([&] {
+        index.Open(DataFile(folder, "VENDLIST.DAT"), kIdSlotLength, Access::ReadWrite, Share::LockWrite);
+    });
+    step([&] { index->Put(VendorRecNo, FreeSlot(kIdSlotLength - 1)); });
+    step([&] { index.Close(); });
+    step([&] { PutVendor(folder); });
+    return true;
+}
+
+}  // namespace corvane

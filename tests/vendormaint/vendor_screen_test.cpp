@@ -1,0 +1,210 @@
+// The vendor screen and its deletion, driven by the scenario scripts in scenarios/, with the
+// bytes of VENDOR.DAT and VENDLIST.DAT checked after each.
+#include <filesystem>
+
+#include "vendor_screen_fixture.h"
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(VendorScreen, ChangeShowsAmountsAndRatesAndRewritesTheRecordInPlace) {
+    const std::string index = Index();
+    RunScript("change");
+    VendorRecord want = acme;
+    want.VendorName = PadTo("ACME GRAIN COMPANY", 32);
+    want.YtdAmount = 12;   // 0.125: a half cent to the even cent
+    want.YtdPaid = 38;     // 0.375
+    want.PtdAmount = 0;
+    want.PtdPaid = 250075;
+    want.Outstanding = 100;  // 1,234.50: the comma ends the number
+    want.CommodityNumbers = std::string("\x01\x02\0\0\0", 5);
+    want.CheckoffRates = CheckoffRatesText({0.01f, 0.0275f, 0, 0, 1.25f});
+    EXPECT_EQ(Vendor(1), EncodeRecord(want));  // the spare bytes come back as read
+    EXPECT_EQ(Vendors().size(), 5u * VendorRecord::kLength);
+    EXPECT_EQ(Index(), index);
+}
+
+TEST_F(VendorScreen, AddTakesTheFirstFreeSlotAndOverwritesTheDeletedRecord) {
+    RunScript("add");
+    VendorRecord want = MakeVendor("NEWV", "NEW VENDOR");
+    want.VendorAddress = PadTo("PO BOX 9", 32);
+    want.VendorCityStateZip = PadTo("AMES IA", 32);
+    want.YtdAmount = 1250;
+    want.PtdAmount = -300;
+    want.Outstanding = 700;
+    want.CommodityNumbers = std::string("\x03\0\0\0\0", 5);
+    want.CheckoffRates = CheckoffRatesText({0.015f, 0, 0, 0, 0});
+    want.VendorSpare = Nuls(8);  // no record was read since start-up
+    EXPECT_EQ(Vendor(3), EncodeRecord(want));
+
+    // The empty screen saved under a new ID that was never looked up: zeros everywhere.
+    VendorRecord zero = MakeVendor("ZERO", "");
+    zero.CommodityNumbers = Nuls(5);
+    EXPECT_EQ(Vendor(6), EncodeRecord(zero));
+
+    const std::string index = Index();
+    EXPECT_EQ(index.size(), 900u);
+    EXPECT_EQ(SlotOf(index, 3), "NEWV    :");
+    EXPECT_EQ(SlotOf(index, 6), "ZERO    :");
+    EXPECT_EQ(SlotOf(index, 7), "        :");
+}
+
+TEST_F(VendorScreen, ANewIdAfterALookUpCarriesTheLoadedVendorsFields) {
+    RunScript("add_after_load");
+    VendorRecord want = acme;
+    want.VendorId = PadTo("ACME2", 8);
+    EXPECT_EQ(Vendor(3), EncodeRecord(want));
+    EXPECT_EQ(Vendor(1), EncodeRecord(acme));
+    EXPECT_EQ(SlotOf(Index(), 3), "ACME2   :");
+}
+
+TEST_F(VendorScreen, DeleteFreesTheSlotAndBlanksTheIdOfTheRecordAsShown) {
+    const std::string before = Vendor(2);
+    RunScript("delete");
+    VendorRecord want = DecodeRecord<VendorRecord>(before);  // commodities, rates, spare kept
+    want.VendorId = std::string(8, ' ');
+    want.PtdPaid = 4444;
+    EXPECT_EQ(Vendor(2), EncodeRecord(want));
+    EXPECT_EQ(SlotOf(Index(), 2), "        :");
+    EXPECT_FALSE(run->program.frmDlvnd.IsLoaded());
+    EXPECT_EQ(FindVendorRecord(folder(), ""), 2);  // the next new vendor takes it
+}
+
+TEST_F(VendorScreen, DeleteWithoutYesWritesNothing) {
+    const std::string vendors = Vendors();
+    const std::string index = Index();
+    RunScript("delete_cancelled");
+    EXPECT_EQ(Vendors(), vendors);
+    EXPECT_EQ(Index(), index);
+    EXPECT_FALSE(run->program.frmDlvnd.IsLoaded());
+}
+
+TEST_F(VendorScreen, DeleteOfAnIdThatWasNotLookedUpIsRefused) {
+    const std::string vendors = Vendors();
+    const std::string index = Index();
+    RunScript("delete_refused");
+    EXPECT_EQ(Vendors(), vendors);
+    EXPECT_EQ(Index(), index);
+}
+
+TEST_F(VendorScreen, DeleteOfAVendorDeletedOrMovedElsewhereSinceTheLookUpIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> index;  // VENDLIST.DAT after the look-up of BOB in slot 2
+        const char* prompt;
+    } cases[] = {
+        {"deleted", {"ACME", "", "", "CARL", "DAVE"}, "Err....No room for another Vendor !!!!....Try again !!"},
+        {"moved", {"ACME", "OTHER", "", "CARL", "DAVE", "", "BOB"}, "Err....Look the Vendor up before deleting it....Try again !!"},
+    };
+    const std::string yard_index = Index();
+    for (Case& c : cases) {
+        WriteFileBytes(folder(), "VENDLIST.DAT", yard_index);
+        NewRun();
+        RunScript("look_up");
+        c.index.resize(100);
+        WriteIndex(folder(), c.index);
+        const std::string vendors = Vendors();
+        const std::string index = Index();
+        RunScript("confirm_delete");
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].prompt, c.prompt) << c.what;
+        EXPECT_EQ(Vendors(), vendors) << c.what;
+        EXPECT_EQ(Index(), index) << c.what;
+        EXPECT_TRUE(run->program.frmDlvnd.IsLoaded()) << c.what;
+    }
+}
+
+TEST_F(VendorScreen, CommandWordsRebuildTheIndexAndRepairTheFile) {
+    WriteIndex(folder(), {"ACME", "BOB", "STALE", "CARL", "DAVE", "", "GHOST"});
+    RunScript("command_words");
+    const std::string index = Index();
+    EXPECT_EQ(index.size(), 900u);
+    EXPECT_EQ(SlotOf(index, 3), "        :");
+    EXPECT_EQ(SlotOf(index, 7), "        :");
+    EXPECT_EQ(SlotOf(index, 5), "DAVE    :");
+    // The repair cleared the commodities of every indexed vendor; the deleted record kept its name.
+    for (int r : {1, 2, 4, 5}) EXPECT_EQ(RawText(Vendor(r), 125, 25), std::string(25, '\0')) << r;
+    EXPECT_EQ(RawLong(Vendor(1), 105), 123456);
+    EXPECT_EQ(RawText(Vendor(3), 9, 8), "OLD NAME");
+}
+
+TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {
+    const std::string vendors = Vendors();
+    RunScript("commodities");
+    EXPECT_EQ(Vendors(), vendors);
+}
+
+TEST_F(VendorScreen, TheFieldWalk) {
+    const std::string vendors = Vendors();
+    const std::string index = Index();
+    RunScript("walk");
+    EXPECT_EQ(Vendors(), vendors);
+    EXPECT_EQ(Index(), index);
+}
+
+TEST_F(VendorScreen, AnAmountBeyondTheLongRangeKeepsItsOldValueOrEndsTheProgram) {
+    RunScript("overflow_continue");
+    VendorRecord want = acme;
+    want.YtdPaid = 100;  // YtdAmount stays as the look-up read it
+    EXPECT_EQ(Vendor(1), EncodeRecord(want));
+
+    NewRun();
+    const std::string vendors = Vendors();
+    RunScript("overflow_end");
+    EXPECT_EQ(Vendors(), vendors);
+}
+
+TEST_F(VendorScreen, AFullIndexRefusesANewVendor) {
+    WriteNumberedIndex(folder(), 32700);
+    const std::string index = Index();
+    const std::string vendors = Vendors();
+    RunScript("no_room");
+    EXPECT_EQ(Index(), index);
+    EXPECT_EQ(Vendors(), vendors);
+}
+
+TEST_F(VendorScreen, CommodityNumbersBeyondOneByteAreRefused) {
+    for (int n = 4; n <= 260; ++n) {
+        std::string id = std::to_string(n);
+        yard.PutCommodityAt(n, MakeCommodity("C" + std::string(3 - id.size(), '0') + id, "MORE"));
+    }
+    RunScript("commodity_256");
+    EXPECT_EQ(RawText(Vendor(1), 125, 5), std::string("\0\xff\xff\0\0", 5));
+}
+
+TEST_F(VendorScreen, ExitEndsTheProgram) {
+    RunScript("exit");
+    EXPECT_TRUE(run->app.Finished());
+    EXPECT_EQ(OpenFileCount(), 0);
+}
+
+TEST_F(VendorScreen, StartUpNeedsAConvertedContractIndex) {
+    struct Case {
+        uintmax_t bytes;
+        bool starts;
+    } cases[] = {{60 * 256, true}, {59 * 256 + 128, true}, {59 * 256 + 127, false}, {59 * 256, false}};
+    for (const Case& c : cases) {
+        std::filesystem::resize_file(folder() + "CONTLIST.DAT", c.bytes);
+        Run& fresh = NewRun();
+        if (!c.starts) fresh.driver.Answer(mb::OK);
+        try {
+            fresh.program.Start();
+        } catch (const ProgramEnded&) {
+            ADD_FAILURE() << c.bytes << ": the start-up ended the program at once";
+        }
+        EXPECT_EQ(fresh.program.frmCvene.IsLoaded(), c.starts) << c.bytes;
+        EXPECT_EQ(fresh.app.Finished(), !c.starts) << c.bytes;
+        if (!c.starts) {
+            ASSERT_EQ(fresh.driver.Boxes().size(), 1u);
+            EXPECT_EQ(fresh.driver.Boxes()[0].prompt, "Err....Conversion needs to be done !!");
+            EXPECT_EQ(fresh.driver.Boxes()[0].title, "COMMODITY CONTRACT CONVERSION");
+            EXPECT_EQ(fresh.driver.Boxes()[0].style, 272);
+        } else {
+            EXPECT_EQ(CommodityKeyList, "CORN:MILO:HAY :    :") << c.bytes;
+        }
+        EXPECT_EQ(OpenFileCount(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing
