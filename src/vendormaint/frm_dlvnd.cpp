@@ -16,9 +16,8 @@ FrmDlvnd::FrmDlvnd(Application& app, FrmCvene& screen)
     : Form(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen) {
     SetControlBox(false);
     SetMovable(false);
-    lblDel.SetLines(2);
     CSOptList1.SetLayout({{optYes}, {optNo}});
-    SSPanel1.SetLayout({{lblDel}, {CSOptList1}, {cmdSdel}});
+    SSPanel1.SetLayout({{Span(lblDel, 3)}, {CSOptList1, Skip(2)}, {cmdSdel, Skip(2)}});
     SetLayout({{SSPanel1}});
 
     OnLoad([this] {
