@@ -63,7 +63,7 @@ FrmCvene::FrmCvene(Application& app, VendorMaint& program)
     cmdSave.OnClick([this] { Save(); });
     cmdExit.OnClick([this] { Unload(); });
     cmdDel.OnClick([this] { program_.frmDlvnd.Show(); });
-    SSCommand1.OnClick([this] { program_.ShowVendorPickList(); });
+    SSCommand1.OnClick([this] { program_.popVEND4.Show(); });
 }
 
 const std::string& FrmCvene::folder() const { return app().DataFolder(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The vendor maintenance program: the vendor screen, its deletion confirmation and its vendor
 // pick list.
+#include "lookups/id_pick_list.h"
 #include "platform/forms/program.h"
 #include "vendormaint/frm_cvene.h"
 #include "vendormaint/frm_dlvnd.h"
@@ -12,12 +13,12 @@ public:
     explicit VendorMaint(Application& app);
     Form& StartupForm() override { return frmCvene; }
 
-    // The "!" button beside the vendor ID: the vendor pick list, shown without waiting.
-    void ShowVendorPickList();
-
     Application& app;
     FrmCvene frmCvene;
     FrmDlvnd frmDlvnd;
+    // The vendor pick list of the "!" button: a chosen vendor's ID goes into txtId and the focus
+    // to txtName, which looks it up.
+    IdPickList popVEND4;
 };
 
 }  // namespace corvane

@@ -172,6 +172,13 @@ TEST_F(VendorScreen, CommodityNumbersBeyondOneByteAreRefused) {
     EXPECT_EQ(RawText(Vendor(1), 125, 5), std::string("\0\xff\xff\0\0", 5));
 }
 
+TEST_F(VendorScreen, ThePickListFillsTheIdAndTheLookUpLoadsTheVendor) {
+    const std::string vendors = Vendors();
+    RunScript("pick");
+    EXPECT_FALSE(run->program.popVEND4.IsLoaded());
+    EXPECT_EQ(Vendors(), vendors);
+}
+
 TEST_F(VendorScreen, ExitEndsTheProgram) {
     RunScript("exit");
     EXPECT_TRUE(run->app.Finished());
