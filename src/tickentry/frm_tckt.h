@@ -1,0 +1,190 @@
+#pragma once
+// The ticket entry screen: one scale ticket at a time is typed into a column of fields; Enter
+// moves to the next field and Esc back, each field is checked or its figure worked out when the
+// focus enters the field after it, and Save posts the ticket.
+//
+// The state the screen builds up for a ticket lives in public members, so that the save reads
+// what the checks accepted and the figures worked out: the shared slots and current records of
+// the commodity files (ContractSlot, CommodityNo, VendorRecNo, ShipperRecNo, TicketSlot and
+// CurContract, CurCommodity, CurVendor, CurShipper with the dockage tables), and below, the
+// run's settings and the ticket's working figures.
+//
+// The Click of cmdSave (the save) and the LostFocus of txtInvce (the average-cost check) are
+// not set here: the save sets them on this screen when the program is put together.
+#include <cstdint>
+#include <string>
+
+#include "common/ledger_accounts.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace corvane {
+
+class TickEntry;
+
+// The working figures of the ticket on the screen; each keeps its value until its step runs
+// again (a later ticket's included).
+struct TicketFigures {
+    double Gross = 0;      // pounds, from txtGross
+    double Tare = 0;       // pounds, from txtTare
+    double TicketNet = 0;  // pounds, from txtNet
+    float Moisture = 0;    // percent, from txtMoist
+    double PayWeight = 0;        // pounds: worked out, then as left in txtSwp
+    double InventoryWeight = 0;  // pounds: worked out, then as left in txtSwi
+    double MoistureDiscount = 0;       // currency per unit
+    double TestWeightDiscount = 0;     // currency per unit
+    double ForeignMatterDiscount = 0;  // currency per unit
+    double CostPerUnit = 0;    // from txtFcu
+    double CommodityCost = 0;  // currency, from txtCcst
+    double CheckoffRate = 0;        // currency per unit
+    double CheckoffPayWeight = 0;   // pounds
+    double CheckoffUnitWeight = 0;  // pounds per unit
+    double TicketCheckoff = 0;      // currency, two decimals
+    double TicketFreight = 0;       // currency
+};
+
+class FrmTckt : public Form {
+public:
+    // The report option block of this screen in WRPTDFLT.DAT.
+    static constexpr int16_t kReportNumber = 199;
+
+    FrmTckt(Application& app, TickEntry& program);
+
+    // Option block methods: the two option pairs from and to the first two records of block
+    // `reportrec`.
+    void GetReportDefault(int16_t reportrec);
+    void SaveReportDefault(int16_t reportrec);
+    // Public since the first release; it does nothing and nothing calls it.
+    void PRICECHANGE() {}
+
+    // ---- the run's settings, read at start-up
+    std::string ProcessingDate;  // DATEMAST.DAT record 1, "MM-DD-YY"
+    int16_t AccumulatorPeriod = 1;  // 2 when the processing date lies after the period's end
+    std::string SystemRecord;       // SYSTEM.DAT record 1, 256 characters
+    LedgerAccountTable LedgerAccounts;  // LEDGACCT.DAT 1 to 25, read when interfaced
+
+    // ---- the ticket
+    int16_t LastContractSlot = 0;  // the contract whose vendor was last copied into txtVend
+    TicketFigures Figures;
+
+    // ---- controls, in the order of the field walk
+    Label lblNum{*this, "lblNum", "Ticket number"};
+    TextBox txtNum{*this, "txtNum"};
+    Label lblDate{*this, "lblDate", "Date of ticket"};
+    DateBox CSDate{*this, "CSDate"};
+    Button SSCommand3{*this, "SSCommand3", "!"};
+    Label lblCnt{*this, "lblCnt", "Contract"};
+    TextBox txtCnt{*this, "txtCnt"};
+    Button SSCommand1{*this, "SSCommand1", "!"};
+    Label lblComm{*this, "lblComm", "Commodity I.D."};
+    TextBox txtComm{*this, "txtComm"};
+    Button SSCommand4{*this, "SSCommand4", "!"};
+    Label lblComid{*this, "lblComid"};
+    Label lblVend{*this, "lblVend", "Vendor I.D."};
+    TextBox txtVend{*this, "txtVend"};
+    Button SSCommand2{*this, "SSCommand2", "!"};
+    Label lblShip{*this, "lblShip", "Shipper I.D."};
+    TextBox txtShip{*this, "txtShip"};
+    Button SSCommand5{*this, "SSCommand5", "!"};
+    Label lblSname{*this, "lblSname"};
+    Label lblAcid{*this, "lblAcid"};
+    Label lblGross{*this, "lblGross", "Gross weight"};
+    TextBox txtGross{*this, "txtGross"};
+    Label lblBal{*this, "lblBal"};
+    Label lblTare{*this, "lblTare", "Tare weight"};
+    TextBox txtTare{*this, "txtTare"};
+    Label lblReman{*this, "lblReman"};
+    Label lblNet{*this, "lblNet", "Net weight"};
+    TextBox txtNet{*this, "txtNet"};
+    Label lblMoist{*this, "lblMoist", "Moisture level"};
+    TextBox txtMoist{*this, "txtMoist"};
+    Label lblMst{*this, "lblMst"};
+    Label lblSwp{*this, "lblSwp", "Shrunk weight (pay)"};
+    TextBox txtSwp{*this, "txtSwp"};
+    Label lblSwi{*this, "lblSwi", "Shrunk weight (inv)"};
+    TextBox txtSwi{*this, "txtSwi"};
+    Label lblTest{*this, "lblTest", "Test weight"};
+    TextBox txtTest{*this, "txtTest"};
+    Label lblTwgt{*this, "lblTwgt"};
+    Label lblFm{*this, "lblFm", "Foreign matter %"};
+    TextBox txtFm{*this, "txtFm"};
+    Label lblFcu{*this, "lblFcu", "Cost / unit"};
+    TextBox txtFcu{*this, "txtFcu"};
+    Label lblCcst{*this, "lblCcst", "Commodity cost"};
+    TextBox txtCcst{*this, "txtCcst"};
+    Label lblFrght{*this, "lblFrght", "Freight cost (C/CWT  T/ton)"};
+    TextBox txtFrght{*this, "txtFrght"};
+    Label lblTfrgt{*this, "lblTfrgt"};
+    Label lblCheck{*this, "lblCheck", "Checkoff $$"};
+    TextBox txtCheck{*this, "txtCheck"};
+    Label lblTotal{*this, "lblTotal"};
+    Label lblNsup{*this, "lblNsup", "Net to Supplier"};
+    TextBox txtNsup{*this, "txtNsup"};
+    Label lblInvce{*this, "lblInvce", "Invoice"};
+    TextBox txtInvce{*this, "txtInvce"};
+    Label lblCinv{*this, "lblCinv", "Commodity Inventory #"};
+    TextBox txtCinv{*this, "txtCinv"};
+    Button SSCommand6{*this, "SSCommand6", "!"};
+
+    Frame Frame1{*this, "Frame1", "Auto increment ticket # ?"};
+    OptionButton optYes{*this, "optYes", "Yes"};
+    OptionButton optNo{*this, "optNo", "No"};
+    Frame Frame2{*this, "Frame2", "If Interfaced, send to ledger ?"};
+    OptionButton OptIYes{*this, "OptIYes", "Yes"};
+    OptionButton OptIno{*this, "OptIno", "No"};
+    Label lblAlter{*this, "lblAlter"};
+    Frame Frame3{*this, "Frame3"};
+    Button cmdSave{*this, "cmdSave", "&Save"};
+    Button cmdExit{*this, "cmdExit", "E&xit"};
+    Button cmdAlter{*this, "cmdAlter", "&Alter Price"};
+
+    // Screen columns: the ticket's fields on the left, options and buttons on the right.
+    Frame fraTicket{*this, "fraTicket"};
+    Frame fraSide{*this, "fraSide"};
+
+    // The data folder of the run.
+    const std::string& folder() const;
+
+private:
+    void LayOut();
+    void WireWalk();
+
+    // Start-up (frm_tckt_startup.cpp).
+    void StartUp();
+    bool ContractIndexTooSmall();
+    void ReadPeriod();
+    void ShowPriceChange();
+    void ProposeTicketNumber();
+    void ReadSystemSettings();
+    void Exit();
+
+    // Key fields (frm_tckt_keys.cpp).
+    void Refuse(TextBox& field, const char* prompt, const char* title);
+    void CheckTicketNumber();
+    bool CheckDateTyped();
+    void CheckDate();
+    void CheckContract();
+    void CheckCommodity();
+    void CheckVendor();
+    void CheckShipper();
+    void ClearCheckoff();
+
+    // Figures (frm_tckt_figures.cpp).
+    void TakeGross();
+    void ShowNet();
+    void TakeNet();
+    void ShowShrink();
+    void TakePayWeight();
+    void TakeInventoryWeight();
+    void FindTestWeight();
+    void ShowCostPerUnit();
+    void ShowCommodityCost();
+    void TakeCommodityCost();
+    void ShowCheckoff();
+    void ShowNetToSupplier();
+    void ShowTotals();
+
+    TickEntry& program_;  // the program's other forms: its pick lists and date picker
+};
+
+}  // namespace corvane

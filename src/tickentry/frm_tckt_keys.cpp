@@ -1,0 +1,190 @@
+// The key fields of the ticket screen: ticket number, date, contract, commodity, vendor and
+// shipper, each checked when the focus enters the field after it. A refused field is emptied
+// and gets the focus back, with every file closed.
+#include <string>
+
+#include "common/commodity_files.h"
+#include "common/contract_files.h"
+#include "common/contract_labels.h"
+#include "common/error_trap.h"
+#include "common/text_helpers.h"
+#include "common/ticket_files.h"
+#include "common/vendor_files.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
+#include "tickentry/frm_tckt.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
+constexpr int kNameWidth = 28;
+
+constexpr const char* kBadContract = "Err....Invalid Contract Id....Try again !!";
+constexpr const char* kBadContractTitle = "INVALID CONTRACT ID";
+constexpr const char* kBadDate = "Err....Invalid Ticket Date....Try again !!";
+constexpr const char* kBadDateTitle = "INVALID TICKET DATE";
+
+}  // namespace
+
+void FrmTckt::Refuse(TextBox& field, const char* prompt, const char* title) {
+    MsgBox(prompt, kStyleRefusal, title);
+    CloseAllFiles();
+    field.SetFocus();
+    field.SetText("");
+}
+
+void FrmTckt::ClearCheckoff() {
+    Figures.CheckoffRate = 0;
+    Figures.CheckoffPayWeight = 0;
+    Figures.CheckoffUnitWeight = 0;
+    Figures.TicketCheckoff = 0;
+    txtCheck.SetText("0");
+}
+
+void FrmTckt::CheckTicketNumber() {
+    RunGuarded(ErrorTrap, {
+        [&] {
+            const std::string number = txtNum.Text();
+            if (number.empty() || number == "0") {
+                Refuse(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
+                return;
+            }
+            std::string key = PadRight(number, 9);
+            std::string unused;
+            int slot = 0, mode = 0;
+            TicketSlot = 0;
+            FindTicketSlot(folder(), slot, key, mode, 0, unused);
+            TicketSlot = slot;
+            if (TicketSlot > 0) Refuse(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+        },
+        [&] { ClearCheckoff(); },
+    });
+}
+
+bool FrmTckt::CheckDateTyped() {
+    std::string date;
+    if (DateBox::Normalize(CSDate.EditText(), date)) return true;
+    MsgBox(kBadDate, kStyleRefusal, kBadDateTitle);
+    CSDate.SetText(CSDate.Text());  // back to the date it held
+    CSDate.SelectAll();
+    return false;
+}
+
+void FrmTckt::CheckDate() {
+    if (!CSDate.Text().empty()) return;
+    MsgBox(kBadDate, kStyleRefusal, kBadDateTitle);
+    CloseAllFiles();
+    CSDate.SetFocus();
+}
+
+// Runs without an error trap of its own: a run-time error here ends the program with the
+// platform's message.
+void FrmTckt::CheckContract() {
+    if (TrimBoth(txtCnt.Text()).empty()) {
+        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        return;
+    }
+    std::string key = PadRight(txtCnt.Text(), 9);
+    int mode = 0, slot = 0;
+    ContractSlot = 0;
+    FindContractSlot(folder(), mode, key, slot, 0);
+    ContractSlot = slot;
+    if (ContractSlot == 0) {
+        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        return;
+    }
+    GetContract(folder());
+
+    // A contract for a commodity that is not on file cannot be entered: there is no commodity
+    // record or dockage table to work the ticket out with.
+    const int commodity = ContractCommodityNo(CurContract);
+    if (commodity == 0) {
+        ContractSlot = 0;
+        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        return;
+    }
+
+    // The contract names its vendor only when it is not the contract last used, so that a
+    // vendor the clerk changed stays while the same contract is entered again.
+    if (ContractSlot != LastContractSlot) {
+        VendorRecNo = FindVendorRecord(folder(), CurContract.VendorId);
+        if (VendorRecNo > 0) {
+            GetVendor(folder());
+            txtVend.SetText(CurVendor.VendorId);
+            lblAcid.SetCaption(CurVendor.VendorName.substr(0, kNameWidth));
+        }
+        LastContractSlot = static_cast<int16_t>(ContractSlot);
+    }
+
+    txtComm.SetText(CurContract.CommodityId);
+    CommodityNo = commodity;
+    GetCommodity(folder());
+    lblComid.SetCaption(CurCommodity.CommodityName);
+    LoadDockageTables(folder());
+
+    const ContractLabels labels = ContractLabelsOf(CurContract);
+    if (labels.has_amounts) {
+        lblBal.SetCaption(labels.balance);
+        lblReman.SetCaption(labels.delivered);
+        if (labels.full) {
+            MsgBox("Warning....Contract is full....Try again !!", kStyleRefusal, "CONTRACT IS FULL");
+            CloseAllFiles();
+        }
+    }
+    lblMst.SetCaption(labels.moistures);
+    lblTwgt.SetCaption(labels.test_weight);
+}
+
+void FrmTckt::CheckCommodity() {
+    RunGuarded(ErrorTrap, {[&] {
+        if (TrimBoth(txtComm.Text()).empty()) {
+            Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+            return;
+        }
+        CommodityNo = FindListSlot(CommodityKeyList, txtComm.Text());
+        if (CommodityNo == 0) {
+            Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+            return;
+        }
+        GetCommodity(folder());
+        lblComid.SetCaption(CurCommodity.CommodityName);
+        txtCinv.SetText(txtComm.Text());
+        LoadDockageTables(folder());
+    }});
+}
+
+void FrmTckt::CheckVendor() {
+    RunGuarded(ErrorTrap, {[&] {
+        if (TrimBoth(txtVend.Text()).empty()) {
+            Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+            return;
+        }
+        VendorRecNo = FindVendorRecord(folder(), txtVend.Text());
+        if (VendorRecNo == 0) {
+            Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+            return;
+        }
+        GetVendor(folder());
+        lblAcid.SetCaption(CurVendor.VendorName.substr(0, kNameWidth));
+    }});
+}
+
+void FrmTckt::CheckShipper() {
+    RunGuarded(ErrorTrap, {[&] {
+        if (TrimBoth(txtShip.Text()).empty()) {
+            ShipperRecNo = 0;  // a ticket without a shipper
+            return;
+        }
+        ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
+        if (ShipperRecNo == 0) {
+            Refuse(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+            return;
+        }
+        GetShipper(folder());
+        lblSname.SetCaption(CurShipper.ShipperName.substr(0, kNameWidth));
+    }});
+}
+
+}  // namespace corvane

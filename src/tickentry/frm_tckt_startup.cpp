@@ -1,0 +1,123 @@
+// Start-up of the ticket screen, its two saved options and its Exit.
+#include <string>
+
+#include "common/commodity_files.h"
+#include "common/contract_files.h"
+#include "common/day_numbers.h"
+#include "common/error_trap.h"
+#include "common/ledger_accounts.h"
+#include "common/record_io.h"
+#include "common/text_helpers.h"
+#include "common/ticket_files.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
+#include "tickentry/frm_tckt.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
+constexpr int kSystemRecordLength = 256;
+constexpr int kInterfaceFlagPosition = 255;
+constexpr RecordPlace kDateMaster{"DATEMAST.DAT", 8, Access::ReadWrite, Share::Default};
+constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
+
+}  // namespace
+
+void FrmTckt::StartUp() {
+    bool refused = false;
+    RunGuarded(ErrorTrap, {
+        [&] { app().SetHelpFile("C:\\KESTDOCS\\KESTBOOK.chm"); },
+        [&] { refused = ContractIndexTooSmall(); },
+    });
+    if (refused) {
+        MsgBox("Err....Conversion needs to be done !!", kStyleRefusal, "COMMODITY CONTRACT CONVERSION");
+        CloseAllFiles();
+        Unload();
+        return;
+    }
+
+    RunGuarded(ErrorTrap, {
+        [&] { cmdSave.SetVisible(false); },
+        [&] { ReadPeriod(); },
+        [&] { ShowPriceChange(); },
+        [&] { LoadContractList(folder()); },
+        [&] { LoadCommodityList(folder()); },
+        [&] { GetReportDefault(kReportNumber); },
+        [&] { ProposeTicketNumber(); },
+        [&] {
+            txtVend.SetText("");
+            CommodityNo = 0;
+            TicketSlot = 0;
+        },
+        [&] {
+            // Room check: the first free slot of the ticket index.
+            int slot = 0, mode = 0;
+            std::string key, unused;
+            FindTicketSlot(folder(), slot, key, mode, 0, unused);
+            TicketSlot = slot;
+            refused = TicketSlot == 0;
+        },
+    });
+    if (refused) {
+        MsgBox("Err....No room for another ticket !!", kStyleRefusal, "TICKET ENTRY");
+        CloseAllFiles();
+        Unload();
+        return;
+    }
+    RunGuarded(ErrorTrap, {[&] { ReadSystemSettings(); }});
+}
+
+bool FrmTckt::ContractIndexTooSmall() {
+    RecordFile index(DataFile(folder(), "CONTLIST.DAT"), 256, Access::ReadWrite, Share::LockReadWrite);
+    const int64_t records = index.RecordCount();
+    index.Close();
+    return records < kContractIndexRecords;
+}
+
+void FrmTckt::ReadPeriod() {
+    RecordFile dates(DataFile(folder(), kDateMaster.file), kDateMaster.record_length, kDateMaster.access,
+                     kDateMaster.share);
+    const std::string processing = dates.Get(1);
+    const std::string period_end = dates.Get(3);
+    dates.Close();
+    ProcessingDate = processing;
+    AccumulatorPeriod = JulianDay(period_end) < JulianDay(processing) ? 2 : 1;
+    // The date box takes only a valid date; without one it starts empty and asks for a date.
+    std::string shown;
+    if (DateBox::Normalize(processing, shown)) CSDate.SetText(shown);
+}
+
+void FrmTckt::ShowPriceChange() {
+    GetPriceLock(folder());
+    std::string flag = PriceLockFlag;
+    if (TrimBoth(NulsToSpaces(flag)) == "N") {
+        lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
+    } else {
+        lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
+        PriceLockFlag = "Y";
+    }
+}
+
+void FrmTckt::ProposeTicketNumber() {
+    if (optYes.Value()) {
+        GetNextTicket(folder());
+        txtNum.SetText(std::to_string(NextTicketRec.NextTicket));
+    } else {
+        txtNum.SetText("");
+    }
+}
+
+void FrmTckt::ReadSystemSettings() {
+    SystemRecord = ReadRecordBytes(folder(), kSystem, 1);
+    if (SystemRecord[kInterfaceFlagPosition - 1] == 'Y') LedgerAccounts = LoadLedgerAccounts(folder());
+}
+
+void FrmTckt::Exit() {
+    SaveReportDefault(kReportNumber);
+    Unload();
+}
+
+}  // namespace corvane

@@ -1,0 +1,4 @@
+// tickentry: enters commodity scale tickets. Its data folder is the folder it runs from.
+#include "platform/qtforms/run_program.h"
+
+int main(int argc, char** argv) { return corvane::RunQtProgram("tickentry", argc, argv); }

@@ -1,0 +1,30 @@
+#include "tickentry/tickentry.h"
+
+#include "common/current_records.h"
+
+namespace corvane {
+
+TickEntry::TickEntry(Application& application)
+    : app(application),
+      frmTckt(application, *this),
+      popCont1(application, "popCont1",
+               {&frmTckt.txtCnt, &frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend, &frmTckt.lblAcid,
+                &frmTckt.lblBal, &frmTckt.lblMst, &frmTckt.lblTwgt, &frmTckt.LastContractSlot}),
+      popVEND1(application, "popVEND1", kVendorMaster, {&frmTckt.txtVend, &frmTckt.lblAcid, &frmTckt.txtShip}),
+      popShip4(application, "popShip4", kShipperMaster, {&frmTckt.txtShip, nullptr, &frmTckt.txtGross}),
+      popComm4(application, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
+      popComm5(application, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}) {
+    // The shared slots, records and key lists start empty for each run of the program.
+    ResetCurrentRecords();
+    // Each small button shows its list without waiting for it; the list writes its choice
+    // into the screen and moves the focus on.
+    frmTckt.SSCommand1.OnClick([this] { popCont1.Show(); });
+    frmTckt.SSCommand2.OnClick([this] { popVEND1.Show(); });
+    frmTckt.SSCommand4.OnClick([this] { popComm4.Show(); });
+    frmTckt.SSCommand5.OnClick([this] { popShip4.Show(); });
+    frmTckt.SSCommand6.OnClick([this] { popComm5.Show(); });
+}
+
+}  // namespace corvane
+
+CORVANE_PROGRAM("tickentry", corvane::TickEntry)

@@ -1,0 +1,26 @@
+#pragma once
+// The ticket entry program: its one screen and the pick lists and date picker it opens from the
+// small buttons beside the key fields.
+#include "lookups/commodity_pick_list.h"
+#include "lookups/contract_pick_list.h"
+#include "lookups/id_pick_list.h"
+#include "platform/forms/program.h"
+#include "tickentry/frm_tckt.h"
+
+namespace corvane {
+
+class TickEntry : public Program {
+public:
+    explicit TickEntry(Application& app);
+    Form& StartupForm() override { return frmTckt; }
+
+    Application& app;
+    FrmTckt frmTckt;
+    ContractPickList popCont1;
+    IdPickList popVEND1;
+    IdPickList popShip4;
+    CommodityPickList popComm4;
+    CommodityPickList popComm5;
+};
+
+}  // namespace corvane

@@ -1,0 +1,80 @@
+// The ticket screen in Qt windows, a ticket half entered through the real widgets, saved as a
+// PNG (build/tests/tickentry/ticket-half-entered.png, for review) on a screen of 1280 x 1024:
+// every field shows its whole text and every caption is drawn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/qtforms/qt_backend.h"
+#include "platform/qtforms/qt_driver.h"
+#include "platform/qtforms/qt_msgbox.h"
+#include "platform/qtforms/run_program.h"
+#include "tickentry_fixture.h"
+
+namespace corvane::testing {
+namespace {
+
+// The Qt application of this test process, on an offscreen screen of the size the demo runs on.
+QApplication& ScreenApp(const std::string& folder) {
+    static QApplication* app = [&] {
+        const std::string config = folder + "screen.json";
+        std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": 1280,)"
+                                 R"( "height": 1024, "dpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        static int argc = 1;
+        static char name[] = "tickentry-test";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+int DarkPixels(const QImage& image, QWidget* window, QWidget* widget) {
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST_F(TickEntryTest, AHalfEnteredTicketIsReadableOnTheScreen) {
+    ScreenApp(dir.path());
+    BuildScenarioYard(yard);
+    QtBackend backend(app);
+    backend.SetQuitWhenFinished(false);
+    QtMessageBoxes boxes(app);
+    QtDriver qt(app, backend, boxes);
+    std::ifstream script(std::string(CORVANE_SOURCE_DIR) + "/tests/tickentry/scenarios/half_entered.scn");
+    std::ostringstream out;
+    ASSERT_TRUE(RunScenario(qt, script, out, [this] { program.Start(); }, false)) << out.str();
+
+    const std::string path = std::string(CORVANE_BINARY_DIR) + "/tests/tickentry/ticket-half-entered.png";
+    ASSERT_TRUE(SaveFormImage(backend, screen, path));
+    const QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    QWidget* window = backend.WindowOf(screen);
+    for (Control* c : screen.controls()) {
+        if (!c->IsShown()) continue;
+        QWidget* w = backend.WidgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->name();
+        if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+            EXPECT_GT(edit->width(), needed + 4) << c->name() << " shows \"" << edit->text().toStdString() << "\"";
+        } else if (c->kind() == ControlKind::Label && !c->DisplayText().empty() &&
+                   c->DisplayText().find_first_not_of(' ') != std::string::npos) {
+            EXPECT_GT(DarkPixels(image, window, w), 20) << c->name();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing
