@@ -1,39 +1,31 @@
 // The ticket screen's two saved options: auto-increment of the ticket number and sending to the
 // ledger, records 1 and 2 of its report option block in WRPTDFLT.DAT.
-#include "common/text_helpers.h"
-#include "platform/files/record_file.h"
+#include "common/report_options.h"
+#include "lookups/report_option_buttons.h"
 #include "platform/forms/application.h"
-#include "platform/runtime/number_text.h"
 #include "tickentry/frm_tckt.h"
 
 namespace corvane {
 namespace {
-
-constexpr int kOptionRecordLength = 32;
-
-int64_t OptionRecord(int16_t report, int k) { return 32 * static_cast<int64_t>(report) - 32 + k; }
-
-double OptionValue(const RecordFile& file, int64_t record) {
-    std::string text = file.Get(record);
-    return Val(TrimBoth(NulsToSpaces(text)));
-}
-
+constexpr int kAutoIncrement = 1;
+constexpr int kSendToLedger = 2;
 }  // namespace
 
 void FrmTckt::GetReportDefault(int16_t reportrec) {
-    RecordFile options(DataFile(folder(), "WRPTDFLT.DAT"), kOptionRecordLength, Access::ReadWrite, Share::Shared);
-    const double auto_increment = OptionValue(options, OptionRecord(reportrec, 1));
-    const double send_to_ledger = OptionValue(options, OptionRecord(reportrec, 2));
+    ReportOptionFile options(folder());
+    const double auto_increment = options.Value(reportrec, kAutoIncrement);
+    const double send_to_ledger = options.Value(reportrec, kSendToLedger);
     options.Close();
-    (auto_increment == 2 ? optNo : optYes).SetValue(true);
+    // Auto-increment unless No was stored; send to the ledger only when Yes was.
+    SelectStoredOption(auto_increment, {&optYes, &optNo});
     (send_to_ledger == 1 ? OptIYes : OptIno).SetValue(true);
     app().DoEvents();
 }
 
 void FrmTckt::SaveReportDefault(int16_t reportrec) {
-    RecordFile options(DataFile(folder(), "WRPTDFLT.DAT"), kOptionRecordLength, Access::ReadWrite, Share::Shared);
-    if (optYes.Value() || optNo.Value()) options.Put(OptionRecord(reportrec, 1), optYes.Value() ? "1" : "2");
-    if (OptIYes.Value() || OptIno.Value()) options.Put(OptionRecord(reportrec, 2), OptIYes.Value() ? "1" : "2");
+    ReportOptionFile options(folder());
+    options.Write(reportrec, kAutoIncrement, SelectedOptionCode({&optYes, &optNo}));
+    options.Write(reportrec, kSendToLedger, SelectedOptionCode({&OptIYes, &OptIno}));
     options.Close();
     app().DoEvents();
 }

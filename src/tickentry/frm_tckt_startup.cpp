@@ -3,6 +3,7 @@
 
 #include "common/commodity_files.h"
 #include "common/contract_files.h"
+#include "common/date_master.h"
 #include "common/day_numbers.h"
 #include "common/error_trap.h"
 #include "common/ledger_accounts.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
 constexpr int kSystemRecordLength = 256;
 constexpr int kInterfaceFlagPosition = 255;
-constexpr RecordPlace kDateMaster{"DATEMAST.DAT", 8, Access::ReadWrite, Share::Default};
 constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 
 }  // namespace
@@ -78,16 +78,12 @@ bool FrmTckt::ContractIndexTooSmall() {
 }
 
 void FrmTckt::ReadPeriod() {
-    RecordFile dates(DataFile(folder(), kDateMaster.file), kDateMaster.record_length, kDateMaster.access,
-                     kDateMaster.share);
-    const std::string processing = dates.Get(1);
-    const std::string period_end = dates.Get(3);
-    dates.Close();
-    ProcessingDate = processing;
-    AccumulatorPeriod = JulianDay(period_end) < JulianDay(processing) ? 2 : 1;
+    const DateMaster dates = ReadDateMaster(folder());
+    ProcessingDate = dates.processing;
+    AccumulatorPeriod = JulianDay(dates.period_end) < JulianDay(dates.processing) ? 2 : 1;
     // The date box takes only a valid date; without one it starts empty and asks for a date.
     std::string shown;
-    if (DateBox::Normalize(processing, shown)) CSDate.SetText(shown);
+    if (DateBox::Normalize(dates.processing, shown)) CSDate.SetText(shown);
 }
 
 void FrmTckt::ShowPriceChange() {

@@ -13,13 +13,15 @@ TickEntry::TickEntry(Application& application)
       popVEND1(application, "popVEND1", kVendorMaster, {&frmTckt.txtVend, &frmTckt.lblAcid, &frmTckt.txtShip}),
       popShip4(application, "popShip4", kShipperMaster, {&frmTckt.txtShip, nullptr, &frmTckt.txtGross}),
       popComm4(application, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
-      popComm5(application, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}) {
+      popComm5(application, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
+      frmDate4(application, pickedDate, FieldDatePicker("frmDate4", frmTckt.CSDate, frmTckt.txtCnt)) {
     // The shared slots, records and key lists start empty for each run of the program.
     ResetCurrentRecords();
-    // Each small button shows its list without waiting for it; the list writes its choice
-    // into the screen and moves the focus on.
+    // Each small button shows its list or the date picker without waiting for it; the choice
+    // is written into the screen and the focus moves on.
     frmTckt.SSCommand1.OnClick([this] { popCont1.Show(); });
     frmTckt.SSCommand2.OnClick([this] { popVEND1.Show(); });
+    frmTckt.SSCommand3.OnClick([this] { frmDate4.Show(); });
     frmTckt.SSCommand4.OnClick([this] { popComm4.Show(); });
     frmTckt.SSCommand5.OnClick([this] { popShip4.Show(); });
     frmTckt.SSCommand6.OnClick([this] { popComm5.Show(); });

@@ -3,7 +3,9 @@
 // small buttons beside the key fields.
 #include "lookups/commodity_pick_list.h"
 #include "lookups/contract_pick_list.h"
+#include "lookups/date_picker.h"
 #include "lookups/id_pick_list.h"
+#include "lookups/picked_date.h"
 #include "platform/forms/program.h"
 #include "tickentry/frm_tckt.h"
 
@@ -21,6 +23,8 @@ public:
     IdPickList popShip4;
     CommodityPickList popComm4;
     CommodityPickList popComm5;
+    PickedDate pickedDate;  // the date the date picker hands back
+    DatePicker frmDate4;
 };
 
 }  // namespace corvane

@@ -3,7 +3,6 @@
 // every field shows its whole text and every caption is drawn.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -15,39 +14,23 @@
 #include "platform/qtforms/qt_driver.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/run_program.h"
+#include "platform/qtforms/qt_app.h"
 #include "tickentry_fixture.h"
 
 namespace corvane::testing {
 namespace {
 
 // The Qt application of this test process, on an offscreen screen of the size the demo runs on.
-QApplication& ScreenApp(const std::string& folder) {
-    static QApplication* app = [&] {
-        const std::string config = folder + "screen.json";
-        std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": 1280,)"
-                                 R"( "height": 1024, "dpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
-        static int argc = 1;
-        static char name[] = "tickentry-test";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-int DarkPixels(const QImage& image, QWidget* window, QWidget* widget) {
-    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    int dark = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 100) ++dark;
-        }
-    }
-    return dark;
+void UseDemoScreen(const std::string& folder) {
+    const std::string config = folder + "screen.json";
+    std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": 1280,)"
+                             R"( "height": 1024, "dpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+    TestQtApp();
 }
 
 TEST_F(TickEntryTest, AHalfEnteredTicketIsReadableOnTheScreen) {
-    ScreenApp(dir.path());
+    UseDemoScreen(dir.path());
     BuildScenarioYard(yard);
     QtBackend backend(app);
     backend.SetQuitWhenFinished(false);
