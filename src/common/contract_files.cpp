@@ -4,6 +4,8 @@
 #include "common/key_list.h"
 #include "common/slot_index.h"
 #include "common/record_io.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/msgbox.h"
 
 namespace corvane {
 namespace {
@@ -32,5 +34,19 @@ void FindContractSlot(const std::string& folder, int& mode, std::string& key, in
 void GetContract(const std::string& folder) { ReadRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
 
 void PutContract(const std::string& folder) { WriteRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
+
+bool ContractIndexNeedsConversion(const std::string& folder) {
+    RecordFile index(DataFile(folder, kContractIndex.file), kContractIndex.record_length, Access::ReadWrite,
+                     Share::LockReadWrite);
+    const int64_t records = index.RecordCount();
+    index.Close();
+    return records < kContractIndexRecords;
+}
+
+void RefuseUnconvertedContractIndex() {
+    MsgBox("Err....Conversion needs to be done !!", mb::Critical | mb::DefaultButton2,
+           "COMMODITY CONTRACT CONVERSION");
+    CloseAllFiles();
+}
 
 }  // namespace corvane

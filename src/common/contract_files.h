@@ -60,6 +60,14 @@ void VisitFields(ContractRecord& r, F& f) {
 // The programs refuse to start when CONTLIST.DAT holds fewer records than this.
 inline constexpr int kContractIndexRecords = 60;
 
+// The start-up check of the programs that work on contracts: opens CONTLIST.DAT exclusively
+// (creating it when missing) and tells whether it holds fewer than kContractIndexRecords
+// records, that is, whether the data folder still needs its contract conversion. Run-time
+// errors go to the caller's trap.
+bool ContractIndexNeedsConversion(const std::string& folder);
+// The refusal shown then ("Err....Conversion needs to be done !!"); closes all files after it.
+void RefuseUnconvertedContractIndex();
+
 // The program's shared contract values.
 extern std::string ContractKeyList;  // 10-character entries, one blank entry at the end
 extern int ContractSlot;

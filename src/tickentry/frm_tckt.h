@@ -151,7 +151,6 @@ private:
 
     // Start-up (frm_tckt_startup.cpp).
     void StartUp();
-    bool ContractIndexTooSmall();
     void ReadPeriod();
     void ShowPriceChange();
     void ProposeTicketNumber();

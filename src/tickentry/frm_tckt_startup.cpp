@@ -30,11 +30,10 @@ void FrmTckt::StartUp() {
     bool refused = false;
     RunGuarded(ErrorTrap, {
         [&] { app().SetHelpFile("C:\\KESTDOCS\\KESTBOOK.chm"); },
-        [&] { refused = ContractIndexTooSmall(); },
+        [&] { refused = ContractIndexNeedsConversion(folder()); },
     });
     if (refused) {
-        MsgBox("Err....Conversion needs to be done !!", kStyleRefusal, "COMMODITY CONTRACT CONVERSION");
-        CloseAllFiles();
+        RefuseUnconvertedContractIndex();
         Unload();
         return;
     }
@@ -68,13 +67,6 @@ void FrmTckt::StartUp() {
         return;
     }
     RunGuarded(ErrorTrap, {[&] { ReadSystemSettings(); }});
-}
-
-bool FrmTckt::ContractIndexTooSmall() {
-    RecordFile index(DataFile(folder(), "CONTLIST.DAT"), 256, Access::ReadWrite, Share::LockReadWrite);
-    const int64_t records = index.RecordCount();
-    index.Close();
-    return records < kContractIndexRecords;
 }
 
 void FrmTckt::ReadPeriod() {

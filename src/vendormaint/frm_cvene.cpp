@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/commodity_files.h"
+#include "common/contract_files.h"
 #include "common/error_trap.h"
-#include "common/step_file.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"
@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;  // 272
 // The commodity programs need the converted contract index: at least this many records.
-constexpr int kContractIndexRecords = 60;
-constexpr int kContractIndexRecordLength = 256;
 
 }  // namespace
 
@@ -99,18 +97,11 @@ void FrmCvene::SetWalk() {
 }
 
 void FrmCvene::StartUp() {
-    int64_t contract_records = 0;
-    StepFile index;
-    RunGuarded(ErrorTrap, {
-        [&] {
-            index.Open(DataFile(folder(), "CONTLIST.DAT"), kContractIndexRecordLength, Access::ReadWrite,
-                       Share::LockReadWrite);
-        },
-        [&] { contract_records = index->RecordCount(); },
-        [&] { index.Close(); },
-    });
-    if (contract_records < kContractIndexRecords) {
-        RefuseWith("Err....Conversion needs to be done !!", "COMMODITY CONTRACT CONVERSION");
+    // A failed check counts as an unconverted folder: the program refuses rather than goes on.
+    bool refused = true;
+    RunGuarded(ErrorTrap, {[&] { refused = ContractIndexNeedsConversion(folder()); }});
+    if (refused) {
+        RefuseUnconvertedContractIndex();
         Unload();
         return;
     }
