@@ -488,6 +488,10 @@ void QtBackend::Sync(Control& control) {
             auto& b = static_cast<TextBox&>(control);
             auto* e = static_cast<QLineEdit*>(w);
             e->setMaxLength(b.MaxLength() > 0 ? b.MaxLength() : 32767);
+            // Room for the start of a field's text even on a small screen: as many digits as the
+            // field holds, between 4 and 12.
+            const int shown = std::clamp(b.MaxLength() > 0 ? b.MaxLength() : 12, 4, 12);
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(shown, QChar('0'))) + 12);
             QString text = FromCp1252(b.EditText());
             if (e->text() != text) e->setText(text);
             e->setReadOnly(b.Locked());
@@ -507,7 +511,9 @@ void QtBackend::Sync(Control& control) {
                 q->setText(FromCp1252(b.Caption()));
             }
             // Command buttons have a common width; the small "!" buttons stay small.
-            q->setMinimumWidth(b.Caption().size() > 2 ? q->fontMetrics().horizontalAdvance("MMMMMMMM") : 0);
+            const bool small = b.Caption().size() <= 2 && b.Picture().empty();
+            q->setMinimumWidth(small ? 0 : q->fontMetrics().horizontalAdvance("MMMMMMMM"));
+            q->setMaximumWidth(small ? q->fontMetrics().horizontalAdvance("MMMM") : QWIDGETSIZE_MAX);
             break;
         }
         case ControlKind::OptionButton: {
