@@ -2,6 +2,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/files/record_file.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -45,6 +46,47 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
             index.Put(r, record);
         }
         break;
+    }
+    index.Close();
+}
+
+void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key, int& slot,
+               bool& entered) {
+    const int slot_width = shape.key_width + 1;
+    const std::string needle = SlotNeedle(key, shape.key_width);
+    const std::string free = FreeSlot(shape.key_width);
+    if (needle == free) Raise(err::IllegalFunctionCall);
+    std::string all_free;
+    for (int s = 0; s < shape.slots_per_record; ++s) all_free += free;
+
+    slot = 0;
+    entered = false;
+    RecordFile index(folder + shape.file, shape.record_length, Access::ReadWrite, Share::LockReadWrite);
+    int free_record = 0;
+    size_t free_at = 0;
+    std::string free_bytes;
+    for (int r = 1; r <= shape.records; ++r) {
+        std::string record = index.Get(r);
+        if (free_record == 0) {
+            if (size_t p = FindFrom1(record, free)) {
+                free_record = r;
+                free_at = p;
+                free_bytes = record;
+            }
+        }
+        if (record.compare(0, all_free.size(), all_free) == 0) continue;
+        if (size_t p = FindFrom1(record, needle)) {
+            slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
+            index.Close();
+            return;
+        }
+    }
+    if (free_record > 0) {
+        free_bytes.replace(free_at - 1, static_cast<size_t>(shape.key_width), needle, 0,
+                           static_cast<size_t>(shape.key_width));
+        index.Put(free_record, free_bytes);
+        slot = shape.slots_per_record * (free_record - 1) + EntryAtPosition(free_at, slot_width);
+        entered = true;
     }
     index.Close();
 }

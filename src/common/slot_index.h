@@ -44,4 +44,13 @@ inline constexpr SlotIndexShape kTicketIndex{"TICKLIST.DAT", 256, 500, 28, 8};
 void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
                      int& mode, int flag, const std::string& new_key, bool replace_key, int& slot);
 
+// Enters a key unless it is already in the index, in one open of the index with others locked
+// out, so that no other program can enter the same key between the look-up and the entry. Sets
+// slot to the key's slot when it is already entered (entered false, nothing written), else to
+// the first free slot, which receives the key (entered true); slot 0 and entered false when
+// the key is absent and no slot is free. A blank key is refused as error 5 (a free slot is no
+// key). No error trap of its own; the index is closed before returning.
+void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key, int& slot,
+               bool& entered);
+
 }  // namespace corvane

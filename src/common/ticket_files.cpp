@@ -26,6 +26,14 @@ void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo,
     });
 }
 
+int ClaimTicketSlot(const std::string& folder, const std::string& ticketNo, bool& on_file) {
+    int slot = 0;
+    bool entered = false;
+    ClaimSlot(folder, kTicketIndex, ticketNo, slot, entered);
+    on_file = slot > 0 && !entered;
+    return slot;
+}
+
 void GetTicket(const std::string& folder) { ReadRecord(folder, kTicketPlace, TicketSlot, CurTicket); }
 
 void PutTicket(const std::string& folder) { WriteRecord(folder, kTicketPlace, TicketSlot, CurTicket); }

@@ -112,6 +112,12 @@ extern NextTicketRecord NextTicketRec;
 void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo, int& mode, int flag,
                     std::string& newKey);
 
+// The ticket save's claim of a slot for ticketNo (its first 8 characters, blank-padded): in one
+// open of TICKLIST.DAT, others locked out, the slot of the number when it is already on file
+// (on_file true, nothing written), otherwise the first free slot, which receives the number;
+// 0 when there is no free slot. An empty number is error 5. No error trap of its own.
+int ClaimTicketSlot(const std::string& folder, const std::string& ticketNo, bool& on_file);
+
 // Read / write CurTicket at TicketSlot (TICKET.DAT, others locked out). No error trap of their own.
 void GetTicket(const std::string& folder);
 void PutTicket(const std::string& folder);

@@ -9,14 +9,15 @@
 // CurContract, CurCommodity, CurVendor, CurShipper with the dockage tables), and below, the
 // run's settings and the ticket's working figures.
 //
-// The Click of cmdSave (the save) and the LostFocus of txtInvce (the average-cost check) are
-// not set here: the save sets them on this screen when the program is put together.
+// The Click of cmdSave (SaveTicket), the LostFocus of txtInvce (CheckAverageCost) and the Click
+// of cmdAlter (AlterPrice) are set when the program is put together (tickentry.cpp).
 #include <cstdint>
 #include <string>
 
 #include "common/ledger_accounts.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "tickentry/average_cost.h"
 
 namespace corvane {
 
@@ -57,6 +58,14 @@ public:
     // Public since the first release; it does nothing and nothing calls it.
     void PRICECHANGE() {}
 
+    // The Alter Price button: switches the stored price-change flag (frm_tckt_price.cpp).
+    void AlterPrice();
+    // Leaving the invoice field: the ticket added to the held commodity record, the average cost
+    // worked out again and, past 10%, the PRICE VERIFICATION dialog (frm_tckt_price.cpp).
+    void CheckAverageCost();
+    // The Save button: the ticket and everything it moves (frm_tckt_save.cpp).
+    void SaveTicket();
+
     // ---- the run's settings, read at start-up
     std::string ProcessingDate;  // DATEMAST.DAT record 1, "MM-DD-YY"
     int16_t AccumulatorPeriod = 1;  // 2 when the processing date lies after the period's end
@@ -66,6 +75,7 @@ public:
     // ---- the ticket
     int16_t LastContractSlot = 0;  // the contract whose vendor was last copied into txtVend
     TicketFigures Figures;
+    PriceCheck Price;  // the last average-cost check; the save stores its verified cost
 
     // ---- controls, in the order of the field walk
     Label lblNum{*this, "lblNum", "Ticket number"};
@@ -182,6 +192,19 @@ private:
     void ShowCheckoff();
     void ShowNetToSupplier();
     void ShowTotals();
+
+    // Save (frm_tckt_save.cpp).
+    bool RefuseUnsaveable();
+    void ClearTicket();
+    bool RoomForNextTicket();
+    bool PostingOn() const;
+
+    // The held commodity record before and after the last average-cost check: when the check
+    // runs again on the record it left, it starts from the record before, so a ticket counts
+    // once however often the invoice field is left.
+    CommodityRecord held_before_check_;
+    CommodityRecord held_after_check_;
+    bool held_checked_ = false;
 
     TickEntry& program_;  // the program's other forms: its pick lists and date picker
 };

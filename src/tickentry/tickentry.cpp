@@ -14,7 +14,8 @@ TickEntry::TickEntry(Application& application)
       popShip4(application, "popShip4", kShipperMaster, {&frmTckt.txtShip, nullptr, &frmTckt.txtGross}),
       popComm4(application, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
       popComm5(application, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
-      frmDate4(application, pickedDate, FieldDatePicker("frmDate4", frmTckt.CSDate, frmTckt.txtCnt)) {
+      frmDate4(application, pickedDate, FieldDatePicker("frmDate4", frmTckt.CSDate, frmTckt.txtCnt)),
+      frmChnge(application, frmTckt.Price) {
     // The shared slots, records and key lists start empty for each run of the program.
     ResetCurrentRecords();
     // Each small button shows its list or the date picker without waiting for it; the choice
@@ -25,6 +26,9 @@ TickEntry::TickEntry(Application& application)
     frmTckt.SSCommand4.OnClick([this] { popComm4.Show(); });
     frmTckt.SSCommand5.OnClick([this] { popShip4.Show(); });
     frmTckt.SSCommand6.OnClick([this] { popComm5.Show(); });
+    frmTckt.cmdAlter.OnClick([this] { frmTckt.AlterPrice(); });
+    frmTckt.txtInvce.OnLostFocus([this] { frmTckt.CheckAverageCost(); });
+    frmTckt.cmdSave.OnClick([this] { frmTckt.SaveTicket(); });
 }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "lookups/id_pick_list.h"
 #include "lookups/picked_date.h"
 #include "platform/forms/program.h"
+#include "tickentry/frm_chnge.h"
 #include "tickentry/frm_tckt.h"
 
 namespace corvane {
@@ -25,6 +26,7 @@ public:
     CommodityPickList popComm5;
     PickedDate pickedDate;  // the date the date picker hands back
     DatePicker frmDate4;
+    FrmChnge frmChnge;  // the price verification dialog
 };
 
 }  // namespace corvane

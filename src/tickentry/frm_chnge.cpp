@@ -1,0 +1,56 @@
+#include "tickentry/frm_chnge.h"
+
+#include "common/commodity_files.h"
+#include "common/error_trap.h"
+#include "common/formatters.h"
+#include "common/text_helpers.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/number_text.h"
+#include "tickentry/ticket_arithmetic.h"
+
+namespace corvane {
+
+FrmChnge::FrmChnge(Application& app, PriceCheck& check)
+    : Form(app, "frmChnge", "PRICE VERIFICATION"), check_(check) {
+    SetControlBox(false);
+    SetMovable(false);
+    CSOptList1.SetLayout({{optYes}, {optNo}});
+    SSPanel1.SetLayout({{Span(lblDel, 3)}, {Span(lblChange, 3)}, {txtNew, Skip(2)}, {CSOptList1, Skip(2)}, {cmdSdel, Skip(2)}});
+    SetLayout({{SSPanel1}});
+
+    OnLoad([this] { Start(); });
+    txtNew.OnKeyPress([this](int& key) {
+        if (key != key::Enter) return;
+        key = 0;
+        RunGuarded(ErrorTrap, {[&] { cmdSdel.SetFocus(); }});
+    });
+    txtNew.OnLostFocus([this] { RunGuarded(ErrorTrap, {[&] { TakeNewCost(); }}); });
+    cmdSdel.OnClick([this] {
+        RunGuarded(ErrorTrap, {
+            [&] { TakeNewCost(); },
+            [&] { Unload(); },
+        });
+    });
+}
+
+// The held commodity record carries the recomputed cost when the dialog opens.
+void FrmChnge::Start() {
+    RunGuarded(ErrorTrap, {
+        [&] {
+            lblDel.SetCaption("COST OF " + PadRight(CurCommodity.CommodityName, 16) +
+                              " HAS CHANGED TOO MUCH...VERIFICATION REQUIRED");
+        },
+        [&] { check_.VerifiedCost = CSng(CurCommodity.UnitCost / 10000.0); },
+        [&] {
+            lblChange.SetCaption("OLD COST >>> " + FormatFixed(static_cast<double>(check_.OldAverageCost), 4) + "  " +
+                                 FormatFixed(static_cast<double>(check_.VerifiedCost), 4) + " <<<NEW COST IS");
+        },
+        [&] { txtNew.SetText(PlainNumber(Val(FormatFixed(static_cast<double>(check_.VerifiedCost), 4)))); },
+        [&] { TakeNewCost(); },
+    });
+}
+
+void FrmChnge::TakeNewCost() { check_.VerifiedCost = CSng(Val(txtNew.Text())); }
+
+}  // namespace corvane

@@ -1,0 +1,74 @@
+// The price side of the ticket screen: the Alter Price button, which switches whether tickets
+// move their commodity's cost, and the average-cost check run when the invoice field is left.
+#include <string>
+
+#include "common/commodity_files.h"
+#include "common/error_trap.h"
+#include "common/structure_record.h"
+#include "common/text_helpers.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/number_text.h"
+#include "tickentry/frm_tckt.h"
+#include "tickentry/tickentry.h"
+
+namespace corvane {
+
+void FrmTckt::AlterPrice() {
+    RunGuarded(ErrorTrap, {
+        [&] { GetPriceLock(folder()); },
+        [&] {
+            std::string stored = PriceLockFlag;
+            const std::string flag = TrimBoth(NulsToSpaces(stored));
+            if (flag.empty() || flag == "N") {
+                PriceLockFlag = "Y";
+                lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
+            } else {
+                PriceLockFlag = "N";
+                lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
+            }
+        },
+        [&] { PutPriceLock(folder()); },
+    });
+}
+
+void FrmTckt::CheckAverageCost() {
+    AverageCostResult check;
+    bool added = false;
+    RunGuarded(ErrorTrap, {
+        [&] {
+            // The record the last check left is that record with this ticket already in it.
+            if (!held_checked_ || EncodeRecord(CurCommodity) != EncodeRecord(held_after_check_)) {
+                held_before_check_ = CurCommodity;
+            }
+            check = AddTicketToHeld(held_before_check_, Price, Val(txtCcst.Text()), Figures.TicketFreight,
+                                    Val(txtSwi.Text()), AccumulatorPeriod);
+            Price = check.check;
+            CurCommodity = check.held;
+            added = true;
+        },
+        [&] {
+            if (!added) return;
+            Reaverage(check, PriceLockFlag == "Y");
+            Price = check.check;
+            CurCommodity = check.held;
+        },
+        [&] {
+            if (!check.verify) return;
+            // Shown without waiting: the clerk confirms or types the cost in the dialog, which
+            // sets the verified cost the save stores.
+            program_.frmChnge.Show();
+            app().DoEvents();
+        },
+        [&] {
+            if (!check.verify) return;
+            const CostAndPrice held = PriceFromCost(Price.VerifiedCost, Price.MarkupValue, Price.AdderValue);
+            CurCommodity.UnitCost = held.unit_cost;
+            CurCommodity.UnitPrice = held.unit_price;
+        },
+    });
+    held_after_check_ = CurCommodity;
+    held_checked_ = added;
+}
+
+}  // namespace corvane

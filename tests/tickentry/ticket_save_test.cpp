@@ -1,0 +1,200 @@
+// The Save button end to end: a ticket typed through the screen, saved, and every file it
+// touches read back byte by byte at positions worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/current_records.h"
+#include "support/raw_bytes.h"
+#include "tickentry_fixture.h"
+
+namespace corvane::testing {
+namespace {
+
+constexpr int32_t kMarch17of2011 = 2455638;  // Julian day number
+constexpr int16_t kMarch17DayNumber = 8111;  // days since 12-31-88
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string Nul(size_t n) { return std::string(n, '\0'); }
+
+class TicketSaveTest : public TickEntryTest {
+protected:
+    // The scenario yard with corn in stock: 56,000 pounds (1000 bushels of 56 pounds) worth
+    // 2,500.00, an average of 2.50 a bushel; markup 10%, adder 0.05.
+    void BuildYard(bool interfaced, bool send_to_ledger) {
+        BuildScenarioYard(yard);
+        CommodityRecord corn = MakeCommodity("CORN", "YELLOW CORN");
+        corn.UnitWeight = 560000;
+        corn.UnitCost = 25000;
+        corn.MarkupPercent = 100000;
+        corn.PriceAdder = 500;
+        corn.UnitPrice = 28000;
+        corn.BaseQuantity = 5600000;
+        corn.BaseCost = 250000;
+        corn.InventoryQuantity = 5600000;
+        corn.InventoryValue = 250000;
+        corn.FixedPriceFlag = " ";
+        yard.PutCommodityRecord(1, corn);
+        SystemSettings system;
+        system.InterfaceFlag = interfaced ? 'Y' : 'N';
+        yard.System(system);
+        yard.ReportOption(199, 2, send_to_ledger ? "1" : "2");
+        std::vector<std::string> fixed(25, "");
+        fixed[3] = "140000";   // 4: fallback debit, check-off debit
+        fixed[5] = "200000";   // 6: payable
+        fixed[17] = "510000";  // 18: freight
+        fixed[18] = "220000";  // 19: check-off credit
+        yard.LedgerAccounts(fixed);
+        yard.CommodityAccounts(1, {"130000", "131000", "132000"});
+        LedgerSetup ledger;
+        ledger.chart = {"130000", "140000", "200000", "220000", "510000"};
+        yard.Ledger(ledger);
+    }
+
+    std::string Journal(int64_t record) const {
+        RecordFile f(yard.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Default);
+        return f.Get(record);
+    }
+    int64_t JournalRecords() const {
+        RecordFile f(yard.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Default);
+        return f.RecordCount();
+    }
+};
+
+// One journal line as the posting writes it, at the positions of the current journal format.
+void ExpectJournalLine(const std::string& line, int32_t chart_index, double amount, char side,
+                       const std::string& name) {
+    SCOPED_TRACE(name + " " + side);
+    EXPECT_EQ(RawText(line, 1, 8), "A/P     ");
+    EXPECT_EQ(RawLong(line, 9), kMarch17of2011);
+    EXPECT_EQ(RawLong(line, 13), chart_index);
+    EXPECT_DOUBLE_EQ(RawDouble(line, 17), amount);
+    EXPECT_EQ(line[24], side);
+    EXPECT_EQ(RawText(line, 30, 6), "1001  ");
+    EXPECT_EQ(RawText(line, 36, 40), name + Blanks(40 - name.size()));
+    EXPECT_EQ(RawDouble(line, 80), 0.0);
+    EXPECT_EQ(RawText(line, 88, 4), "    ");
+    const std::string description = "GRAIN INVOICE # 1001      48500 LBS";
+    EXPECT_EQ(RawText(line, 96, 40), description + Blanks(40 - description.size()));
+    EXPECT_EQ(RawLong(line, 136), kMarch17of2011);
+    EXPECT_EQ(line[139], 'N');
+}
+
+TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
+    BuildYard(true, true);
+    const std::string contract_before = Record("CONTRACT.DAT", 128, 1);
+    const std::string vendor_before = Record("VENDOR.DAT", 157, 1);
+    const std::string shipper_before = Record("SHIPPER.DAT", 132, 1);
+    RunScript("save_worked");
+
+    const std::string t = Record("TICKET.DAT", 164, 2);
+    EXPECT_EQ(RawText(t, 1, 8), "1001    ");
+    EXPECT_EQ(RawLong(t, 9), kMarch17of2011);
+    EXPECT_EQ(RawText(t, 13, 9), "C100     ");
+    EXPECT_EQ(RawText(t, 22, 4), "CORN");
+    EXPECT_EQ(RawText(t, 26, 8), "AGRI    ");
+    EXPECT_EQ(RawText(t, 34, 8), "TRK1    ");
+    const int32_t longs[] = {8000000, 3000000, 5000000, 1750, 4850000, 4825000, 5200, 200, 31800, 275411, 12500};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(RawLong(t, 42 + 4 * i), longs[i]) << "at " << 42 + 4 * i;
+    EXPECT_EQ(RawText(t, 86, 6), "INV77 ");
+    EXPECT_EQ(RawText(t, 92, 4), "CORN");
+    EXPECT_EQ(RawLong(t, 96), 0);
+    EXPECT_EQ(RawLong(t, 100), 0);
+    EXPECT_EQ(RawText(t, 104, 6), Blanks(6));
+    EXPECT_EQ(RawLong(t, 110), 0);
+    EXPECT_EQ(RawLong(t, 114), 0);
+    EXPECT_EQ(RawText(t, 118, 6), Blanks(6));
+    EXPECT_EQ(RawLong(t, 124), 866);
+    EXPECT_EQ(RawLong(t, 128), 274545);
+    EXPECT_EQ(RawText(t, 132, 33), Nul(33));
+
+    const std::string slots = Record("TICKLIST.DAT", 256, 1);
+    EXPECT_EQ(slots.substr(0, 27), "1000    :1001    :        :");
+
+    // The contract: deliveries added, every other byte as it was.
+    std::string contract = contract_before;
+    const std::string c = Record("CONTRACT.DAT", 128, 1);
+    EXPECT_EQ(RawLong(c, 55), 250000 + 275411);
+    EXPECT_EQ(RawLong(c, 59), 4850000);
+    EXPECT_EQ(RawLong(c, 63), 12500);
+    EXPECT_EQ(c.substr(0, 54), contract.substr(0, 54));
+    EXPECT_EQ(c.substr(66), contract.substr(66));
+
+    // Corn: the ticket in stock and accumulator 1; the typed cost 2.60 and its price
+    // (2.60 x 1.10 + 0.05 = 2.91).
+    const std::string m = Record("COMMODS.DAT", 176, 1);
+    const double landed_cents = (2754.11 + 125) * 100;
+    EXPECT_EQ(RawLong(m, 31), 26000);
+    EXPECT_EQ(RawLong(m, 43), 29100);
+    EXPECT_EQ(RawDouble(m, 59), 5600000.0);
+    EXPECT_EQ(RawDouble(m, 67), 250000.0);
+    EXPECT_EQ(RawDouble(m, 75), 250000.0 + landed_cents);
+    EXPECT_EQ(RawDouble(m, 83), 5600000.0 + 4825000);
+    EXPECT_EQ(RawDouble(m, 92), 4825000.0);
+    EXPECT_EQ(RawDouble(m, 100), 0.0);
+    EXPECT_EQ(RawDouble(m, 108), 0.0 + landed_cents);
+    EXPECT_EQ(RawDouble(m, 116), 0.0);
+
+    // The vendor is owed the cost less the check-off; the shipper the freight.
+    const std::string v = Record("VENDOR.DAT", 157, 1);
+    for (int pos : {105, 113, 121}) EXPECT_EQ(RawLong(v, pos), RawLong(vendor_before, pos) + 274545) << pos;
+    for (int pos : {109, 117}) EXPECT_EQ(RawLong(v, pos), RawLong(vendor_before, pos)) << pos;
+    const std::string s = Record("SHIPPER.DAT", 132, 1);
+    for (int pos : {105, 113, 121}) EXPECT_EQ(RawLong(s, pos), RawLong(shipper_before, pos) + 12500) << pos;
+
+    EXPECT_EQ(RawLong(Record("NXTICK.DAT", 128, 1), 1), 1002);
+
+    // The day's and the month's activity of corn.
+    const std::string day = Record("DLYPOINT.DAT", 16, 1);
+    EXPECT_EQ(RawInteger(day, 1), kMarch17DayNumber);
+    EXPECT_EQ(RawLong(day, 7), 1);
+    const std::string node = Record("DYRATCOM.DAT", 48, 1);
+    EXPECT_EQ(RawInteger(node, 1), kMarch17DayNumber);
+    EXPECT_EQ(RawInteger(node, 3), 1);
+    EXPECT_EQ(RawLong(node, 9), 26000);
+    EXPECT_EQ(RawLong(node, 13), 29100);
+    EXPECT_EQ(RawLong(node, 17), 4825000);
+    EXPECT_EQ(RawDouble(node, 21), 5600000.0 + 4825000);
+    EXPECT_EQ(RawText(node, 29, 1), "C");
+    EXPECT_EQ(RawLong(node, 30), 287911);
+    EXPECT_EQ(RawLong(node, 34), 0);
+    const std::string month = Record("MONTHPNT.DAT", 32, 1);
+    EXPECT_EQ(RawText(month, 1, 8), "03-01-11");
+    EXPECT_EQ(RawLong(month, 9), 1);
+    const std::string total = Record("MONTHTRL.DAT", 128, 1);
+    EXPECT_EQ(RawText(total, 1, 9), "03-01-11C");
+    EXPECT_EQ(RawInteger(total, 10), 1);
+    EXPECT_DOUBLE_EQ(RawDouble(total, 76), 4825000.0);
+    EXPECT_DOUBLE_EQ(RawDouble(total, 84), 287911.0);
+    EXPECT_EQ(RawLong(total, 93), 0);
+
+    // Three batches, six lines after the header: freight, check-off, commodity cost. Chart
+    // indexes: 130000 1, 140000 2, 200000 3, 220000 4, 510000 5.
+    ASSERT_EQ(JournalRecords(), 7);
+    ExpectJournalLine(Journal(2), 5, 125.00, 'D', "PRAIRIE TRUCKING");
+    ExpectJournalLine(Journal(3), 3, 125.00, 'C', "PRAIRIE TRUCKING");
+    ExpectJournalLine(Journal(4), 2, 8.66, 'D', "AGRI SUPPLY CO");
+    ExpectJournalLine(Journal(5), 4, 8.66, 'C', "AGRI SUPPLY CO");
+    ExpectJournalLine(Journal(6), 1, 2754.11, 'D', "AGRI SUPPLY CO");
+    ExpectJournalLine(Journal(7), 3, 2754.11, 'C', "AGRI SUPPLY CO");
+    EXPECT_EQ(RawSingle(Journal(1), 1), 7.0f);
+}
+
+// Nothing reaches the ledger unless the interface is on and the screen says to send; the rest of
+// the save is the same.
+class TicketSaveLedgerOffTest : public TicketSaveTest, public ::testing::WithParamInterface<std::pair<bool, bool>> {};
+
+TEST_P(TicketSaveLedgerOffTest, PostsNothing) {
+    BuildYard(GetParam().first, GetParam().second);
+    RunScript("save_worked");
+    EXPECT_EQ(JournalRecords(), 1);
+    EXPECT_EQ(RawSingle(Journal(1), 1), 1.0f);
+    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 2), 1, 8), "1001    ");
+    EXPECT_EQ(RawLong(Record("CONTRACT.DAT", 128, 1), 55), 250000 + 275411);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceOrOption, TicketSaveLedgerOffTest,
+                         ::testing::Values(std::pair{true, false}, std::pair{false, true}));
+
+}  // namespace
+}  // namespace corvane::testing
