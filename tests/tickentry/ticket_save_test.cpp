@@ -2,9 +2,12 @@
 // touches read back byte by byte at positions worked out by hand.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/current_records.h"
+#include "platform/runtime/conversions.h"
 #include "support/raw_bytes.h"
 #include "tickentry_fixture.h"
 
@@ -50,6 +53,17 @@ protected:
         ledger.chart = {"130000", "140000", "200000", "220000", "510000"};
         yard.Ledger(ledger);
     }
+
+    // Runs script lines on the program: the first call starts it.
+    void Run(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream out;
+        const bool ok = started_ ? RunScenario(driver, in, out, nullptr, false)
+                                 : RunScenario(driver, in, out, [this] { program.Start(); }, false);
+        started_ = true;
+        EXPECT_TRUE(ok) << out.str();
+    }
+    bool started_ = false;
 
     std::string Journal(int64_t record) const {
         RecordFile f(yard.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Default);
@@ -178,6 +192,86 @@ TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
     ExpectJournalLine(Journal(6), 1, 2754.11, 'D', "AGRI SUPPLY CO");
     ExpectJournalLine(Journal(7), 3, 2754.11, 'C', "AGRI SUPPLY CO");
     EXPECT_EQ(RawSingle(Journal(1), 1), 7.0f);
+}
+
+// The worked ticket typed as far as the invoice field, without leaving it.
+constexpr const char* kTicketToInvoice =
+    "key Enter\nkey Enter\nkeys C100\nkey Enter\nkey Enter\nkey Enter\nkeys TRK1\nkey Enter\nkeys 80000\n"
+    "key Enter\nkeys 30000\nkey Enter\nkey Enter\nkeys 17.5\nkey Enter\nkey Enter\nkey Enter\nkeys 52\n"
+    "key Enter\nkeys 2\nkey Enter\nkey Enter\nkey Enter\nkeys C0.25\nkey Enter\nkey Enter\nkeys INV77\n";
+
+// Refusals at Save that keep the ticket on the screen and write nothing: a ticket number
+// emptied or "0", a net below zero, and a number that another workstation saved after this
+// screen checked it.
+TEST_F(TicketSaveTest, RefusalsWriteNothing) {
+    BuildYard(false, false);
+    yard.PriceLock("N");
+    const std::string index_before = Record("TICKLIST.DAT", 256, 1);
+    Run(std::string(kTicketToInvoice) + "key Enter\n");
+    Run("type txtNum 0\nanswer OK\nclick cmdSave\nexpect-focus txtNum\n"
+        "type txtNum \"\"\nanswer OK\nclick cmdSave\n"
+        "type txtNum 1001\n"
+        "type txtTare 90000\nfocus txtNet\nexpect txtNet -10000\nfocus txtMoist\nanswer OK\nclick cmdSave\n"
+        "expect-focus txtTare\n"
+        "type txtTare 30000\nfocus txtNet\nexpect txtNet 50000\nfocus txtMoist\n");
+    EXPECT_EQ(Record("TICKLIST.DAT", 256, 1), index_before);
+
+    // Saved meanwhile at another workstation, in the next free slot.
+    std::string taken = index_before;
+    taken.replace(9, 9, "1001    :");
+    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, taken);
+    Run("answer OK\nclick cmdSave\nexpect-focus txtNum\nexpect txtNum \"\"\n"
+        "expect txtCnt C100\n");
+    EXPECT_EQ(Record("TICKLIST.DAT", 256, 1), taken);
+    std::vector<std::string> titles;
+    for (const ShownBox& box : driver.Boxes()) titles.push_back(box.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"INVALID TICKET NUMBER", "INVALID TICKET NUMBER", "INVALID NET WEIGHT",
+                                                 "EXISTING TICKET NUMBER"}));
+    EXPECT_EQ(Record("TICKET.DAT", 164, 2), Nul(164));
+    EXPECT_EQ(RawLong(Record("CONTRACT.DAT", 128, 1), 55), 250000);
+    EXPECT_EQ(RawLong(Record("NXTICK.DAT", 128, 1), 1), 1001);
+
+    // Another number saves the ticket on the screen.
+    Run("type txtNum 1002\nclick cmdSave\nexpect-focus txtNum\nexpect txtNum 1003\n");
+    EXPECT_EQ(Record("TICKLIST.DAT", 256, 1).substr(0, 27), "1000    :1001    :1002    :");
+    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 3), 1, 8), "1002    ");
+}
+
+// Leaving the invoice field again counts the ticket once in the commodity record the screen
+// holds, and the average cost check asks nothing it did not ask the first time.
+TEST_F(TicketSaveTest, LeavingTheInvoiceTwiceCountsTheTicketOnce) {
+    BuildYard(false, false);
+    // Old average 2.50; with the ticket once the new cost is 2.6636 (6.5% more); counted twice
+    // it would be 2.774, beyond 10%.
+    CommodityRecord corn = MakeCommodity("CORN", "YELLOW CORN");
+    corn.UnitWeight = 560000;
+    corn.UnitCost = 25000;
+    corn.FixedPriceFlag = " ";
+    corn.InventoryQuantity = corn.BaseQuantity = 20000000;
+    corn.InventoryValue = corn.BaseCost = 892857.14;
+    yard.PutCommodityRecord(1, corn);
+    Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\nclick txtInvce\nclick txtCinv\n"
+                                        "click txtInvce\nclick txtCinv\nexpect-focus txtCinv\n");
+    EXPECT_DOUBLE_EQ(CurCommodity.InventoryQuantity, 20000000 + 4825000.0);
+    EXPECT_DOUBLE_EQ(CurCommodity.PurchasedQuantity[0], 4825000.0);
+    EXPECT_FALSE(program.frmChnge.IsLoaded());
+    EXPECT_NEAR(screen.Price.VerifiedCost, 2.6636f, 0.0001f);
+    EXPECT_EQ(CurCommodity.UnitCost, CLng(screen.Price.VerifiedCost * 10000.0));
+}
+
+// The Alter Price button switches the stored flag; a flag never set (a NUL) counts as Yes, so
+// the first press stores "Y" and the second "N". The rest of the record stays as it was.
+TEST_F(TicketSaveTest, AlterPriceSwitchesTheStoredFlag) {
+    BuildScenarioYard(yard);
+    const std::string lock = std::string(1, '\0') + std::string(126, 'x') + "z";
+    yard.WriteRecordBytes("COMLOCK.DAT", 128, 1, lock);
+    Run("expect lblAlter \"COMMODITY PRICE WILL CHANGE\"\nclick cmdAlter\nexpect lblAlter \"COMMODITY PRICE WILL CHANGE\"\n");
+    EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "Y" + lock.substr(1));
+    Run("click cmdAlter\nexpect lblAlter \"COMMODITY PRICE WILL NOT CHANGE\"\n");
+    EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "N" + lock.substr(1));
+    EXPECT_EQ(PriceLockFlag, "N");
+    Run("click cmdAlter\nexpect lblAlter \"COMMODITY PRICE WILL CHANGE\"\n");
+    EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "Y" + lock.substr(1));
 }
 
 // Nothing reaches the ledger unless the interface is on and the screen says to send; the rest of
