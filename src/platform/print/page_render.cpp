@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "platform/print/text_1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 
@@ -42,7 +42,7 @@ void DrawPage(QPainter& painter, const Page& page, double dots_per_point) {
         if (line.text.empty()) continue;
         painter.setFont(QtFontFor(line.font));
         const double baseline = (kPageMarginPoints + line.top + AscentPoints(line.font.size)) * dots_per_point;
-        painter.drawText(QPointF(left, baseline), FromWindows1252(line.text));
+        painter.drawText(QPointF(left, baseline), FromCp1252(line.text));
     }
     painter.restore();
 }

@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/qtforms/cp1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 

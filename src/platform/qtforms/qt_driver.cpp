@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "platform/qtforms/cp1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 

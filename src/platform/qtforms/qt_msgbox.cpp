@@ -9,7 +9,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
-#include "platform/qtforms/cp1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/qtforms/cp1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 namespace {

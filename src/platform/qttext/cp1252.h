@@ -1,12 +1,13 @@
 #pragma once
-// Windows-1252 text of the records and screens to and from Qt's strings. Only the Qt backend
-// converts; everything below it keeps single bytes.
+// Windows-1252 text of the records, screens and reports to and from Qt's strings. Only the
+// Qt windows and the page drawing convert; everything below them keeps single bytes.
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
-QString FromCp1252(const std::string& bytes);
+QString FromCp1252(std::string_view bytes);
 // Characters Windows-1252 cannot hold become "?".
 std::string ToCp1252(const QString& text);
 // One character; '?' when it has no Windows-1252 byte.

@@ -1,4 +1,4 @@
-#include "platform/qtforms/cp1252.h"
+#include "platform/qttext/cp1252.h"
 
 namespace corvane {
 namespace {
@@ -13,7 +13,7 @@ const char16_t kHigh[32] = {
 
 }  // namespace
 
-QString FromCp1252(const std::string& bytes) {
+QString FromCp1252(std::string_view bytes) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     for (unsigned char b : bytes) {
