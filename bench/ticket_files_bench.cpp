@@ -3,7 +3,7 @@
 // report's selection does.
 #include <benchmark/benchmark.h>
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 #include "platform/files/record_file.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"

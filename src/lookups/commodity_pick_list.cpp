@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/codecs.h"
-#include "common/commodity_files.h"
-#include "common/error_trap.h"
-#include "common/step_file.h"
+#include "common/records/codecs.h"
+#include "common/commodity/commodity_files.h"
+#include "common/trap/error_trap.h"
+#include "common/records/step_file.h"
 #include "lookups/commodity_order.h"
 #include "lookups/list_order.h"
 #include "platform/runtime/conversions.h"

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "common/codecs.h"
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
-#include "common/contract_labels.h"
-#include "common/error_trap.h"
-#include "common/step_file.h"
-#include "common/text_helpers.h"
-#include "common/vendor_files.h"
+#include "common/records/codecs.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/contract_labels.h"
+#include "common/trap/error_trap.h"
+#include "common/records/step_file.h"
+#include "common/text/text_helpers.h"
+#include "common/commodity/vendor_files.h"
 #include "lookups/list_order.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/external_sort.h"

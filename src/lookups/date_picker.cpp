@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "common/error_action.h"
-#include "common/error_trap.h"
-#include "common/text_helpers.h"
+#include "common/trap/error_action.h"
+#include "common/trap/error_trap.h"
+#include "common/text/text_helpers.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/conversions.h"

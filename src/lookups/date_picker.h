@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "common/date_master.h"
+#include "common/settings/date_master.h"
 #include "lookups/picked_date.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

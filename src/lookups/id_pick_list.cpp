@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/codecs.h"
-#include "common/error_trap.h"
-#include "common/step_file.h"
-#include "common/text_helpers.h"
+#include "common/records/codecs.h"
+#include "common/trap/error_trap.h"
+#include "common/records/step_file.h"
+#include "common/text/text_helpers.h"
 #include "lookups/list_order.h"
 #include "lookups/record_blocks.h"
 #include "platform/runtime/conversions.h"

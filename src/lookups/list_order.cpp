@@ -1,7 +1,7 @@
 #include "lookups/list_order.h"
 
-#include "common/error_trap.h"
-#include "common/step_file.h"
+#include "common/trap/error_trap.h"
+#include "common/records/step_file.h"
 
 namespace corvane {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/error_trap.h"
+#include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"

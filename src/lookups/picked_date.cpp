@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/text_helpers.h"
+#include "common/text/text_helpers.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/runtime/date_text.h"

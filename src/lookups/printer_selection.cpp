@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/error_trap.h"
+#include "common/trap/error_trap.h"
 #include "platform/forms/application.h"
 #include "platform/print/printer_list.h"
 #include "platform/runtime/guarded.h"

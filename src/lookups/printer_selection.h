@@ -12,7 +12,7 @@
 //   frmPt278  vendorpaybridge    frmPt113  acctpayments     (the last two: Quicken edition)
 #include <string>
 
-#include "common/default_printer.h"
+#include "common/settings/default_printer.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 

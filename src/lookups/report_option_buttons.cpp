@@ -1,6 +1,6 @@
 #include "lookups/report_option_buttons.h"
 
-#include "common/report_options.h"
+#include "common/settings/report_options.h"
 #include "platform/forms/controls.h"
 
 namespace corvane {

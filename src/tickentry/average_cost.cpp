@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/formatters.h"
+#include "common/text/formatters.h"
 #include "platform/runtime/conversions.h"
 
 namespace corvane {

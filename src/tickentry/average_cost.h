@@ -6,7 +6,7 @@
 // derived from it. A new cost more than 10% away from the old average asks for verification.
 #include <cstdint>
 
-#include "common/commodity_files.h"
+#include "common/commodity/commodity_files.h"
 
 namespace corvane {
 

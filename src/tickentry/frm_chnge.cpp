@@ -1,9 +1,9 @@
 #include "tickentry/frm_chnge.h"
 
-#include "common/commodity_files.h"
-#include "common/error_trap.h"
-#include "common/formatters.h"
-#include "common/text_helpers.h"
+#include "common/commodity/commodity_files.h"
+#include "common/trap/error_trap.h"
+#include "common/text/formatters.h"
+#include "common/text/text_helpers.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/number_text.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ledger_accounts.h"
+#include "common/ledger/ledger_accounts.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "tickentry/average_cost.h"

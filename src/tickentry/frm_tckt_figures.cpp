@@ -1,10 +1,10 @@
 // The weights and money of the ticket screen: each figure is worked out when the focus enters
 // the field after the one it depends on, from the figures as they stand then; a figure the
 // clerk typed over is what the next step takes.
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
-#include "common/error_trap.h"
-#include "common/vendor_files.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/trap/error_trap.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/number_text.h"

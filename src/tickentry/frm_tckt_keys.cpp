@@ -3,13 +3,13 @@
 // and gets the focus back, with every file closed.
 #include <string>
 
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
-#include "common/contract_labels.h"
-#include "common/error_trap.h"
-#include "common/text_helpers.h"
-#include "common/ticket_files.h"
-#include "common/vendor_files.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/contract_labels.h"
+#include "common/trap/error_trap.h"
+#include "common/text/text_helpers.h"
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"

@@ -1,6 +1,6 @@
 // The ticket screen's two saved options: auto-increment of the ticket number and sending to the
 // ledger, records 1 and 2 of its report option block in WRPTDFLT.DAT.
-#include "common/report_options.h"
+#include "common/settings/report_options.h"
 #include "lookups/report_option_buttons.h"
 #include "platform/forms/application.h"
 #include "tickentry/frm_tckt.h"

@@ -2,10 +2,10 @@
 // move their commodity's cost, and the average-cost check run when the invoice field is left.
 #include <string>
 
-#include "common/commodity_files.h"
-#include "common/error_trap.h"
-#include "common/structure_record.h"
-#include "common/text_helpers.h"
+#include "common/commodity/commodity_files.h"
+#include "common/trap/error_trap.h"
+#include "common/records/structure_record.h"
+#include "common/text/text_helpers.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/number_text.h"

@@ -1,6 +1,6 @@
 #include "tickentry/tickentry.h"
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 
 namespace corvane {
 

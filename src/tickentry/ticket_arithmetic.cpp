@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/codecs.h"
-#include "common/formatters.h"
-#include "common/text_helpers.h"
+#include "common/records/codecs.h"
+#include "common/text/formatters.h"
+#include "common/text/text_helpers.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/number_text.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/commodity_files.h"
+#include "common/commodity/commodity_files.h"
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
 #include "tickentry/ticket_posting.h"
 
-#include "common/day_numbers.h"
-#include "common/journal_posting.h"
-#include "common/ledger_batch.h"
-#include "common/text_helpers.h"
+#include "common/text/day_numbers.h"
+#include "common/ledger/journal_posting.h"
+#include "common/ledger/ledger_batch.h"
+#include "common/text/text_helpers.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/runtime_error.h"

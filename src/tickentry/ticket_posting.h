@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "common/ledger_accounts.h"
-#include "common/ticket_files.h"
+#include "common/ledger/ledger_accounts.h"
+#include "common/commodity/ticket_files.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
-#include "common/error_trap.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"

@@ -2,12 +2,12 @@
 // (with the two command words), the commodity check and the save.
 #include <cstdint>
 
-#include "common/codecs.h"
-#include "common/commodity_files.h"
-#include "common/error_trap.h"
-#include "common/formatters.h"
-#include "common/text_helpers.h"
-#include "common/vendor_files.h"
+#include "common/records/codecs.h"
+#include "common/commodity/commodity_files.h"
+#include "common/trap/error_trap.h"
+#include "common/text/formatters.h"
+#include "common/text/text_helpers.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"

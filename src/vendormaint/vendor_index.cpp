@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "common/error_trap.h"
-#include "common/slot_index.h"
-#include "common/step_file.h"
-#include "common/text_helpers.h"
-#include "common/vendor_files.h"
+#include "common/trap/error_trap.h"
+#include "common/records/slot_index.h"
+#include "common/records/step_file.h"
+#include "common/text/text_helpers.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"

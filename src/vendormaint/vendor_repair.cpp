@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
-#include "common/codecs.h"
-#include "common/error_trap.h"
-#include "common/step_file.h"
-#include "common/structure_record.h"
-#include "common/text_helpers.h"
-#include "common/vendor_files.h"
+#include "common/records/codecs.h"
+#include "common/trap/error_trap.h"
+#include "common/records/step_file.h"
+#include "common/records/structure_record.h"
+#include "common/text/text_helpers.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/external_sort.h"

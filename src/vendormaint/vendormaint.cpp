@@ -1,6 +1,6 @@
 #include "vendormaint/vendormaint.h"
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 
 namespace corvane {
 

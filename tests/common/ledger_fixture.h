@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "common/ledger_batch.h"
+#include "common/ledger/ledger_batch.h"
 #include "support/temp_folder.h"
 
 namespace corvane::testing {

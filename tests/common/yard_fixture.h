@@ -3,7 +3,7 @@
 // back at their start state.
 #include <gtest/gtest.h>
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 #include "platform/files/record_file.h"
 #include "support/raw_bytes.h"
 #include "support/temp_folder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "asking/asking_screens.h"
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/driver.h"
 #include "support/log_lines.h"

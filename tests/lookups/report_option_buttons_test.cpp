@@ -2,7 +2,7 @@
 // and a three-button option restores them from blank, NUL and odd records and saves them back.
 #include <gtest/gtest.h>
 
-#include "common/report_options.h"
+#include "common/settings/report_options.h"
 #include "lookups/report_option_buttons.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "common/commodity_activity.h"
-#include "common/day_numbers.h"
+#include "common/commodity/commodity_activity.h"
+#include "common/text/day_numbers.h"
 #include "support/yard_builder.h"
 
 namespace corvane {

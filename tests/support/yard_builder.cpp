@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "common/codecs.h"
-#include "common/company_name.h"
-#include "common/slot_index.h"
-#include "common/text_helpers.h"
+#include "common/records/codecs.h"
+#include "common/settings/company_name.h"
+#include "common/records/slot_index.h"
+#include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
-#include "common/ticket_files.h"
-#include "common/vendor_files.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
 
 namespace corvane {
 

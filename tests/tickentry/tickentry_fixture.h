@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/scenario.h"

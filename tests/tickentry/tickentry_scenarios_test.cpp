@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/contract_files.h"
-#include "common/ticket_files.h"
-#include "common/vendor_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
 #include "tickentry_fixture.h"
 
 namespace corvane::testing {

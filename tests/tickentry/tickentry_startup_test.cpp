@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "common/commodity_files.h"
+#include "common/commodity/commodity_files.h"
 #include "tickentry_fixture.h"
 
 namespace corvane::testing {

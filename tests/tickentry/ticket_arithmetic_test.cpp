@@ -5,7 +5,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "common/codecs.h"
+#include "common/records/codecs.h"
 
 namespace corvane {
 namespace {

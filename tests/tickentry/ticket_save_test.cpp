@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/current_records.h"
+#include "common/commodity/current_records.h"
 #include "platform/runtime/conversions.h"
 #include "support/raw_bytes.h"
 #include "tickentry_fixture.h"

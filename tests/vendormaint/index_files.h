@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/structure_record.h"
-#include "common/vendor_files.h"
+#include "common/records/structure_record.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 
 namespace corvane::testing {

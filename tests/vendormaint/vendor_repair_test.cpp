@@ -1,6 +1,6 @@
 #include "vendormaint/vendor_repair.h"
 
-#include "common/text_helpers.h"
+#include "common/text/text_helpers.h"
 #include "common/yard_fixture.h"
 #include "index_files.h"
 

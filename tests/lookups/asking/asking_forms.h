@@ -5,8 +5,8 @@
 // GotFocus takes the picked date. Everything else of the real screens is left out.
 #include <string>
 
-#include "common/date_master.h"
-#include "common/default_printer.h"
+#include "common/settings/date_master.h"
+#include "common/settings/default_printer.h"
 #include "lookups/date_picker.h"
 #include "lookups/picked_date.h"
 #include "lookups/printer_selection.h"

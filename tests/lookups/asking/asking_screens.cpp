@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/commodity_files.h"
-#include "common/contract_files.h"
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
 #include "platform/files/record_file.h"
 
 namespace corvane::asking {

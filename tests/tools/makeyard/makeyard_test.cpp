@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/commodity_activity.h"
-#include "common/company_name.h"
-#include "common/current_records.h"
-#include "common/day_numbers.h"
-#include "common/journal_files.h"
-#include "common/ledger_accounts.h"
+#include "common/commodity/commodity_activity.h"
+#include "common/settings/company_name.h"
+#include "common/commodity/current_records.h"
+#include "common/text/day_numbers.h"
+#include "common/ledger/journal_files.h"
+#include "common/ledger/ledger_accounts.h"
 #include "platform/files/record_file.h"
 #include "support/demo_yard.h"
 #include "support/raw_bytes.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/company_name.h"
-#include "common/journal_files.h"
-#include "common/ledger_accounts.h"
+#include "common/settings/company_name.h"
+#include "common/ledger/journal_files.h"
+#include "common/ledger/ledger_accounts.h"
 #include "support/raw_bytes.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,95 @@
+#pragma once
+// Purchase contracts: CONTRACT.DAT, its slot index CONTLIST.DAT (60 records of 25 slots, slot n
+// naming record n) and the in-memory contract key list of the contract pick list.
+//
+// The caller finds the slot with FindContractSlot, which sets ContractSlot, then calls
+// GetContract or PutContract, which read or write CurContract.
+#include <cstdint>
+#include <string>
+
+#include "common/records/structure_record.h"
+
+namespace corvane {
+
+// CONTRACT.DAT, 128 bytes; record number = the contract's CONTLIST.DAT slot. Amounts in cents,
+// quantities and weights in hundredths.
+struct ContractRecord {
+    static constexpr int kLength = 128;
+    std::string ContractId = Nuls(9);   // 1
+    std::string CommodityId = Nuls(4);  // 10
+    std::string VendorId = Nuls(8);     // 14
+    int32_t ContractAmount = 0;  // 22: cents ("D") or hundredths of quantity ("P")
+    int32_t ContractPrice = 0;   // 26: price of one contract unit x 10000
+    std::string OwnerId = Nuls(4);  // 30
+    int32_t Carried34 = 0;          // 34: not interpreted here
+    int32_t ContractUnitWeight = 0;  // 38: weight of one contract unit x 100
+    std::string ContractType = Nuls(1);  // 42: "D" money, "P" quantity
+    int32_t BaseMoisture1 = 0;   // 43: for pay, percent x 100
+    int32_t BaseMoisture2 = 0;   // 47: for inventory, percent x 100
+    int32_t BaseTestWeight = 0;  // 51: x 100
+    int32_t DeliveredCost = 0;      // 55: cents
+    int32_t DeliveredQuantity = 0;  // 59: hundredths
+    int32_t DeliveredFreight = 0;   // 63: cents
+    int32_t Carried67 = 0;              // 67: not interpreted here
+    std::string Carried71 = Nuls(8);    // 71: not interpreted here
+    std::string ContractRemarks = Nuls(50);  // 79
+};
+
+template <class F>
+void VisitFields(ContractRecord& r, F& f) {
+    f.Text(r.ContractId, 9);
+    f.Text(r.CommodityId, 4);
+    f.Text(r.VendorId, 8);
+    f.Long(r.ContractAmount);
+    f.Long(r.ContractPrice);
+    f.Text(r.OwnerId, 4);
+    f.Long(r.Carried34);
+    f.Long(r.ContractUnitWeight);
+    f.Text(r.ContractType, 1);
+    f.Long(r.BaseMoisture1);
+    f.Long(r.BaseMoisture2);
+    f.Long(r.BaseTestWeight);
+    f.Long(r.DeliveredCost);
+    f.Long(r.DeliveredQuantity);
+    f.Long(r.DeliveredFreight);
+    f.Long(r.Carried67);
+    f.Text(r.Carried71, 8);
+    f.Text(r.ContractRemarks, 50);
+}
+
+// The programs refuse to start when CONTLIST.DAT holds fewer records than this.
+inline constexpr int kContractIndexRecords = 60;
+
+// The start-up check of the programs that work on contracts: opens CONTLIST.DAT exclusively
+// (creating it when missing) and tells whether it holds fewer than kContractIndexRecords
+// records, that is, whether the data folder still needs its contract conversion. Run-time
+// errors go to the caller's trap.
+bool ContractIndexNeedsConversion(const std::string& folder);
+// The refusal shown then ("Err....Conversion needs to be done !!"); closes all files after it.
+void RefuseUnconvertedContractIndex();
+
+// The program's shared contract values.
+extern std::string ContractKeyList;  // 10-character entries, one blank entry at the end
+extern int ContractSlot;
+extern ContractRecord CurContract;
+
+// Rebuilds ContractKeyList from CONTRACT.DAT: each record's first 9 characters and ":", then
+// 9 blanks and ":". Guarded by the error trap.
+void LoadContractList(const std::string& folder);
+
+// Finds key (cut or blank-padded to 9 characters) in CONTLIST.DAT and sets slot to its record
+// number, 0 when absent.
+//  - mode other than 1: find only. A blank key finds the first free slot.
+//  - mode 1, flag 0 (add): the key goes into the first free slot; the caller's key becomes
+//    empty; mode becomes 0 on success and stays 1 (slot 0) when no slot is free.
+//  - mode 1, flag not 0: find only; when found, mode becomes 0 (the record is written back
+//    unchanged).
+// Records holding only free slots are skipped unless a free slot is sought. Guarded by the
+// error trap.
+void FindContractSlot(const std::string& folder, int& mode, std::string& key, int& slot, int flag);
+
+// Read / write CurContract at record ContractSlot. Guarded by the error trap.
+void GetContract(const std::string& folder);
+void PutContract(const std::string& folder);
+
+}  // namespace corvane

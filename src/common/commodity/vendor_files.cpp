@@ -1,0 +1,62 @@
+#include "common/commodity/vendor_files.h"
+
+#include <filesystem>
+
+#include "common/records/record_io.h"
+#include "common/records/slot_index.h"
+
+namespace corvane {
+namespace {
+
+constexpr RecordPlace kVendorPlace{"VENDOR.DAT", VendorRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
+constexpr RecordPlace kShipperPlace{"SHIPPER.DAT", ShipperRecord::kLength, Access::ReadWrite,
+                                    Share::LockReadWrite};
+
+int FindIdRecord(const std::string& folder, const char* index_file, const std::string& key) {
+    const std::string path = folder + index_file;
+    {
+        RecordFile blocks(path, kIdBlockLength, Access::Read, Share::Default);
+        const bool whole_blocks = std::filesystem::file_size(blocks.path()) % kIdBlockLength == 0;
+        blocks.Close();
+        if (!whole_blocks) {
+            // Complete the last block with free slots so that the index reads as whole blocks.
+            RecordFile slots(path, kIdSlotLength, Access::ReadWrite, Share::Default);
+            int64_t n = slots.RecordCount();
+            const std::string free_slot = FreeSlot(kIdSlotLength - 1);
+            while (n % kIdBlockSlots != 0) {
+                ++n;
+                slots.Put(n, free_slot);
+            }
+            slots.Close();
+        }
+    }
+    RecordFile blocks(path, kIdBlockLength, Access::Read, Share::Default);
+    const std::string needle = SlotNeedle(key, kIdSlotLength - 1);
+    const int64_t count = blocks.RecordCount();
+    for (int64_t b = 1; b <= count; ++b) {
+        size_t p = FindFrom1(blocks.Get(b), needle);
+        if (p > 0) {
+            blocks.Close();
+            return EntryAtPosition(p, kIdSlotLength) + kIdBlockSlots * static_cast<int>(b - 1);
+        }
+    }
+    blocks.Close();
+    return 0;
+}
+
+}  // namespace
+
+int FindVendorRecord(const std::string& folder, const std::string& key) {
+    return FindIdRecord(folder, "VENDLIST.DAT", key);
+}
+
+int FindShipperRecord(const std::string& folder, const std::string& key) {
+    return FindIdRecord(folder, "SHIPLIST.DAT", key);
+}
+
+void GetVendor(const std::string& folder) { ReadRecordGuarded(folder, kVendorPlace, VendorRecNo, CurVendor); }
+void PutVendor(const std::string& folder) { WriteRecordGuarded(folder, kVendorPlace, VendorRecNo, CurVendor); }
+void GetShipper(const std::string& folder) { ReadRecord(folder, kShipperPlace, ShipperRecNo, CurShipper); }
+void PutShipper(const std::string& folder) { WriteRecord(folder, kShipperPlace, ShipperRecNo, CurShipper); }
+
+}  // namespace corvane

@@ -1,0 +1,223 @@
+#include "common/ledger/journal_posting.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "common/text/cent_rounding.h"
+#include "common/ledger/journal_files.h"
+#include "common/ledger/journal_format.h"
+#include "common/ledger/journal_lock.h"
+#include "common/ledger/ledger_batch.h"
+#include "common/text/text_helpers.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+
+float CheckLineNo = 0;
+
+namespace {
+
+// The caller's texts in the roles the engine gives them.
+struct PostingTexts {
+    std::string code;         // 8-byte field at the start of the line
+    std::string date_text;
+    std::string bank_letter;
+    std::string tag;          // 6-byte field
+    std::string name;
+    std::string description;
+};
+
+// Where the engine reports what it has posted, as soon as it is written.
+struct PostingOutputs {
+    double& cash_total;
+    float* check_line;  // null when the format's callers keep no check line
+};
+
+// Everything a posting writes, worked out before the first byte is written.
+struct PostingPlan {
+    JournalDate date;
+    std::vector<JournalLine> lines;
+    int cash_line = -1;       // index into lines
+    double cash_total = 0;    // the cash entry's debit plus credit, rounded to cents
+    int bank = 0;             // 0 for A ... 25 for Z
+    std::string bank_char;    // CHECKPTR.DAT byte of the cash line
+};
+
+int32_t Checked(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
+        Raise(err::Overflow);
+    return static_cast<int32_t>(value);
+}
+
+PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
+                        const std::string& chart, const std::string& cash_list,
+                        const PostingTexts& texts) {
+    PostingPlan plan;
+    std::vector<LedgerEntry> entries = LedgerEntries(batch);
+    if (entries.empty()) return plan;
+    plan.date = format.read_date(texts.date_text);
+    if (plan.date.month_range_record < 1) Raise(err::BadRecordNumber);
+
+    struct Totals { int index; int32_t debit; int32_t credit; };
+    std::vector<Totals> totals;
+    totals.reserve(entries.size());
+    for (const LedgerEntry& e : entries)
+        totals.push_back({ChartIndex(chart, e.account), format.read_long(e.debit),
+                          format.read_long(e.credit)});
+
+    // The cash entry: the first whose account is one of the ledger's cash accounts.
+    for (size_t k = 0; k < totals.size(); ++k) {
+        if (totals[k].index > 0 && IsCashAccount(cash_list, totals[k].index)) {
+            plan.cash_line = static_cast<int>(k);
+            plan.cash_total =
+                RoundCents(Checked(int64_t(totals[k].debit) + totals[k].credit) / 100.0);
+            break;
+        }
+    }
+    std::string letter = texts.bank_letter;
+    for (char& c : letter)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (plan.cash_line >= 0) {
+        char first = letter.empty() ? 'A' : letter[0];
+        if (first < 'A' || first > 'Z') Raise(err::SubscriptOutOfRange);
+        plan.bank = first - 'A';
+        plan.bank_char = letter.substr(0, 1);
+    }
+
+    plan.lines.reserve(totals.size());
+    for (size_t k = 0; k < totals.size(); ++k) {
+        int64_t debit = totals[k].debit, credit = totals[k].credit;
+        if (credit < debit) {
+            debit = Checked(debit - credit);
+            credit = 0;
+        } else {
+            credit = Checked(credit - debit);
+            debit = 0;
+        }
+        JournalLine line;
+        line.code = texts.code;
+        line.date_text = texts.date_text;
+        line.account_index = totals[k].index;
+        line.amount = static_cast<double>(debit + credit) / 100;
+        line.side = debit != 0 ? 'D' : 'C';
+        line.tag = texts.tag;
+        line.name = texts.name;
+        line.description = texts.description;
+        if (static_cast<int>(k) == plan.cash_line) {
+            line.tag += letter;
+            line.kind = line.side == 'D' ? "DEPO" : "CHEK";
+            line.cash_amount = line.amount;
+        }
+        plan.lines.push_back(std::move(line));
+    }
+    return plan;
+}
+
+// The last line in use from the header's LineCount. A journal that holds no count yet (a new
+// file) has its header and nothing else, so its first line goes to record 2, never over the
+// header.
+int64_t LastLine(float count) {
+    if (!(count >= 0) || count > float(std::numeric_limits<int32_t>::max()))
+        Raise(err::BadRecordNumber);
+    int64_t n = std::llrint(count);
+    return n < 1 ? 1 : n;
+}
+
+void WritePlan(const JournalFormat& format, const std::string& ledger_folder, const PostingPlan& plan,
+               PostingOutputs& out) {
+    RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length,
+                       Access::ReadWrite, Share::Default);
+    JournalLock lock(journal.path());
+    std::string buffer = journal.Get(1);
+    if (plan.lines.empty()) {
+        journal.Put(1, buffer);
+        return;
+    }
+    int64_t count = LastLine(format.read_single(buffer.substr(0, 4)));
+
+    RecordFile pointers(LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1, Access::ReadWrite,
+                        Share::Default);
+    RecordFile uncleared(LedgerFile(ledger_folder, "CHECKREC.DAT"), 1, Access::ReadWrite,
+                         Share::Default);
+    RecordFile ranges(LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength,
+                      Access::ReadWrite, Share::Default);
+    std::optional<RecordFile> bank_file;
+    BankBalances balances;
+    if (plan.cash_line >= 0) {
+        bank_file.emplace(LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength,
+                          Access::ReadWrite, Share::Default);
+        for (int b = 0; b < kBankCount; ++b) balances[b] = DecodeBankBalance(bank_file->Get(b + 1));
+    }
+
+    const int64_t first_record = plan.date.month_range_record;
+    for (size_t k = 0; k < plan.lines.size(); ++k) {
+        const JournalLine& line = plan.lines[k];
+        bool cash = static_cast<int>(k) == plan.cash_line;
+        format.encode_line(buffer, line, plan.date);
+        const int64_t record = count + 1;
+        journal.Put(record, buffer);
+        pointers.Put(record, cash ? plan.bank_char : " ");
+        uncleared.Put(record, cash ? "U" : " ");
+        // The line is complete: the header now counts it.
+        count = record;
+        std::string header = buffer;
+        header.replace(0, 4, format.write_single(static_cast<float>(count)));
+        journal.Put(1, header);
+
+        float first = format.read_single(ranges.Get(first_record));
+        float last = format.read_single(ranges.Get(first_record + 1));
+        if (first == 0 || first > count) first = static_cast<float>(count);
+        if (count > last) last = static_cast<float>(count);
+        ranges.Put(first_record, format.write_single(first));
+        ranges.Put(first_record + 1, format.write_single(last));
+
+        if (cash) {
+            BankBalance& bank = balances[plan.bank];
+            bank.balance = RoundCents(line.side == 'D' ? bank.balance + line.amount
+                                                  : bank.balance - line.amount);
+            if (plan.cash_total != 0)
+                for (int b = 0; b < kBankCount; ++b)
+                    bank_file->Put(b + 1, EncodeBankBalance(balances[b]));
+            out.cash_total = plan.cash_total;
+            if (line.kind == "CHEK" && out.check_line) *out.check_line = static_cast<float>(count);
+        }
+    }
+}
+
+void PostBatch(const JournalFormat& format, const std::string& data_folder,
+               const std::string& batch, const PostingTexts& texts, PostingOutputs out) {
+    std::string ledger_folder = LedgerFolder(data_folder);
+    std::string cash_list = ReadCashAccountList(ledger_folder);
+    std::string chart = ReadChartKeyList(ledger_folder);
+    PostingPlan plan = PlanPosting(format, batch, chart, cash_list, texts);
+    WritePlan(format, ledger_folder, plan, out);
+}
+
+}  // namespace
+
+void PostLedgerBatch(const std::string& data_folder, const std::string& batch,
+                     const std::string& source, const std::string& date_text,
+                     const std::string& bank_letter, const std::string& reference,
+                     std::string& name, const std::string& description, double& cash_total) {
+    cash_total = 0;
+    CheckLineNo = 0;
+    NulsToSpaces(name);
+    PostBatch(kCurrentJournalFormat, data_folder, batch,
+              {source, date_text, bank_letter, reference, name, description},
+              {cash_total, &CheckLineNo});
+}
+
+void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch,
+                        const std::string& reference, const std::string& date,
+                        const std::string& bank_letter, const std::string& source,
+                        const std::string& name, const std::string& description,
+                        double& cash_total) {
+    cash_total = 0;
+    PostBatch(kOlderJournalFormat, data_folder, batch,
+              {reference, date, bank_letter, source, name, description}, {cash_total, nullptr});
+}
+
+}  // namespace corvane

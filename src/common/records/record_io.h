@@ -1,0 +1,52 @@
+#pragma once
+// One record read or written in one open: open the file in the data folder, get or put the
+// record, close it. The plain forms leave errors to the caller's trap; the guarded forms run the
+// three statements as steps under the shared error trap, so that after a "Continue" answer the
+// procedure goes on with its next statement and the target keeps its old value.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/records/structure_record.h"
+#include "platform/files/record_file.h"
+
+namespace corvane {
+
+struct RecordPlace {
+    const char* file;  // name in the data folder
+    int record_length;
+    Access access;
+    Share share;
+};
+
+std::string ReadRecordBytes(const std::string& folder, const RecordPlace& place, int64_t number);
+void WriteRecordBytes(const std::string& folder, const RecordPlace& place, int64_t number,
+                      const std::string& bytes);
+void ReadRecordBytesGuarded(const std::string& folder, const RecordPlace& place, int64_t number,
+                            const std::function<void(const std::string&)>& take);
+void WriteRecordBytesGuarded(const std::string& folder, const RecordPlace& place, int64_t number,
+                             const std::function<std::string()>& give);
+
+template <class R>
+void ReadRecord(const std::string& folder, const RecordPlace& place, int64_t number, R& target) {
+    target = DecodeRecord<R>(ReadRecordBytes(folder, place, number));
+}
+
+template <class R>
+void WriteRecord(const std::string& folder, const RecordPlace& place, int64_t number, const R& source) {
+    WriteRecordBytes(folder, place, number, EncodeRecord(source));
+}
+
+template <class R>
+void ReadRecordGuarded(const std::string& folder, const RecordPlace& place, int64_t number, R& target) {
+    ReadRecordBytesGuarded(folder, place, number,
+                           [&](const std::string& bytes) { target = DecodeRecord<R>(bytes); });
+}
+
+template <class R>
+void WriteRecordGuarded(const std::string& folder, const RecordPlace& place, int64_t number,
+                        const R& source) {
+    WriteRecordBytesGuarded(folder, place, number, [&] { return EncodeRecord(source); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,82 @@
+#include "common/ledger/journal_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/ledger_fixture.h"
+#include "support/raised_error.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+using namespace corvane::testing;
+
+TEST(LedgerFolder, StoredPathsAsLinuxPaths) {
+    const std::string data = "/srv/yard/";
+    struct Case {
+        std::string stored;
+        std::string folder;
+    } cases[] = {
+        {"C:\\LEDGER\\", "/LEDGER/"},
+        {"  d:\\ACCT\\GL\\   ", "/ACCT/GL/"},
+        {"LEDGER\\", "/srv/yard/LEDGER/"},
+        {"", "/srv/yard/"},
+        {"GL\\" + std::string(10, '\0') + "junk", "/srv/yard/GL/"},
+        {"C:LEDGER\\", "/srv/yard/LEDGER/"},
+        {"\\\\SERVER\\GL\\", "//SERVER/GL/"},
+        {"C:\\GL", "/GL"},  // names are appended directly, as they always were
+    };
+    for (const Case& c : cases) EXPECT_EQ(LedgerFolderFromText(c.stored, data), c.folder) << c.stored;
+}
+
+TEST(LedgerFolder, ReadFromLedgrposAndMatchedWithoutCase) {
+    LedgerFolders folders;
+    EXPECT_EQ(LedgerFolder(folders.data), folders.ledger);
+
+    std::string record = "gl\\Sub\\";
+    record.resize(128, ' ');
+    WriteBytes(folders.data + "LEDGRPOS.DAT", record);
+    std::filesystem::create_directories(folders.data + "GL/SUB");
+    EXPECT_EQ(LedgerFolder(folders.data), folders.data + "GL/SUB/");
+
+    std::filesystem::remove(folders.data + "LEDGRPOS.DAT");
+    EXPECT_EQ(RaisedError([&] { LedgerFolder(folders.data); }), err::FileNotFound);
+}
+
+TEST(ChartAndCashAccounts, IndexesAndOddPositions) {
+    LedgerFolders folders;
+    folders.Ledger("ENTMASTR.DAT", ChartFile());
+    std::string chart = ReadChartKeyList(folders.ledger);
+    ASSERT_EQ(chart.size(), 3780u);
+    EXPECT_EQ(chart.find("TAIL"), std::string::npos);
+    EXPECT_EQ(ChartIndex(chart, "100000"), 1);
+    EXPECT_EQ(ChartIndex(chart, "410000"), 4);
+    EXPECT_EQ(ChartIndex(chart, "620000"), 37);
+    EXPECT_EQ(ChartIndex(chart, "999999"), 0);
+
+    std::string cash = CashAccountList();
+    folders.Ledger("MAINACCT.DAT", cash);
+    std::string list = ReadCashAccountList(folders.ledger);
+    EXPECT_EQ(list, cash);
+    EXPECT_TRUE(IsCashAccount(list, 2));
+    EXPECT_TRUE(IsCashAccount(list, 37));
+    EXPECT_FALSE(IsCashAccount(list, 4));
+    EXPECT_FALSE(IsCashAccount(list, 1));
+    EXPECT_FALSE(IsCashAccount(list, 0));  // the empty places hold 0
+}
+
+TEST(JournalFiles, BankBalanceRecordsAndMonthRanges) {
+    std::string record = Hex("00 00 00 00 00 00 f0 3f 00 00 00 00 00 30 67 40");  // 1.0, 185.5
+    BankBalance b = DecodeBankBalance(record);
+    EXPECT_EQ(b.kept, 1.0);
+    EXPECT_EQ(b.balance, 185.5);
+    EXPECT_EQ(EncodeBankBalance(b), record);
+    EXPECT_EQ(MonthRangeRecord(2011, 3), 750);
+    EXPECT_EQ(MonthRangeRecord(1980, 1), 2);
+    EXPECT_EQ(MonthRangeRecord(2035, 1), 1322);
+}
+
+}  // namespace
+}  // namespace corvane
