@@ -9,6 +9,7 @@
 
 #include "common/commodity/commodity_activity.h"
 #include "common/text/day_numbers.h"
+#include "support/demo_dice.h"
 #include "support/yard_builder.h"
 
 namespace corvane {
@@ -51,28 +52,6 @@ constexpr const char* kTowns[] = {
     "ULYSSES, KS 67880", "GUYMON, OK 73942", "LAMAR, CO 81052", "HOLCOMB, KS 67851",
 };
 constexpr const char* kStreets[] = {"COUNTY ROAD", "HIGHWAY", "RURAL ROUTE", "MAIN ST", "MILL RD"};
-
-// Deterministic choices from the seed (the standard distributions differ between libraries).
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : engine_(seed) {}
-    int Between(int low, int high) { return low + static_cast<int>(engine_() % static_cast<uint32_t>(high - low + 1)); }
-    double Real(double low, double high) { return low + (high - low) * (engine_() / 4294967296.0); }
-    bool Chance(double p) { return Real(0, 1) < p; }
-
-private:
-    std::mt19937 engine_;
-};
-
-double Cents(double dollars) { return std::round(dollars * 100); }
-
-std::string DateText(int32_t julian) {
-    CalendarDay d = CalendarFromJulian(julian);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%02d", static_cast<int>(d.month), static_cast<int>(d.day),
-                  static_cast<int>(d.year % 100));
-    return text;
-}
 
 // A dockage scan: the rate of the first triple whose bounds hold, 0 when none does.
 float ScanRate(const DockageTable& table, double value, bool inclusive_upper) {

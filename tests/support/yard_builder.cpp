@@ -96,16 +96,34 @@ YardBuilder::YardBuilder(std::string folder) : folder_(std::move(folder)) {
 
 YardBuilder& YardBuilder::WriteRecordBytes(const std::string& file, int record_length, int64_t record,
                                            const std::string& bytes) {
-    RecordFile f(folder_ + file, record_length, Access::ReadWrite, Share::LockReadWrite);
     std::string exact = bytes.substr(0, static_cast<size_t>(record_length));
     exact.resize(static_cast<size_t>(record_length), '\0');
+    if (bulk_) {
+        Held(file, record_length).Put(record, exact);
+        return *this;
+    }
+    RecordFile f(folder_ + file, record_length, Access::ReadWrite, Share::LockReadWrite);
     f.Put(record, exact);
     return *this;
 }
 
 std::string YardBuilder::ReadRecordBytes(const std::string& file, int record_length, int64_t record) const {
+    if (bulk_) return Held(file, record_length).Get(record);
     RecordFile f(folder_ + file, record_length, Access::Read, Share::Default);
     return f.Get(record);
+}
+
+RecordFile& YardBuilder::Held(const std::string& file, int record_length) const {
+    std::unique_ptr<RecordFile>& held = held_[file + "|" + std::to_string(record_length)];
+    if (!held) held = std::make_unique<RecordFile>(folder_ + file, record_length, Access::ReadWrite, Share::LockReadWrite);
+    return *held;
+}
+
+int64_t YardBuilder::RecordCount(const FileLayout& layout) const {
+    if (bulk_) return Held(layout.name, layout.length).RecordCount();
+    if (!std::filesystem::exists(ResolvePath(folder_ + layout.name))) return 0;
+    RecordFile f(folder_ + layout.name, layout.length, Access::Read, Share::Default);
+    return f.RecordCount();
 }
 
 YardBuilder& YardBuilder::StandardSettings() {

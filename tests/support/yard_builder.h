@@ -9,13 +9,21 @@
 // against what the builder wrote.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/records/file_layout.h"
+#include "lots/lot_files.h"
+#include "masters/account_masters.h"
+#include "masters/feed_masters.h"
+#include "platform/files/record_file.h"
 
 namespace corvane {
 
@@ -117,6 +125,74 @@ public:
     // The ledger folder as a path (after Ledger), ending in "/".
     const std::string& ledger_folder() const { return ledger_folder_; }
 
+    // Typed records of any file by its layout: Put writes record `number`, Append writes at the
+    // file's record count + 1 and returns that number, Get reads one back.
+    template <class R>
+    YardBuilder& Put(const FileLayout& layout, int64_t number, const R& record) {
+        return WriteRecordBytes(layout.name, layout.length, number, EncodeRecord(record));
+    }
+    template <class R>
+    int32_t Append(const FileLayout& layout, const R& record) {
+        const int32_t number = static_cast<int32_t>(RecordCount(layout)) + 1;
+        Put(layout, number, record);
+        return number;
+    }
+    template <class R>
+    R Get(const FileLayout& layout, int64_t number) const {
+        return DecodeRecord<R>(ReadRecordBytes(layout.name, layout.length, number));
+    }
+    int64_t RecordCount(const FileLayout& layout) const;
+
+    // Appends a chain record linked at the head of its chain, as the programs that keep the
+    // chains do: its link is the old head, its ChainSelf (where it has one) its own number, and
+    // head becomes that number.
+    template <class R>
+    int32_t Link(const FileLayout& layout, int32_t& head, R record) {
+        const int32_t number = static_cast<int32_t>(RecordCount(layout)) + 1;
+        if constexpr (requires { record.ChainNext; }) record.ChainNext = head;
+        if constexpr (requires { record.ChainSelf; }) record.ChainSelf = number;
+        if constexpr (requires { record.MoveNext; }) record.MoveNext = head;
+        if constexpr (requires { record.MapNext; }) record.MapNext = head;
+        if constexpr (requires { record.DailyNext; }) record.DailyNext = head;
+        Put(layout, number, record);
+        head = number;
+        return number;
+    }
+
+    // Lots: LOTLIST.DAT slot and LOTDATA.DAT record. AddLot takes the next lot number after the
+    // highest this builder has used.
+    int32_t AddLot(const LotRecord& lot);
+    YardBuilder& PutLot(int32_t number, const LotRecord& lot);
+    // Accounts: ACCOUNTS.DAT, ACCTTYPE.DAT (the type's code) and the ACCTLIST.DAT slot.
+    int32_t AddAccount(const AccountRecord& account, int type);
+    // A partnership of the owner account: an AGREEMNT.DAT "P" agreement with the partners'
+    // accounts and shares (percent x 100), named by slot 1 ("P") of the owner's AGREEPNT.DAT
+    // record. Returns the agreement's record number.
+    int32_t AddPartnership(int16_t owner, const std::vector<std::pair<int16_t, int16_t>>& partners);
+    // An agreement in slot `slot` (2 to 32) of the account's AGREEPNT.DAT record.
+    int32_t AddAgreement(int16_t account, int slot, const AgreementRecord& agreement);
+    // CALENDAR.DAT records of the days from `first` to `last` ("MM-DD-YY"): the date and "Y".
+    YardBuilder& CalendarDays(const std::string& first, const std::string& last);
+    // A lot's pen: a node at the head of the lot's LOTPMAP.DAT chain (LMAPLINK.DAT) and of the
+    // pen's PENMAP.DAT chain (PMAPLINK.DAT).
+    YardBuilder& MapLotToPen(int16_t lot, int16_t pen, int16_t head);
+
+    // Holds every file this builder writes open until the returned guard ends, so that a large
+    // yard is written with one open a file. Nothing else may close the files meanwhile.
+    class Bulk {
+    public:
+        explicit Bulk(YardBuilder& yard) : yard_(yard) { yard_.bulk_ = true; }
+        ~Bulk() {
+            yard_.held_.clear();
+            yard_.bulk_ = false;
+        }
+        Bulk(const Bulk&) = delete;
+        Bulk& operator=(const Bulk&) = delete;
+
+    private:
+        YardBuilder& yard_;
+    };
+
     // Raw bytes of one record, for fixtures that need what no typed record writes.
     YardBuilder& WriteRecordBytes(const std::string& file, int record_length, int64_t record,
                                   const std::string& bytes);
@@ -129,8 +205,16 @@ private:
     void PutIdMaster(const std::string& index_file, const std::string& master_file, int slot,
                      const std::string& id, const std::string& bytes);
 
+    RecordFile& Held(const std::string& file, int record_length) const;
+    template <class Node>
+    void LinkMapNode(const FileLayout& links, const FileLayout& nodes, int16_t owner, const Node& node);
+
     std::string folder_;
     std::string ledger_folder_;
+    bool bulk_ = false;
+    mutable std::map<std::string, std::unique_ptr<RecordFile>> held_;
+    int lots_ = 0;
+    int accounts_ = 0;
     int commodities_ = 0;
     int contracts_ = 0;
     int vendors_ = 0;

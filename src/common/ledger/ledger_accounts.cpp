@@ -7,17 +7,37 @@ namespace {
 constexpr int kAccountRecordLength = 6;
 }
 
-std::string ReadLedgerAccount(const std::string& data_folder, const std::string& table, long record) {
-    RecordFile file(DataFile(data_folder, table), kAccountRecordLength, Access::Read, Share::Default);
+namespace {
+
+std::string ReadAccountRecord(const std::string& data_folder, const std::string& table, int width,
+                              long record) {
+    RecordFile file(DataFile(data_folder, table), width, Access::Read, Share::Default);
     return file.Get(record);
 }
 
+LedgerAccountTable LoadFixedAccounts(const std::string& data_folder, const char* table, int width) {
+    RecordFile file(DataFile(data_folder, table), width, Access::Read, Share::Default);
+    LedgerAccountTable accounts;
+    for (int n = 1; n <= kFixedLedgerAccounts; ++n) accounts[n] = file.Get(n);
+    return accounts;
+}
+
+}  // namespace
+
+std::string ReadLedgerAccount(const std::string& data_folder, const std::string& table, long record) {
+    return ReadAccountRecord(data_folder, table, kAccountRecordLength, record);
+}
+
 LedgerAccountTable LoadLedgerAccounts(const std::string& data_folder) {
-    RecordFile file(DataFile(data_folder, "LEDGACCT.DAT"), kAccountRecordLength, Access::Read,
-                    Share::Default);
-    LedgerAccountTable table;
-    for (int n = 1; n <= kFixedLedgerAccounts; ++n) table[n] = file.Get(n);
-    return table;
+    return LoadFixedAccounts(data_folder, "LEDGACCT.DAT", kAccountRecordLength);
+}
+
+std::string ReadQuickenAccount(const std::string& data_folder, const std::string& table, long record) {
+    return ReadAccountRecord(data_folder, table, kQuickenAccountLength, record);
+}
+
+LedgerAccountTable LoadQuickenAccounts(const std::string& data_folder) {
+    return LoadFixedAccounts(data_folder, "QLEDGACT.DAT", kQuickenAccountLength);
 }
 
 std::string CommodityLedgerAccount(const std::string& data_folder, int commodity, int which) {

@@ -33,6 +33,10 @@ public:
     void Doubles(const std::array<double, N>& values) {
         for (double v : values) Double(v);
     }
+    template <size_t N>
+    void Longs(const std::array<int32_t, N>& values) {
+        for (int32_t v : values) Long(v);
+    }
     std::string& bytes() { return bytes_; }
 
 private:
@@ -51,6 +55,10 @@ public:
     template <size_t N>
     void Doubles(std::array<double, N>& values) {
         for (double& v : values) Double(v);
+    }
+    template <size_t N>
+    void Longs(std::array<int32_t, N>& values) {
+        for (int32_t& v : values) Long(v);
     }
 
 private:

@@ -167,12 +167,17 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
     }
 }
 
-int64_t RecordFile::RecordCount() const {
+int64_t RecordFile::ByteLength() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     struct stat st;
     if (::fstat(fd_, &st) != 0) RaiseIoError(errno);
-    int64_t whole = st.st_size / record_length_;
-    int64_t rest2 = 2 * (st.st_size % record_length_);
+    return st.st_size;
+}
+
+int64_t RecordFile::RecordCount() const {
+    const int64_t length = ByteLength();
+    int64_t whole = length / record_length_;
+    int64_t rest2 = 2 * (length % record_length_);
     if (rest2 > record_length_ || (rest2 == record_length_ && (whole % 2) == 1)) ++whole;
     return whole;
 }

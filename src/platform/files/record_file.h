@@ -44,6 +44,8 @@ public:
 
     // File length / record length, rounded to the nearest whole number, a half to the even.
     int64_t RecordCount() const;
+    // The file's length in bytes.
+    int64_t ByteLength() const;
     int record_length() const { return record_length_; }
     const std::string& path() const { return path_; }
     Access access() const { return access_; }

@@ -38,6 +38,19 @@ TEST(LedgerAccounts, TablesAreReadByRecordNumber) {
     EXPECT_FALSE(IsUsableLedgerAccount("14000"));
 }
 
+TEST(LedgerAccounts, QuickenTablesHoldNamesOfFortyCharactersAsStored) {
+    TempFolder folder;
+    auto name = [](const std::string& text) { return text + std::string(40 - text.size(), ' '); };
+    WriteBytes(folder.path() + "QLEDGACT.DAT", name("Checking") + name("Feedyard Clearing"));
+    WriteBytes(folder.path() + "QRTNACCT.DAT", name("Feed:Starter") + name("Feed:Finisher"));
+    LedgerAccountTable table = LoadQuickenAccounts(folder.path());
+    EXPECT_EQ(table[1], name("Checking"));
+    EXPECT_EQ(table[2], name("Feedyard Clearing"));
+    EXPECT_EQ(table[3], std::string(40, '\0'));
+    EXPECT_EQ(ReadQuickenAccount(folder.path(), "QRTNACCT.DAT", 2), name("Feed:Finisher"));
+    EXPECT_EQ(RaisedError([&] { ReadQuickenAccount(folder.path(), "QFEEACCT.DAT", 1); }), err::FileNotFound);
+}
+
 TEST(LedgerAccounts, RecordZeroAndMissingTableAreRunTimeErrors) {
     TempFolder folder;
     WriteBytes(folder.path() + "FEEACCT.DAT", "600001");
