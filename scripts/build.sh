@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-Release}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# JOBS: how many compilers at once (the machine may be shared); all cores by default.
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}"
