@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "lookups/field_walk.h"
 #include "platform/forms/application.h"
 #include "tickentry/tickentry.h"
 
@@ -61,6 +62,7 @@ void FrmTckt::LayOut() {
 }
 
 void FrmTckt::WireWalk() {
+    auto run = [this](void (FrmTckt::*check)()) { return std::function<void()>([this, check] { (this->*check)(); }); };
     struct Step {
         TextBox* field;
         Control* next;  // Enter
@@ -90,24 +92,13 @@ void FrmTckt::WireWalk() {
         {&txtInvce, &txtCinv, &txtNsup, &FrmTckt::ShowTotals},
         {&txtCinv, &cmdSave, &txtInvce, nullptr},
     };
-    for (const Step& s : walk) {
-        TextBox* self = s.field;
-        Control* next = s.next;
-        Control* back = s.back;
-        self->OnKeyPress([this, self, next, back](int& key) {
-            if (key == key::Enter) {
-                key = 0;
-                if (self == &CSDate && !CheckDateTyped()) return;
-                next->SetFocus();
-                // Leaving the invoice with Enter is what offers the save.
-                if (self == &txtInvce) cmdSave.SetVisible(true);
-            } else if (key == key::Esc) {
-                key = 0;
-                if (back) back->SetFocus();
-            }
-        });
-        if (s.entered) self->OnGotFocus([this, f = s.entered] { (this->*f)(); });
-    }
+    std::vector<WalkStep> steps;
+    for (const Step& s : walk) steps.push_back({s.field, s.next, s.back, s.entered ? run(s.entered) : nullptr, {}, {}});
+    // The date must read as a date before Enter leaves it; leaving the invoice with Enter is
+    // what offers the save.
+    steps[1].may_leave = [this] { return CheckDateTyped(); };
+    steps[19].left = [this] { cmdSave.SetVisible(true); };
+    WireFieldWalk(steps);
     // The date is checked when the contract field is entered, however the focus got there.
     txtCnt.OnGotFocus([this] { CheckDate(); });
 }

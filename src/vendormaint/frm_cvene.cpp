@@ -7,6 +7,7 @@
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/trap/error_trap.h"
+#include "lookups/field_walk.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"
@@ -97,14 +98,7 @@ void FrmCvene::SetWalk() {
 }
 
 void FrmCvene::StartUp() {
-    // A failed check counts as an unconverted folder: the program refuses rather than goes on.
-    bool refused = true;
-    RunGuarded(ErrorTrap, {[&] { refused = ContractIndexNeedsConversion(folder()); }});
-    if (refused) {
-        RefuseUnconvertedContractIndex();
-        Unload();
-        return;
-    }
+    if (!ContractIndexReady(*this)) return;
     RunGuarded(ErrorTrap, {
         [&] { app().SetHelpFile("C:\\KESTDOCS\\KESTBOOK.chm"); },
         [&] { LoadCommodityList(folder()); },

@@ -126,12 +126,33 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
         std::array<std::string, 3> accounts = {std::to_string(140000 + 100 * c), std::to_string(500000 + 100 * c),
                                                std::to_string(410000 + 100 * c)};
         yard.CommodityAccounts(c, accounts);
+        yard.QuickenCommodityAccounts(c, {"Inventory:" + std::string(kKinds[c - 1].id), "Grain Purchases:" + std::string(kKinds[c - 1].id),
+                                          "Grain Sales:" + std::string(kKinds[c - 1].id)});
         ledger.chart.insert(ledger.chart.end(), accounts.begin(), accounts.end());
     }
     for (int r = 1; r <= 10; ++r) yard.AccountTable("RATNACCT.DAT", 6, r, std::to_string(420000 + 100 * r));
     for (int f = 1; f <= 10; ++f) yard.AccountTable("FEEACCT.DAT", 6, f, std::to_string(430000 + 100 * f));
     ledger.cash = {"101000"};
     yard.Ledger(ledger);
+    // The check layout of the queued checks: a 12-line check with its 21-line stub, the amount
+    // in words framed by the printer's emphasis codes.
+    CheckLayout check;
+    check.stub_lines = 21;
+    check.check_lines = 12;
+    check.fields[1] = {3, 62};   // date
+    check.fields[2] = {3, 76};   // check number
+    check.fields[3] = {6, 70};   // amount in figures
+    check.fields[4] = {5, 6};    // amount in words
+    check.fields[5] = {7, 10};   // payee
+    check.fields[7] = {8, 10};   // address
+    check.fields[8] = {9, 10};   // city, state and zip
+    yard.CheckFormat(check);
+    yard.CheckPrinterCodes({"", "", "", "", "", "", "\x1b" "E", "\x1b" "F"});
+    // The Quicken edition's account names.
+    std::vector<std::string> quicken(25, "");
+    quicken[0] = "Farm Checking";
+    quicken[5] = "Accounts Payable";
+    yard.QuickenAccounts(quicken);
 
     // Commodities with their dockage tables and an opening inventory.
     std::vector<CommodityRecord> commodities(commodity_count + 1);

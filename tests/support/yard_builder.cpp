@@ -356,3 +356,39 @@ YardBuilder& YardBuilder::Ledger(const LedgerSetup& setup) {
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+YardBuilder& YardBuilder::CheckFormat(const CheckLayout& layout) {
+    RecordFile f(ledger_folder_ + "CHECKFMT.DAT", 2, Access::ReadWrite, Share::Default);
+    f.Put(1, MKI(layout.stub_lines));
+    f.Put(2, MKI(layout.check_lines));
+    for (int k = 1; k <= 8; ++k) {
+        f.Put(2 * k + 1, MKI(layout.fields[static_cast<size_t>(k)].line));
+        f.Put(2 * k + 2, MKI(layout.fields[static_cast<size_t>(k)].column));
+    }
+    f.Put(19, MKI(layout.order_flag));
+    return *this;
+}
+
+YardBuilder& YardBuilder::CheckPrinterCodes(const std::vector<std::string>& codes) {
+    RecordFile f(ledger_folder_ + "PRINTER.DAT", 6, Access::ReadWrite, Share::Default);
+    for (size_t i = 0; i < 8; ++i) {
+        std::string code = i < codes.size() ? codes[i] : "";
+        code.resize(6, '\0');
+        f.Put(static_cast<int64_t>(i) + 1, code);
+    }
+    return *this;
+}
+
+YardBuilder& YardBuilder::QuickenAccounts(const std::vector<std::string>& accounts) {
+    for (size_t i = 0; i < accounts.size(); ++i) AccountTable("QLEDGACT.DAT", 40, static_cast<int>(i) + 1, accounts[i]);
+    return *this;
+}
+
+YardBuilder& YardBuilder::QuickenCommodityAccounts(int commodity, const std::array<std::string, 3>& accounts) {
+    for (int k = 0; k < 3; ++k) AccountTable("QCOMMACT.DAT", 40, 3 * commodity + 1 + k, accounts[static_cast<size_t>(k)]);
+    return *this;
+}
+
+}  // namespace corvane

@@ -19,6 +19,7 @@
 #include "common/commodity/contract_files.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/ledger/check_batch.h"
 #include "common/records/file_layout.h"
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
@@ -122,6 +123,14 @@ public:
     // LEDGRPOS.DAT, and in the ledger folder MAINACCT.DAT, ENTMASTR.DAT records 36 to 50 (the
     // chart key list), CHECKBAL.DAT (26 zero balances) and the GENJRNL.DAT header.
     YardBuilder& Ledger(const LedgerSetup& setup);
+    // In the ledger folder (after Ledger): CHECKFMT.DAT from a check layout (records 1-19) and
+    // PRINTER.DAT records 1 to 8 (each control string cut or NUL-padded to 6 characters).
+    YardBuilder& CheckFormat(const CheckLayout& layout);
+    YardBuilder& CheckPrinterCodes(const std::vector<std::string>& codes);
+    // The Quicken account tables: QLEDGACT.DAT records 1 to 25 and QCOMMACT.DAT records 3c+1 to
+    // 3c+3, 40-character names, blank-padded.
+    YardBuilder& QuickenAccounts(const std::vector<std::string>& accounts);
+    YardBuilder& QuickenCommodityAccounts(int commodity, const std::array<std::string, 3>& accounts);
     // The ledger folder as a path (after Ledger), ending in "/".
     const std::string& ledger_folder() const { return ledger_folder_; }
 

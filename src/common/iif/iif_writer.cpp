@@ -1,0 +1,68 @@
+#include "common/iif/iif_writer.h"
+
+#include <sys/stat.h>
+
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/number_text.h"
+
+namespace corvane::iif {
+
+std::string CleanField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') continue;
+        out.push_back(c == '\0' ? ' ' : c);
+    }
+    return out;
+}
+
+std::string Line(const std::vector<std::string>& fields) {
+    std::string out;
+    for (const std::string& field : fields) {
+        out += CleanField(field);
+        out += '\t';
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string Amount(int64_t cents) { return PrintForm(static_cast<double>(cents) / 100.0); }
+
+std::string CheckExportHeader() {
+    return Line({"!TRNS", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT", "DOCNUM", "MEMO", "CLEAR", "TOPRINT",
+                 "ADDR1", "ADDR2"}) +
+           Line({"!SPL", "TRNSTYPE", "DATE", "ACCNT", "NAME", "AMOUNT", "DOCNUM", "MEMO", "CLEAR", "QNTY",
+                 "INVITEM"}) +
+           Line({"!ENDTRNS"});
+}
+
+std::string PaymentExportHeader() {
+    return Line({"!TRNS", "TRNSTYPE", "DATE", "ACCNT", "AMOUNT", "NAME", "TRNSID"}) +
+           Line({"!SPL", "TRNSTYPE", "DATE", "ACCNT", "AMOUNT", "NAME"}) + Line({"!ENDTRNS"});
+}
+
+std::string JournalExportHeader() {
+    return Line({"!TRNS", "TRNSTYPE", "DATE", "ACCNT", "AMOUNT", "NAME", "CLASS", "TRNSID", "MEMO"}) +
+           Line({"!SPL", "TRNSTYPE", "DATE", "ACCNT", "AMOUNT", "NAME", "CLASS", "MEMO"}) + Line({"!ENDTRNS"});
+}
+
+std::string TransactionLines(const Transaction& transaction) {
+    std::string out = Line(transaction.trns);
+    for (const auto& split : transaction.splits) out += Line(split);
+    out += Line({"ENDTRNS"});
+    return out;
+}
+
+bool NeedsHeader(const std::string& path) {
+    struct stat st {};
+    return ::stat(ResolvePath(path).c_str(), &st) != 0 || st.st_size == 0;
+}
+
+void AppendWithHeader(const std::string& path, const std::string& header, const std::string& text) {
+    const std::string resolved = ResolvePath(path);
+    AppendTextFile(resolved, NeedsHeader(resolved) ? header + text : text);
+}
+
+}  // namespace corvane::iif

@@ -1,0 +1,196 @@
+// The checks of the payment screen's field walk: the vendor look-up, the payment amount, the
+// open-ticket list, the ticket look-up and the booking of a ticket's amount.
+#include <algorithm>
+
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
+#include "common/records/record_io.h"
+#include "common/text/cent_rounding.h"
+#include "common/text/formatters.h"
+#include "common/text/text_helpers.h"
+#include "common/trap/error_trap.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
+#include "platform/runtime/number_text.h"
+#include "vendorpay_core/frm_pycvr.h"
+#include "vendorpay_core/open_tickets.h"
+#include "vendorpay_core/vendor_payment.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;
+constexpr int kGridRows = 18;
+constexpr RecordPlace kVendors{"VENDOR.DAT", VendorRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
+constexpr RecordPlace kTickets{"TICKET.DAT", TicketRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
+
+std::string Fixed2(double x) { return FormatFixed(double(x), 2); }
+
+}  // namespace
+
+void FrmPycvr::Refuse(TextBox& field, const std::string& prompt, const std::string& title) {
+    MsgBox(prompt, kRefusalStyle, title);
+    CloseAllFiles();
+    field.SetFocus();
+    field.SetText("");
+}
+
+bool FrmPycvr::PopupWanted() const { return !edition_.popup_switch || optPopY.Value(); }
+
+void FrmPycvr::NewPayment() {
+    lblName.SetCaption("");
+    lblRem.SetCaption("");
+    State.Entries.clear();
+    State.Pending = {};
+    State.PendingAccepted = false;
+    State.PickedTicket.clear();
+}
+
+void FrmPycvr::LookUpVendor() {
+    RunGuarded(ErrorTrap, {[&] {
+        if (edition_.popup_switch && optPopN.Value()) SSCommand1.SetVisible(false);
+        // An empty ID would find the first free slot: it is refused like an ID not on file.
+        const int slot = TrimBoth(txtId.Text()).empty() ? 0 : FindVendorRecord(folder(), txtId.Text());
+        if (slot == 0) {
+            State.VendorSlot = 0;
+            Refuse(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
+            return;
+        }
+        VendorRecord vendor;
+        ReadRecord(folder(), kVendors, slot, vendor);
+        State.VendorSlot = slot;
+        State.Vendor = vendor;
+        lblName.SetCaption(vendor.VendorName.substr(0, 28));
+        txtAmnt.SetText(Fixed2(vendor.Outstanding / 100.0));
+        State.VendorKey = PadRight(txtId.Text(), 8);
+    }});
+}
+
+void FrmPycvr::TakePaymentAmount() {
+    const double amount = Val(txtAmnt.Text());
+    State.PaymentAmount = amount;
+    State.PaymentLeft = amount;
+    if (amount == 0) {
+        txtAmnt.SetFocus();
+        txtAmnt.SetText("");
+        return;
+    }
+    State.PaymentTotal = amount;
+}
+
+void FrmPycvr::ListOpenTickets() {
+    RunGuarded(ErrorTrap, {
+        [&] { program_.popTck1.Empty(); },
+        [&] {
+            if (!PopupWanted() || State.VendorSlot == 0) return;
+            State.OpenTicketList =
+                BuildOpenTicketList(folder(), State.VendorKey, edition_.max_index_records, edition_.open_rule);
+            program_.popTck1.SetRows(State.OpenTicketList);
+        },
+    });
+}
+
+void FrmPycvr::LookUpTicket() {
+    if (txtTck.Text().empty()) {
+        txtTck.SetFocus();
+        return;
+    }
+    const std::string key = PadRight(txtTck.Text(), 8);
+    auto& entries = State.Entries;
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const PaymentEntry& e) { return e.ticket == key; });
+    if (found != entries.end()) {
+        MsgBox("Err....That ticket has already been entered....Try again !!", kRefusalStyle, "DUPLICATE TICKET ENTERED");
+        State.PaymentLeft += found->amount;
+        double amount = std::max(found->amount, RoundCents(double(State.PaymentTotal)));
+        State.TicketDue = amount;
+        State.ProposedAmount = std::min(amount, State.PaymentLeft);
+        txtDtck.SetText(Fixed2(State.ProposedAmount));
+        State.Pending = *found;
+        State.PendingAccepted = true;
+        // Leaving the amount books the proposal on that ticket in place of its earlier amount.
+        txtTck.SetFocus();
+        txtTck.SetText("");
+        return;
+    }
+    State.PendingAccepted = false;
+    RunGuarded(ErrorTrap, {[&] {
+        if (static_cast<int>(entries.size()) >= kMaxPaymentTickets) {
+            Refuse(txtTck, "Err....A payment holds at most 250 tickets....Pay the others with another check !!",
+                   "TOO MANY TICKETS");
+            return;
+        }
+        int slot = 0, mode = 0;
+        std::string number = txtTck.Text(), unused;
+        FindTicketSlot(folder(), slot, number, mode, 0, unused);
+        State.TicketSlot = slot;
+        if (slot == 0) {
+            Refuse(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
+            return;
+        }
+        TicketRecord ticket;
+        ReadRecord(folder(), kTickets, slot, ticket);
+        State.Ticket = ticket;
+        if (ticket.VendorId != State.Vendor.VendorId) {
+            Refuse(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");
+            return;
+        }
+        const double due = ticket.NetToSupplier > 0 ? (ticket.NetToSupplier - static_cast<double>(ticket.AmountPaid))
+                                                    : (ticket.CommodityCost - static_cast<double>(ticket.AmountPaid));
+        State.TicketDue = due / 100;
+        State.ProposedAmount = std::min(State.TicketDue, State.PaymentLeft);
+        txtDtck.SetText(Fixed2(State.ProposedAmount));
+        State.Pending = PaymentEntry{ticket.TicketNo, slot, 0};
+        State.PendingAccepted = true;
+    }});
+}
+
+void FrmPycvr::BookTicketAmount() {
+    if (State.TicketSlot <= 0 || !State.PendingAccepted || PadRight(txtTck.Text(), 8) != State.Pending.ticket) return;
+    SSDBGrid1.RemoveAll();
+    const double x = Val(txtDtck.Text());
+    if (x == 0) {
+        txtDate.SetFocus();
+        return;
+    }
+    if (RoundCents(double(x)) > RoundCents(double(State.ProposedAmount))) {
+        Refuse(txtDtck, "Err....Overpaid the ticket amount....Try again !!", "OVERPAID TICKET");
+        return;
+    }
+    if (x < State.TicketDue && State.TicketDue < State.PaymentLeft) {
+        MsgBox("Err....You did not pay full amount !!", kRefusalStyle, "UNDERPAID TICKET");
+        CloseAllFiles();
+    }
+    State.PaymentLeft = RoundCents(State.PaymentLeft - x);
+    State.PendingAccepted = false;
+    auto& entries = State.Entries;
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [&](const PaymentEntry& e) { return e.ticket == State.Pending.ticket; });
+    if (found == entries.end()) {
+        entries.push_back(State.Pending);
+        found = entries.end() - 1;
+    }
+    found->amount = x;
+    ShowEntries();
+    txtTck.SetText("");
+    txtTck.SetFocus();
+    lblRem.SetCaption("$$REMAINING " + PadLeft(FormatAmount(State.PaymentLeft, 2), 10));
+    if (State.PaymentLeft < 0.01) {
+        cmdOk.SetFocus();
+    } else {
+        txtDtck.SetText(TrimBoth(Str(State.PaymentLeft)));
+        txtTck.SetFocus();
+        txtTck.SetText("");
+    }
+}
+
+void FrmPycvr::ShowEntries() {
+    SSDBGrid1.RemoveAll();
+    int shown = 0;
+    for (auto it = State.Entries.rbegin(); it != State.Entries.rend() && shown < kGridRows; ++it, ++shown) {
+        SSDBGrid1.AddItem(it->ticket + " " + PadLeft(FormatAmount(it->amount, 2), 9));
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,71 @@
+// The Ok of the payment screen: hands the payment to the posting, shows a refusal, or clears the
+// screen for the next vendor and prints the voucher.
+#include "common/trap/error_trap.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
+#include "vendorpay_core/frm_pycvr.h"
+#include "vendorpay_core/payment_posting.h"
+#include "vendorpay_core/vendor_payment.h"
+#include "vendorpay_core/voucher.h"
+
+namespace corvane {
+
+void FrmPycvr::ApplyOk() {
+    PaymentRequest request;
+    request.folder = folder();
+    request.edition = &edition_;
+    request.vendor_slot = State.VendorSlot;
+    request.vendor_key = State.VendorKey;
+    request.entries = State.Entries;
+    request.payment_amount = State.PaymentAmount;
+    request.voucher_text = txtVch.Text();
+    request.check_text = txtCheck.Text();
+    request.date_text = txtDate.Text();
+    request.voucher_date = State.VoucherDate;
+    request.system_record = SystemRecord;
+    request.company = Company;
+    request.fixed_accounts = FixedAccounts;
+    request.open_ticket_list = State.OpenTicketList;
+    request.print_voucher = optVyes.Value();
+    request.send_to_quicken = optIyes.Value();
+
+    PaymentOutcome outcome;
+    bool done = false;
+    RunGuarded(ErrorTrap, {[&] {
+        outcome = ApplyPayment(request);
+        done = true;
+    }});
+    if (!done) return;
+    if (outcome.refusal) {
+        MsgBox(outcome.refusal->prompt, mb::Critical | mb::DefaultButton2, outcome.refusal->title);
+        CloseAllFiles();
+        switch (outcome.refusal->focus) {
+            case PaymentRefusal::Focus::Voucher: txtVch.SetFocus(); break;
+            case PaymentRefusal::Focus::VendorId: txtId.SetFocus(); break;
+            case PaymentRefusal::Focus::Amount: txtAmnt.SetFocus(); break;
+            case PaymentRefusal::Focus::Ticket: txtTck.SetFocus(); break;
+        }
+        return;
+    }
+
+    // Applied: the entries are gone, so a second Ok cannot apply them again.
+    State.Entries.clear();
+    State.Pending = {};
+    State.PendingAccepted = false;
+    State.VendorSlot = 0;
+    State.PaymentAmount = State.PaymentLeft = 0;
+    txtVch.SetText("");
+    txtVch.SetFocus();
+    for (TextBox* box : {&txtId, &txtAmnt, &txtTck, &txtDtck, &txtCheck}) box->SetText("");
+    SSDBGrid1.RemoveAll();
+    CloseAllFiles();
+    app().SetMousePointer(MousePointer::Default);
+    app().DoEvents();
+    if (request.print_voucher) {
+        RunGuarded(ErrorTrap, {[&] { PrintVoucher(folder(), outcome.voucher, SystemRecord, program_.printer); }});
+    }
+}
+
+}  // namespace corvane

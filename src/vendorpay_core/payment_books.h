@@ -1,0 +1,36 @@
+#pragma once
+// Where a payment is booked besides the tickets and the vendor: the general ledger's journal
+// and check batch (ledger edition) or the Quicken check export (Quicken edition). Both work in
+// two stages, so that the payment can refuse before its first write.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vendorpay_core/payment_posting.h"
+
+namespace corvane {
+
+class PaymentBooksWriter {
+public:
+    virtual ~PaymentBooksWriter() = default;
+    // Reads what the booking needs (accounts, layouts, the export file) and works it out. A
+    // refusal when the payment cannot be booked; nothing is written here.
+    virtual std::optional<PaymentRefusal> Prepare(const PaymentRequest& request,
+                                                  const std::vector<TicketRecord>& tickets,
+                                                  const VendorRecord& vendor, double paid_total) = 0;
+    // Writes what Prepare worked out. Runs after the tickets and the vendor are written.
+    virtual void Write() = 0;
+};
+
+std::unique_ptr<PaymentBooksWriter> MakeLedgerBooks();
+std::unique_ptr<PaymentBooksWriter> MakeQuickenBooks();
+
+// The commodity number of a ticket's commodity in the program's commodity key list (0 when it
+// is not there) and the record of its payment account in COMMACCT.DAT or QCOMMACT.DAT.
+int TicketCommodityNumber(const TicketRecord& ticket);
+inline int PaymentAccountRecord(int commodity) { return 3 * commodity + 2; }
+
+// Cents of an amount in currency units, a half to the even cent.
+int32_t EntryCents(double amount);
+
+}  // namespace corvane

@@ -1,0 +1,123 @@
+#include "vendorpay_core/payment_posting.h"
+
+#include <cmath>
+
+#include "common/commodity/commodity_files.h"
+#include "common/records/structure_record.h"
+#include "common/text/day_numbers.h"
+#include "common/text/text_helpers.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/date_text.h"
+#include "vendorpay_core/payment_books.h"
+#include "vendorpay_core/voucher.h"
+
+namespace corvane {
+namespace {
+
+using Focus = PaymentRefusal::Focus;
+
+// The payment's figures are spelled out on the check; the words stop below a billion.
+constexpr double kLargestPayment = 999999999.99;
+
+std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
+    if (request.entries.empty()) {
+        return PaymentRefusal{"Err....No tickets have been entered for this payment !!", "NO TICKETS ENTERED",
+                              request.vendor_slot > 0 ? Focus::Ticket : Focus::Voucher};
+    }
+    if (request.vendor_slot <= 0) {
+        return PaymentRefusal{"Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID", Focus::VendorId};
+    }
+    int64_t entered = 0;
+    for (const PaymentEntry& entry : request.entries) {
+        if (entry.record <= 0) {
+            return PaymentRefusal{"Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID", Focus::Ticket};
+        }
+        if (EntryCents(entry.amount) <= 0) {
+            return PaymentRefusal{"Err....The amount paid on ticket " + TrimBoth(entry.ticket) +
+                                      " must be above 0.00....Try again !!",
+                                  "INVALID TICKET AMOUNT", Focus::Ticket};
+        }
+        entered += EntryCents(entry.amount);
+    }
+    if (std::fabs(request.payment_amount) > kLargestPayment) {
+        return PaymentRefusal{"Err....A payment must be below 1,000,000,000.00....Try again !!", "PAYMENT TOO LARGE",
+                              Focus::Amount};
+    }
+    if (entered != EntryCents(request.payment_amount)) {
+        return PaymentRefusal{"Err....The tickets do not add up to the amount of payment....Try again !!",
+                              "PAYMENT NOT DISTRIBUTED", Focus::Ticket};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+char SystemFlag(const std::string& system_record, int position) {
+    return static_cast<size_t>(position) <= system_record.size() ? system_record[static_cast<size_t>(position - 1)]
+                                                                 : '\0';
+}
+
+int32_t EntryCents(double amount) { return CLng(amount * 100); }
+
+int TicketCommodityNumber(const TicketRecord& ticket) { return FindListSlot(CommodityKeyList, ticket.CommodityId); }
+
+PaymentOutcome ApplyPayment(const PaymentRequest& request) {
+    PaymentOutcome outcome;
+    if ((outcome.refusal = CheckFigures(request))) return outcome;
+
+    // Tickets and vendor held, with other programs locked out, from their read to their write.
+    RecordFile ticket_file(DataFile(request.folder, "TICKET.DAT"), TicketRecord::kLength, Access::ReadWrite,
+                           Share::LockReadWrite);
+    RecordFile vendor_file(DataFile(request.folder, "VENDOR.DAT"), VendorRecord::kLength, Access::ReadWrite,
+                           Share::LockReadWrite);
+    VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
+    const std::string date_paid = FormatDateText(request.date_text, "mm-dd-yy");
+    std::string check_no = TrimBoth(request.check_text);
+    std::string voucher_no = request.voucher_text;
+    voucher_no = TrimBoth(NulsToSpaces(voucher_no));
+
+    double paid_total = 0;
+    for (const PaymentEntry& entry : request.entries) {
+        TicketRecord ticket = DecodeRecord<TicketRecord>(ticket_file.Get(entry.record));
+        if (ticket.VendorId != vendor.VendorId || ticket.TicketNo != PadRight(entry.ticket, 8)) {
+            outcome.refusal = PaymentRefusal{"Err....Ticket " + TrimBoth(entry.ticket) +
+                                                 " is not tied to that Vendor....Try again !!",
+                                             "TICKET NOT TIED TO THAT VENDOR", Focus::Ticket};
+            return outcome;
+        }
+        ticket.AmountPaid = CLng(static_cast<double>(ticket.AmountPaid) + EntryCents(entry.amount));
+        ticket.CheckNo = PadRight(check_no, 6);
+        ticket.DatePaid = JulianDay(date_paid);
+        ticket.VoucherNo = PadRight(voucher_no, 13);
+        paid_total += entry.amount;
+        outcome.tickets.push_back(ticket);
+    }
+    outcome.paid_total = paid_total;
+    const int32_t paid_cents = EntryCents(paid_total);
+    VendorRecord updated = vendor;
+    updated.YtdPaid = CLng(static_cast<double>(vendor.YtdPaid) + paid_cents);
+    updated.PtdPaid = CLng(static_cast<double>(vendor.PtdPaid) + paid_cents);
+    updated.Outstanding = CLng(static_cast<double>(vendor.Outstanding) - paid_cents);
+
+    std::unique_ptr<PaymentBooksWriter> books =
+        request.edition->books == PaymentBooks::Ledger ? MakeLedgerBooks() : MakeQuickenBooks();
+    if ((outcome.refusal = books->Prepare(request, outcome.tickets, vendor, paid_total))) {
+        outcome.tickets.clear();
+        return outcome;
+    }
+    if (request.print_voucher) outcome.voucher = VoucherLines(request, outcome.tickets, vendor);
+
+    // Every check has passed: the writes, tickets first, then the vendor, then the books.
+    for (size_t i = 0; i < request.entries.size(); ++i) {
+        ticket_file.Put(request.entries[i].record, EncodeRecord(outcome.tickets[i]));
+    }
+    vendor_file.Put(request.vendor_slot, EncodeRecord(updated));
+    ticket_file.Close();
+    vendor_file.Close();
+    outcome.vendor = updated;
+    books->Write();
+    return outcome;
+}
+
+}  // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+// The Ok of the payment screen: stamps every ticket of the payment, lowers the vendor's
+// balance owed, books the payment (journal and check batch, or the Quicken export), and gives
+// back the purchase voucher to print.
+//
+// The payment is one unit of work. First everything is checked and worked out: the payment's
+// own figures, every ticket read (TICKET.DAT and VENDOR.DAT are then held with other programs
+// locked out until the stamps are written), the accounts, the check layout, the export file.
+// A refusal or a run-time error up to that point leaves every file as it was. Then the tickets
+// are written, then the vendor, then the books.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
+#include "vendorpay_core/payment_request.h"
+
+namespace corvane {
+
+// Why the Ok refused, and which field gets the focus afterwards.
+struct PaymentRefusal {
+    enum class Focus { Voucher, VendorId, Amount, Ticket };
+    std::string prompt;
+    std::string title;
+    Focus focus = Focus::Ticket;
+};
+
+struct PaymentOutcome {
+    std::optional<PaymentRefusal> refusal;  // set: nothing was written
+    std::vector<std::string> voucher;       // the voucher's lines (when asked for)
+    std::vector<TicketRecord> tickets;      // the tickets as stamped
+    VendorRecord vendor;                    // the vendor as updated
+    double paid_total = 0;
+};
+
+// Applies the payment. Run-time errors reach the caller's trap.
+PaymentOutcome ApplyPayment(const PaymentRequest& request);
+
+}  // namespace corvane

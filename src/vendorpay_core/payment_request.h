@@ -1,0 +1,51 @@
+#pragma once
+// A payment as the screen hands it to the Ok: the vendor, the tickets with their amounts, the
+// texts of the screen's fields and the run's settings. Everything the Ok needs is in here, so
+// the payment's work runs (and is tested) without the screen.
+#include <string>
+#include <vector>
+
+#include "common/settings/company_name.h"
+#include "vendorpay_core/payment_edition.h"
+
+namespace corvane {
+
+// At most this many tickets in one payment.
+inline constexpr int kMaxPaymentTickets = 250;
+
+struct PaymentEntry {
+    std::string ticket;  // TicketNo, 8 characters
+    int record = 0;      // TICKET.DAT record
+    double amount = 0;   // currency units
+};
+
+struct PaymentRequest {
+    std::string folder;
+    const PaymentEdition* edition = &kLedgerPayments;
+    int vendor_slot = 0;      // VENDOR.DAT record from the look-up; 0 when none
+    std::string vendor_key;   // the vendor ID left-justified in 8
+    std::vector<PaymentEntry> entries;
+    double payment_amount = 0;    // the amount of the payment as accepted
+    std::string voucher_text;     // txtVch
+    std::string check_text;       // txtCheck as typed
+    std::string date_text;        // txtDate as the date box reads back
+    std::string voucher_date;     // the processing date, "MM-DD-YY"
+    std::string system_record;    // SYSTEM.DAT record 1, 256 characters
+    CompanyLines company;
+    std::vector<std::string> fixed_accounts;  // 1 to 25 (element 0 unused)
+    std::vector<std::string> open_ticket_list;  // the rows the ticket field last listed
+    bool print_voucher = true;
+    bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice
+};
+
+// SYSTEM.DAT record 1 characters the payment reads.
+inline constexpr int kWindowsPrinterFlag = 17;
+inline constexpr int kVoucherCodeFrom = 54;
+inline constexpr int kCheckQueueFlag = 251;
+inline constexpr int kBankLetter = 252;
+inline constexpr int kInterfaceFlag = 255;
+
+// Character `position` (from 1) of the record, or NUL past its end.
+char SystemFlag(const std::string& system_record, int position);
+
+}  // namespace corvane

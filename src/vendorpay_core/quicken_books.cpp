@@ -1,0 +1,97 @@
+// The Quicken edition's booking: one check transaction appended to QCOMVPAY.IIF, its TRNS line
+// for the whole check on the bank account and one SPL line per commodity account.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "common/commodity/commodity_files.h"
+#include "common/iif/iif_writer.h"
+#include "common/text/text_helpers.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime/date_text.h"
+#include "vendorpay_core/payment_books.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kBankAccount = 1;
+
+// A field of a record as exported: NULs as blanks, blanks removed at both ends.
+std::string Exported(std::string text) { return TrimBoth(NulsToSpaces(text)); }
+
+// Whether the export can be appended to: an existing file opened for appending, or a folder
+// in which it can be created.
+bool CanAppend(const std::string& path, const std::string& folder) {
+    const std::string resolved = ResolvePath(path);
+    if (::access(resolved.c_str(), F_OK) == 0) {
+        const int fd = ::open(resolved.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+class QuickenBooks : public PaymentBooksWriter {
+public:
+    std::optional<PaymentRefusal> Prepare(const PaymentRequest& request, const std::vector<TicketRecord>& tickets,
+                                          const VendorRecord& vendor, double) override {
+        if (SystemFlag(request.system_record, kInterfaceFlag) != 'Y' || !request.send_to_quicken) return std::nullopt;
+        LoadCommodityList(request.folder);
+        // One split per commodity account, in the order of each account's first entry.
+        std::vector<std::pair<std::string, int64_t>> splits;
+        int64_t total = 0;
+        {
+            RecordFile accounts(DataFile(request.folder, request.edition->commodity_accounts_file),
+                                request.edition->account_length, Access::Read, Share::Default);
+            for (size_t i = 0; i < tickets.size(); ++i) {
+                const std::string account =
+                    Exported(accounts.Get(PaymentAccountRecord(TicketCommodityNumber(tickets[i]))));
+                const int64_t cents = EntryCents(request.entries[i].amount);
+                total += cents;
+                auto it = std::find_if(splits.begin(), splits.end(), [&](const auto& s) { return s.first == account; });
+                if (it == splits.end()) {
+                    splits.emplace_back(account, cents);
+                } else {
+                    it->second += cents;
+                }
+            }
+        }
+        path_ = DataFile(request.folder, "QCOMVPAY.IIF");
+        if (!CanAppend(path_, request.folder)) {
+            return PaymentRefusal{"Err....QCOMVPAY.IIF cannot be written in the data folder. Nothing was posted !!",
+                                  "QUICKEN EXPORT", PaymentRefusal::Focus::Voucher};
+        }
+        if (total <= 0) return std::nullopt;
+        const std::string date = FormatDateText(request.date_text, "mm-dd-yy");
+        iif::Transaction transaction;
+        const std::string bank = static_cast<size_t>(kBankAccount) < request.fixed_accounts.size()
+                                     ? request.fixed_accounts[kBankAccount]
+                                     : std::string();
+        transaction.trns = {"TRNS", "CHECK", date, Exported(bank), Exported(vendor.VendorName), iif::Amount(-total),
+                            request.check_text, "", "N", "Y", Exported(vendor.VendorAddress),
+                            Exported(vendor.VendorCityStateZip)};
+        for (const auto& [account, cents] : splits) {
+            transaction.splits.push_back({"SPL", "CHECK", date, account, "", iif::Amount(cents), "", "", "N"});
+        }
+        lines_ = iif::TransactionLines(transaction);
+        return std::nullopt;
+    }
+
+    void Write() override {
+        if (!lines_.empty()) iif::AppendWithHeader(path_, iif::CheckExportHeader(), lines_);
+    }
+
+private:
+    std::string path_;
+    std::string lines_;
+};
+
+}  // namespace
+
+std::unique_ptr<PaymentBooksWriter> MakeQuickenBooks() { return std::make_unique<QuickenBooks>(); }
+
+}  // namespace corvane

@@ -1,0 +1,5 @@
+// vendorpaybridge: pays commodity vendors against their scale tickets and exports each check to
+// Quicken. Its data folder is the folder it runs from.
+#include "platform/qtforms/run_program.h"
+
+int main(int argc, char** argv) { return corvane::RunQtProgram("vendorpaybridge", argc, argv); }
