@@ -13,6 +13,7 @@
 
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/ledger/ledger_accounts.h"
 #include "common/settings/company_name.h"
 #include "common/settings/default_printer.h"
 #include "platform/forms/controls.h"
@@ -54,7 +55,7 @@ public:
 
     // The run's settings, read at start-up.
     std::string SystemRecord;
-    std::vector<std::string> FixedAccounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25 (0 unused)
+    LedgerAccountTable FixedAccounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25, when interfaced
     CompanyLines Company;
     PaymentState State;
 

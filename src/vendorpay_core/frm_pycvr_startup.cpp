@@ -63,11 +63,9 @@ void FrmPycvr::StartUp() {
 
 void FrmPycvr::ReadSettings() {
     SystemRecord = ReadRecordBytes(folder(), kSystem, 1);
-    FixedAccounts.assign(kFixedLedgerAccounts + 1, std::string());
+    FixedAccounts = {};
     if (SystemFlag(SystemRecord, kInterfaceFlag) != 'Y') return;
-    RecordFile accounts(DataFile(folder(), edition_.accounts_file), edition_.account_length, Access::Read,
-                        Share::Default);
-    for (int k = 1; k <= kFixedLedgerAccounts; ++k) FixedAccounts[static_cast<size_t>(k)] = accounts.Get(k);
+    FixedAccounts = edition_.books == PaymentBooks::Ledger ? LoadLedgerAccounts(folder()) : LoadQuickenAccounts(folder());
 }
 
 void FrmPycvr::GetReportDefault(int16_t reportrec) {

@@ -66,10 +66,7 @@ public:
     }
 
 private:
-    static std::string Fixed(const PaymentRequest& request, int k) {
-        return static_cast<size_t>(k) < request.fixed_accounts.size() ? request.fixed_accounts[static_cast<size_t>(k)]
-                                                                       : std::string();
-    }
+    static std::string Fixed(const PaymentRequest& request, int k) { return request.fixed_accounts[static_cast<size_t>(k)]; }
 
     bool active_ = false;
     std::string folder_, ledger_folder_, batch_, date_, reference_, name_;

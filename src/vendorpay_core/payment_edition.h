@@ -26,17 +26,15 @@ struct PaymentEdition {
     bool grid_resize;             // grids take font size 16 when the form is fitted
     bool sets_help_file;          // start-up sets the help file
     bool keeps_commodity_list;    // the commodity key list is loaded once at start-up (else at each Ok)
-    const char* accounts_file;    // the fixed accounts: LEDGACCT.DAT (6) or QLEDGACT.DAT (40)
-    int account_length;
     const char* commodity_accounts_file;  // COMMACCT.DAT or QCOMMACT.DAT
 };
 
 inline constexpr PaymentEdition kLedgerPayments{
     "vendorpay", PaymentBooks::Ledger, 191, "frmPt277", 1000, OpenTicketRule::NetToSupplierDue,
-    true, true, true, true, "LEDGACCT.DAT", 6, "COMMACCT.DAT"};
+    true, true, true, true, "COMMACCT.DAT"};
 
 inline constexpr PaymentEdition kQuickenPayments{
     "vendorpaybridge", PaymentBooks::Quicken, 217, "frmPt278", 100, OpenTicketRule::CommodityCostDue,
-    false, false, false, false, "QLEDGACT.DAT", 40, "QCOMMACT.DAT"};
+    false, false, false, false, "QCOMMACT.DAT"};
 
 }  // namespace corvane

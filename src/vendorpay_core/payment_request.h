@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ledger/ledger_accounts.h"
 #include "common/settings/company_name.h"
 #include "vendorpay_core/payment_edition.h"
 
@@ -32,7 +33,7 @@ struct PaymentRequest {
     std::string voucher_date;     // the processing date, "MM-DD-YY"
     std::string system_record;    // SYSTEM.DAT record 1, 256 characters
     CompanyLines company;
-    std::vector<std::string> fixed_accounts;  // 1 to 25 (element 0 unused)
+    LedgerAccountTable fixed_accounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25
     std::vector<std::string> open_ticket_list;  // the rows the ticket field last listed
     bool print_voucher = true;
     bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice

@@ -9,6 +9,7 @@
 
 #include "common/commodity/commodity_files.h"
 #include "common/iif/iif_writer.h"
+#include "common/ledger/ledger_accounts.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/date_text.h"
@@ -44,20 +45,16 @@ public:
         // One split per commodity account, in the order of each account's first entry.
         std::vector<std::pair<std::string, int64_t>> splits;
         int64_t total = 0;
-        {
-            RecordFile accounts(DataFile(request.folder, request.edition->commodity_accounts_file),
-                                request.edition->account_length, Access::Read, Share::Default);
-            for (size_t i = 0; i < tickets.size(); ++i) {
-                const std::string account =
-                    Exported(accounts.Get(PaymentAccountRecord(TicketCommodityNumber(tickets[i]))));
-                const int64_t cents = EntryCents(request.entries[i].amount);
-                total += cents;
-                auto it = std::find_if(splits.begin(), splits.end(), [&](const auto& s) { return s.first == account; });
-                if (it == splits.end()) {
-                    splits.emplace_back(account, cents);
-                } else {
-                    it->second += cents;
-                }
+        for (size_t i = 0; i < tickets.size(); ++i) {
+            const std::string account = Exported(ReadQuickenAccount(
+                request.folder, request.edition->commodity_accounts_file, PaymentAccountRecord(TicketCommodityNumber(tickets[i]))));
+            const int64_t cents = EntryCents(request.entries[i].amount);
+            total += cents;
+            auto it = std::find_if(splits.begin(), splits.end(), [&](const auto& s) { return s.first == account; });
+            if (it == splits.end()) {
+                splits.emplace_back(account, cents);
+            } else {
+                it->second += cents;
             }
         }
         path_ = DataFile(request.folder, "QCOMVPAY.IIF");
@@ -68,9 +65,7 @@ public:
         if (total <= 0) return std::nullopt;
         const std::string date = FormatDateText(request.date_text, "mm-dd-yy");
         iif::Transaction transaction;
-        const std::string bank = static_cast<size_t>(kBankAccount) < request.fixed_accounts.size()
-                                     ? request.fixed_accounts[kBankAccount]
-                                     : std::string();
+        const std::string bank = request.fixed_accounts[kBankAccount];
         transaction.trns = {"TRNS", "CHECK", date, Exported(bank), Exported(vendor.VendorName), iif::Amount(-total),
                             request.check_text, "", "N", "Y", Exported(vendor.VendorAddress),
                             Exported(vendor.VendorCityStateZip)};
