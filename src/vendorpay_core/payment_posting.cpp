@@ -1,6 +1,9 @@
 #include "vendorpay_core/payment_posting.h"
 
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 #include "common/commodity/commodity_files.h"
 #include "common/records/structure_record.h"
@@ -9,6 +12,7 @@
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/runtime_error.h"
 #include "vendorpay_core/payment_books.h"
 #include "vendorpay_core/voucher.h"
 
@@ -51,6 +55,22 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
     return std::nullopt;
 }
 
+// Opens a master file for the payment with other programs locked out. Another workstation's
+// payment or ticket save holds it only for the moment of its own writes, so a conflict is
+// tried again for a few seconds before it is reported (error 70).
+void HoldForPayment(std::optional<RecordFile>& file, const std::string& path, int record_length) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        try {
+            file.emplace(path, record_length, Access::ReadWrite, Share::LockReadWrite);
+            return;
+        } catch (const RuntimeError& e) {
+            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 }  // namespace
 
 char SystemFlag(const std::string& system_record, int position) {
@@ -67,10 +87,11 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     if ((outcome.refusal = CheckFigures(request))) return outcome;
 
     // Tickets and vendor held, with other programs locked out, from their read to their write.
-    RecordFile ticket_file(DataFile(request.folder, "TICKET.DAT"), TicketRecord::kLength, Access::ReadWrite,
-                           Share::LockReadWrite);
-    RecordFile vendor_file(DataFile(request.folder, "VENDOR.DAT"), VendorRecord::kLength, Access::ReadWrite,
-                           Share::LockReadWrite);
+    std::optional<RecordFile> tickets_held, vendors_held;
+    HoldForPayment(tickets_held, DataFile(request.folder, "TICKET.DAT"), TicketRecord::kLength);
+    HoldForPayment(vendors_held, DataFile(request.folder, "VENDOR.DAT"), VendorRecord::kLength);
+    RecordFile& ticket_file = *tickets_held;
+    RecordFile& vendor_file = *vendors_held;
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
     const std::string date_paid = FormatDateText(request.date_text, "mm-dd-yy");
     std::string check_no = TrimBoth(request.check_text);
