@@ -33,52 +33,26 @@ using print_test::ReadFile;
 using print_test::ScratchFolder;
 using print_test::WriteFile;
 
-constexpr auto kJobTimeout = std::chrono::seconds(30);
 
 class CupsPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* capture = std::getenv("CORVANE_CUPS_CAPTURE");
-        const char* server = std::getenv("CUPS_SERVER");
-        if (!capture || !server) {
-            GTEST_FAIL() << "The private CUPS server of the tests is not running (CUPS_SERVER and "
-                            "CORVANE_CUPS_CAPTURE are not set). Run the tests with "
-                            "'bash scripts/test.sh', or start the server first with "
-                            "'eval \"$(bash scripts/test-services.sh start)\"' (as root).";
-        }
-        capture_ = capture;
+        std::string why;
+        if (!capture_.Running(why)) GTEST_FAIL() << why;
         SetPrintServices(nullptr);
         if (PrinterNames().empty()) {
-            GTEST_FAIL() << "The CUPS server at " << server << " does not answer or has no queues; "
+            GTEST_FAIL() << "The CUPS server at " << std::getenv("CUPS_SERVER") << " does not answer or has no queues; "
                             "restart it with scripts/test-services.sh.";
         }
     }
 
-    std::string CaptureFile(const std::string& queue) const { return capture_ + "/" + queue; }
-
-    size_t CapturedSize(const std::string& queue) const {
-        return FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)).size() : 0;
-    }
-
-    // Waits until the queue has no job left to print, then returns what arrived after `offset`.
+    std::string CaptureFile(const std::string& queue) const { return capture_.CaptureFile(queue); }
+    size_t CapturedSize(const std::string& queue) const { return capture_.CapturedSize(queue); }
     std::string ArrivedSince(const std::string& queue, size_t offset) const {
-        const auto deadline = std::chrono::steady_clock::now() + kJobTimeout;
-        for (;;) {
-            cups_job_t* jobs = nullptr;
-            int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-            cupsFreeJobs(active, jobs);
-            if (active == 0) break;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the job on " << queue << " did not finish in time";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        const std::string all = FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)) : "";
-        return all.size() > offset ? all.substr(offset) : "";
+        return capture_.ArrivedSince(queue, offset);
     }
 
-    std::string capture_;
+    print_test::CupsCapture capture_;
     ScratchFolder folder_;
 };
 

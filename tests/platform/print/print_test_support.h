@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers of the printing tests: a scratch folder, files written and read whole, a Qt
 // application for the tests that draw, and running poppler's tools on a PDF.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,5 +68,48 @@ inline std::string CommandOutput(const std::string& command) {
     }
     return out;
 }
+
+// The private CUPS server of the tests (scripts/test-services.sh): each queue appends its jobs'
+// bytes to a file of the capture folder named by CORVANE_CUPS_CAPTURE.
+class CupsCapture {
+public:
+    // False (with the reason) when the server's settings are not in the environment.
+    bool Running(std::string& why) {
+        const char* capture = std::getenv("CORVANE_CUPS_CAPTURE");
+        const char* server = std::getenv("CUPS_SERVER");
+        if (!capture || !server) {
+            why = "The private CUPS server of the tests is not running (CUPS_SERVER and "
+                  "CORVANE_CUPS_CAPTURE are not set). Run the tests with 'bash scripts/test.sh', or start "
+                  "the server first with 'eval \"$(bash scripts/test-services.sh start)\"' (as root).";
+            return false;
+        }
+        capture_ = capture;
+        return true;
+    }
+    std::string CaptureFile(const std::string& queue) const { return capture_ + "/" + queue; }
+    size_t CapturedSize(const std::string& queue) const {
+        return FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)).size() : 0;
+    }
+    // Waits until the queue has no job left to print, then returns what arrived after `offset`.
+    std::string ArrivedSince(const std::string& queue, size_t offset) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            cups_job_t* jobs = nullptr;
+            int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
+            if (active == 0) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the job on " << queue << " did not finish in time";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const std::string all = FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)) : "";
+        return all.size() > offset ? all.substr(offset) : "";
+    }
+
+private:
+    std::string capture_;
+};
 
 }  // namespace corvane::print_test
