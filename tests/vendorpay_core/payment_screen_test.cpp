@@ -78,5 +78,30 @@ TEST_F(PaymentScreenTest, ThePickedDateReachesTheDateBox) {
     Run("click SSCommand3\nday frmDateT.CSCalendar1 5\nclick frmDateT.cmdExit\nexpect txtDate 03-05-2011\n");
 }
 
+// The printer button: the Windows print dialog when the system prints on the Windows printer,
+// otherwise the product's default printer selection, which writes the printer box.
+TEST_F(PaymentScreenTest, ThePrinterButtonOpensTheDialogTheSystemAsksFor) {
+    BuildYard();
+    printers.SetPrinters({"back-office", "yard-office"});
+    Run("click SSprint\nitem frmPt277.Combo1 0\nexpect txtPntr back-office\nclick frmPt277.cmdExit\n");
+    EXPECT_EQ(program->printer.device, "back-office");
+    EXPECT_EQ(Record("PRINTERS.DAT", 32, 1), PadTo("back-office", 32));
+
+    TempFolder other;
+    YardBuilder y(other.path());
+    BuildPaymentYard(y);
+    y.SystemText(1, kWindowsPrinterFlag, "Y");
+    printers.AnswerPrintDialog(std::string("back-office"));
+    Application a;
+    a.SetDataFolder(other.path());
+    HeadlessDriver d(a);
+    VendorPayment p(a, kLedgerPayments);
+    std::istringstream in("click SSprint\nexpect txtPntr back-office\n");
+    std::ostringstream out;
+    EXPECT_TRUE(RunScenario(d, in, out, [&] { p.Start(); }, false)) << out.str();
+    EXPECT_EQ(printers.print_dialogs().size(), 1u);
+    CloseAllFiles();
+}
+
 }  // namespace
 }  // namespace corvane::testing

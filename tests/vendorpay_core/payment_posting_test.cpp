@@ -1,0 +1,71 @@
+// The Ok's work without the screen: cent rounding, one journal line per commodity account, and
+// the payments the screen never hands over but the Ok still refuses.
+#include <gtest/gtest.h>
+
+#include "common/commodity/commodity_files.h"
+#include "payment_fixture.h"
+#include "support/raw_bytes.h"
+#include "vendorpay_core/payment_posting.h"
+
+namespace corvane::testing {
+namespace {
+
+class PaymentPostingTest : public PaymentTest {
+protected:
+    PaymentRequest Request(std::vector<PaymentEntry> entries, double amount) {
+        PaymentRequest r;
+        r.folder = dir.path();
+        r.vendor_slot = 1;
+        r.vendor_key = "AGRI    ";
+        r.entries = std::move(entries);
+        r.payment_amount = amount;
+        r.check_text = "7001";
+        r.date_text = "03-17-2011";
+        r.system_record = yard.ReadRecordBytes("SYSTEM.DAT", 256, 1);
+        r.fixed_accounts = LoadLedgerAccounts(dir.path());
+        r.print_voucher = false;
+        return r;
+    }
+};
+
+TEST_F(PaymentPostingTest, AHalfCentGoesToTheEvenCentAndOneCommodityMakesOneDebit) {
+    BuildYard('Y', 'N');
+    yard.AddTicket(PaymentTicket("2004", "AGRI    ", "CORN", 5000, 0));
+    LoadCommodityList(dir.path());
+    const PaymentOutcome outcome = ApplyPayment(Request({{"2001    ", 1, 0.125}, {"2004    ", 4, 20.0}}, 20.125));
+    ASSERT_FALSE(outcome.refusal) << outcome.refusal->prompt;
+    EXPECT_EQ(RawLong(Record("TICKET.DAT", 164, 1), 110), 12);
+    EXPECT_EQ(RawLong(Record("TICKET.DAT", 164, 4), 110), 2000);
+    // Both tickets are CORN: one debit line of 20.12 on 131000, the credit on the bank account.
+    EXPECT_EQ(LedgerRecords("GENJRNL.DAT", 165), 3);
+    EXPECT_EQ(RawLong(LedgerRecord("GENJRNL.DAT", 165, 2), 13), 2);
+    EXPECT_DOUBLE_EQ(RawDouble(LedgerRecord("GENJRNL.DAT", 165, 2), 17), 20.12);
+}
+
+TEST_F(PaymentPostingTest, EntriesThatNameNoTicketOfTheVendorAreRefusedWithNothingWritten) {
+    BuildYard();
+    LoadCommodityList(dir.path());
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+    struct Case {
+        PaymentRequest request;
+        const char* title;
+    };
+    PaymentRequest no_vendor = Request({{"2001    ", 1, 10}}, 10);
+    no_vendor.vendor_slot = 0;
+    const Case cases[] = {
+        {Request({{"2001    ", 0, 10}}, 10), "INVALID TICKET ID"},
+        {Request({{"2003    ", 3, 10}}, 10), "TICKET NOT TIED TO THAT VENDOR"},
+        {Request({{"2001    ", 1, 10}, {"2002    ", 2, 0}}, 10), "INVALID TICKET AMOUNT"},
+        {no_vendor, "INVALID VENDOR ID"},
+    };
+    for (const Case& c : cases) {
+        const PaymentOutcome outcome = ApplyPayment(c.request);
+        ASSERT_TRUE(outcome.refusal) << c.title;
+        EXPECT_EQ(outcome.refusal->title, c.title);
+    }
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+    EXPECT_EQ(LedgerRecords("GENJRNL.DAT", 165), 1);
+}
+
+}  // namespace
+}  // namespace corvane::testing
