@@ -32,13 +32,9 @@ void FrmPycvr::LayOut() {
     SSDBGrid1.SetCaption("TICKETS PAID");
     Frame1.SetLayout({{optVyes, optVno}});
     if (edition_.popup_switch) {
-        SSprint.SetCaption("Change Corvane XI  default printer");
-        lblPrint.SetVisible(false);
         Frame2.SetLayout({{optPopY}, {optPopN}, {lblNote}});
         for (Control* c : std::initializer_list<Control*>{&CSOptList2, &lblQuicken, &optIyes, &optIno}) c->SetVisible(false);
     } else {
-        SSprint.SetCaption("Printer");
-        lblPrint.SetVisible(false);
         CSOptList2.SetLayout({{lblQuicken}, {optIyes, optIno}});
         for (Control* c : std::initializer_list<Control*>{&Frame2, &optPopY, &optPopN, &lblNote}) c->SetVisible(false);
     }

@@ -83,8 +83,7 @@ public:
     Label lblRem{*this, "lblRem"};
     Button cmdOk{*this, "cmdOk", "O&k"};
     Button cmdExit{*this, "cmdExit", "E&xit"};
-    Button SSprint{*this, "SSprint"};
-    Label lblPrint{*this, "lblPrint", "Change Corvane XI  default printer"};
+    Button SSprint{*this, "SSprint", "Change Corvane XI  default printer"};
     Label lblPntr{*this, "lblPntr", "Default printer"};
     TextBox txtPntr{*this, "txtPntr"};
     ComboBox Combo1{*this, "Combo1"};
