@@ -69,13 +69,35 @@ public:
     struct View;
 
 private:
+    // Building a form's window (qt_backend.cpp): its rows and columns, a widget a control.
     void Build(Form& form);
-    QWidget* MakeWidget(Control& control, View& view, QWidget* parent);
     bool Place(Container& container, QGridLayout* grid, View& view, QWidget* parent);
-    void Sync(Control& control);
-    void SyncFocus();
-    void Watch(QWidget* widget, Control& control);
     void ScaleFonts(Form& form);
+
+    // The widget of each kind of control (qt_make_widget.cpp): the widget placed in the layout
+    // and the one that takes the keyboard focus (none for frames and panels).
+    struct Made {
+        QWidget* widget = nullptr;
+        QWidget* focus = nullptr;
+    };
+    QWidget* MakeWidget(Control& control, View& view, QWidget* parent);
+    Made MakeTextBox(TextBox& box, QWidget* parent);
+    Made MakeButton(Button& button, QWidget* parent);
+    Made MakeOptionButton(OptionButton& option, QWidget* parent);
+    Made MakeFrame(Frame& frame, View& view, QWidget* parent);
+    Made MakePanel(Frame& panel, View& view, QWidget* parent);
+    Made MakeComboBox(ComboBox& combo, QWidget* parent);
+    Made MakeSpinner(Spinner& spinner, QWidget* parent);
+    Made MakeGrid(Grid& grid, View& view, QWidget* parent);
+    Made MakeCalendar(MonthCalendar& calendar, QWidget* parent);
+    void Watch(QWidget* widget, Control& control);
+
+    // The model's state into the widgets (qt_sync.cpp).
+    void Sync(Control& control);
+    void SyncTimer(Timer& timer, View& view);
+    void SyncGrid(Grid& grid, View& view);
+    void FlushGrids(const Form& form);
+    void SyncFocus();
     friend class FormWindow;
 
     Application& app_;
