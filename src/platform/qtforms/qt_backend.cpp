@@ -11,7 +11,7 @@
 
 namespace corvane {
 // The top-level window of a form: its close box is the form's own event, and resizing it
-// scales the fonts the way the original screens were rescaled to the screen.
+// scales the form the way the original screens were rescaled to the screen.
 class FormWindow : public QWidget {
 public:
     FormWindow(QtBackend& backend, Form& form) : backend_(backend), form_(form) {}
@@ -27,7 +27,7 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        backend_.ScaleFonts(form_);
+        backend_.FitToWindow(form_);
     }
 
 private:
@@ -126,14 +126,18 @@ void QtBackend::Build(Form& form) {
     window->setFont(font);
 
     auto* grid = new QGridLayout(window);
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
+    // The window's size is the screen's or the user's, never forced by the rows: the form is
+    // scaled to fit the window instead.
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
     View& v = *view;
     views_[&form] = std::move(view);
     // Rows with a grid, a calendar or a custom view take the height the window has to spare;
-    // without one, the rows keep their height and the spare room stays below them.
-    if (!Place(form, grid, v, window)) grid->setRowStretch(grid->rowCount(), 1);
+    // without one, the gaps between the rows take it (as the original screens spread their
+    // controls over the whole screen), up to a line and a half each, and what is left stays
+    // below the rows.
+    v.expands = Place(form, grid, v, window);
+    if (!v.expands) grid->setRowStretch(grid->rowCount(), 1);
+    ApplyScale(v, 1.0);
 
     for (Control* c : form.controls()) {
         if (c->kind() != ControlKind::Timer) continue;
@@ -196,19 +200,123 @@ void QtBackend::SyncFocus() {
     --syncing_;
 }
 
-void QtBackend::ScaleFonts(Form& form) {
-    auto it = views_.find(&form);
-    if (it == views_.end() || !it->second->window) return;
-    View& view = *it->second;
-    QSize size = view.window->size();
-    // The screens were drawn for 640 x 480 and grew with the screen.
-    double scale = std::clamp(std::min(size.width() / 640.0, size.height() / 480.0), 1.0, 3.0);
-    if (std::abs(scale - view.scale) < 0.01) return;
+namespace {
+
+// The screens were drawn for 640 x 480; the originals' resize control rescaled them to the
+// screen. Fonts, margins and gaps are drawn at a scale of the design: the design's own at 1.
+constexpr double kDesignWidth = 640;
+constexpr double kDesignHeight = 480;
+constexpr double kMinScale = 0.6;
+constexpr double kMaxScale = 3.0;
+constexpr double kMargin = 10;
+constexpr double kColumnGap = 7.5;
+constexpr double kRowGap = 5;
+
+double DesignScale(QSize room) {
+    return std::clamp(std::min(room.width() / kDesignWidth, room.height() / kDesignHeight), kMinScale, kMaxScale);
+}
+
+}  // namespace
+
+void QtBackend::ApplyScale(View& view, double scale) {
     view.scale = scale;
+    const Form& form = *view.form;
     QFont f = view.window->font();
     f.setPointSizeF((form.Font().size > 0 ? form.Font().size : 8.25) * scale);
     view.window->setFont(f);
+    SetGaps(view, 0);
     for (Control* c : form.controls()) Sync(*c);
+}
+
+void QtBackend::SetGaps(View& view, int extra_row_gap) {
+    const int margin = qRound(kMargin * view.scale);
+    for (QGridLayout* grid : view.window->findChildren<QGridLayout*>()) {
+        grid->setContentsMargins(margin, margin, margin, margin);
+        grid->setHorizontalSpacing(qRound(kColumnGap * view.scale));
+        grid->setVerticalSpacing(qRound(kRowGap * view.scale) + extra_row_gap);
+    }
+}
+
+// The sizes the rows need after a change of fonts or gaps, now: Qt passes a nested layout's
+// change up to the window only later, from the event loop, so the frames and panels are told
+// from the innermost out.
+void QtBackend::Remeasure(View& view) {
+    QList<QWidget*> widgets = view.window->findChildren<QWidget*>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if (QLayout* inner = (*it)->layout()) {
+            inner->invalidate();
+            (*it)->updateGeometry();
+        }
+    }
+    view.window->layout()->invalidate();
+}
+
+void QtBackend::SpreadRows(View& view, QSize room) {
+    if (view.expands) return;
+    QLayout* layout = view.window->layout();
+    auto fits = [&](int extra) {
+        SetGaps(view, extra);
+        Remeasure(view);
+        return layout->totalSizeHint().height() <= room.height();
+    };
+    int lo = 0;
+    int hi = view.window->fontMetrics().height() * 3 / 2;
+    if (!fits(hi)) {
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        hi = lo;
+    }
+    SetGaps(view, hi);
+}
+
+double QtBackend::FitScale(View& view, QSize room, double most) {
+    QLayout* layout = view.window->layout();
+    auto fits = [&](double scale) {
+        ApplyScale(view, scale);
+        Remeasure(view);
+        const QSize need = layout->totalMinimumSize();
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    if (fits(most)) return most;
+    // The largest scale whose rows and columns fit, to a hundredth (the minimum size grows
+    // with the scale).
+    double lo = kMinScale, hi = most;
+    while (hi - lo > 0.01) {
+        const double mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+void QtBackend::FitToWindow(Form& form) {
+    auto it = views_.find(&form);
+    if (it == views_.end() || !it->second->window || it->second->fitting) return;
+    View& view = *it->second;
+    const QSize room = view.window->size();
+    if (room == view.fitted_to) return;
+    view.fitting = true;
+    const double scale = FitScale(view, room, DesignScale(room));
+    if (std::abs(scale - view.scale) >= 0.005) ApplyScale(view, scale);
+    SpreadRows(view, room);
+    view.fitted_to = room;
+    view.fitting = false;
+}
+
+// A window of its own size (not maximized) is drawn at the screen's scale, or smaller where it
+// would not fit the screen, and takes the size its rows and columns need.
+void QtBackend::SizeToScreen(Form& form) {
+    View& view = *views_.at(&form);
+    QScreen* screen = view.window->screen() ? view.window->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen->availableGeometry().size();
+    view.fitting = true;
+    const double scale = FitScale(view, room, DesignScale(room));
+    ApplyScale(view, scale);
+    view.window->adjustSize();
+    view.window->resize(view.window->size().boundedTo(room));
+    view.fitted_to = view.window->size();
+    view.fitting = false;
 }
 
 // ---- FormsBackend
@@ -219,14 +327,14 @@ void QtBackend::FormShown(Form& form) {
     if (form.Maximized()) {
         w->showMaximized();
     } else {
-        w->adjustSize();
+        SizeToScreen(form);
         if (form.Centered()) {
             QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             w->move(screen.center() - w->rect().center());
         }
         w->show();
     }
-    ScaleFonts(form);
+    FitToWindow(form);
 }
 
 void QtBackend::FormHidden(Form& form) {

@@ -72,7 +72,15 @@ private:
     // Building a form's window (qt_backend.cpp): its rows and columns, a widget a control.
     void Build(Form& form);
     bool Place(Container& container, QGridLayout* grid, View& view, QWidget* parent);
-    void ScaleFonts(Form& form);
+    // The form drawn at the largest scale (fonts, margins, gaps) at which its rows and columns
+    // fit its window, up to the scale of the window to the design's 640 x 480.
+    void FitToWindow(Form& form);
+    void SizeToScreen(Form& form);
+    double FitScale(View& view, QSize room, double most);
+    void ApplyScale(View& view, double scale);
+    void SetGaps(View& view, int extra_row_gap);
+    void SpreadRows(View& view, QSize room);
+    void Remeasure(View& view);
 
     // The widget of each kind of control (qt_make_widget.cpp): the widget placed in the layout
     // and the one that takes the keyboard focus (none for frames and panels).

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -24,9 +25,12 @@ struct QtBackend::View {
     std::map<const Control*, QTimer*> timers;
     std::set<Control*> dirty_grids;
     bool flush_posted = false;
+    bool expands = false;  // a row with a grid, a calendar or a custom view takes the spare height
     // The factor the form's fonts and spacing are drawn at, so that the form fills its window
     // (1 is the form's design font).
     double scale = 1.0;
+    QSize fitted_to;       // the window size the scale was chosen for
+    bool fitting = false;  // choosing the scale resizes widgets: no second fit inside
 };
 
 // The custom widgets other layers registered, by kind.
