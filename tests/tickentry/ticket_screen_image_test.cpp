@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/qtforms/offscreen_screen.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_driver.h"
 #include "platform/qtforms/qt_msgbox.h"
@@ -21,16 +22,13 @@ namespace corvane::testing {
 namespace {
 
 // The Qt application of this test process, on an offscreen screen of the size the demo runs on.
-void UseDemoScreen(const std::string& folder) {
-    const std::string config = folder + "screen.json";
-    std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": 1280,)"
-                             R"( "height": 1024, "dpi": 96, "dpr": 1}]})";
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+void UseDemoScreen() {
+    ASSERT_TRUE(UseOffscreenScreen(1280, 1024));
     TestQtApp();
 }
 
 TEST_F(TickEntryTest, AHalfEnteredTicketIsReadableOnTheScreen) {
-    UseDemoScreen(dir.path());
+    UseDemoScreen();
     BuildScenarioYard(yard);
     QtBackend backend(app);
     backend.SetQuitWhenFinished(false);

@@ -198,6 +198,10 @@ void QtBackend::SyncFocus() {
     ++syncing_;
     fw->setFocus(Qt::OtherFocusReason);
     --syncing_;
+    // The screens move the focus from the keyboard (Enter, Esc, Tab): the style draws the focus
+    // of a button only after a keyboard move, so the window is marked as after one.
+    fw->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    fw->update();
 }
 
 namespace {
