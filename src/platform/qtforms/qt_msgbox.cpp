@@ -20,7 +20,8 @@ QtMessageBoxes::~QtMessageBoxes() { SetMessageBoxes(nullptr); }
 int QtMessageBoxes::Show(const std::string& prompt, int style, const std::string& title) {
     int scripted = driver_ ? driver_->NextAnswer(prompt, style, title) : 0;
 
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* was_active = QApplication::activeWindow();
+    QMessageBox box(was_active);
     box.setWindowTitle(FromCp1252(title.empty() ? ProgramName() : title));
     box.setText(FromCp1252(prompt));
     switch (style & 0x70) {
@@ -67,6 +68,12 @@ int QtMessageBoxes::Show(const std::string& prompt, int style, const std::string
         QTimer::singleShot(0, target, [target] { target->click(); });
     }
     box.exec();
+    // The window the box came from gets the keyboard back at once (the window system may leave
+    // no window active after a modal box), so that the next key reaches the focused field.
+    if (was_active && was_active->isVisible()) {
+        was_active->activateWindow();
+        if (QWidget* focus = was_active->focusWidget()) focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     int answer = choices.front().answer;
     for (size_t i = 0; i < choices.size(); ++i) {
         if (box.clickedButton() == buttons[i]) answer = choices[i].answer;
