@@ -20,8 +20,8 @@ TEST(VoucherOnCups, ThePaymentsVoucherPrintsOnTheStoredDefaultPrinter) {
     TempFolder dir;
     YardBuilder yard(dir.path());
     BuildPaymentYard(yard, 'N');
-    yard.DefaultPrinter("Corvane-Page", 0);
-    const size_t offset = capture.CapturedSize("Corvane-Page");
+    yard.DefaultPrinter("Corvane-Voucher", 0);
+    const size_t offset = capture.CapturedSize("Corvane-Voucher");
     Application app;
     app.SetDataFolder(dir.path());
     HeadlessDriver driver(app);
@@ -34,7 +34,7 @@ TEST(VoucherOnCups, ThePaymentsVoucherPrintsOnTheStoredDefaultPrinter) {
     EXPECT_TRUE(RunScenario(driver, in, out, [&] { program.Start(); }, false)) << out.str();
     CloseAllFiles();
 
-    const std::string pdf = capture.ArrivedSince("Corvane-Page", offset);
+    const std::string pdf = capture.ArrivedSince("Corvane-Voucher", offset);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     const std::string path = dir.path() + "arrived.pdf";
     print_test::WriteFile(path, pdf);
