@@ -11,9 +11,7 @@
 #include "platform/files/record_file.h"
 #include "platform/forms/driver.h"
 #include "platform/qtforms/qt_app.h"
-#include "platform/qtforms/qt_backend.h"
-#include "platform/qtforms/qt_driver.h"
-#include "platform/qtforms/qt_msgbox.h"
+#include "platform/qtforms/session_drivers.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"
 
@@ -82,30 +80,11 @@ Result InSmallYard(MakeDriver make_driver) {
     return Finish(app, screens);
 }
 
-struct Headless {
-    explicit Headless(Application& app) : d(app) {}
-    Driver& driver() { return d; }
-    HeadlessDriver d;
-};
-
-struct QtWindows {
-    explicit QtWindows(Application& app) : backend(app), boxes(app), d(app, backend, boxes) {
-        backend.SetQuitWhenFinished(false);
-    }
-    Driver& driver() { return d; }
-    QtBackend backend;
-    QtMessageBoxes boxes;
-    QtDriver d;
-};
-
 TEST(PickListSession, HeadlessAndQtWindowsGiveTheSameEventsAndScreen) {
     TestQtApp();
-    const Result headless = InSmallYard([](Application& app) { return std::make_unique<Headless>(app); });
-    const Result qt = InSmallYard([](Application& app) { return std::make_unique<QtWindows>(app); });
-    for (size_t i = 0; i < std::max(headless.log.size(), qt.log.size()); ++i) {
-        ASSERT_EQ(i < headless.log.size() ? headless.log[i] : "(end)", i < qt.log.size() ? qt.log[i] : "(end)")
-            << "first difference at line " << i;
-    }
+    const Result headless = InSmallYard([](Application& app) { return std::make_unique<HeadlessSession>(app); });
+    const Result qt = InSmallYard([](Application& app) { return std::make_unique<QtWindowsSession>(app); });
+    ExpectSameLog(headless.log, qt.log);
     EXPECT_EQ(headless.screen, (std::vector<std::string>{"C-17     ", "OATS", "OATS            ", "BECKER",
                                                           "BECKER GRAIN", "", "CORN", "   9999.99 LEFT",
                                                           "frmTckt.txtCinv"}));

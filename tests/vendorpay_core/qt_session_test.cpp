@@ -6,9 +6,7 @@
 
 #include "payment_fixture.h"
 #include "platform/qtforms/qt_app.h"
-#include "platform/qtforms/qt_backend.h"
-#include "platform/qtforms/qt_driver.h"
-#include "platform/qtforms/qt_msgbox.h"
+#include "platform/qtforms/session_drivers.h"
 #include "platform/runtime/msgbox.h"
 
 namespace corvane::testing {
@@ -70,30 +68,11 @@ Result InPaymentYard(MakeDriver make_driver) {
     return r;
 }
 
-struct Headless {
-    explicit Headless(Application& app) : d(app) {}
-    Driver& driver() { return d; }
-    HeadlessDriver d;
-};
-
-struct QtWindows {
-    explicit QtWindows(Application& app) : backend(app), boxes(app), d(app, backend, boxes) {
-        backend.SetQuitWhenFinished(false);
-    }
-    Driver& driver() { return d; }
-    QtBackend backend;
-    QtMessageBoxes boxes;
-    QtDriver d;
-};
-
 TEST(PaymentSession, HeadlessAndQtWindowsGiveTheSameEventsAndFiles) {
     TestQtApp();
-    const Result headless = InPaymentYard([](Application& app) { return std::make_unique<Headless>(app); });
-    const Result qt = InPaymentYard([](Application& app) { return std::make_unique<QtWindows>(app); });
-    for (size_t i = 0; i < std::max(headless.log.size(), qt.log.size()); ++i) {
-        ASSERT_EQ(i < headless.log.size() ? headless.log[i] : "(end)", i < qt.log.size() ? qt.log[i] : "(end)")
-            << "first difference at line " << i;
-    }
+    const Result headless = InPaymentYard([](Application& app) { return std::make_unique<HeadlessSession>(app); });
+    const Result qt = InPaymentYard([](Application& app) { return std::make_unique<QtWindowsSession>(app); });
+    ExpectSameLog(headless.log, qt.log);
     EXPECT_NE(headless.tickets.find("7001  "), std::string::npos);  // the tickets were stamped
     EXPECT_EQ(qt.tickets, headless.tickets);
     EXPECT_EQ(qt.vendor, headless.vendor);
