@@ -31,10 +31,12 @@ int32_t Add(int32_t a, int64_t b) { return CLng(int64_t{a} + b); }
 template <class R>
 using Walked = std::vector<std::pair<int32_t, R>>;
 
-// The records of one chain, each once, in chain order.
+// The records of one chain, each once, in chain order. An empty chain costs no look at the
+// file (most of a billing record's fifteen special-ration chains are empty).
 template <class R>
 Walked<R> WalkAll(const RecordFile& file, int32_t head, int limit) {
     Walked<R> records;
+    if (head < 1) return records;
     WalkRecords<R>(file, head, limit, [&](int32_t number, const R& record) {
         records.emplace_back(number, record);
         return false;
