@@ -506,3 +506,40 @@ TEST(LotRoll, AccountZeroPostsUnderABlankName) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The older roads take the invoice number as stored: a LOTSTAT.DAT record a previous close
+// cleared gives the history six NULs; the Quicken editions send a credit without an agreement
+// to the trap (error 63), where the ledger editions give it no account.
+TEST(LotRoll, EditionsDifferInInvoiceAndCreditWithoutAgreement) {
+    for (const RollEdition* edition : {&kLedgerEdition, &kLedgerOlderRoad, &kQuickenEdition}) {
+        LotYard y;
+        y.Lot(1, "LOT00001", 7, 1);
+        LotInfoRecord info;
+        info.InfoAccount = 7;
+        info.CreditHead = 1;
+        y.Put(kLotInfoFile, 1, info);
+        LotCreditRecord credit;
+        credit.CreditAmount = Slots(500, 0, 0);
+        y.Put(kCreditChainFile, 1, credit);
+        Recorded amounts;
+        std::vector<int> errors;
+        GuardedSteps step([&](const RuntimeError& e) {
+            errors.push_back(e.number());
+            return TrapAction::Continue;
+        });
+        LotRoller roller(y.folder, *edition, {"03-31-11", true}, amounts);
+        ASSERT_TRUE(roller.RollLot(1, step));
+        std::string history = ReadBytes(y.folder + "BILLHIST.DAT");
+        EXPECT_EQ(history.substr(46, 6), std::string(6, edition->invoice_as_stored ? '\0' : ' ')) << edition->name;
+        EXPECT_EQ(errors, edition->credit_without_agreement_is_error ? std::vector<int>{err::BadRecordNumber}
+                                                                     : std::vector<int>{})
+            << edition->name;
+        EXPECT_EQ(y.Get<LotCreditRecord>(kCreditChainFile, 1).CreditAmount, Slots(0, 0, 500)) << edition->name;
+    }
+}
+
+}  // namespace
+}  // namespace corvane
