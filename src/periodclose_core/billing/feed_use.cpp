@@ -1,6 +1,11 @@
 #include "periodclose_core/billing/feed_use.h"
 
+#include "common/commodity/commodity_files.h"
+#include "common/records/file_layout.h"
+#include "common/records/record_io.h"
 #include "common/text/text_helpers.h"
+#include "lots/lot_files.h"
+#include "masters/feed_masters.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/runtime_error.h"
@@ -8,9 +13,6 @@
 namespace corvane::billing {
 namespace {
 
-constexpr int kFeeLength = 64;
-constexpr int kFeeKindPosition = 21;
-constexpr int kCommodityLength = 176;
 
 void Add(KeyedTable<QuantityEntry>& table, int16_t key, int32_t quantity, int32_t amount) {
     QuantityEntry& entry = table.At(key);
@@ -67,10 +69,10 @@ void FoldRations(const FeedUseTables& tables, FeedUseTotals& t) {
 
 void FoldFees(const std::string& folder, const FeedUseTables& tables, FeedUseTotals& t) {
     if (tables.fees.empty()) return;
-    RecordFile fees(DataFile(folder, "FEES.DAT"), kFeeLength, Access::Read, Share::Default);
+    LayoutFile fees(folder, kFeeFile, kOpenRead);
     for (const FeeEntry& e : tables.fees.entries()) {
         if (e.key <= 0) continue;
-        const auto kind = static_cast<unsigned char>(fees.Get(e.key)[kFeeKindPosition - 1]);
+        const int kind = CodeValue(GetRecord<FeeRecord>(fees, e.key).FeeKind);
         const double amount = e.amount / 100.0;
         switch (kind) {
             case 9: t.FeeKind9Total += amount; break;
@@ -86,11 +88,11 @@ void FoldFees(const std::string& folder, const FeedUseTables& tables, FeedUseTot
 void FoldCommodities(const std::string& folder, const FeedUseTables& tables, const SummaryCodes& codes,
                      FeedUseTotals& t) {
     if (tables.commodities.empty()) return;
-    RecordFile commods(DataFile(folder, "COMMODS.DAT"), kCommodityLength, Access::Read, Share::Default);
+    RecordFile commods(DataFile(folder, "COMMODS.DAT"), CommodityRecord::kLength, Access::Read, Share::Default);
     std::array<std::string, 3> trimmed;
     for (int k = 0; k < 3; ++k) trimmed[k] = TrimBoth(codes[k]);
     for (const QuantityEntry& e : tables.commodities.entries()) {
-        const std::string id = TrimBoth(commods.Get(e.key).substr(0, 4));
+        const std::string id = TrimBoth(GetRecord<CommodityRecord>(commods, e.key).CommodityId);
         t.CommodityQuantityTotal += e.quantity;
         t.CommodityAmountTotal += e.amount;
         for (int k = 0; k < 3; ++k) {
@@ -104,7 +106,51 @@ void FoldCommodities(const std::string& folder, const FeedUseTables& tables, con
     commods.Close();
 }
 
+// Walks a chain of the billing record in its own file, for reading.
+template <class R, class Visit>
+void WalkFeedChain(const std::string& folder, const FileLayout& layout, int32_t head, Visit&& visit) {
+    LayoutFile file(folder, layout, kOpenRead);
+    WalkRecords<R>(file, head, kFeedChainLimit, [&](int32_t, const R& r) {
+        visit(r);
+        return false;
+    });
+    file.Close();
+}
+
 }  // namespace
+
+void AccumulateFeedUse(const std::string& folder, FeedUseTables& tables, SpecialRationsTaken& taken,
+                       const LotInfoRecord& billing, const LotInfoRecord& main, int32_t lot) {
+    WalkFeedChain<LotRationRecord>(folder, kRationChainFile, billing.RationHead, [&](const LotRationRecord& r) {
+        if (r.RationQuantity[0] != 0) tables.AddRation(r.RationNo, r.RationQuantity[0], r.RationAmount[0]);
+    });
+    if (lot < 1 || static_cast<size_t>(lot) > taken.size()) Raise(err::SubscriptOutOfRange);
+    if (!taken[static_cast<size_t>(lot - 1)]) {
+        taken[static_cast<size_t>(lot - 1)] = true;
+        LayoutFile file(folder, kSpecialRationChainFile, kOpenRead);
+        for (int g = 1; g <= kSpecialRationSlots; ++g) {
+            WalkRecords<LotRationRecord>(file, main.SpecialRationHeads[static_cast<size_t>(g)], kFeedChainLimit,
+                                         [&](int32_t, const LotRationRecord& r) {
+                                             if (r.RationQuantity[0] != 0 && r.RationNo > 0) {
+                                                 tables.AddSpecialRation(g, r.RationNo, r.RationQuantity[0],
+                                                                         r.RationAmount[0]);
+                                             }
+                                             return false;
+                                         });
+        }
+        file.Close();
+    }
+    WalkFeedChain<LotFeeRecord>(folder, kFeeChainFile, billing.FeeHead, [&](const LotFeeRecord& r) {
+        if (r.FeeAmount[0] != 0) tables.AddFee(r.FeeNo, r.FeeAmount[0]);
+    });
+    WalkFeedChain<LotCommodityRecord>(folder, kCommodityChainFile, billing.CommodityHead,
+                                      [&](const LotCommodityRecord& r) {
+                                          if (r.CommodityQuantity[0] != 0) {
+                                              tables.AddCommodity(r.CommodityNo, r.CommodityQuantity[0],
+                                                                  r.CommodityAmount[0]);
+                                          }
+                                      });
+}
 
 void FeedUseTables::AddRation(int16_t ration, int32_t quantity, int32_t amount) {
     Add(rations, ration, quantity, amount);

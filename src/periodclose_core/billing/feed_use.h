@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lots/lot_records.h"
+
 namespace corvane::billing {
 
 // Entries in first-met order, one per key; a new entry starts at zero.
@@ -49,7 +51,6 @@ struct FeeEntry {
     int32_t amount = 0;
 };
 
-inline constexpr int kSpecialRationSlots = 15;
 // A table takes part in the totals with at most this many entries.
 inline constexpr size_t kFeedUseTableLimit = 400;
 
@@ -66,6 +67,19 @@ struct FeedUseTables {
     void AddFee(int16_t fee, int32_t amount);
     void AddCommodity(int16_t commodity, int32_t quantity, int32_t amount);
 };
+
+// Chain limit of the feed-use walks.
+inline constexpr int kFeedChainLimit = 300;
+
+// One flag per lot number (lot 1 at index 0): set once the lot's special rations are added,
+// so that a lot shared by several accounts adds them once a run.
+using SpecialRationsTaken = std::vector<bool>;
+
+// Adds one billed lot's feed use for one account: the regular rations, fees and commodities of
+// the billing record's own chains, and, the first time the lot is met, the special rations of
+// the lot's main record. A lot number beyond the flags is run-time error 9.
+void AccumulateFeedUse(const std::string& folder, FeedUseTables& tables, SpecialRationsTaken& taken,
+                       const LotInfoRecord& billing, const LotInfoRecord& main, int32_t lot);
 
 // The summary commodity codes: SYSTEM.DAT record 3, characters 37-40, 41-44 and 45-48.
 using SummaryCodes = std::array<std::string, 3>;

@@ -1,30 +1,24 @@
 #include "periodclose_core/billing/invoice_numbers.h"
 
-#include "common/records/codecs.h"
-#include "common/text/text_helpers.h"
-#include "platform/files/record_file.h"
+#include "common/records/file_layout.h"
+#include "common/records/record_io.h"
+#include "lots/lot_files.h"
+#include "masters/account_masters.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/number_text.h"
 
 namespace corvane::billing {
-namespace {
-
-constexpr int kLotStatLength = 64;
-constexpr int kCounterLength = 128;
-constexpr int kAccountLength = 320;
-
-}  // namespace
 
 void ResetAccountPointers(const std::string& folder) {
     int64_t count = 0;
     {
-        RecordFile accounts(DataFile(folder, "ACCOUNTS.DAT"), kAccountLength, Access::Read, Share::Default);
+        LayoutFile accounts(folder, kAccountFile, kOpenRead);
         count = accounts.RecordCount();
         accounts.Close();
     }
-    RecordFile pointers(DataFile(folder, "FBTOTPNT.DAT"), 2, Access::ReadWrite, Share::Default);
-    const std::string zero = MKI(0);
-    for (int64_t n = 1; n <= count; ++n) pointers.Put(n, zero);
+    LayoutFile pointers(folder, kAccountPointerFile, kOpenPlain);
+    const AccountPointerRecord zero;
+    for (int64_t n = 1; n <= count; ++n) PutRecord(pointers, n, zero);
     pointers.Close();
 }
 
@@ -39,26 +33,26 @@ int32_t NextInvoiceNumber(int32_t counter) {
 }
 
 std::string AssignInvoiceNumber(const std::string& folder, int32_t info_record) {
-    const std::string stat_path = DataFile(folder, "LOTSTAT.DAT");
-    std::string invoice;
     {
-        RecordFile stat(stat_path, kLotStatLength, Access::ReadWrite, Share::Default);
-        invoice = stat.Get(info_record).substr(6, 6);
+        LayoutFile stat(folder, kLotStatFile, kOpenPlain);
+        const std::string held = GetRecord<LotStatRecord>(stat, info_record).LotInvoiceNo;
         stat.Close();
+        if (KeepsInvoiceNumber(held)) return held;
     }
-    if (KeepsInvoiceNumber(invoice)) return invoice;
-
+    NextInvoiceRecord counter;
     {
-        RecordFile counter(DataFile(folder, "NXTINVC.DAT"), kCounterLength, Access::ReadWrite, Share::Default);
-        const int32_t n = NextInvoiceNumber(CVL(counter.Get(1).substr(0, 4)));
-        counter.Put(1, MKL(n) + std::string(124, ' '));
-        counter.Close();
-        invoice = PadRight(std::to_string(n), 6);
+        LayoutFile file(folder, kNextInvoiceFile, kOpenPlain);
+        counter = GetRecord<NextInvoiceRecord>(file, 1);
+        counter.InvoiceCounter = NextInvoiceNumber(counter.InvoiceCounter);
+        counter.Carried5 = std::string(124, ' ');
+        PutRecord(file, 1, counter);
+        file.Close();
     }
-    RecordFile stat(stat_path, kLotStatLength, Access::ReadWrite, Share::Default);
-    stat.Put(info_record, "   N" + MKI(0) + invoice + std::string(52, ' '));
+    const LotStatRecord written = InvoiceStatRecord(counter.InvoiceCounter);
+    LayoutFile stat(folder, kLotStatFile, kOpenPlain);
+    PutRecord(stat, info_record, written);
     stat.Close();
-    return invoice;
+    return written.LotInvoiceNo;
 }
 
 }  // namespace corvane::billing
