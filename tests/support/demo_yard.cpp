@@ -10,6 +10,7 @@
 #include "common/commodity/commodity_activity.h"
 #include "common/text/day_numbers.h"
 #include "support/demo_dice.h"
+#include "support/demo_lots.h"
 #include "support/yard_builder.h"
 
 namespace corvane {
@@ -360,7 +361,13 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
     for (int v = 1; v <= vendor_count; ++v) yard.PutVendorAt(v, vendors[v]);
     for (int s = 1; s <= shipper_count; ++s) yard.PutShipperAt(s, shippers[s]);
     yard.NextTicket(1001 + ticket_count);
-    return {commodity_count, contract_count, vendor_count, shipper_count, ticket_count};
+    DemoYardSummary made{commodity_count, contract_count, vendor_count, shipper_count, ticket_count};
+    const DemoLotsSummary lots = WriteDemoLots(yard, seed, size, commodity_count);
+    made.accounts = lots.accounts;
+    made.lots = lots.lots;
+    made.billing_records = lots.billing_records;
+    made.chain_records = lots.chain_records;
+    return made;
 }
 
 }  // namespace corvane

@@ -18,6 +18,10 @@ struct DemoYardSummary {
     int vendors = 0;
     int shippers = 0;
     int tickets = 0;
+    int accounts = 0;
+    int lots = 0;
+    int billing_records = 0;
+    int chain_records = 0;
 };
 
 // The settings of every demo yard: the current billing period and processing date.

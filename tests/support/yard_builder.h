@@ -163,6 +163,9 @@ public:
         if constexpr (requires { record.MoveNext; }) record.MoveNext = head;
         if constexpr (requires { record.MapNext; }) record.MapNext = head;
         if constexpr (requires { record.DailyNext; }) record.DailyNext = head;
+        if constexpr (requires { record.PayPrevious; }) record.PayPrevious = head;
+        if constexpr (requires { record.HistPrevious; }) record.HistPrevious = head;
+        if constexpr (requires { record.SummaryPrevious; }) record.SummaryPrevious = head;
         Put(layout, number, record);
         head = number;
         return number;

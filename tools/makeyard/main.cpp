@@ -1,6 +1,8 @@
 // makeyard FOLDER [--seed N] [--size small|large]
 // Writes a consistent demo data folder: settings, commodities with dockage tables, contracts,
-// vendors, shippers, tickets with their totals and activity, and a ledger folder. FOLDER must be
+// vendors, shippers, tickets with their totals and activity, a ledger folder, and the lot side
+// (accounts, lots with billing records, charge chains, movements and pen maps, the feedyard
+// masters, the day calendar and the period files). FOLDER must be
 // new or empty, so that no data folder is ever overwritten.
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
         corvane::DemoYardSummary made = corvane::WriteDemoYard(folder, seed, size);
         std::cout << "makeyard: wrote " << folder << ": " << made.commodities << " commodities, " << made.contracts
                   << " contracts, " << made.vendors << " vendors, " << made.shippers << " shippers, "
-                  << made.tickets << " tickets\n";
+                  << made.tickets << " tickets, " << made.accounts << " accounts, " << made.lots << " lots, "
+                  << made.billing_records << " billing records, " << made.chain_records << " chain records\n";
         return 0;
     } catch (const corvane::RuntimeError& e) {
         std::cerr << "makeyard: run-time error " << e.number() << " (" << e.description() << ") while writing "
