@@ -21,4 +21,28 @@ int32_t ValidMainInfoRecord(int32_t main_info_record, const RecordFile& lot_info
     return main_info_record >= 1 && main_info_record <= whole ? main_info_record : 0;
 }
 
+namespace {
+int32_t AppendBillingRecord(RecordFile& lot_info, const LotInfoRecord& info) {
+    const int32_t number = static_cast<int32_t>(lot_info.RecordCount()) + 1;
+    PutRecord(lot_info, number, info);
+    return number;
+}
+}  // namespace
+
+int32_t AppendMainBillingRecord(RecordFile& lot_info, LotRecord& lot) {
+    LotInfoRecord info;
+    info.InfoAccount = lot.OwnerAccount;
+    lot.MainInfoRecord = AppendBillingRecord(lot_info, info);
+    return lot.MainInfoRecord;
+}
+
+int32_t AppendPartnerBillingRecord(RecordFile& lot_info, LotRecord& lot, int32_t lot_number, int16_t partner) {
+    LotInfoRecord info;
+    info.InfoAccount = partner;
+    info.InfoLot = lot_number;
+    info.NextInfoRecord = lot.PartialInfoHead;
+    lot.PartialInfoHead = AppendBillingRecord(lot_info, info);
+    return lot.PartialInfoHead;
+}
+
 }  // namespace corvane

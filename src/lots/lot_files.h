@@ -65,4 +65,13 @@ std::vector<ListedLot> ReadLotList(const RecordFile& lot_list, int64_t lot_data_
 // 1 to LOTINFO.DAT's length / 256 (unrounded: whole records only), else 0 (none yet).
 int32_t ValidMainInfoRecord(int32_t main_info_record, const RecordFile& lot_info);
 
+// Appends a billing record at LOTINFO.DAT's count + 1, all zero bytes but for its account, and
+// writes it at once; the lot record (written by the caller with its other changes) names it:
+//  - the main record: InfoAccount = the lot's OwnerAccount, and MainInfoRecord = its number;
+//  - a partner's record: InfoAccount = the partner, InfoLot = the lot number, NextInfoRecord =
+//    the lot's old PartialInfoHead, and PartialInfoHead = its number (the head of the chain).
+// Returns the new record's number.
+int32_t AppendMainBillingRecord(RecordFile& lot_info, LotRecord& lot);
+int32_t AppendPartnerBillingRecord(RecordFile& lot_info, LotRecord& lot, int32_t lot_number, int16_t partner);
+
 }  // namespace corvane

@@ -158,5 +158,31 @@ TEST_F(LotFilesTest, AMainBillingRecordOutsideTheWholeRecordsIsNone) {
     for (auto [stored, taken] : cases) EXPECT_EQ(ValidMainInfoRecord(stored, info), taken) << stored;
 }
 
+TEST_F(LotFilesTest, NewBillingRecordsGoToTheEndAndTheHeadOfTheLotsChain) {
+    yard.Put(kLotInfoFile, 2, LotInfoRecord{});
+    LayoutFile info(folder(), kLotInfoFile, kOpenDenyWriters);
+    LotRecord lot;
+    lot.OwnerAccount = 7;
+    lot.MainInfoRecord = -4;  // not valid: the lot gets a new main record
+    ASSERT_EQ(ValidMainInfoRecord(lot.MainInfoRecord, info), 0);
+    EXPECT_EQ(AppendMainBillingRecord(info, lot), 3);
+    EXPECT_EQ(lot.MainInfoRecord, 3);
+    EXPECT_EQ(AppendPartnerBillingRecord(info, lot, 12, 21), 4);
+    EXPECT_EQ(AppendPartnerBillingRecord(info, lot, 12, 22), 5);
+    EXPECT_EQ(lot.PartialInfoHead, 5);
+
+    const std::string main = Raw(kLotInfoFile.name, kLotInfoFile.length, 3);
+    EXPECT_EQ(RawInteger(main, 149), 7);
+    EXPECT_EQ(main.substr(0, 148), std::string(148, '\0'));
+    EXPECT_EQ(main.substr(150), std::string(106, '\0'));  // InfoTail: 30 NULs
+    std::vector<int16_t> partners;
+    WalkRecords<LotInfoRecord>(info, lot.PartialInfoHead, 10, [&](int32_t, const LotInfoRecord& r) {
+        EXPECT_EQ(r.InfoLot, 12);
+        partners.push_back(r.InfoAccount);
+        return false;
+    });
+    EXPECT_EQ(partners, (std::vector<int16_t>{22, 21}));
+}
+
 }  // namespace
 }  // namespace corvane
