@@ -118,6 +118,7 @@ TEST_F(LargeDemoLots, EveryChainIsReachableAndEveryTotalAgrees) {
         int64_t weight_in = 0, weight_out = 0;
         Walk<MovementRecord>(kMovementFile, lot.MovementHead, [&](int32_t, const MovementRecord& m) {
             EXPECT_EQ(m.MoveLotId, lot.LotId);
+            EXPECT_GT(m.MoveHead, 0);
             if (IsVoidMovement(m) || JulianDay(m.MoveDate) > period_end) return;
             if (m.MoveKind == "I") head_in += m.MoveHead, weight_in += m.MoveWeight;
             if (m.MoveKind == "O") head_out += m.MoveHead, weight_out += m.MoveWeightOut;

@@ -291,12 +291,15 @@ private:
             // Closed out in this period, in one or two loads.
             const int32_t out = dice_.Between(period_start_[kCurrent] + 1, processing_ - 1);
             for (Move& m : moves) m.date = std::min(m.date, out - 1);
-            const int first = dice_.Chance(0.4) ? on_hand / 2 : on_hand;
-            if (first < on_hand) moves.push_back({out - 1, 'O', static_cast<int16_t>(first), 0, "SHIPPED TO PACKER"});
-            moves.push_back({out, 'O', static_cast<int16_t>(on_hand - first), 0, "SHIPPED TO PACKER"});
+            if (on_hand > 1 && dice_.Chance(0.4)) {
+                moves.push_back({out - 1, 'O', static_cast<int16_t>(on_hand / 2), 0, "SHIPPED TO PACKER"});
+                moves.push_back({out, 'O', static_cast<int16_t>(on_hand - on_hand / 2), 0, "SHIPPED TO PACKER"});
+            } else {
+                moves.push_back({out, 'O', static_cast<int16_t>(on_hand), 0, "SHIPPED TO PACKER"});
+            }
             last_fed = out - 1;
         } else if (old && dice_.Chance(0.3)) {
-            const int part = on_hand * dice_.Between(30, 50) / 100;
+            const int part = std::max(1, on_hand * dice_.Between(30, 50) / 100);
             moves.push_back({dice_.Between(period_start_[kCurrent], processing_), 'O', static_cast<int16_t>(part), 0,
                              "SHIPPED - TOPS"});
         }
