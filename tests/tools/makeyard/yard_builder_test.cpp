@@ -7,6 +7,7 @@
 #include "common/settings/company_name.h"
 #include "common/ledger/journal_files.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/text/day_numbers.h"
 #include "support/raw_bytes.h"
 #include "support/temp_folder.h"
 
@@ -88,6 +89,56 @@ TEST(YardBuilder, LedgerFolderReadsBackThroughTheLedgerFiles) {
     EXPECT_EQ(LoadLedgerAccounts(dir.path())[4], "510000");
     EXPECT_EQ(CommodityLedgerAccount(dir.path(), 2, 1), "140200");
     EXPECT_EQ(CommodityLedgerAccount(dir.path(), 2, 3), "410200");
+}
+
+TEST(YardBuilder, LotSideRecordsLieWhereTheProgramsReadThem) {
+    TempFolder dir;
+    YardBuilder yard(dir.path());
+    // Accounts: the 51st takes slot 1 of the account list's second record.
+    for (int a = 1; a <= 51; ++a) {
+        AccountRecord account;
+        account.AccountId = std::to_string(1000 + a);
+        EXPECT_EQ(yard.AddAccount(account, a == 2 ? kPartnershipAccountType : 1), a);
+    }
+    const std::string list2 = yard.ReadRecordBytes("ACCTLIST.DAT", 250, 2);
+    EXPECT_EQ(list2.substr(0, 10), "1051:    :");
+    EXPECT_EQ(yard.ReadRecordBytes("ACCTTYPE.DAT", 1, 2), "\x03");
+
+    // A partnership: "P" in slot 1 of the owner's pointers, naming the agreement.
+    const int32_t agreement = yard.AddPartnership(2, {{3, 6000}, {4, 4000}});
+    const std::string pointers = yard.ReadRecordBytes("AGREEPNT.DAT", 160, 2);
+    EXPECT_EQ(pointers.substr(0, 2), "P ");
+    EXPECT_EQ(RawLong(pointers, 33), agreement);
+    const std::string partners = yard.ReadRecordBytes("AGREEMNT.DAT", 128, agreement);
+    EXPECT_EQ(partners[0], 'P');
+    EXPECT_EQ(RawInteger(partners, 4), 3);
+    EXPECT_EQ(RawInteger(partners, 66), 6000);
+    EXPECT_EQ(RawInteger(partners, 6), 4);
+
+    // Pen maps: each node at the head of both chains.
+    yard.MapLotToPen(5, 9, 40).MapLotToPen(5, 10, 60);
+    EXPECT_EQ(RawLong(yard.ReadRecordBytes("LMAPLINK.DAT", 4, 5), 1), 2);
+    const std::string node = yard.ReadRecordBytes("LOTPMAP.DAT", 16, 2);
+    EXPECT_EQ(RawInteger(node, 1), 5);
+    EXPECT_EQ(RawInteger(node, 3), 10);
+    EXPECT_EQ(RawInteger(node, 5), 60);
+    EXPECT_EQ(RawLong(node, 7), 1);
+    EXPECT_EQ(RawLong(yard.ReadRecordBytes("PMAPLINK.DAT", 4, 10), 1), 2);
+    EXPECT_EQ(RawInteger(yard.ReadRecordBytes("PENMAP.DAT", 16, 2), 1), 10);
+
+    // A chain record linked at the head: its link the old head, ChainSelf its own number.
+    int32_t head = 0;
+    yard.Link(kFeeChainFile, head, LotFeeRecord{});
+    yard.Link(kFeeChainFile, head, LotFeeRecord{});
+    EXPECT_EQ(head, 2);
+    const std::string fee = yard.ReadRecordBytes("LOTFEE.DAT", 40, 2);
+    EXPECT_EQ(RawLong(fee, 29), 1);
+    EXPECT_EQ(RawLong(fee, 37), 2);
+
+    // The calendar: the day's date and "Y" at its day number.
+    yard.CalendarDays("02-27-11", "03-01-11");
+    EXPECT_EQ(yard.ReadRecordBytes("CALENDAR.DAT", 9, DayNumber("02-28-11")), "02-28-11Y");
+    EXPECT_EQ(yard.ReadRecordBytes("CALENDAR.DAT", 9, DayNumber("03-01-11")), "03-01-11Y");
 }
 
 }  // namespace
