@@ -14,9 +14,10 @@ namespace corvane::billing {
 inline constexpr int kChargeChainLimit = 300;
 
 // amount(record) summed as a Long (error 6 beyond its range) over at most `limit` records of the
-// chain from head, in the layout's file opened for reading.
+// chain from head, in the layout's file opened for reading. An empty chain opens nothing.
 template <class R, class Amount>
 int32_t ChainTotal(const std::string& folder, const FileLayout& layout, int32_t head, int limit, Amount amount) {
+    if (head <= 0) return 0;
     LayoutFile file(folder, layout, kOpenRead);
     int32_t total = 0;
     WalkRecords<R>(file, head, limit, [&](int32_t, const R& r) {

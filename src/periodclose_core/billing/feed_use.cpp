@@ -1,5 +1,7 @@
 #include "periodclose_core/billing/feed_use.h"
 
+#include <algorithm>
+
 #include "common/commodity/commodity_files.h"
 #include "common/records/file_layout.h"
 #include "common/records/record_io.h"
@@ -106,14 +108,33 @@ void FoldCommodities(const std::string& folder, const FeedUseTables& tables, con
     commods.Close();
 }
 
-// Walks a chain of the billing record in its own file, for reading.
+// Walks a chain of the billing record in its own file, for reading; an empty chain opens nothing.
 template <class R, class Visit>
 void WalkFeedChain(const std::string& folder, const FileLayout& layout, int32_t head, Visit&& visit) {
+    if (head <= 0) return;
     LayoutFile file(folder, layout, kOpenRead);
     WalkRecords<R>(file, head, kFeedChainLimit, [&](int32_t, const R& r) {
         visit(r);
         return false;
     });
+    file.Close();
+}
+
+// The special rations of a lot's main record, pen slot by pen slot.
+void AddSpecialRations(const std::string& folder, FeedUseTables& tables, const LotInfoRecord& main) {
+    const auto& heads = main.SpecialRationHeads;
+    if (std::none_of(heads.begin() + 1, heads.end(), [](int32_t h) { return h > 0; })) return;
+    LayoutFile file(folder, kSpecialRationChainFile, kOpenRead);
+    for (int g = 1; g <= kSpecialRationSlots; ++g) {
+        WalkRecords<LotRationRecord>(file, heads[static_cast<size_t>(g)], kFeedChainLimit,
+                                     [&](int32_t, const LotRationRecord& r) {
+                                         if (r.RationQuantity[0] != 0 && r.RationNo > 0) {
+                                             tables.AddSpecialRation(g, r.RationNo, r.RationQuantity[0],
+                                                                     r.RationAmount[0]);
+                                         }
+                                         return false;
+                                     });
+    }
     file.Close();
 }
 
@@ -127,18 +148,7 @@ void AccumulateFeedUse(const std::string& folder, FeedUseTables& tables, Special
     if (lot < 1 || static_cast<size_t>(lot) > taken.size()) Raise(err::SubscriptOutOfRange);
     if (!taken[static_cast<size_t>(lot - 1)]) {
         taken[static_cast<size_t>(lot - 1)] = true;
-        LayoutFile file(folder, kSpecialRationChainFile, kOpenRead);
-        for (int g = 1; g <= kSpecialRationSlots; ++g) {
-            WalkRecords<LotRationRecord>(file, main.SpecialRationHeads[static_cast<size_t>(g)], kFeedChainLimit,
-                                         [&](int32_t, const LotRationRecord& r) {
-                                             if (r.RationQuantity[0] != 0 && r.RationNo > 0) {
-                                                 tables.AddSpecialRation(g, r.RationNo, r.RationQuantity[0],
-                                                                         r.RationAmount[0]);
-                                             }
-                                             return false;
-                                         });
-        }
-        file.Close();
+        AddSpecialRations(folder, tables, main);
     }
     WalkFeedChain<LotFeeRecord>(folder, kFeeChainFile, billing.FeeHead, [&](const LotFeeRecord& r) {
         if (r.FeeAmount[0] != 0) tables.AddFee(r.FeeNo, r.FeeAmount[0]);

@@ -24,6 +24,7 @@ HeadFigures RecountMovements(const std::string& folder, const LotRecord& lot, in
                              const PenLists& pens) {
     HeadFigures h;
     int16_t latest_day = 0;
+    if (lot.MovementHead <= 0) return h;
     LayoutFile moves(folder, kMovementFile, kOpenRead);
     WalkRecords<MovementRecord>(moves, lot.MovementHead, kMovementCountLimit, [&](int32_t, const MovementRecord& m) {
         const int16_t day = DayNumberLenient(m.MoveDate);
@@ -63,6 +64,7 @@ std::vector<PenHead> LotPens(const std::string& folder, int32_t number) {
         link.Close();
     }
     std::vector<PenHead> list;
+    if (head <= 0) return list;
     LayoutFile map(folder, kLotPenMapFile, kOpenRead);
     WalkRecords<LotPenMapNode>(map, head, kPenMapLimit, [&](int32_t, const LotPenMapNode& node) {
         if (node.MapLot == number && node.MapHead > 0) list.push_back({node.MapPen, node.MapHead});

@@ -1,0 +1,50 @@
+// The period billing pass over a demo yard of each size (makeyard's small and large yards): every
+// account and lot selected, each lot billed to its owner or partners, statements, feed use,
+// invoice numbers and the yard summary; the hand-over does nothing. The first run numbers the
+// invoices; later runs keep them, as a second run in the same period does.
+//
+// The yard is written by the benchmark itself, or taken from CORVANE_BENCH_YARD (a folder that
+// `makeyard FOLDER --size large` wrote), so that a run under strace counts only the pass.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "periodclose_core/billing/billing_pass.h"
+#include "support/demo_yard.h"
+#include "support/temp_folder.h"
+
+namespace corvane {
+namespace {
+
+const std::string& DemoYard(YardSize size) {
+    static std::map<YardSize, std::string> folders;
+    static std::map<YardSize, TempFolder> dirs;
+    auto it = folders.find(size);
+    if (it != folders.end()) return it->second;
+    if (const char* given = std::getenv("CORVANE_BENCH_YARD"); given && *given) {
+        std::string path = given;
+        return folders[size] = path.back() == '/' ? path : path + "/";
+    }
+    const std::string& folder = dirs[size].path();
+    WriteDemoYard(folder, 7, size);
+    return folders[size] = folder;
+}
+
+void BM_BillingPass(benchmark::State& state) {
+    const std::string& folder = DemoYard(state.range(0) ? YardSize::Large : YardSize::Small);
+    billing::BillingOutcome outcome;
+    for (auto _ : state) {
+        outcome = billing::RunBillingPass(folder, billing::LedgerEdition(), {}, [] {});
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["lots"] = outcome.counts.lots;
+    state.counters["billed"] = outcome.counts.billed;
+    state.counters["per_lot"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * outcome.counts.lots,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BillingPass)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane
