@@ -233,10 +233,31 @@ private:
         return CLng(sum);
     }
 
+    // The feed-use totals, then the yard summary under the summary lot, statement by statement.
     bool SecondPhase() {
         FeedUseTotals totals;
-        return step_([&] { totals = FormFeedUseTotals(folder_, feed_, codes_); }) &&
-               step_([&] { WriteYardSummary(folder_, run_, totals, [&](const std::string& id) { Show(id); }); });
+        double misc_pen = 0;
+        int32_t summary_lot = 0;
+        std::optional<LayoutFile> lot_info;  // held, other writers denied, to the end of the pass
+        if (!step_([&] { totals = FormFeedUseTotals(folder_, feed_, codes_); }) ||
+            !step_([&] { misc_pen = MiscPenValue(folder_); }) ||
+            !step_([&] { lot_info.emplace(folder_, kLotInfoFile, kOpenDenyWriters); }) ||
+            !step_([&] { summary_lot = FindYardSummaryLot(folder_); })) {
+            return false;
+        }
+        if (summary_lot == 0 || !lot_info) return true;
+        SummaryLot s;
+        YardMovements moves;
+        if (!step_([&] { s = ReadSummaryLot(folder_, summary_lot, *lot_info); })) return false;
+        Show(s.lot.LotId);
+        if (!step_([&] { moves = TotalYardMovements(folder_, run_.period_start_day, run_.last_updated_day); })) {
+            return false;
+        }
+        return step_([&] {
+                   AddLotSummary(folder_, summary_lot, s.seed,
+                                 BuildLotSummary(run_, totals, moves, misc_pen, CInt(summary_lot), s.lot.OwnerAccount,
+                                                 s.info_record));
+        });
     }
 
     const std::string folder_;

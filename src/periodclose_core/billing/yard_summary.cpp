@@ -78,41 +78,33 @@ int32_t AddLotSummary(const std::string& folder, int32_t lot, int32_t seed, LotS
     return number;
 }
 
-void WriteYardSummary(const std::string& folder, const YardRunTotals& run, const FeedUseTotals& feed,
-                      const std::function<void(const std::string&)>& shown) {
-    const double misc_pen = MiscPenValue(folder);
+int32_t FindYardSummaryLot(const std::string& folder) {
     int64_t last = 0;
     {
         LayoutFile data(folder, kLotDataFile, kOpenDenyWriters);
         last = data.RecordCount() + 1;
         data.Close();
     }
-    LayoutFile info(folder, kLotInfoFile, kOpenDenyWriters);
-    int32_t lot_number = 0;
-    {
-        LayoutFile list(folder, kLotListFile, kOpenDenyWriters);
-        for (int64_t n = 1; n <= last && lot_number == 0; ++n) {
-            if (GetRecord<LotListRecord>(list, n).LotId == kYardSummaryLotId) lot_number = static_cast<int32_t>(n);
-        }
-        list.Close();
+    LayoutFile list(folder, kLotListFile, kOpenDenyWriters);
+    int32_t found = 0;
+    for (int64_t n = 1; n <= last && found == 0; ++n) {
+        if (GetRecord<LotListRecord>(list, n).LotId == kYardSummaryLotId) found = static_cast<int32_t>(n);
     }
-    if (lot_number == 0) return;
+    list.Close();
+    return found;
+}
 
-    LotRecord lot;
+SummaryLot ReadSummaryLot(const std::string& folder, int32_t number, const RecordFile& lot_info) {
+    SummaryLot s;
+    s.number = number;
     {
         LayoutFile data(folder, kLotDataFile, kOpenDenyWriters);
-        lot = GetRecord<LotRecord>(data, lot_number);
+        s.lot = GetRecord<LotRecord>(data, number);
         data.Close();
     }
-    if (shown) shown(lot.LotId);
-    const int32_t info_record = ValidMainInfoRecord(lot.MainInfoRecord, info);
-    int32_t seed = 0;
-    if (info_record > 0) seed = InfoTailLong(GetRecord<LotInfoRecord>(info, info_record), kSummarySeedAt);
-    const YardMovements moves = TotalYardMovements(folder, run.period_start_day, run.last_updated_day);
-    AddLotSummary(folder, lot_number, seed,
-                  BuildLotSummary(run, feed, moves, misc_pen, CInt(lot_number), lot.OwnerAccount,
-                                  info_record));
-    info.Close();
+    s.info_record = ValidMainInfoRecord(s.lot.MainInfoRecord, lot_info);
+    if (s.info_record > 0) s.seed = InfoTailLong(GetRecord<LotInfoRecord>(lot_info, s.info_record), kSummarySeedAt);
+    return s;
 }
 
 }  // namespace corvane::billing

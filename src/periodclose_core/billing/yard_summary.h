@@ -2,10 +2,11 @@
 // The yard's period summary, filed under the yard summary lot ("MISCZZZZ"): one MAINTAIN.DAT
 // record a billing run, chained newest first from the lot's BMISC.DAT record.
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "lots/lot_records.h"
 #include "lots/period_records.h"
+#include "platform/files/record_file.h"
 #include "periodclose_core/billing/feed_use.h"
 #include "periodclose_core/billing/yard_movements.h"
 
@@ -32,11 +33,19 @@ LotSummaryRecord BuildLotSummary(const YardRunTotals& run, const FeedUseTotals& 
 // makes it the new head. Returns the new record's number.
 int32_t AddLotSummary(const std::string& folder, int32_t lot, int32_t seed, LotSummaryRecord summary);
 
-// The yard summary stage: finds the yard summary lot (the lowest LOTLIST.DAT record up to the
-// LOTDATA.DAT count + 1 holding exactly "MISCZZZZ"), shows its ID, and files the summary with
-// the movement totals. A yard without such a lot gets none. A summary lot without a valid main
-// billing record is filed with 0 as seed and as its billing record.
-void WriteYardSummary(const std::string& folder, const YardRunTotals& run, const FeedUseTotals& feed,
-                      const std::function<void(const std::string&)>& shown);
+// The yard summary lot: the lowest LOTLIST.DAT record, up to the LOTDATA.DAT count + 1, holding
+// exactly "MISCZZZZ"; 0 when the yard has none.
+int32_t FindYardSummaryLot(const std::string& folder);
+
+// The summary lot's record, its billing record number (0 when MainInfoRecord names no
+// LOTINFO.DAT record) and the seed of its summary chain (the Long at 227 of that billing
+// record; 0 without one). lot_info is the pass's open LOTINFO.DAT.
+struct SummaryLot {
+    int32_t number = 0;
+    LotRecord lot;
+    int32_t info_record = 0;
+    int32_t seed = 0;
+};
+SummaryLot ReadSummaryLot(const std::string& folder, int32_t number, const RecordFile& lot_info);
 
 }  // namespace corvane::billing

@@ -167,5 +167,19 @@ TEST_F(BillingRules, YardSummaryLotChoices) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(BillingRules, A401stMovementOfALotGoesToTheTrapAndTheSummaryIsStillFiled) {
+    BuildYard();
+    LotRecord lot = LotAt(3);
+    for (int k = 0; k < 401; ++k) Move(lot, "I", "03-05-11", 1, 700, 0, 1);
+    yard.PutLot(3, lot);
+    boxes.Answer(mb::Yes);
+    ASSERT_EQ(Run().end, BillingEnd::HandedOver);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt.rfind("Subscript Out of Range", 0), 0u) << boxes.shown()[0].prompt;
+    const LotSummaryRecord s = yard.Get<LotSummaryRecord>(kLotSummaryFile, 1);
+    EXPECT_EQ(s.SummaryHeadIn, 0) << "the totals of a failed count stay 0";
+    EXPECT_EQ(s.SummaryBilledValue, 5800);
+}
+
 }  // namespace
 }  // namespace corvane::billing
