@@ -42,12 +42,13 @@ BENCHMARK(BM_FindTicketSlotInFullIndex)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllTicketsOneOpenEach(benchmark::State& state) {
     const std::string& folder = FullTicketYard();
+    CurrentRecords cur;
     RecordFile held(folder + "TICKET.DAT", TicketRecord::kLength, Access::ReadWrite, Share::LockReadWrite);
     for (auto _ : state) {
         int64_t total = 0;
-        for (TicketSlot = 1; TicketSlot <= kTicketSlots; ++TicketSlot) {
-            GetTicket(folder);
-            total += CurTicket.CommodityCost;
+        for (cur.TicketSlot = 1; cur.TicketSlot <= kTicketSlots; ++cur.TicketSlot) {
+            GetTicket(folder, cur);
+            total += cur.CurTicket.CommodityCost;
         }
         if (total != int64_t{kTicketSlots} * (kTicketSlots + 1) / 2) state.SkipWithError("wrong tickets read");
         benchmark::DoNotOptimize(total);

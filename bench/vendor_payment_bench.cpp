@@ -3,7 +3,7 @@
 // payment of the largest size (250 tickets) posted to the journal with its check queued.
 #include <benchmark/benchmark.h>
 
-#include "common/commodity/commodity_files.h"
+#include "common/commodity/current_records.h"
 #include "common/ledger/ledger_accounts.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"
@@ -63,9 +63,11 @@ BENCHMARK(BM_OpenTicketListOfAVendorInAFullIndex)->Unit(benchmark::kMillisecond)
 
 void BM_OkOfA250TicketPayment(benchmark::State& state) {
     const std::string& folder = FullPaymentYard();
-    LoadCommodityList(folder);
+    CurrentRecords cur;
+    LoadCommodityList(folder, cur);
     PaymentRequest r;
     r.folder = folder;
+    r.commodity_key_list = cur.CommodityKeyList;
     r.vendor_slot = 4;  // V3
     r.vendor_key = "V3      ";
     for (int i = 0; i < kMaxPaymentTickets; ++i) {

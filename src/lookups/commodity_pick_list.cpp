@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "lookups/commodity_pick_list.h"
 
 #include <cstdint>
@@ -19,8 +20,9 @@ constexpr int kEntryWidth = 5;  // a 4-character ID and ":"
 
 }  // namespace
 
-CommodityPickList::CommodityPickList(Application& app, const std::string& name, const PickTarget& target)
-    : LookupForm(app, name, "COMMODITIES", "COMMODITIES ON FILE", {"ID", "NAME"}), target_(target) {}
+CommodityPickList::CommodityPickList(Application& app, CurrentRecords& records, const std::string& name,
+                                     const PickTarget& target)
+    : LookupForm(app, name, "COMMODITIES", "COMMODITIES ON FILE", {"ID", "NAME"}), cur(records), target_(target) {}
 
 void CommodityPickList::BuildList() {
     const std::string data = folder();
@@ -35,9 +37,9 @@ void CommodityPickList::BuildList() {
     step([&] { order = ReadListOrderFlag(data); });
     step([&] { entries.assign(kMaxCommodities + 1, std::string()); });
     step([&] { commods.Open(DataFile(data, "COMMODS.DAT"), CommodityRecord::kLength, Access::Read, Share::Default); });
-    step([&] { n = CInt(static_cast<double>(CommodityKeyList.size()) / kEntryWidth); });
+    step([&] { n = CInt(static_cast<double>(cur.CommodityKeyList.size()) / kEntryWidth); });
     for (int i = 1; i <= n; ++i) {
-        const std::string key = CommodityKeyList.substr(static_cast<size_t>(kEntryWidth) * (i - 1), 4);
+        const std::string key = cur.CommodityKeyList.substr(static_cast<size_t>(kEntryWidth) * (i - 1), 4);
         if (key == "    " || key == std::string(4, '\0')) continue;
         step([&] { record = commods->Get(i); });
         step([&] { ++count; });
@@ -70,16 +72,16 @@ void CommodityPickList::Pick() {
             Unload();
             return;
         }
-        CommodityNo = FindListSlot(CommodityKeyList, id);
-        if (CommodityNo == 0) {
+        cur.CommodityNo = FindListSlot(cur.CommodityKeyList, id);
+        if (cur.CommodityNo == 0) {
             // Not in the key list: nothing to load; the clerk chooses again.
             target_.field->SetFocus();
             target_.field->SetText("");
             return;
         }
-        GetCommodity(folder());
+        GetCommodity(folder(), cur);
         target_.field->SetText(id);
-        if (target_.name_label) target_.name_label->SetCaption(CurCommodity.CommodityName);
+        if (target_.name_label) target_.name_label->SetCaption(cur.CurCommodity.CommodityName);
         target_.next_focus->SetFocus();
         Unload();
     }});

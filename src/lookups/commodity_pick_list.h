@@ -16,13 +16,15 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 class CommodityPickList : public LookupForm {
 public:
     // The most commodities a yard has (commodity numbers 1 to 255); a longer key list lists the
     // first 255 and gives the error trap's subscript message for each further one.
     static constexpr int kMaxCommodities = 255;
 
-    CommodityPickList(Application& app, const std::string& name, const PickTarget& target);
+    CommodityPickList(Application& app, CurrentRecords& records, const std::string& name, const PickTarget& target);
 
 private:
     void BuildList() override;
@@ -32,6 +34,7 @@ private:
     void Pick() override;
     void Exit() override;
 
+    CurrentRecords& cur;
     PickTarget target_;
 };
 

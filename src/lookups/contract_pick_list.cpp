@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "lookups/contract_pick_list.h"
 
 #include <vector>
@@ -24,8 +25,9 @@ constexpr const char* kNoun = "Contract";
 
 }  // namespace
 
-ContractPickList::ContractPickList(Application& app, const std::string& name, const ContractPickTarget& target)
-    : LookupForm(app, name, "CONTRACTS", "CONTRACTS ON FILE", {"ID", "NAME", "VENDOR ID"}), target_(target) {}
+ContractPickList::ContractPickList(Application& app, CurrentRecords& records, const std::string& name,
+                                   const ContractPickTarget& target)
+    : LookupForm(app, name, "CONTRACTS", "CONTRACTS ON FILE", {"ID", "NAME", "VENDOR ID"}), cur(records), target_(target) {}
 
 void ContractPickList::BuildList() {
     const std::string data = folder();
@@ -38,9 +40,9 @@ void ContractPickList::BuildList() {
     step([&] { ReadListOrderFlag(data); });  // contracts are listed in ID order whatever it says
     step([&] { entries.assign(kMaxContracts + 1, std::string()); });
     step([&] { contracts.Open(DataFile(data, "CONTRACT.DAT"), ContractRecord::kLength, Access::Read, Share::Default); });
-    step([&] { n = CInt(static_cast<double>(ContractKeyList.size()) / kEntryWidth); });
+    step([&] { n = CInt(static_cast<double>(cur.ContractKeyList.size()) / kEntryWidth); });
     for (int i = 1; i <= n; ++i) {
-        const std::string key = PadRight(ContractKeyList.substr(static_cast<size_t>(kEntryWidth) * (i - 1), kKeyWidth), int{kKeyWidth});
+        const std::string key = PadRight(cur.ContractKeyList.substr(static_cast<size_t>(kEntryWidth) * (i - 1), kKeyWidth), int{kKeyWidth});
         if (key == std::string(kKeyWidth, ' ') || key == std::string(kKeyWidth, '\0')) continue;
         step([&] { ++count; });
         step([&] {
@@ -73,10 +75,8 @@ void ContractPickList::Pick() {
         step(refuse);
         return;
     }
-    std::string key = PadRight(id, int{kKeyWidth});
-    int mode = 0;
-    step([&] { FindContractSlot(folder(), mode, key, ContractSlot, 0); });
-    if (ContractSlot == 0) {
+    step([&] { cur.ContractSlot = FindContract(folder(), id); });
+    if (cur.ContractSlot == 0) {
         // No longer in CONTLIST.DAT: the ticket goes on without a contract.
         step([&] {
             RefuseInvalidId(kNoun, contract);
@@ -85,32 +85,32 @@ void ContractPickList::Pick() {
         });
         return;
     }
-    step([&] { GetContract(folder()); });
+    step([&] { GetContract(folder(), cur); });
     // A contract whose commodity is not on file is refused before anything is filled in: there
     // is no commodity record or dockage table to read for it.
     int commodity_no = 0;
-    step([&] { commodity_no = ContractCommodityNo(CurContract); });
+    step([&] { commodity_no = ContractCommodityNo(cur.CurContract, cur.CommodityKeyList); });
     if (commodity_no == 0) {
         step(refuse);
         return;
     }
     step([&] { contract.SetText(id); });
-    if (ContractSlot != *target_.last_contract_slot) {
-        step([&] { VendorRecNo = FindVendorRecord(folder(), CurContract.VendorId); });
+    if (cur.ContractSlot != *target_.last_contract_slot) {
+        step([&] { cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId); });
         step([&] {
-            if (VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
-            GetVendor(folder());
-            target_.vendor->SetText(CurVendor.VendorId);
-            target_.vendor_name->SetCaption(CurVendor.VendorName.substr(0, kVendorNameShown));
+            if (cur.VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
+            GetVendor(folder(), cur);
+            target_.vendor->SetText(cur.CurVendor.VendorId);
+            target_.vendor_name->SetCaption(cur.CurVendor.VendorName.substr(0, kVendorNameShown));
         });
-        step([&] { *target_.last_contract_slot = CInt(ContractSlot); });
+        step([&] { *target_.last_contract_slot = CInt(cur.ContractSlot); });
     }
-    step([&] { target_.commodity->SetText(CurContract.CommodityId); });
-    step([&] { CommodityNo = commodity_no; });
-    step([&] { GetCommodity(folder()); });
-    step([&] { target_.commodity_name->SetCaption(CurCommodity.CommodityName); });
-    step([&] { LoadDockageTables(folder()); });
-    const ContractLabels labels = ContractLabelsOf(CurContract);
+    step([&] { target_.commodity->SetText(cur.CurContract.CommodityId); });
+    step([&] { cur.CommodityNo = commodity_no; });
+    step([&] { GetCommodity(folder(), cur); });
+    step([&] { target_.commodity_name->SetCaption(cur.CurCommodity.CommodityName); });
+    step([&] { LoadDockageTables(folder(), cur); });
+    const ContractLabels labels = ContractLabelsOf(cur.CurContract);
     step([&] {
         if (labels.has_amounts) target_.balance->SetCaption(labels.balance);
     });

@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 // The ticket screen's controls that a contract pick writes (tickentry: frmTckt's).
 struct ContractPickTarget {
     TextBox* contract = nullptr;    // txtCnt: the contract ID; emptied and focused by Exit and refusals
@@ -35,7 +37,7 @@ public:
     // first 2000 and gives the error trap's subscript message for each further one.
     static constexpr int kMaxContracts = 2000;
 
-    ContractPickList(Application& app, const std::string& name, const ContractPickTarget& target);
+    ContractPickList(Application& app, CurrentRecords& records, const std::string& name, const ContractPickTarget& target);
 
 private:
     void BuildList() override;
@@ -44,6 +46,7 @@ private:
     void Pick() override;
     void Exit() override;
 
+    CurrentRecords& cur;
     ContractPickTarget target_;
 };
 

@@ -133,8 +133,9 @@ void LedgerBatchAmounts::Post(const std::string& batch, const std::string& sourc
     double cash_total = 0;
     if (lines_ == JournalLines::Current) {
         std::string posted_name = name;
+        float check_line_no = 0;  // the period close queues no check
         PostLedgerBatch(folder_, batch, source, date, "", reference, posted_name, description,
-                        cash_total);
+                        cash_total, check_line_no);
     } else {
         PostLedgerBatchMBF(folder_, batch, source, date, "", reference, name, description,
                            cash_total);

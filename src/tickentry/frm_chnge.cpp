@@ -1,5 +1,6 @@
 #include "tickentry/frm_chnge.h"
 
+#include "common/commodity/current_records.h"
 #include "common/commodity/commodity_files.h"
 #include "common/trap/error_trap.h"
 #include "common/text/formatters.h"
@@ -11,8 +12,8 @@
 
 namespace corvane {
 
-FrmChnge::FrmChnge(Application& app, PriceCheck& check)
-    : Form(app, "frmChnge", "PRICE VERIFICATION"), check_(check) {
+FrmChnge::FrmChnge(Application& app, CurrentRecords& records, PriceCheck& check)
+    : Form(app, "frmChnge", "PRICE VERIFICATION"), cur(records), check_(check) {
     SetControlBox(false);
     SetMovable(false);
     CSOptList1.SetLayout({{optYes}, {optNo}});
@@ -38,10 +39,10 @@ FrmChnge::FrmChnge(Application& app, PriceCheck& check)
 void FrmChnge::Start() {
     RunGuarded(ErrorTrap, {
         [&] {
-            lblDel.SetCaption("COST OF " + PadRight(CurCommodity.CommodityName, 16) +
+            lblDel.SetCaption("COST OF " + PadRight(cur.CurCommodity.CommodityName, 16) +
                               " HAS CHANGED TOO MUCH...VERIFICATION REQUIRED");
         },
-        [&] { check_.VerifiedCost = CSng(CurCommodity.UnitCost / 10000.0); },
+        [&] { check_.VerifiedCost = CSng(cur.CurCommodity.UnitCost / 10000.0); },
         [&] {
             lblChange.SetCaption("OLD COST >>> " + FormatFixed(static_cast<double>(check_.OldAverageCost), 4) + "  " +
                                  FormatFixed(static_cast<double>(check_.VerifiedCost), 4) + " <<<NEW COST IS");

@@ -9,10 +9,12 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 class FrmChnge : public Form {
 public:
     // check: the ticket screen's price check, whose verified cost the dialog sets.
-    FrmChnge(Application& app, PriceCheck& check);
+    FrmChnge(Application& app, CurrentRecords& records, PriceCheck& check);
 
     Panel SSPanel1{*this, "SSPanel1"};
     Label lblDel{*this, "lblDel"};
@@ -27,6 +29,7 @@ private:
     void Start();
     void TakeNewCost();
 
+    CurrentRecords& cur;
     PriceCheck& check_;
 };
 

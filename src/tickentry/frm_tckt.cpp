@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-FrmTckt::FrmTckt(Application& app, TickEntry& program) : Form(app, "frmTckt", "NEW TICKETS"), program_(program) {
+FrmTckt::FrmTckt(Application& app, TickEntry& program) : Form(app, "frmTckt", "NEW TICKETS"), program_(program), cur(program.records) {
     SetControlBox(false);
     LayOut();
     WireWalk();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/commodity/current_records.h"
 #include "common/ledger/ledger_accounts.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -206,7 +207,10 @@ private:
     CommodityRecord held_after_check_;
     bool held_checked_ = false;
 
-    TickEntry& program_;  // the program's other forms: its pick lists and date picker
+    TickEntry& program_;
+
+public:
+    CurrentRecords& cur;  // the program's current records  // the program's other forms: its pick lists and date picker
 };
 
 }  // namespace corvane

@@ -38,8 +38,8 @@ void FrmTckt::ShowShrink() {
         [&] { Figures.MoistureDiscount = 0; },
         [&] { Figures.Moisture = SingleValue(txtMoist); },
         [&] {
-            const ShrinkFigures shrink = MoistureShrink(Figures.TicketNet, Figures.Moisture, CurContract.BaseMoisture1,
-                                                        CurContract.BaseMoisture2, ShrinkPayTable, ShrinkInvTable);
+            const ShrinkFigures shrink = MoistureShrink(Figures.TicketNet, Figures.Moisture, cur.CurContract.BaseMoisture1,
+                                                        cur.CurContract.BaseMoisture2, cur.ShrinkPayTable, cur.ShrinkInvTable);
             Figures.PayWeight = shrink.pay_weight;
             Figures.InventoryWeight = shrink.inventory_weight;
             Figures.MoistureDiscount = shrink.moisture_discount;
@@ -58,14 +58,14 @@ void FrmTckt::TakeInventoryWeight() {
 }
 
 void FrmTckt::FindTestWeight() {
-    RunGuarded(ErrorTrap, {[&] { Figures.TestWeightDiscount = FindTestWeightDiscount(SingleValue(txtTest), TestWeightTable); }});
+    RunGuarded(ErrorTrap, {[&] { Figures.TestWeightDiscount = FindTestWeightDiscount(SingleValue(txtTest), cur.TestWeightTable); }});
 }
 
 void FrmTckt::ShowCostPerUnit() {
     RunGuarded(ErrorTrap, {
-        [&] { Figures.ForeignMatterDiscount = FindForeignMatterDiscount(SingleValue(txtFm), ForeignMatterTable); },
+        [&] { Figures.ForeignMatterDiscount = FindForeignMatterDiscount(SingleValue(txtFm), cur.ForeignMatterTable); },
         [&] {
-            txtFcu.SetText(CostPerUnitText(CurContract.ContractPrice, Figures.MoistureDiscount,
+            txtFcu.SetText(CostPerUnitText(cur.CurContract.ContractPrice, Figures.MoistureDiscount,
                                            Figures.TestWeightDiscount, Figures.ForeignMatterDiscount));
         },
     });
@@ -75,7 +75,7 @@ void FrmTckt::ShowCommodityCost() {
     RunGuarded(ErrorTrap, {
         [&] { Figures.CostPerUnit = Val(txtFcu.Text()); },
         [&] {
-            const double cost = CommodityCostOf(Figures.CostPerUnit, Figures.PayWeight, CurContract.ContractUnitWeight);
+            const double cost = CommodityCostOf(Figures.CostPerUnit, Figures.PayWeight, cur.CurContract.ContractUnitWeight);
             txtCcst.SetText(CommodityCostText(cost));
         },
     });
@@ -87,12 +87,12 @@ void FrmTckt::TakeCommodityCost() {
 
 void FrmTckt::ShowCheckoff() {
     RunGuarded(ErrorTrap, {
-        [&] { CommodityNo = FindListSlot(CommodityKeyList, txtComm.Text()); },
+        [&] { cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text()); },
         [&] {
             // All four figures are set afresh on every pass, so that a vendor without a
             // checkoff on this commodity never keeps an earlier vendor's figures.
-            const CheckoffFigures checkoff = VendorCheckoff(CurVendor.CommodityNumbers, CurVendor.CheckoffRates, CommodityNo,
-                                                            Val(txtSwp.Text()), CurContract.ContractUnitWeight);
+            const CheckoffFigures checkoff = VendorCheckoff(cur.CurVendor.CommodityNumbers, cur.CurVendor.CheckoffRates, cur.CommodityNo,
+                                                            Val(txtSwp.Text()), cur.CurContract.ContractUnitWeight);
             Figures.CheckoffRate = checkoff.rate;
             Figures.CheckoffPayWeight = checkoff.pay_weight;
             Figures.CheckoffUnitWeight = checkoff.unit_weight;

@@ -51,13 +51,9 @@ void FrmTckt::CheckTicketNumber() {
                 Refuse(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
                 return;
             }
-            std::string key = PadRight(number, 9);
-            std::string unused;
-            int slot = 0, mode = 0;
-            TicketSlot = 0;
-            FindTicketSlot(folder(), slot, key, mode, 0, unused);
-            TicketSlot = slot;
-            if (TicketSlot > 0) Refuse(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+            cur.TicketSlot = 0;
+            cur.TicketSlot = FindTicket(folder(), number);
+            if (cur.TicketSlot > 0) Refuse(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
         },
         [&] { ClearCheckoff(); },
     });
@@ -86,45 +82,42 @@ void FrmTckt::CheckContract() {
         Refuse(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
-    std::string key = PadRight(txtCnt.Text(), 9);
-    int mode = 0, slot = 0;
-    ContractSlot = 0;
-    FindContractSlot(folder(), mode, key, slot, 0);
-    ContractSlot = slot;
-    if (ContractSlot == 0) {
+    cur.ContractSlot = 0;
+    cur.ContractSlot = FindContract(folder(), txtCnt.Text());
+    if (cur.ContractSlot == 0) {
         Refuse(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
-    GetContract(folder());
+    GetContract(folder(), cur);
 
     // A contract for a commodity that is not on file cannot be entered: there is no commodity
     // record or dockage table to work the ticket out with.
-    const int commodity = ContractCommodityNo(CurContract);
+    const int commodity = ContractCommodityNo(cur.CurContract, cur.CommodityKeyList);
     if (commodity == 0) {
-        ContractSlot = 0;
+        cur.ContractSlot = 0;
         Refuse(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
 
     // The contract names its vendor only when it is not the contract last used, so that a
     // vendor the clerk changed stays while the same contract is entered again.
-    if (ContractSlot != LastContractSlot) {
-        VendorRecNo = FindVendorRecord(folder(), CurContract.VendorId);
-        if (VendorRecNo > 0) {
-            GetVendor(folder());
-            txtVend.SetText(CurVendor.VendorId);
-            lblAcid.SetCaption(CurVendor.VendorName.substr(0, kNameWidth));
+    if (cur.ContractSlot != LastContractSlot) {
+        cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId);
+        if (cur.VendorRecNo > 0) {
+            GetVendor(folder(), cur);
+            txtVend.SetText(cur.CurVendor.VendorId);
+            lblAcid.SetCaption(cur.CurVendor.VendorName.substr(0, kNameWidth));
         }
-        LastContractSlot = static_cast<int16_t>(ContractSlot);
+        LastContractSlot = static_cast<int16_t>(cur.ContractSlot);
     }
 
-    txtComm.SetText(CurContract.CommodityId);
-    CommodityNo = commodity;
-    GetCommodity(folder());
-    lblComid.SetCaption(CurCommodity.CommodityName);
-    LoadDockageTables(folder());
+    txtComm.SetText(cur.CurContract.CommodityId);
+    cur.CommodityNo = commodity;
+    GetCommodity(folder(), cur);
+    lblComid.SetCaption(cur.CurCommodity.CommodityName);
+    LoadDockageTables(folder(), cur);
 
-    const ContractLabels labels = ContractLabelsOf(CurContract);
+    const ContractLabels labels = ContractLabelsOf(cur.CurContract);
     if (labels.has_amounts) {
         lblBal.SetCaption(labels.balance);
         lblReman.SetCaption(labels.delivered);
@@ -143,15 +136,15 @@ void FrmTckt::CheckCommodity() {
             Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
-        CommodityNo = FindListSlot(CommodityKeyList, txtComm.Text());
-        if (CommodityNo == 0) {
+        cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
+        if (cur.CommodityNo == 0) {
             Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
-        GetCommodity(folder());
-        lblComid.SetCaption(CurCommodity.CommodityName);
+        GetCommodity(folder(), cur);
+        lblComid.SetCaption(cur.CurCommodity.CommodityName);
         txtCinv.SetText(txtComm.Text());
-        LoadDockageTables(folder());
+        LoadDockageTables(folder(), cur);
     }});
 }
 
@@ -161,29 +154,29 @@ void FrmTckt::CheckVendor() {
             Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
-        VendorRecNo = FindVendorRecord(folder(), txtVend.Text());
-        if (VendorRecNo == 0) {
+        cur.VendorRecNo = FindVendorRecord(folder(), txtVend.Text());
+        if (cur.VendorRecNo == 0) {
             Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
-        GetVendor(folder());
-        lblAcid.SetCaption(CurVendor.VendorName.substr(0, kNameWidth));
+        GetVendor(folder(), cur);
+        lblAcid.SetCaption(cur.CurVendor.VendorName.substr(0, kNameWidth));
     }});
 }
 
 void FrmTckt::CheckShipper() {
     RunGuarded(ErrorTrap, {[&] {
         if (TrimBoth(txtShip.Text()).empty()) {
-            ShipperRecNo = 0;  // a ticket without a shipper
+            cur.ShipperRecNo = 0;  // a ticket without a shipper
             return;
         }
-        ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
-        if (ShipperRecNo == 0) {
+        cur.ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
+        if (cur.ShipperRecNo == 0) {
             Refuse(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
             return;
         }
-        GetShipper(folder());
-        lblSname.SetCaption(CurShipper.ShipperName.substr(0, kNameWidth));
+        GetShipper(folder(), cur);
+        lblSname.SetCaption(cur.CurShipper.ShipperName.substr(0, kNameWidth));
     }});
 }
 

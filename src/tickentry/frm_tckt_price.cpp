@@ -16,19 +16,19 @@ namespace corvane {
 
 void FrmTckt::AlterPrice() {
     RunGuarded(ErrorTrap, {
-        [&] { GetPriceLock(folder()); },
+        [&] { GetPriceLock(folder(), cur); },
         [&] {
-            std::string stored = PriceLockFlag;
+            std::string stored = cur.PriceLockFlag;
             const std::string flag = TrimBoth(NulsToSpaces(stored));
             if (flag.empty() || flag == "N") {
-                PriceLockFlag = "Y";
+                cur.PriceLockFlag = "Y";
                 lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
             } else {
-                PriceLockFlag = "N";
+                cur.PriceLockFlag = "N";
                 lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
             }
         },
-        [&] { PutPriceLock(folder()); },
+        [&] { PutPriceLock(folder(), cur); },
     });
 }
 
@@ -38,20 +38,20 @@ void FrmTckt::CheckAverageCost() {
     RunGuarded(ErrorTrap, {
         [&] {
             // The record the last check left is that record with this ticket already in it.
-            if (!held_checked_ || EncodeRecord(CurCommodity) != EncodeRecord(held_after_check_)) {
-                held_before_check_ = CurCommodity;
+            if (!held_checked_ || EncodeRecord(cur.CurCommodity) != EncodeRecord(held_after_check_)) {
+                held_before_check_ = cur.CurCommodity;
             }
             check = AddTicketToHeld(held_before_check_, Price, Val(txtCcst.Text()), Figures.TicketFreight,
                                     Val(txtSwi.Text()), AccumulatorPeriod);
             Price = check.check;
-            CurCommodity = check.held;
+            cur.CurCommodity = check.held;
             added = true;
         },
         [&] {
             if (!added) return;
-            Reaverage(check, PriceLockFlag == "Y");
+            Reaverage(check, cur.PriceLockFlag == "Y");
             Price = check.check;
-            CurCommodity = check.held;
+            cur.CurCommodity = check.held;
         },
         [&] {
             if (!check.verify) return;
@@ -63,11 +63,11 @@ void FrmTckt::CheckAverageCost() {
         [&] {
             if (!check.verify) return;
             const CostAndPrice held = PriceFromCost(Price.VerifiedCost, Price.MarkupValue, Price.AdderValue);
-            CurCommodity.UnitCost = held.unit_cost;
-            CurCommodity.UnitPrice = held.unit_price;
+            cur.CurCommodity.UnitCost = held.unit_cost;
+            cur.CurCommodity.UnitPrice = held.unit_price;
         },
     });
-    held_after_check_ = CurCommodity;
+    held_after_check_ = cur.CurCommodity;
     held_checked_ = added;
 }
 

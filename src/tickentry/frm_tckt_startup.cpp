@@ -42,22 +42,19 @@ void FrmTckt::StartUp() {
         [&] { cmdSave.SetVisible(false); },
         [&] { ReadPeriod(); },
         [&] { ShowPriceChange(); },
-        [&] { LoadContractList(folder()); },
-        [&] { LoadCommodityList(folder()); },
+        [&] { LoadContractList(folder(), cur); },
+        [&] { LoadCommodityList(folder(), cur); },
         [&] { GetReportDefault(kReportNumber); },
         [&] { ProposeTicketNumber(); },
         [&] {
             txtVend.SetText("");
-            CommodityNo = 0;
-            TicketSlot = 0;
+            cur.CommodityNo = 0;
+            cur.TicketSlot = 0;
         },
         [&] {
             // Room check: the first free slot of the ticket index.
-            int slot = 0, mode = 0;
-            std::string key, unused;
-            FindTicketSlot(folder(), slot, key, mode, 0, unused);
-            TicketSlot = slot;
-            refused = TicketSlot == 0;
+            cur.TicketSlot = FindTicket(folder(), "");
+            refused = cur.TicketSlot == 0;
         },
     });
     if (refused) {
@@ -79,20 +76,20 @@ void FrmTckt::ReadPeriod() {
 }
 
 void FrmTckt::ShowPriceChange() {
-    GetPriceLock(folder());
-    std::string flag = PriceLockFlag;
+    GetPriceLock(folder(), cur);
+    std::string flag = cur.PriceLockFlag;
     if (TrimBoth(NulsToSpaces(flag)) == "N") {
         lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
     } else {
         lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
-        PriceLockFlag = "Y";
+        cur.PriceLockFlag = "Y";
     }
 }
 
 void FrmTckt::ProposeTicketNumber() {
     if (optYes.Value()) {
-        GetNextTicket(folder());
-        txtNum.SetText(std::to_string(NextTicketRec.NextTicket));
+        GetNextTicket(folder(), cur);
+        txtNum.SetText(std::to_string(cur.NextTicketRec.NextTicket));
     } else {
         txtNum.SetText("");
     }

@@ -1,23 +1,20 @@
 #include "tickentry/tickentry.h"
 
-#include "common/commodity/current_records.h"
 
 namespace corvane {
 
 TickEntry::TickEntry(Application& application)
     : app(application),
       frmTckt(application, *this),
-      popCont1(application, "popCont1",
+      popCont1(application, records, "popCont1",
                {&frmTckt.txtCnt, &frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend, &frmTckt.lblAcid,
                 &frmTckt.lblBal, &frmTckt.lblMst, &frmTckt.lblTwgt, &frmTckt.LastContractSlot}),
       popVEND1(application, "popVEND1", kVendorMaster, {&frmTckt.txtVend, &frmTckt.lblAcid, &frmTckt.txtShip}),
       popShip4(application, "popShip4", kShipperMaster, {&frmTckt.txtShip, nullptr, &frmTckt.txtGross}),
-      popComm4(application, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
-      popComm5(application, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
+      popComm4(application, records, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
+      popComm5(application, records, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
       frmDate4(application, pickedDate, FieldDatePicker("frmDate4", frmTckt.CSDate, frmTckt.txtCnt)),
-      frmChnge(application, frmTckt.Price) {
-    // The shared slots, records and key lists start empty for each run of the program.
-    ResetCurrentRecords();
+      frmChnge(application, records, frmTckt.Price) {
     // Each small button shows its list or the date picker without waiting for it; the choice
     // is written into the screen and the focus moves on.
     frmTckt.SSCommand1.OnClick([this] { popCont1.Show(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The ticket entry program: its one screen and the pick lists and date picker it opens from the
 // small buttons beside the key fields.
+#include "common/commodity/current_records.h"
 #include "lookups/commodity_pick_list.h"
 #include "lookups/contract_pick_list.h"
 #include "lookups/date_picker.h"
@@ -18,6 +19,7 @@ public:
     Form& StartupForm() override { return frmTckt; }
 
     Application& app;
+    CurrentRecords records;  // the current records of the commodity files, shared by the forms
     FrmTckt frmTckt;
     ContractPickList popCont1;
     IdPickList popVEND1;

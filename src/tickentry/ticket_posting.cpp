@@ -78,15 +78,9 @@ void PostTicketBatch(const std::string& folder, const std::string& debit, const 
     if (batch.empty()) return;
     std::string posted_name = name;
     double cash = 0;
-    PostLedgerBatch(folder, batch, "A/P", date_text, "", PadRight(ticket_no, 8), posted_name, description, cash);
-}
-
-MasterHold::MasterHold(const std::string& folder, const char* file, int record_length) {
-    file_.emplace(DataFile(folder, file), record_length, Access::ReadWrite, Share::LockReadWrite);
-}
-
-MasterHold::~MasterHold() {
-    if (file_ && file_->is_open()) file_->Close();
+    float check_line_no = 0;
+    PostLedgerBatch(folder, batch, "A/P", date_text, "", PadRight(ticket_no, 8), posted_name, description, cash,
+                    check_line_no);
 }
 
 }  // namespace corvane

@@ -1,14 +1,11 @@
 #pragma once
 // What a saved ticket writes besides its own record: the ticket record filled from the screen's
-// texts, the ledger batches' accounts and texts, and the hold that keeps a master record
-// locked against other programs from its read to its write.
+// texts and the ledger batches' accounts and texts.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "common/ledger/ledger_accounts.h"
 #include "common/commodity/ticket_files.h"
-#include "platform/files/record_file.h"
 
 namespace corvane {
 
@@ -40,20 +37,5 @@ std::string GrainInvoiceDescription(const std::string& ticket_no, int32_t pay_we
 void PostTicketBatch(const std::string& folder, const std::string& debit, const std::string& credit, int32_t cents,
                      const std::string& date_text, const std::string& ticket_no, const std::string& name,
                      const std::string& description);
-
-// A master file held open with every other program locked out while one of its records is read,
-// added to and written back through the record routines (which open it again inside this
-// program), so that another workstation's save cannot slip between the read and the write and
-// be overwritten. Released when it goes out of scope or when every file is closed.
-class MasterHold {
-public:
-    MasterHold(const std::string& folder, const char* file, int record_length);
-    ~MasterHold();
-    MasterHold(const MasterHold&) = delete;
-    MasterHold& operator=(const MasterHold&) = delete;
-
-private:
-    std::optional<RecordFile> file_;
-};
 
 }  // namespace corvane

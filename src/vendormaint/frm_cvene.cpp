@@ -27,7 +27,7 @@ void RefuseWith(const std::string& prompt, const std::string& title) {
 }
 
 FrmCvene::FrmCvene(Application& app, VendorMaint& program)
-    : Form(app, "frmCvene", "EDIT COMMODITY VENDORS"), program_(program) {
+    : Form(app, "frmCvene", "EDIT COMMODITY VENDORS"), program_(program), cur(program.records) {
     txtId.SetMaxLength(8);
     for (TextBox* t : {&txtName, &txtAdres, &txtCsz}) t->SetMaxLength(32);
     for (TextBox* t : amounts) {
@@ -101,7 +101,7 @@ void FrmCvene::StartUp() {
     if (!ContractIndexReady(*this)) return;
     RunGuarded(ErrorTrap, {
         [&] { app().SetHelpFile("C:\\KESTDOCS\\KESTBOOK.chm"); },
-        [&] { LoadCommodityList(folder()); },
+        [&] { LoadCommodityList(folder(), cur); },
     });
 }
 

@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 class VendorMaint;
 
 class FrmCvene : public Form {
@@ -94,6 +96,9 @@ private:
     const std::string& folder() const;
 
     VendorMaint& program_;
+
+public:
+    CurrentRecords& cur;  // the program's current records
 };
 
 // The message box of every refusal of the vendor screens: critical icon, the second button as

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/records/codecs.h"
+#include "common/commodity/current_records.h"
 #include "common/commodity/commodity_files.h"
 #include "common/trap/error_trap.h"
 #include "common/text/formatters.h"
@@ -29,9 +30,9 @@ constexpr int kMaxCommodityNumber = 255;
 bool NoVendorId(const std::string& text) { return text == "0" || TrimBoth(text).empty(); }
 
 // Entry n of the commodity key list (4 characters), or as much of it as the list holds.
-std::string CommodityKey(int n) {
+std::string CommodityKey(const std::string& key_list, int n) {
     const size_t at = static_cast<size_t>(5 * n - 5);
-    return at < CommodityKeyList.size() ? CommodityKeyList.substr(at, 4) : std::string();
+    return at < key_list.size() ? key_list.substr(at, 4) : std::string();
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ void FrmCvene::LookUpVendor() {
         return;
     }
     RunGuarded(ErrorTrap, {
-        [&] { VendorRecNo = FindVendorRecord(folder(), id); },
+        [&] { cur.VendorRecNo = FindVendorRecord(folder(), id); },
         [&] {
-            if (VendorRecNo == 0) {
+            if (cur.VendorRecNo == 0) {
                 // A new vendor: the ID stays, the fields keep what they show, Save adds it.
                 RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
             } else {
-                GetVendor(folder());
+                GetVendor(folder(), cur);
                 ShowVendor();
             }
         },
@@ -72,23 +73,23 @@ void FrmCvene::LookUpVendor() {
 void FrmCvene::ShowVendor() {
     RunGuarded(ErrorTrap, {
         [&] {
-            txtId.SetText(TrimBoth(CurVendor.VendorId));
+            txtId.SetText(TrimBoth(cur.CurVendor.VendorId));
             LoadedVendorId = txtId.Text();
         },
-        [&] { txtName.SetText(TrimBoth(CurVendor.VendorName)); },
-        [&] { txtAdres.SetText(TrimBoth(CurVendor.VendorAddress)); },
-        [&] { txtCsz.SetText(TrimBoth(CurVendor.VendorCityStateZip)); },
+        [&] { txtName.SetText(TrimBoth(cur.CurVendor.VendorName)); },
+        [&] { txtAdres.SetText(TrimBoth(cur.CurVendor.VendorAddress)); },
+        [&] { txtCsz.SetText(TrimBoth(cur.CurVendor.VendorCityStateZip)); },
         [&] {
-            const int32_t cents[5] = {CurVendor.YtdAmount, CurVendor.YtdPaid, CurVendor.PtdAmount,
-                                      CurVendor.PtdPaid, CurVendor.Outstanding};
+            const int32_t cents[5] = {cur.CurVendor.YtdAmount, cur.CurVendor.YtdPaid, cur.CurVendor.PtdAmount,
+                                      cur.CurVendor.PtdPaid, cur.CurVendor.Outstanding};
             for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
         },
         [&] {
             // A row without a commodity keeps what it showed; every rate is shown.
             for (int i = 0; i < 5; ++i) {
-                const int n = static_cast<unsigned char>(CurVendor.CommodityNumbers.at(i));
-                if (n > 0) commodities[i]->SetText(CommodityKey(n));
-                checkoffs[i]->SetText(FormatFixed(CVS(CurVendor.CheckoffRates.substr(4 * i, 4)), 4));
+                const int n = static_cast<unsigned char>(cur.CurVendor.CommodityNumbers.at(i));
+                if (n > 0) commodities[i]->SetText(CommodityKey(cur.CommodityKeyList, n));
+                checkoffs[i]->SetText(FormatFixed(CVS(cur.CurVendor.CheckoffRates.substr(4 * i, 4)), 4));
             }
         },
     });
@@ -96,7 +97,7 @@ void FrmCvene::ShowVendor() {
 
 int FrmCvene::CommodityNumber(int row) const {
     const std::string& text = commodities[row]->Text();
-    return TrimBoth(text).empty() ? 0 : FindListSlot(CommodityKeyList, text);
+    return TrimBoth(text).empty() ? 0 : FindListSlot(cur.CommodityKeyList, text);
 }
 
 void FrmCvene::RefuseCommodity(int row) {
@@ -114,11 +115,11 @@ void FrmCvene::CheckCommodity(int row) {
 }
 
 void FrmCvene::ReadNameAndAmounts(GuardedSteps& step) {
-    step([&] { CurVendor.VendorName = PadRight(TrimBoth(txtName.Text()), 32); });
-    step([&] { CurVendor.VendorAddress = PadRight(TrimBoth(txtAdres.Text()), 32); });
-    step([&] { CurVendor.VendorCityStateZip = PadRight(TrimBoth(txtCsz.Text()), 32); });
-    int32_t* cents[5] = {&CurVendor.YtdAmount, &CurVendor.YtdPaid, &CurVendor.PtdAmount, &CurVendor.PtdPaid,
-                         &CurVendor.Outstanding};
+    step([&] { cur.CurVendor.VendorName = PadRight(TrimBoth(txtName.Text()), 32); });
+    step([&] { cur.CurVendor.VendorAddress = PadRight(TrimBoth(txtAdres.Text()), 32); });
+    step([&] { cur.CurVendor.VendorCityStateZip = PadRight(TrimBoth(txtCsz.Text()), 32); });
+    int32_t* cents[5] = {&cur.CurVendor.YtdAmount, &cur.CurVendor.YtdPaid, &cur.CurVendor.PtdAmount, &cur.CurVendor.PtdPaid,
+                         &cur.CurVendor.Outstanding};
     for (int i = 0; i < 5; ++i) {
         step([&] { *cents[i] = CLng(Val(amounts[i]->Text()) * 100); });
     }
@@ -136,18 +137,18 @@ void FrmCvene::Save() {
         int slot = 0;
         int added = 0;
         GuardedSteps step(ErrorTrap);
-        step([&] { CurVendor.VendorId = PadRight(id, 8); });
+        step([&] { cur.CurVendor.VendorId = PadRight(id, 8); });
         ReadNameAndAmounts(step);
         for (int i = 0; i < 5; ++i) {
-            step([&] { CurVendor.CheckoffRates.replace(4 * i, 4, MKS(CSng(Val(checkoffs[i]->Text())))); });
-            step([&] { CurVendor.CommodityNumbers[i] = static_cast<char>(CommodityNumber(i)); });
+            step([&] { cur.CurVendor.CheckoffRates.replace(4 * i, 4, MKS(CSng(Val(checkoffs[i]->Text())))); });
+            step([&] { cur.CurVendor.CommodityNumbers[i] = static_cast<char>(CommodityNumber(i)); });
         }
         step([&] { FindOrAddVendorSlot(folder(), id, slot, added); });
         if (slot == 0) {
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         } else {
-            step([&] { VendorRecNo = slot; });
-            step([&] { PutVendor(folder()); });
+            step([&] { cur.VendorRecNo = slot; });
+            step([&] { PutVendor(folder(), cur); });
         }
     }
     ClearScreen();

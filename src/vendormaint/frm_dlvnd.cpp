@@ -1,9 +1,11 @@
 #include "vendormaint/frm_dlvnd.h"
 
+#include "common/commodity/current_records.h"
 #include "common/trap/error_trap.h"
 #include "common/records/slot_index.h"
 #include "common/records/step_file.h"
 #include "common/text/text_helpers.h"
+#include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
@@ -13,7 +15,7 @@
 namespace corvane {
 
 FrmDlvnd::FrmDlvnd(Application& app, FrmCvene& screen)
-    : Form(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen) {
+    : Form(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen), cur(screen.cur) {
     SetControlBox(false);
     SetMovable(false);
     CSOptList1.SetLayout({{optYes}, {optNo}});
@@ -48,7 +50,7 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     // typed without a look-up, or a slot the save has since moved to, would free another
     // vendor's slot (or write record 0).
     if (TrimBoth(screen_.txtId.Text()) != screen_.LoadedVendorId || screen_.LoadedVendorId.empty() ||
-        VendorRecNo < 1) {
+        cur.VendorRecNo < 1) {
         Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
         return false;
     }
@@ -56,7 +58,7 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     StepFile index;
     GuardedSteps step(ErrorTrap);
     step([&] { screen_.txtId.SetText(""); });
-    step([&] { CurVendor.VendorId = PadRight(TrimBoth(screen_.txtId.Text()), 8); });
+    step([&] { cur.CurVendor.VendorId = PadRight(TrimBoth(screen_.txtId.Text()), 8); });
     screen_.ReadNameAndAmounts(step);
     step([&] { indexed_at = FindVendorRecord(folder, screen_.LoadedVendorId); });
     if (indexed_at == 0) {
@@ -64,7 +66,7 @@ bool FrmDlvnd::DeleteLoadedVendor() {
         Refuse("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         return false;
     }
-    if (indexed_at != VendorRecNo) {
+    if (indexed_at != cur.VendorRecNo) {
         // Deleted and entered again elsewhere: the loaded slot may now be another vendor's.
         Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
         return false;
@@ -72,9 +74,9 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     step([&] {
         index.Open(DataFile(folder, "VENDLIST.DAT"), kIdSlotLength, Access::ReadWrite, Share::LockWrite);
     });
-    step([&] { index->Put(VendorRecNo, FreeSlot(kIdSlotLength - 1)); });
+    step([&] { index->Put(cur.VendorRecNo, FreeSlot(kIdSlotLength - 1)); });
     step([&] { index.Close(); });
-    step([&] { PutVendor(folder); });
+    step([&] { PutVendor(folder, cur); });
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 class FrmCvene;
 
 class FrmDlvnd : public Form {
@@ -30,6 +32,7 @@ private:
     void Refuse(const std::string& prompt, const std::string& title);
 
     FrmCvene& screen_;
+    CurrentRecords& cur;
 };
 
 }  // namespace corvane

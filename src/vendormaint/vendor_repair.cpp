@@ -44,6 +44,7 @@ void RepairVendorFile(const std::string& folder) {
     size_t indexed = 0;
     std::set<std::string> ids_in_use;
     float counter = kFirstNumber;
+    VendorRecord vendor;
 
     GuardedSteps step(ErrorTrap);
     step([&] { vendors.Open(DataFile(folder, kVendorFile), VendorRecord::kLength, Access::ReadWrite, Share::Shared); });
@@ -73,9 +74,9 @@ void RepairVendorFile(const std::string& folder) {
         int r = 0;
         step([&] { r = CInt(CVS(key.substr(kIdWidth, 4))); });
         if (r < 1) continue;
-        step([&] { CurVendor = DecodeRecord<VendorRecord>(vendors->Get(r)); });
+        step([&] { vendor = DecodeRecord<VendorRecord>(vendors->Get(r)); });
         step([&] {
-            std::string id = CleanText(CurVendor.VendorId);
+            std::string id = CleanText(vendor.VendorId);
             if (id.empty()) {
                 do {
                     id = TrimBoth(Str(counter));
@@ -83,19 +84,19 @@ void RepairVendorFile(const std::string& folder) {
                 } while (ids_in_use.count(id) > 0);
                 ids_in_use.insert(id);
             }
-            CurVendor.VendorId = PadRight(id, int{kIdWidth});
+            vendor.VendorId = PadRight(id, int{kIdWidth});
         });
         step([&] {
-            CurVendor.VendorName = PadRight(CleanText(CurVendor.VendorName), 32);
-            CurVendor.VendorAddress = PadRight(CleanText(CurVendor.VendorAddress), 32);
-            CurVendor.VendorCityStateZip = PadRight(CleanText(CurVendor.VendorCityStateZip), 32);
+            vendor.VendorName = PadRight(CleanText(vendor.VendorName), 32);
+            vendor.VendorAddress = PadRight(CleanText(vendor.VendorAddress), 32);
+            vendor.VendorCityStateZip = PadRight(CleanText(vendor.VendorCityStateZip), 32);
         });
         step([&] {
-            CurVendor.CommodityNumbers = Nuls(5);
-            CurVendor.CheckoffRates.clear();
-            for (int k = 0; k < 5; ++k) CurVendor.CheckoffRates += MKS(0.0f);
+            vendor.CommodityNumbers = Nuls(5);
+            vendor.CheckoffRates.clear();
+            for (int k = 0; k < 5; ++k) vendor.CheckoffRates += MKS(0.0f);
         });
-        step([&] { vendors->Put(r, EncodeRecord(CurVendor)); });
+        step([&] { vendors->Put(r, EncodeRecord(vendor)); });
     }
     step([&] { CloseAllFiles(); });
     if (!step.left()) RebuildVendorList(folder);

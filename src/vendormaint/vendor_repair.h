@@ -9,8 +9,8 @@ namespace corvane {
 // the ID, name, address and city, state and zip become blanks and the four are trimmed; a record
 // whose ID is then empty is given the next number from 80000 on that no record uses as its ID;
 // its commodities and check-off rates are cleared (amounts and the last 8 bytes stay). Records
-// whose slot is free are left as they are. Ends with RebuildVendorList. Works through the shared
-// vendor record (CurVendor). VENDOR.DAT is held exclusively while records are rewritten. Errors
+// whose slot is free are left as they are. Ends with RebuildVendorList.
+// VENDOR.DAT is held exclusively while records are rewritten. Errors
 // go to the error trap; after a "Continue" the repair goes on with its next step.
 void RepairVendorFile(const std::string& folder);
 

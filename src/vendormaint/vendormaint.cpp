@@ -1,6 +1,5 @@
 #include "vendormaint/vendormaint.h"
 
-#include "common/commodity/current_records.h"
 
 namespace corvane {
 
@@ -9,8 +8,6 @@ VendorMaint::VendorMaint(Application& application)
       frmCvene(application, *this),
       frmDlvnd(application, frmCvene),
       popVEND4(application, "popVEND4", kVendorMaster, {&frmCvene.txtId, nullptr, &frmCvene.txtName}) {
-    // The shared record numbers, records and key lists start empty for each run of the program.
-    ResetCurrentRecords();
 }
 
 }  // namespace corvane

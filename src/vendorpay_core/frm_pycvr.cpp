@@ -13,7 +13,7 @@ constexpr double kGridFontSize = 16;
 }  // namespace
 
 FrmPycvr::FrmPycvr(Application& app, VendorPayment& program, const PaymentEdition& edition)
-    : Form(app, "frmPycvr", "PAY COMMODITY VENDORS"), program_(program), edition_(edition) {
+    : Form(app, "frmPycvr", "PAY COMMODITY VENDORS"), program_(program), edition_(edition), cur(program.records) {
     SetControlBox(false);
     LayOut();
     WireWalk();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/commodity/current_records.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
 #include "common/ledger/ledger_accounts.h"
@@ -127,6 +128,9 @@ private:
 
     VendorPayment& program_;
     const PaymentEdition& edition_;
+
+public:
+    CurrentRecords& cur;  // the program's current records
 };
 
 }  // namespace corvane

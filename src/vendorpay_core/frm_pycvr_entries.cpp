@@ -121,9 +121,7 @@ void FrmPycvr::LookUpTicket() {
                    "TOO MANY TICKETS");
             return;
         }
-        int slot = 0, mode = 0;
-        std::string number = txtTck.Text(), unused;
-        FindTicketSlot(folder(), slot, number, mode, 0, unused);
+        const int slot = FindTicket(folder(), txtTck.Text());
         State.TicketSlot = slot;
         if (slot == 0) {
             Refuse(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");

@@ -27,6 +27,7 @@ void FrmPycvr::ApplyOk() {
     request.system_record = SystemRecord;
     request.company = Company;
     request.fixed_accounts = FixedAccounts;
+    request.commodity_key_list = cur.CommodityKeyList;
     request.open_ticket_list = State.OpenTicketList;
     request.print_voucher = optVyes.Value();
     request.send_to_quicken = optIyes.Value();

@@ -46,7 +46,7 @@ void FrmPycvr::StartUp() {
         [&] { ReadSettings(); },
         [&] { Company = ReadCompanyLines(folder()); },
         [&] {
-            if (edition_.keeps_commodity_list) LoadCommodityList(folder());
+            if (edition_.keeps_commodity_list) LoadCommodityList(folder(), cur);
         },
         [&] { GetReportDefault(static_cast<int16_t>(edition_.report_number)); },
         [&] {

@@ -26,7 +26,7 @@ public:
         batch_.clear();
         for (size_t i = 0; i < tickets.size(); ++i) {
             std::string account = ReadLedgerAccount(folder_, request.edition->commodity_accounts_file,
-                                                    PaymentAccountRecord(TicketCommodityNumber(tickets[i])));
+                                                    PaymentAccountRecord(TicketCommodityNumber(request.commodity_key_list, tickets[i])));
             if (!IsUsableLedgerAccount(account)) account = Fixed(request, kFallbackDebitAccount);
             AddLedgerAmount(batch_, account, "D", EntryCents(request.entries[i].amount));
         }
@@ -61,8 +61,10 @@ public:
     void Write() override {
         if (!active_) return;
         double cash = 0;
-        PostLedgerBatch(folder_, batch_, "A/P", date_, std::string(1, bank_), reference_, name_, "", cash);
-        if (queue_) AppendCheckToBatch(ledger_folder_, bank_, setup_, check_, cash, CheckLineNo);
+        float check_line_no = 0;
+        PostLedgerBatch(folder_, batch_, "A/P", date_, std::string(1, bank_), reference_, name_, "", cash,
+                        check_line_no);
+        if (queue_) AppendCheckToBatch(ledger_folder_, bank_, setup_, check_, cash, check_line_no);
     }
 
 private:

@@ -25,9 +25,8 @@ public:
 std::unique_ptr<PaymentBooksWriter> MakeLedgerBooks();
 std::unique_ptr<PaymentBooksWriter> MakeQuickenBooks();
 
-// The commodity number of a ticket's commodity in the program's commodity key list (0 when it
-// is not there) and the record of its payment account in COMMACCT.DAT or QCOMMACT.DAT.
-int TicketCommodityNumber(const TicketRecord& ticket);
+// The commodity number of a ticket's commodity in a commodity key list (0 when it is not there) and the record of its payment account in COMMACCT.DAT or QCOMMACT.DAT.
+int TicketCommodityNumber(const std::string& commodity_key_list, const TicketRecord& ticket);
 inline int PaymentAccountRecord(int commodity) { return 3 * commodity + 2; }
 
 // Cents of an amount in currency units, a half to the even cent.

@@ -80,7 +80,9 @@ char SystemFlag(const std::string& system_record, int position) {
 
 int32_t EntryCents(double amount) { return CLng(amount * 100); }
 
-int TicketCommodityNumber(const TicketRecord& ticket) { return FindListSlot(CommodityKeyList, ticket.CommodityId); }
+int TicketCommodityNumber(const std::string& commodity_key_list, const TicketRecord& ticket) {
+    return FindListSlot(commodity_key_list, ticket.CommodityId);
+}
 
 PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     PaymentOutcome outcome;

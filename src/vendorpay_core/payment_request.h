@@ -34,6 +34,7 @@ struct PaymentRequest {
     std::string system_record;    // SYSTEM.DAT record 1, 256 characters
     CompanyLines company;
     LedgerAccountTable fixed_accounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25
+    std::string commodity_key_list;     // the program's, as loaded at start-up (ledger edition)
     std::vector<std::string> open_ticket_list;  // the rows the ticket field last listed
     bool print_voucher = true;
     bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice

@@ -1,6 +1,5 @@
 #include "vendorpay_core/vendor_payment.h"
 
-#include "common/commodity/current_records.h"
 #include "platform/print/printer_list.h"
 
 namespace corvane {
@@ -15,7 +14,6 @@ VendorPayment::VendorPayment(Application& application, const PaymentEdition& pay
                PaymentDatePicker([this](const std::string& date) { frmPycvr.State.VoucherDate = date; })),
       printerSelection(application, PrinterSelectionStyleOf(payment_edition.printer_form), frmPycvr.txtPntr,
                        printer) {
-    ResetCurrentRecords();
     if (!edition.grid_resize) popVEND6.OnResize([] {});
     frmPycvr.SSCommand1.OnClick([this] { popTck1.Show(); });
     frmPycvr.SSCommand2.OnClick([this] { popVEND6.Show(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The vendor payment program, either edition: its screen, the ticket and vendor pop-ups, the
 // date picker and the default printer selection.
+#include "common/commodity/current_records.h"
 #include "common/settings/default_printer.h"
 #include "lookups/date_picker.h"
 #include "lookups/id_pick_list.h"
@@ -20,6 +21,7 @@ public:
 
     Application& app;
     const PaymentEdition& edition;
+    CurrentRecords records;  // the commodity key list the payment's accounts are found by
     FrmPycvr frmPycvr;
     PopTck1 popTck1;
     IdPickList popVEND6;

@@ -1,6 +1,6 @@
 #pragma once
-// A test with a fresh data folder, a yard builder on it and the program's shared record values
-// back at their start state.
+// A test with a fresh data folder, a yard builder on it and a program's current records at their
+// start state.
 #include <gtest/gtest.h>
 
 #include "common/commodity/current_records.h"
@@ -13,11 +13,8 @@ namespace corvane {
 
 class YardTest : public ::testing::Test {
 protected:
-    YardTest() : yard(dir.path()) { ResetCurrentRecords(); }
-    ~YardTest() override {
-        CloseAllFiles();
-        ResetCurrentRecords();
-    }
+    YardTest() : yard(dir.path()) {}
+    ~YardTest() override { CloseAllFiles(); }
     const std::string& folder() const { return dir.path(); }
     std::string Raw(const std::string& file, int length, int64_t record) const {
         return yard.ReadRecordBytes(file, length, record);
@@ -25,6 +22,7 @@ protected:
 
     TempFolder dir;
     YardBuilder yard;
+    CurrentRecords cur;
 };
 
 }  // namespace corvane

@@ -20,7 +20,7 @@ protected:
         yard.PutCommodityAt(5, MakeCommodity("B2", "ALFALFA HAY"));
         yard.PutCommodityAt(7, MakeCommodity("9", "SOYBEAN MEAL 44%"));
         yard.PutCommodityAt(8, MakeCommodity("12AB", "CORN GLUTEN FEED"));
-        LoadCommodityList(folder());
+        LoadCommodityList(folder(), cur);
     }
     // The ID column of a list, each ID trimmed.
     static std::vector<std::string> Ids(const Grid& grid) {
@@ -86,8 +86,8 @@ TEST_F(CommodityPickListTest, APickWritesTheIdAsListedLoadsTheCommodityAndMovesO
     Commodities();
     for (const Instance& in : kInstances) {
         SCOPED_TRACE(in.name);
-        ResetCurrentRecords();
-        LoadCommodityList(folder());
+        cur = CurrentRecords{};
+        LoadCommodityList(folder(), cur);
         tckt.lblComid.SetCaption("before");
         CommodityPickList& pop = Open(tckt.*in.button, screens.*in.pop);
         ASSERT_EQ(pop.SSDBGrid1.CellText(3, 0), "A1  ");
@@ -97,8 +97,8 @@ TEST_F(CommodityPickListTest, APickWritesTheIdAsListedLoadsTheCommodityAndMovesO
                                  std::string("gotfocus ") + in.next}));
         EXPECT_EQ((tckt.*in.field).Text(), "A1  ");  // not trimmed
         EXPECT_EQ(tckt.lblComid.Caption(), in.writes_name ? "WHEAT MIDDS     " : "before");
-        EXPECT_EQ(CommodityNo, 3);
-        EXPECT_EQ(CurCommodity.CommodityName, "WHEAT MIDDS     ");
+        EXPECT_EQ(cur.CommodityNo, 3);
+        EXPECT_EQ(cur.CurCommodity.CommodityName, "WHEAT MIDDS     ");
         EXPECT_FALSE(pop.IsLoaded());
     }
 }
@@ -136,13 +136,13 @@ TEST_F(CommodityPickListTest, AListedIdNoLongerInTheKeyListEmptiesTheFieldAndKee
     CommodityPickList& pop = Open(tckt.SSCommand4, screens.popComm4);
     // Commodity A1 is renumbered after the list was built and the screen reloads its key list.
     yard.PutCommodityAt(3, MakeCommodity("A2", "WHEAT MIDDS"));
-    LoadCommodityList(folder());
+    LoadCommodityList(folder(), cur);
     tckt.txtComm.SetText("TYPED");
     size_t m = Mark();
     driver.ChooseRow(pop.SSDBGrid1, 3);
     EXPECT_EQ(Log(m, {"msgbox", "unload", "gotfocus"}), (Lines{"gotfocus frmTckt.txtComm"}));
     EXPECT_EQ(tckt.txtComm.Text(), "");
-    EXPECT_EQ(CommodityNo, 0);
+    EXPECT_EQ(cur.CommodityNo, 0);
     EXPECT_TRUE(pop.IsLoaded());
     EXPECT_EQ(app.ActiveForm(), &tckt);
 }
@@ -154,7 +154,7 @@ TEST_F(CommodityPickListTest, CommoditiesBeyondTheListsRoomAreReportedOneByOneAn
         std::snprintf(id, sizeof id, "C%03d", i);
         yard.PutCommodityAt(i, MakeCommodity(id, "COMMODITY"));
     }
-    LoadCommodityList(folder());
+    LoadCommodityList(folder(), cur);
     driver.Answer(mb::Yes);
     driver.Answer(mb::Yes);
     CommodityPickList& pop = Open(tckt.SSCommand4, screens.popComm4);

@@ -33,8 +33,8 @@ protected:
         yard.AddContract(Contract("C400", "CORN", "NOBODY", "d", 100000, 0, 0));      // 4: vendor not on file
         yard.AddContract(Contract("C500", "CORN", "BOB", "D", 100000, 0, 0));         // 5: slot blanked below
         yard.AddContract(MakeContract("", "", ""));                                   // 6: a deleted contract
-        LoadCommodityList(folder());
-        LoadContractList(folder());
+        LoadCommodityList(folder(), cur);
+        LoadContractList(folder(), cur);
         yard.PutContractAt(5, MakeContract("", "", "")).WriteRecordBytes(
             "CONTRACT.DAT", ContractRecord::kLength, 5, EncodeRecord(Contract("C500", "CORN", "BOB", "D", 1, 0, 0)));
         tckt.Show();
@@ -94,12 +94,12 @@ TEST_F(ContractPickListTest, APickFillsTheTicketScreenAndFocusesTheCommodity) {
     EXPECT_TRUE(tckt.txtComm.HasFocus());
     EXPECT_FALSE(pop.IsLoaded());
     EXPECT_EQ(tckt.LastContractSlot, 2);
-    EXPECT_EQ(ContractSlot, 2);
-    EXPECT_EQ(CurContract.ContractId, "C100     ");
-    EXPECT_EQ(VendorRecNo, 1);
-    EXPECT_EQ(CommodityNo, 1);
-    EXPECT_EQ(CurCommodity.CommodityId, "CORN");
-    EXPECT_EQ(ShrinkPayTable[0], 3);
+    EXPECT_EQ(cur.ContractSlot, 2);
+    EXPECT_EQ(cur.CurContract.ContractId, "C100     ");
+    EXPECT_EQ(cur.VendorRecNo, 1);
+    EXPECT_EQ(cur.CommodityNo, 1);
+    EXPECT_EQ(cur.CurCommodity.CommodityId, "CORN");
+    EXPECT_EQ(cur.ShrinkPayTable[0], 3);
     EXPECT_EQ(OpenFileCount(), 0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ContractPickListTest, RefusedPicksEmptyTheContractAndFillNothing) {
         tckt.txtComm.SetText("WHT");
         tckt.txtVend.SetText("VEND");
         tckt.LastContractSlot = 7;
-        CommodityNo = 9;
+        cur.CommodityNo = 9;
         const Lines before = Screen();
         driver.Answer(mb::OK);
         size_t m = Mark();
@@ -180,7 +180,7 @@ TEST_F(ContractPickListTest, RefusedPicksEmptyTheContractAndFillNothing) {
         EXPECT_EQ(Screen(), after);
         EXPECT_EQ(app.FocusedControl()->FullName(), c.focus);
         EXPECT_EQ(tckt.LastContractSlot, 7);
-        EXPECT_EQ(CommodityNo, 9);
+        EXPECT_EQ(cur.CommodityNo, 9);
         EXPECT_FALSE(pop.IsLoaded());
         EXPECT_EQ(OpenFileCount(), 0);
     }

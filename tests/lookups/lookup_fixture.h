@@ -1,5 +1,5 @@
 #pragma once
-// A pick-list test: a fresh data folder with the standard settings, the shared record values at
+// A pick-list test: a fresh data folder with the standard settings, the current records at
 // their start state, and the asking screens with their lists, driven headless.
 #include <gtest/gtest.h>
 
@@ -20,14 +20,10 @@ namespace corvane {
 class LookupTest : public ::testing::Test {
 protected:
     LookupTest() : yard(dir.path()) {
-        ResetCurrentRecords();
         yard.StandardSettings();
         app.SetDataFolder(dir.path());
     }
-    ~LookupTest() override {
-        CloseAllFiles();
-        ResetCurrentRecords();
-    }
+    ~LookupTest() override { CloseAllFiles(); }
 
     const std::string& folder() const { return dir.path(); }
 
@@ -57,6 +53,7 @@ protected:
     HeadlessDriver driver{app};
     asking::AskingScreens screens{app};
     asking::TicketScreen& tckt = screens.frmTckt;
+    CurrentRecords& cur = screens.records;
 };
 
 using Lines = std::vector<std::string>;

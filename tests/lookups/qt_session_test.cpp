@@ -60,7 +60,6 @@ Result Finish(Application& app, asking::AskingScreens& s) {
              {t.txtCnt.Text(), t.txtComm.Text(), t.lblComid.Caption(), t.txtVend.Text(), t.lblAcid.Caption(),
               t.txtShip.Text(), t.txtCinv.Text(), t.lblBal.Caption(), app.FocusedControl()->FullName()}};
     CloseAllFiles();
-    ResetCurrentRecords();
     return r;
 }
 
@@ -69,7 +68,6 @@ template <class MakeDriver>
 Result InSmallYard(MakeDriver make_driver) {
     TempFolder dir;
     SmallYard(dir.path());
-    ResetCurrentRecords();
     Application app;
     app.SetDataFolder(dir.path());
     auto driver = make_driver(app);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/commodity/commodity_activity.h"
+#include "common/commodity/current_records.h"
 #include "common/text/day_numbers.h"
 #include "support/demo_dice.h"
 #include "support/demo_lots.h"
@@ -93,6 +94,7 @@ struct Party {
 }  // namespace
 
 DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize size) {
+    CurrentRecords cur;  // the activity posting reads the commodity into it
     const bool large = size == YardSize::Large;
     const int commodity_count = large ? 12 : 4;
     const int vendor_count = large ? 120 : 6;
@@ -345,7 +347,7 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
 
         yard.PutTicketAt(i + 1, t);
         yard.PutCommodityRecord(c, commodity);
-        PostCommodityActivity(folder, inv * 100, landed, static_cast<int16_t>(c), DayNumber(date_text), date_text);
+        PostCommodityActivity(folder, cur, inv * 100, landed, static_cast<int16_t>(c), DayNumber(date_text), date_text);
     }
     if (!rolled) roll_period();
 

@@ -31,10 +31,7 @@ void BuildScenarioYard(YardBuilder& yard);
 class TickEntryTest : public ::testing::Test {
 protected:
     TickEntryTest() : yard(dir.path()) { app.SetDataFolder(dir.path()); }
-    ~TickEntryTest() override {
-        CloseAllFiles();
-        ResetCurrentRecords();
-    }
+    ~TickEntryTest() override { CloseAllFiles(); }
 
     // Runs scenarios/<name>.scn: the answers at its top serve the start-up's message boxes, then
     // the program starts and the rest of the script drives it. Fails the test with the runner's
@@ -57,6 +54,7 @@ protected:
     HeadlessDriver driver{app};
     TickEntry program{app};
     FrmTckt& screen = program.frmTckt;
+    CurrentRecords& cur = program.records;
 };
 
 }  // namespace corvane::testing

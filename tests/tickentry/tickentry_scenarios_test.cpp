@@ -61,7 +61,7 @@ TEST_F(TickEntryTest, EnterAndEscWalkTheFields) {
 TEST_F(TickEntryTest, EveryKeyFieldRefusesWhatIsNotOnFile) {
     BuildScenarioYard(yard);
     RunScript("key_refusals");
-    EXPECT_EQ(ShipperRecNo, 1);
+    EXPECT_EQ(cur.ShipperRecNo, 1);
     std::vector<std::string> titles;
     for (const ShownBox& box : driver.Boxes()) {
         titles.push_back(box.title);
@@ -77,14 +77,14 @@ TEST_F(TickEntryTest, EveryKeyFieldRefusesWhatIsNotOnFile) {
 TEST_F(TickEntryTest, AContractFillsItsCommodityVendorAndLabels) {
     BuildScenarioYard(yard);
     RunScript("contract_fill");
-    EXPECT_EQ(ContractSlot, 5);
+    EXPECT_EQ(cur.ContractSlot, 5);
     EXPECT_EQ(screen.LastContractSlot, 5);
 }
 
 TEST_F(TickEntryTest, ThePickListsFillTheScreen) {
     BuildScenarioYard(yard);
     RunScript("pick_lists");
-    EXPECT_EQ(ShipperRecNo, 1);
+    EXPECT_EQ(cur.ShipperRecNo, 1);
     EXPECT_EQ(screen.LastContractSlot, 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(TickEntryTest, TheWorkedTicketThroughTheScreen) {
     // The last pass was with a vendor that has no checkoff on corn.
     EXPECT_EQ(f.TicketCheckoff, 0);
     EXPECT_EQ(f.CheckoffRate, 0);
-    EXPECT_EQ(VendorRecNo, 2);
+    EXPECT_EQ(cur.VendorRecNo, 2);
 }
 
 TEST_F(TickEntryTest, NegativeWeightsAndAContractWithoutPrice) {

@@ -53,17 +53,17 @@ const StartCase kStartCases[] = {
     {"price flag N", [](YardBuilder& y) { y.PriceLock("N"); },
      [](FrmTckt& s) {
          EXPECT_EQ(s.lblAlter.Caption(), "COMMODITY PRICE WILL NOT CHANGE");
-         EXPECT_EQ(PriceLockFlag, "N");
+         EXPECT_EQ(s.cur.PriceLockFlag, "N");
      }},
     {"lower-case n", [](YardBuilder& y) { y.PriceLock("n"); },
      [](FrmTckt& s) {
          EXPECT_EQ(s.lblAlter.Caption(), "COMMODITY PRICE WILL CHANGE");
-         EXPECT_EQ(PriceLockFlag, "Y");
+         EXPECT_EQ(s.cur.PriceLockFlag, "Y");
      }},
     {"NUL price flag", [](YardBuilder& y) { y.WriteRecordBytes("COMLOCK.DAT", 128, 1, std::string(128, '\0')); },
      [](FrmTckt& s) {
          EXPECT_EQ(s.lblAlter.Caption(), "COMMODITY PRICE WILL CHANGE");
-         EXPECT_EQ(PriceLockFlag, "Y");
+         EXPECT_EQ(s.cur.PriceLockFlag, "Y");
      }},
     {"period ends on the processing date", [](YardBuilder& y) { y.Dates("03-17-11", "03-01-11", "03-17-11"); },
      [](FrmTckt& s) {

@@ -252,11 +252,11 @@ TEST_F(TicketSaveTest, LeavingTheInvoiceTwiceCountsTheTicketOnce) {
     yard.PutCommodityRecord(1, corn);
     Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\nclick txtInvce\nclick txtCinv\n"
                                         "click txtInvce\nclick txtCinv\nexpect-focus txtCinv\n");
-    EXPECT_DOUBLE_EQ(CurCommodity.InventoryQuantity, 20000000 + 4825000.0);
-    EXPECT_DOUBLE_EQ(CurCommodity.PurchasedQuantity[0], 4825000.0);
+    EXPECT_DOUBLE_EQ(cur.CurCommodity.InventoryQuantity, 20000000 + 4825000.0);
+    EXPECT_DOUBLE_EQ(cur.CurCommodity.PurchasedQuantity[0], 4825000.0);
     EXPECT_FALSE(program.frmChnge.IsLoaded());
     EXPECT_NEAR(screen.Price.VerifiedCost, 2.6636f, 0.0001f);
-    EXPECT_EQ(CurCommodity.UnitCost, CLng(screen.Price.VerifiedCost * 10000.0));
+    EXPECT_EQ(cur.CurCommodity.UnitCost, CLng(screen.Price.VerifiedCost * 10000.0));
 }
 
 // The Alter Price button switches the stored flag; a flag never set (a NUL) counts as Yes, so
@@ -269,7 +269,7 @@ TEST_F(TicketSaveTest, AlterPriceSwitchesTheStoredFlag) {
     EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "Y" + lock.substr(1));
     Run("click cmdAlter\nexpect lblAlter \"COMMODITY PRICE WILL NOT CHANGE\"\n");
     EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "N" + lock.substr(1));
-    EXPECT_EQ(PriceLockFlag, "N");
+    EXPECT_EQ(cur.PriceLockFlag, "N");
     Run("click cmdAlter\nexpect lblAlter \"COMMODITY PRICE WILL CHANGE\"\n");
     EXPECT_EQ(Record("COMLOCK.DAT", 128, 1), "Y" + lock.substr(1));
 }

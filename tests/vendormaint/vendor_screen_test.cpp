@@ -207,7 +207,7 @@ TEST_F(VendorScreen, StartUpNeedsAConvertedContractIndex) {
             EXPECT_EQ(fresh.driver.Boxes()[0].title, "COMMODITY CONTRACT CONVERSION");
             EXPECT_EQ(fresh.driver.Boxes()[0].style, 272);
         } else {
-            EXPECT_EQ(CommodityKeyList, "CORN:MILO:HAY :    :") << c.bytes;
+            EXPECT_EQ(fresh.program.records.CommodityKeyList, "CORN:MILO:HAY :    :") << c.bytes;
         }
         EXPECT_EQ(OpenFileCount(), 0);
     }

@@ -161,7 +161,6 @@ TEST_F(LedgerPaymentTest, TheOkRefusesBeforeItWritesAnything) {
         EXPECT_EQ(RecordFile(y.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Default).RecordCount(), 1);
         EXPECT_FALSE(std::filesystem::exists(y.ledger_folder() + "BATCHA.DAT"));
         CloseAllFiles();
-        ResetCurrentRecords();
     }
 }
 

@@ -114,7 +114,6 @@ protected:
     }
     ~PaymentTest() override {
         CloseAllFiles();
-        ResetCurrentRecords();
     }
 
     void BuildYard(char interfaced = 'Y', char queue = 'Y') { BuildPaymentYard(yard, interfaced, queue); }

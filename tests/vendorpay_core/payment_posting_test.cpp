@@ -2,7 +2,7 @@
 // the payments the screen never hands over but the Ok still refuses.
 #include <gtest/gtest.h>
 
-#include "common/commodity/commodity_files.h"
+#include "common/commodity/current_records.h"
 #include "payment_fixture.h"
 #include "support/raw_bytes.h"
 #include "vendorpay_core/payment_posting.h"
@@ -19,6 +19,7 @@ protected:
         r.vendor_key = "AGRI    ";
         r.entries = std::move(entries);
         r.payment_amount = amount;
+        r.commodity_key_list = cur.CommodityKeyList;
         r.check_text = "7001";
         r.date_text = "03-17-2011";
         r.system_record = yard.ReadRecordBytes("SYSTEM.DAT", 256, 1);
@@ -26,12 +27,14 @@ protected:
         r.print_voucher = false;
         return r;
     }
+
+    CurrentRecords cur;
 };
 
 TEST_F(PaymentPostingTest, AHalfCentGoesToTheEvenCentAndOneCommodityMakesOneDebit) {
     BuildYard('Y', 'N');
     yard.AddTicket(PaymentTicket("2004", "AGRI    ", "CORN", 5000, 0));
-    LoadCommodityList(dir.path());
+    LoadCommodityList(dir.path(), cur);
     const PaymentOutcome outcome = ApplyPayment(Request({{"2001    ", 1, 0.125}, {"2004    ", 4, 20.0}}, 20.125));
     ASSERT_FALSE(outcome.refusal) << outcome.refusal->prompt;
     EXPECT_EQ(RawLong(Record("TICKET.DAT", 164, 1), 110), 12);
@@ -44,7 +47,7 @@ TEST_F(PaymentPostingTest, AHalfCentGoesToTheEvenCentAndOneCommodityMakesOneDebi
 
 TEST_F(PaymentPostingTest, EntriesThatNameNoTicketOfTheVendorAreRefusedWithNothingWritten) {
     BuildYard();
-    LoadCommodityList(dir.path());
+    LoadCommodityList(dir.path(), cur);
     const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
     struct Case {
         PaymentRequest request;

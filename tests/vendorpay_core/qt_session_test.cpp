@@ -51,7 +51,6 @@ Result InPaymentYard(MakeDriver make_driver) {
     BuildPaymentYard(yard);
     ScopedRecordingPrintServices printers;
     printers.SetPrinters({"yard-office"});
-    ResetCurrentRecords();
     Application app;
     app.SetDataFolder(dir.path());
     auto driver = make_driver(app);
@@ -64,7 +63,6 @@ Result InPaymentYard(MakeDriver make_driver) {
              RecordFile(yard.ledger_folder() + "BATCHA.DAT", 128 * 34, Access::Read, Share::Default).Get(1)};
     EXPECT_EQ(printers.page_documents().size(), 1u);
     CloseAllFiles();
-    ResetCurrentRecords();
     return r;
 }
 

@@ -81,7 +81,6 @@ TEST_F(QuickenPaymentTest, TheChoiceNoOrTheInterfaceOffLeaveTheFileUntouched) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() + "QCOMVPAY.IIF"));
         EXPECT_EQ(RawLong(y.ReadRecordBytes("TICKET.DAT", 164, 1), 110), 11900);
         CloseAllFiles();
-        ResetCurrentRecords();
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "common/commodity/commodity_files.h"
+#include "common/commodity/current_records.h"
 #include "payment_fixture.h"
 #include "vendorpay_core/payment_posting.h"
 #include "support/raw_bytes.h"
@@ -50,12 +50,14 @@ TEST(TwoWorkstations, PayVendorsAtOnceWithoutLosingOrDoublingAnything) {
     for (int v = 0; v < 2; ++v) {
         const pid_t pid = fork();
         if (pid == 0) {
-            LoadCommodityList(dir.path());
+            CurrentRecords cur;
+            LoadCommodityList(dir.path(), cur);
             bool ok = true;
             for (int i = 0; i < kPayments; ++i) {
                 // Tickets 4 to 19 were added after the three of the yard, alternating AGRI and BOB.
-                const PaymentRequest r = OnePayment(dir.path(), v + 1, v == 0 ? "AGRI    " : "BOB     ",
-                                                    (v == 0 ? 4000 : 4100) + i, 4 + 2 * i + v, 1000 * (v + 1) + i);
+                PaymentRequest r = OnePayment(dir.path(), v + 1, v == 0 ? "AGRI    " : "BOB     ",
+                                              (v == 0 ? 4000 : 4100) + i, 4 + 2 * i + v, 1000 * (v + 1) + i);
+                r.commodity_key_list = cur.CommodityKeyList;
                 ok = ok && !ApplyPayment(r).refusal;
             }
             _exit(ok ? 0 : 1);

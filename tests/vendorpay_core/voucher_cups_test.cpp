@@ -44,7 +44,6 @@ TEST(VoucherOnCups, ThePaymentsVoucherPrintsOnTheStoredDefaultPrinter) {
     EXPECT_NE(text.find("2001"), std::string::npos) << text;
     EXPECT_NE(text.find("VENDOR: AGRI SUPPLY"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "VOUCHER.RPT"));
-    ResetCurrentRecords();
 }
 
 }  // namespace

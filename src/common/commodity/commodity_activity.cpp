@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "common/commodity/commodity_activity.h"
 
 
@@ -29,7 +30,7 @@ std::string MonthKeyOf(const std::string& dateText) {
     return part(0, 3) + "01" + part(5, 3);
 }
 
-void PostCommodityActivity(const std::string& folder, double quantity, double cost, int16_t commodity,
+void PostCommodityActivity(const std::string& folder, CurrentRecords& cur, double quantity, double cost, int16_t commodity,
                            int16_t day, const std::string& dateText) {
     StepFile daily, nodes, months, totals;
     int slot = 0;
@@ -113,13 +114,13 @@ void PostCommodityActivity(const std::string& folder, double quantity, double co
                 node = static_cast<int32_t>(n + 1);
             }
         },
-        [&] { ReadRecordGuarded(folder, kCommodityForActivity, commodity, CurCommodity); },
+        [&] { ReadRecordGuarded(folder, kCommodityForActivity, commodity, cur.CurCommodity); },
         [&] {
             DayActivityRecord updated = day_node;
-            updated.UnitCost = CurCommodity.UnitCost;
-            updated.UnitPrice = CurCommodity.UnitPrice;
+            updated.UnitCost = cur.CurCommodity.UnitCost;
+            updated.UnitPrice = cur.CurCommodity.UnitPrice;
             updated.Quantity = CLng(day_node.Quantity + quantity);
-            updated.InventoryQuantity = CurCommodity.InventoryQuantity;
+            updated.InventoryQuantity = cur.CurCommodity.InventoryQuantity;
             updated.Cost = CLng(day_node.Cost + cost * 100);
             nodes->Put(node, EncodeRecord(updated));
         },

@@ -10,6 +10,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 // DLYPOINT.DAT, 16 bytes; records 1 to 90 are the day slots.
 struct DayPointerRecord {
     static constexpr int kLength = 16;
@@ -121,9 +123,9 @@ inline constexpr int kMonthChainLimit = 400;
 
 // Adds a receipt to the day's and the month's activity of a commodity: quantity in hundredths of
 // the quantity unit, cost in currency units, the commodity number, the day number of the ticket
-// date and the date as "MM-DD-YY". Overwrites CurCommodity with the commodity's stored record.
+// date and the date as "MM-DD-YY". Overwrites cur.CurCommodity with the commodity's stored record.
 // Guarded by the error trap.
-void PostCommodityActivity(const std::string& folder, double quantity, double cost, int16_t commodity,
+void PostCommodityActivity(const std::string& folder, CurrentRecords& cur, double quantity, double cost, int16_t commodity,
                            int16_t day, const std::string& dateText);
 
 // The month key of a date text: characters 1 to 3, "01", characters 6 to 8 ("03-17-11" gives

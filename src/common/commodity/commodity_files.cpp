@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "common/commodity/commodity_files.h"
 
 #include "common/trap/error_trap.h"
@@ -17,45 +18,45 @@ constexpr RecordPlace kPriceLockRead{"COMLOCK.DAT", kPriceLockLength, Access::Re
 constexpr RecordPlace kPriceLockWrite{"COMLOCK.DAT", kPriceLockLength, Access::ReadWrite, Share::LockReadWrite};
 }  // namespace
 
-void LoadCommodityList(const std::string& folder) {
-    LoadKeyList(folder, kCommodityFile, CommodityRecord::kLength, 4, CommodityKeyList);
+void LoadCommodityList(const std::string& folder, CurrentRecords& cur) {
+    LoadKeyList(folder, kCommodityFile, CommodityRecord::kLength, 4, cur.CommodityKeyList);
 }
 
 int FindListSlot(const std::string& list, const std::string& key) {
     return EntryAtPosition(FindFrom1(list, SlotNeedle(key, 4)), 5);
 }
 
-void GetCommodity(const std::string& folder) { ReadRecordGuarded(folder, kCommodityRead, CommodityNo, CurCommodity); }
+void GetCommodity(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kCommodityRead, cur.CommodityNo, cur.CurCommodity); }
 
-void PutCommodity(const std::string& folder) { WriteRecordGuarded(folder, kCommodityWrite, CommodityNo, CurCommodity); }
+void PutCommodity(const std::string& folder, CurrentRecords& cur) { WriteRecordGuarded(folder, kCommodityWrite, cur.CommodityNo, cur.CurCommodity); }
 
-void GetPriceLock(const std::string& folder) {
-    ReadRecordBytesGuarded(folder, kPriceLockRead, 1, [](const std::string& bytes) {
-        PriceLockRecord = bytes;
-        PriceLockFlag = bytes.substr(0, 1);
+void GetPriceLock(const std::string& folder, CurrentRecords& cur) {
+    ReadRecordBytesGuarded(folder, kPriceLockRead, 1, [&](const std::string& bytes) {
+        cur.PriceLockRecord = bytes;
+        cur.PriceLockFlag = bytes.substr(0, 1);
     });
 }
 
-void PutPriceLock(const std::string& folder) {
-    WriteRecordBytesGuarded(folder, kPriceLockWrite, 1, [] {
-        std::string record = PriceLockRecord;
+void PutPriceLock(const std::string& folder, CurrentRecords& cur) {
+    WriteRecordBytesGuarded(folder, kPriceLockWrite, 1, [&] {
+        std::string record = cur.PriceLockRecord;
         record.resize(kPriceLockLength, '\0');
-        if (!PriceLockFlag.empty()) record[0] = PriceLockFlag[0];
-        PriceLockRecord = record;
+        if (!cur.PriceLockFlag.empty()) record[0] = cur.PriceLockFlag[0];
+        cur.PriceLockRecord = record;
         return record;
     });
 }
 
-void LoadDockageTables(const std::string& folder) {
+void LoadDockageTables(const std::string& folder, CurrentRecords& cur) {
     StepFile dock;
-    DockageTable* tables[4] = {&ShrinkPayTable, &ShrinkInvTable, &TestWeightTable, &ForeignMatterTable};
+    DockageTable* tables[4] = {&cur.ShrinkPayTable, &cur.ShrinkInvTable, &cur.TestWeightTable, &cur.ForeignMatterTable};
     RunGuarded(ErrorTrap, {
         [&] { dock.Open(folder + "COMMDOCK.DAT", kDockageRecordLength, Access::ReadWrite,
                         Share::LockReadWrite); },
         [&] {
             for (int k = 1; k <= 4; ++k) {
                 RunGuarded(ErrorTrap, {[&] {
-                    std::string record = dock->Get(4 * static_cast<int64_t>(CommodityNo) + k);
+                    std::string record = dock->Get(4 * static_cast<int64_t>(cur.CommodityNo) + k);
                     DockageTable table;
                     for (int i = 0; i < 28; ++i) table[i] = CVS(record.substr(4 * i, 4));
                     *tables[k - 1] = table;

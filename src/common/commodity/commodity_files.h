@@ -3,7 +3,7 @@
 // and the four dockage tables of COMMDOCK.DAT.
 //
 // Every routine takes the data folder (ending in "/") and works on the program's shared values
-// below: the caller sets CommodityNo, then calls GetCommodity or PutCommodity, which read or
+// of the program's CurrentRecords (current_records.h): the caller sets CommodityNo, then calls GetCommodity or PutCommodity, which read or
 // write CurCommodity. The screens of the commodity programs call CommodityNo "CommoditySlot".
 #include <array>
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include "common/records/structure_record.h"
 
 namespace corvane {
+
+struct CurrentRecords;
 
 // COMMODS.DAT, 176 bytes; the record number is the commodity number (its key-list entry).
 // Money in cents, quantities in hundredths of the quantity unit.
@@ -71,35 +73,24 @@ using DockageTable = std::array<float, 28>;
 // COMMDOCK.DAT: 256-byte records; commodity c owns records 4c+1 to 4c+4, one table each.
 inline constexpr int kDockageRecordLength = 256;
 
-// The program's shared commodity values.
-extern std::string CommodityKeyList;  // 5-character entries, one blank entry at the end
-extern int CommodityNo;
-extern CommodityRecord CurCommodity;
-extern std::string PriceLockRecord;  // COMLOCK.DAT record 1 as last read, 128 characters
-extern std::string PriceLockFlag;    // its first character: "Y" = prices will change
-extern DockageTable ShrinkPayTable;      // table 1: moisture shrink for the paid weight
-extern DockageTable ShrinkInvTable;      // table 2: moisture shrink for the inventory weight
-extern DockageTable TestWeightTable;     // table 3: test-weight discount
-extern DockageTable ForeignMatterTable;  // table 4: foreign-matter discount
-
 // Rebuilds CommodityKeyList from COMMODS.DAT: each record's first 4 characters and ":", then
 // "    :". Guarded by the error trap.
-void LoadCommodityList(const std::string& folder);
+void LoadCommodityList(const std::string& folder, CurrentRecords& cur);
 
 // The entry number of key (cut or blank-padded to 4 characters) in a list of 5-character
 // entries, 0 if absent. A blank key finds the first blank entry. No error trap of its own.
 int FindListSlot(const std::string& list, const std::string& key);
 
 // Read / write CurCommodity at record CommodityNo. Guarded by the error trap.
-void GetCommodity(const std::string& folder);
-void PutCommodity(const std::string& folder);
+void GetCommodity(const std::string& folder, CurrentRecords& cur);
+void PutCommodity(const std::string& folder, CurrentRecords& cur);
 
 // COMLOCK.DAT record 1 into PriceLockRecord and PriceLockFlag; and back, with PriceLockFlag as
 // its first character. Guarded by the error trap.
-void GetPriceLock(const std::string& folder);
-void PutPriceLock(const std::string& folder);
+void GetPriceLock(const std::string& folder, CurrentRecords& cur);
+void PutPriceLock(const std::string& folder, CurrentRecords& cur);
 
 // The four dockage tables of commodity CommodityNo. Guarded by the error trap.
-void LoadDockageTables(const std::string& folder);
+void LoadDockageTables(const std::string& folder, CurrentRecords& cur);
 
 }  // namespace corvane

@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "common/commodity/contract_files.h"
 
 #include "common/trap/error_trap.h"
@@ -14,8 +15,8 @@ constexpr RecordPlace kContractPlace{kContractFile, ContractRecord::kLength, Acc
                                      Share::LockReadWrite};
 }  // namespace
 
-void LoadContractList(const std::string& folder) {
-    LoadKeyList(folder, kContractFile, ContractRecord::kLength, 9, ContractKeyList);
+void LoadContractList(const std::string& folder, CurrentRecords& cur) {
+    LoadKeyList(folder, kContractFile, ContractRecord::kLength, 9, cur.ContractKeyList);
 }
 
 void FindContractSlot(const std::string& folder, int& mode, std::string& key, int& slot, int flag) {
@@ -31,9 +32,16 @@ void FindContractSlot(const std::string& folder, int& mode, std::string& key, in
     });
 }
 
-void GetContract(const std::string& folder) { ReadRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
+int FindContract(const std::string& folder, const std::string& key) {
+    int mode = 0, slot = 0;
+    std::string sought = key;
+    FindContractSlot(folder, mode, sought, slot, 0);
+    return slot;
+}
 
-void PutContract(const std::string& folder) { WriteRecordGuarded(folder, kContractPlace, ContractSlot, CurContract); }
+void GetContract(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kContractPlace, cur.ContractSlot, cur.CurContract); }
+
+void PutContract(const std::string& folder, CurrentRecords& cur) { WriteRecordGuarded(folder, kContractPlace, cur.ContractSlot, cur.CurContract); }
 
 bool ContractIndexNeedsConversion(const std::string& folder) {
     RecordFile index(DataFile(folder, kContractIndex.file), kContractIndex.record_length, Access::ReadWrite,

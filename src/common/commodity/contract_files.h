@@ -11,6 +11,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 // CONTRACT.DAT, 128 bytes; record number = the contract's CONTLIST.DAT slot. Amounts in cents,
 // quantities and weights in hundredths.
 struct ContractRecord {
@@ -68,14 +70,9 @@ bool ContractIndexNeedsConversion(const std::string& folder);
 // The refusal shown then ("Err....Conversion needs to be done !!"); closes all files after it.
 void RefuseUnconvertedContractIndex();
 
-// The program's shared contract values.
-extern std::string ContractKeyList;  // 10-character entries, one blank entry at the end
-extern int ContractSlot;
-extern ContractRecord CurContract;
-
 // Rebuilds ContractKeyList from CONTRACT.DAT: each record's first 9 characters and ":", then
 // 9 blanks and ":". Guarded by the error trap.
-void LoadContractList(const std::string& folder);
+void LoadContractList(const std::string& folder, CurrentRecords& cur);
 
 // Finds key (cut or blank-padded to 9 characters) in CONTLIST.DAT and sets slot to its record
 // number, 0 when absent.
@@ -88,8 +85,12 @@ void LoadContractList(const std::string& folder);
 // error trap.
 void FindContractSlot(const std::string& folder, int& mode, std::string& key, int& slot, int flag);
 
+// The slot of the contract key (cut or blank-padded to 9 characters) in CONTLIST.DAT, 0 when
+// absent; a blank key finds the first free slot. Guarded by the error trap.
+int FindContract(const std::string& folder, const std::string& key);
+
 // Read / write CurContract at record ContractSlot. Guarded by the error trap.
-void GetContract(const std::string& folder);
-void PutContract(const std::string& folder);
+void GetContract(const std::string& folder, CurrentRecords& cur);
+void PutContract(const std::string& folder, CurrentRecords& cur);
 
 }  // namespace corvane

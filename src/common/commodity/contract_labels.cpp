@@ -33,9 +33,9 @@ ContractLabels ContractLabelsOf(const ContractRecord& contract) {
     return labels;
 }
 
-int ContractCommodityNo(const ContractRecord& contract) {
+int ContractCommodityNo(const ContractRecord& contract, const std::string& commodity_key_list) {
     const std::string& id = contract.CommodityId;
-    return TrimBoth(id).empty() ? 0 : FindListSlot(CommodityKeyList, id);
+    return TrimBoth(id).empty() ? 0 : FindListSlot(commodity_key_list, id);
 }
 
 }  // namespace corvane

@@ -22,9 +22,9 @@ struct ContractLabels {
 // pounds x 100 against the quantity delivered.
 ContractLabels ContractLabelsOf(const ContractRecord& contract);
 
-// The commodity number of the contract's commodity in CommodityKeyList, 0 when the contract
+// The commodity number of the contract's commodity in the commodity key list, 0 when the contract
 // names no commodity on file (a blank ID included): such a contract cannot be entered, as there
 // is no commodity record or dockage table to work a ticket out with.
-int ContractCommodityNo(const ContractRecord& contract);
+int ContractCommodityNo(const ContractRecord& contract, const std::string& commodity_key_list);
 
 }  // namespace corvane

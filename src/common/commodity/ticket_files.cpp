@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "common/commodity/ticket_files.h"
 
 #include "common/trap/error_trap.h"
@@ -26,23 +27,37 @@ void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo,
     });
 }
 
-int ClaimTicketSlot(const std::string& folder, const std::string& ticketNo, bool& on_file) {
-    int slot = 0;
-    bool entered = false;
-    ClaimSlot(folder, kTicketIndex, ticketNo, slot, entered);
-    on_file = slot > 0 && !entered;
+int FindTicket(const std::string& folder, const std::string& ticketNo) {
+    int slot = 0, mode = 0;
+    std::string key = ticketNo, unused;
+    FindTicketSlot(folder, slot, key, mode, 0, unused);
     return slot;
 }
 
-void GetTicket(const std::string& folder) { ReadRecord(folder, kTicketPlace, TicketSlot, CurTicket); }
+EnteredSlot EnterTicket(const std::string& folder, const std::string& ticketNo) {
+    EnteredSlot result;
+    bool entered = false;
+    ClaimSlot(folder, kTicketIndex, ticketNo, result.slot, entered);
+    result.entry = entered ? SlotEntry::Entered : result.slot > 0 ? SlotEntry::OnFile : SlotEntry::Full;
+    return result;
+}
 
-void PutTicket(const std::string& folder) { WriteRecord(folder, kTicketPlace, TicketSlot, CurTicket); }
+int ReplaceTicket(const std::string& folder, const std::string& ticketNo, const std::string& newTicketNo) {
+    int slot = 0, mode = 1;
+    std::string key = ticketNo, replacement = newTicketNo;
+    FindTicketSlot(folder, slot, key, mode, 1, replacement);
+    return slot;
+}
 
-void GetNextTicket(const std::string& folder) { ReadRecord(folder, kNextTicketPlace, 1, NextTicketRec); }
+void GetTicket(const std::string& folder, CurrentRecords& cur) { ReadRecord(folder, kTicketPlace, cur.TicketSlot, cur.CurTicket); }
 
-void BumpNextTicket(const std::string& folder) {
-    NextTicketRec.NextTicket = CLng(int64_t{NextTicketRec.NextTicket} + 1);
-    WriteRecord(folder, kNextTicketPlace, 1, NextTicketRec);
+void PutTicket(const std::string& folder, CurrentRecords& cur) { WriteRecord(folder, kTicketPlace, cur.TicketSlot, cur.CurTicket); }
+
+void GetNextTicket(const std::string& folder, CurrentRecords& cur) { ReadRecord(folder, kNextTicketPlace, 1, cur.NextTicketRec); }
+
+void BumpNextTicket(const std::string& folder, CurrentRecords& cur) {
+    cur.NextTicketRec.NextTicket = CLng(int64_t{cur.NextTicketRec.NextTicket} + 1);
+    WriteRecord(folder, kNextTicketPlace, 1, cur.NextTicketRec);
 }
 
 }  // namespace corvane

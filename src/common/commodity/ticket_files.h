@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records/slot_index.h"
 #include "common/records/structure_record.h"
 
 namespace corvane {
+
+struct CurrentRecords;
 
 // TICKET.DAT, 164 bytes; record number = the ticket's TICKLIST.DAT slot. Weights, moisture, test
 // weight and foreign matter in hundredths; money in cents; dates Julian day numbers (0 = none).
@@ -94,11 +97,6 @@ void VisitFields(NextTicketRecord& r, F& f) {
 // The index holds this many tickets at most.
 inline constexpr int kTicketSlots = 14000;
 
-// The program's shared ticket values.
-extern int TicketSlot;
-extern TicketRecord CurTicket;
-extern NextTicketRecord NextTicketRec;
-
 // Works on TICKLIST.DAT (opened for reading and writing, others locked out):
 //  - mode other than 1 (find): slot = the slot of ticketNo (cut or blank-padded to 8
 //    characters), 0 if absent; an empty ticketNo finds the first free slot. Nothing is written.
@@ -112,20 +110,27 @@ extern NextTicketRecord NextTicketRec;
 void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo, int& mode, int flag,
                     std::string& newKey);
 
-// The ticket save's claim of a slot for ticketNo (its first 8 characters, blank-padded): in one
-// open of TICKLIST.DAT, others locked out, the slot of the number when it is already on file
-// (on_file true, nothing written), otherwise the first free slot, which receives the number;
-// 0 when there is no free slot. An empty number is error 5. No error trap of its own.
-int ClaimTicketSlot(const std::string& folder, const std::string& ticketNo, bool& on_file);
+// The index routines by what they do, each taking the folder and then the ticket number:
+//  - FindTicket: the slot of ticketNo, 0 when it is not on file; an empty number finds the first
+//    free slot (0 when the index is full). Guarded by the error trap, as FindTicketSlot.
+//  - EnterTicket: the ticket save's claim of a slot, in one open of TICKLIST.DAT with others
+//    locked out: OnFile with the number's slot when it is already on file (nothing written),
+//    else Entered with the first free slot, which receives the number, or Full (slot 0). An
+//    empty number is error 5. No error trap of its own.
+//  - ReplaceTicket: the slot of ticketNo overwritten with newTicketNo (blank frees it); the
+//    slot, 0 when ticketNo is not on file. Guarded by the error trap.
+int FindTicket(const std::string& folder, const std::string& ticketNo);
+EnteredSlot EnterTicket(const std::string& folder, const std::string& ticketNo);
+int ReplaceTicket(const std::string& folder, const std::string& ticketNo, const std::string& newTicketNo);
 
 // Read / write CurTicket at TicketSlot (TICKET.DAT, others locked out). No error trap of their own.
-void GetTicket(const std::string& folder);
-void PutTicket(const std::string& folder);
+void GetTicket(const std::string& folder, CurrentRecords& cur);
+void PutTicket(const std::string& folder, CurrentRecords& cur);
 
 // NXTICK.DAT record 1 into NextTicketRec; and NextTicket + 1 written back as record 1 without
 // reading the file first (the ticket save first sets NextTicket to the number just saved). An
 // overflow of the counter is error 6 with NextTicketRec unchanged. No error trap of their own.
-void GetNextTicket(const std::string& folder);
-void BumpNextTicket(const std::string& folder);
+void GetNextTicket(const std::string& folder, CurrentRecords& cur);
+void BumpNextTicket(const std::string& folder, CurrentRecords& cur);
 
 }  // namespace corvane

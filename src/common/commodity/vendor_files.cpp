@@ -1,3 +1,4 @@
+#include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
 
 #include <filesystem>
@@ -54,9 +55,9 @@ int FindShipperRecord(const std::string& folder, const std::string& key) {
     return FindIdRecord(folder, "SHIPLIST.DAT", key);
 }
 
-void GetVendor(const std::string& folder) { ReadRecordGuarded(folder, kVendorPlace, VendorRecNo, CurVendor); }
-void PutVendor(const std::string& folder) { WriteRecordGuarded(folder, kVendorPlace, VendorRecNo, CurVendor); }
-void GetShipper(const std::string& folder) { ReadRecord(folder, kShipperPlace, ShipperRecNo, CurShipper); }
-void PutShipper(const std::string& folder) { WriteRecord(folder, kShipperPlace, ShipperRecNo, CurShipper); }
+void GetVendor(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kVendorPlace, cur.VendorRecNo, cur.CurVendor); }
+void PutVendor(const std::string& folder, CurrentRecords& cur) { WriteRecordGuarded(folder, kVendorPlace, cur.VendorRecNo, cur.CurVendor); }
+void GetShipper(const std::string& folder, CurrentRecords& cur) { ReadRecord(folder, kShipperPlace, cur.ShipperRecNo, cur.CurShipper); }
+void PutShipper(const std::string& folder, CurrentRecords& cur) { WriteRecord(folder, kShipperPlace, cur.ShipperRecNo, cur.CurShipper); }
 
 }  // namespace corvane

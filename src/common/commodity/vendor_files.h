@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+struct CurrentRecords;
+
 // VENDOR.DAT, 157 bytes; record number = the vendor's VENDLIST.DAT slot. Amounts in cents.
 struct VendorRecord {
     static constexpr int kLength = 157;
@@ -82,12 +84,6 @@ inline constexpr int kIdSlotLength = 9;
 inline constexpr int kIdBlockSlots = 100;
 inline constexpr int kIdBlockLength = kIdSlotLength * kIdBlockSlots;
 
-// The program's shared vendor and shipper values.
-extern int VendorRecNo;
-extern VendorRecord CurVendor;
-extern int ShipperRecNo;
-extern ShipperRecord CurShipper;
-
 // The VENDOR.DAT record number of key (cut or blank-padded to 8 characters), 0 if absent; a blank
 // key finds the first free slot. A VENDLIST.DAT whose length is not a whole number of blocks is
 // first padded with free slots to the next whole block. No error trap of its own.
@@ -97,9 +93,9 @@ int FindShipperRecord(const std::string& folder, const std::string& key);
 
 // Read / write CurVendor at VendorRecNo (guarded by the error trap) and CurShipper at
 // ShipperRecNo (no error trap of their own).
-void GetVendor(const std::string& folder);
-void PutVendor(const std::string& folder);
-void GetShipper(const std::string& folder);
-void PutShipper(const std::string& folder);
+void GetVendor(const std::string& folder, CurrentRecords& cur);
+void PutVendor(const std::string& folder, CurrentRecords& cur);
+void GetShipper(const std::string& folder, CurrentRecords& cur);
+void PutShipper(const std::string& folder, CurrentRecords& cur);
 
 }  // namespace corvane

@@ -16,7 +16,6 @@
 
 namespace corvane {
 
-float CheckLineNo = 0;
 
 namespace {
 
@@ -201,13 +200,14 @@ void PostBatch(const JournalFormat& format, const std::string& data_folder,
 void PostLedgerBatch(const std::string& data_folder, const std::string& batch,
                      const std::string& source, const std::string& date_text,
                      const std::string& bank_letter, const std::string& reference,
-                     std::string& name, const std::string& description, double& cash_total) {
+                     std::string& name, const std::string& description, double& cash_total,
+                     float& check_line_no) {
     cash_total = 0;
-    CheckLineNo = 0;
+    check_line_no = 0;
     NulsToSpaces(name);
     PostBatch(kCurrentJournalFormat, data_folder, batch,
               {source, date_text, bank_letter, reference, name, description},
-              {cash_total, &CheckLineNo});
+              {cash_total, &check_line_no});
 }
 
 void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch,

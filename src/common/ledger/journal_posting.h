@@ -15,10 +15,6 @@
 
 namespace corvane {
 
-// The journal record number of the last check line ("CHEK") posted, for the check that vendor
-// payments queue; every PostLedgerBatch sets it to 0 first, so 0 means none.
-extern float CheckLineNo;
-
 // Current journal format (165-byte lines). Arguments as the callers pass them:
 //   source       the 8-byte journal source ("A/P", "A/R", "ADJUST")
 //   date_text    the posting date, normally "MM-DD-YY"
@@ -29,15 +25,18 @@ extern float CheckLineNo;
 //   name         NULs in the caller's variable are turned into blanks; posted trimmed
 //   cash_total   set to 0, then, once the cash line is written, to the cash entry's debit plus
 //                credit total, rounded to cents
+//   check_line_no  set to 0, then to the journal record number of the check line ("CHEK")
+//                posted, for the check that vendor payments queue (0 = none)
 void PostLedgerBatch(const std::string& data_folder, const std::string& batch,
                      const std::string& source, const std::string& date_text,
                      const std::string& bank_letter, const std::string& reference,
-                     std::string& name, const std::string& description, double& cash_total);
+                     std::string& name, const std::string& description, double& cash_total,
+                     float& check_line_no);
 
 // Older journal format (160-byte lines with MBF numbers), as the Quicken edition's period close
 // posts: reference fills the 8-byte field at the start of the line, source the 6-byte field
 // (on the cash line followed by the bank letter); name and description are posted as passed.
-// CheckLineNo is left alone.
+// No check line number is kept.
 void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch,
                         const std::string& reference, const std::string& date,
                         const std::string& bank_letter, const std::string& source,

@@ -53,4 +53,16 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
 void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key, int& slot,
                bool& entered);
 
+// What entering a key into a slot index came to.
+enum class SlotEntry {
+    Entered,  // the key went into the first free slot
+    OnFile,   // the key was already entered; nothing was written
+    Full,     // the key is absent and no slot is free; nothing was written
+};
+
+struct EnteredSlot {
+    int slot = 0;  // the key's slot (0 when the index is full)
+    SlotEntry entry = SlotEntry::Full;
+};
+
 }  // namespace corvane

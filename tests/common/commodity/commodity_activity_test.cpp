@@ -21,7 +21,7 @@ protected:
     }
     void Post(double quantity, double cost, int16_t commodity, int16_t day = 8095,
               const std::string& date = "03-17-11") {
-        PostCommodityActivity(folder(), quantity, cost, commodity, day, date);
+        PostCommodityActivity(folder(), cur, quantity, cost, commodity, day, date);
     }
     int64_t Count(const char* file, int length) {
         std::error_code missing;
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(CommodityActivity, FirstPostingStartsEveryFile) {
-    CurCommodity.CommodityId = "JUNK";
+    cur.CurCommodity.CommodityId = "JUNK";
     Post(1234.5, 12.5, 2);
 
     EXPECT_EQ(Count("DLYPOINT.DAT", 16), 1);
@@ -78,7 +78,7 @@ TEST_F(CommodityActivity, FirstPostingStartsEveryFile) {
     for (size_t pos : {12, 20, 44, 52, 60, 68}) EXPECT_EQ(RawDouble(total, pos), 0.0) << pos;
     EXPECT_EQ(RawLong(total, 93), 0);
 
-    EXPECT_EQ(CurCommodity.CommodityId, "C2  ");
+    EXPECT_EQ(cur.CurCommodity.CommodityId, "C2  ");
     EXPECT_EQ(OpenFileCount(), 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(CommodityActivity, WalksStopAtLoopsBadLinksAndTheirStepLimits) {
         slot.DayNo = 8095;
         slot.Head = 1;
         y.WriteRecordBytes("DLYPOINT.DAT", 16, 1, EncodeRecord(slot));
-        PostCommodityActivity(other.path(), 10, 1, 1, 8095, "03-17-11");
+        PostCommodityActivity(other.path(), cur, 10, 1, 1, 8095, "03-17-11");
         std::string fresh = y.ReadRecordBytes("DYRATCOM.DAT", 48, c.nodes + 1);
         EXPECT_EQ(RawInteger(fresh, 3), 1) << c.what;
         EXPECT_EQ(RawLong(fresh, 34), 1) << c.what;
@@ -197,7 +197,7 @@ TEST_F(CommodityActivity, MonthWalkStopsAtALoopAndAfter400Nodes) {
         month.MonthKey = "03-01-11";
         month.Head = 1;
         y.WriteRecordBytes("MONTHPNT.DAT", 32, 1, EncodeRecord(month));
-        PostCommodityActivity(other.path(), 10, 1, 1, 8095, "03-17-11");
+        PostCommodityActivity(other.path(), cur, 10, 1, 1, 8095, "03-17-11");
         std::string fresh = y.ReadRecordBytes("MONTHTRL.DAT", 128, nodes + 1);
         EXPECT_EQ(RawInteger(fresh, 10), 1) << nodes;
         EXPECT_EQ(RawLong(fresh, 93), 1) << nodes;

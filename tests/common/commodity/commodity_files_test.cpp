@@ -15,8 +15,8 @@ TEST_F(CommodityFiles, KeyListHasEveryIdAndOneBlankEntry) {
     yard.AddCommodity(MakeCommodity("CORN", "YELLOW CORN"));
     yard.AddCommodity(MakeCommodity("", "FREE"));
     yard.AddCommodity(MakeCommodity("MILO", "MILO"));
-    LoadCommodityList(folder());
-    EXPECT_EQ(CommodityKeyList, "CORN:    :MILO:    :");
+    LoadCommodityList(folder(), cur);
+    EXPECT_EQ(cur.CommodityKeyList, "CORN:    :MILO:    :");
 
     struct Case {
         const char* key;
@@ -30,16 +30,16 @@ TEST_F(CommodityFiles, KeyListHasEveryIdAndOneBlankEntry) {
         {"corn", 0},     // case counts
         {"CO", 0},       // padded with blanks: "CO  " is not "CORN"
     };
-    for (const Case& c : cases) EXPECT_EQ(FindListSlot(CommodityKeyList, c.key), c.slot) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(FindListSlot(cur.CommodityKeyList, c.key), c.slot) << c.key;
     EXPECT_EQ(FindListSlot("", ""), 0);
     EXPECT_EQ(FindListSlot("AB  :", "AB"), 1);
 }
 
 TEST_F(CommodityFiles, NeverWrittenRecordIsNotFoundByABlankKey) {
     yard.PutCommodityAt(2, MakeCommodity("HAY", "HAY"));  // record 1 stays NULs
-    LoadCommodityList(folder());
-    EXPECT_EQ(CommodityKeyList, std::string(4, '\0') + ":HAY :    :");
-    EXPECT_EQ(FindListSlot(CommodityKeyList, ""), 3);
+    LoadCommodityList(folder(), cur);
+    EXPECT_EQ(cur.CommodityKeyList, std::string(4, '\0') + ":HAY :    :");
+    EXPECT_EQ(FindListSlot(cur.CommodityKeyList, ""), 3);
 }
 
 TEST_F(CommodityFiles, KeyListCountsAPartRecordOfAtLeastHalf) {
@@ -48,8 +48,8 @@ TEST_F(CommodityFiles, KeyListCountsAPartRecordOfAtLeastHalf) {
         YardBuilder y(other.path());
         for (const char* id : {"AAAA", "BBBB", "CCCC"}) y.AddCommodity(MakeCommodity(id, id));
         std::filesystem::resize_file(other.path() + "COMMODS.DAT", 176 * 3 + extra);
-        LoadCommodityList(other.path());
-        EXPECT_EQ(CommodityKeyList.size(), (extra == 100 ? 5u : 4u) * 5) << extra;
+        LoadCommodityList(other.path(), cur);
+        EXPECT_EQ(cur.CommodityKeyList.size(), (extra == 100 ? 5u : 4u) * 5) << extra;
     }
 }
 
@@ -58,25 +58,25 @@ TEST_F(CommodityFiles, PutWritesEveryFieldAtItsPlaceAndKeepsCarriedBytes) {
     for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char>(i * 7 + 3);
     yard.WriteRecordBytes("COMMODS.DAT", 176, 2, stored);
 
-    CommodityNo = 2;
-    GetCommodity(folder());
-    CurCommodity.CommodityId = "SBM";
-    CurCommodity.CommodityName = "SOYBEAN MEAL";
-    CurCommodity.UnitWeight = 20000000;
-    CurCommodity.UnitCost = 1234567;
-    CurCommodity.MarkupPercent = -50000;
-    CurCommodity.PriceAdder = 2500;
-    CurCommodity.UnitPrice = 1300000;
-    CurCommodity.BaseQuantity = 1.5;
-    CurCommodity.BaseCost = 2.25;
-    CurCommodity.InventoryValue = -3.125;
-    CurCommodity.InventoryQuantity = 4e9;
-    CurCommodity.FixedPriceFlag = "Y";
-    CurCommodity.PurchasedQuantity = {10, 11};
-    CurCommodity.PurchasedCost = {12, 13};
-    CurCommodity.QuantityOut = {14, 15};
-    CurCommodity.CostOut = {16, 17};
-    PutCommodity(folder());
+    cur.CommodityNo = 2;
+    GetCommodity(folder(), cur);
+    cur.CurCommodity.CommodityId = "SBM";
+    cur.CurCommodity.CommodityName = "SOYBEAN MEAL";
+    cur.CurCommodity.UnitWeight = 20000000;
+    cur.CurCommodity.UnitCost = 1234567;
+    cur.CurCommodity.MarkupPercent = -50000;
+    cur.CurCommodity.PriceAdder = 2500;
+    cur.CurCommodity.UnitPrice = 1300000;
+    cur.CurCommodity.BaseQuantity = 1.5;
+    cur.CurCommodity.BaseCost = 2.25;
+    cur.CurCommodity.InventoryValue = -3.125;
+    cur.CurCommodity.InventoryQuantity = 4e9;
+    cur.CurCommodity.FixedPriceFlag = "Y";
+    cur.CurCommodity.PurchasedQuantity = {10, 11};
+    cur.CurCommodity.PurchasedCost = {12, 13};
+    cur.CurCommodity.QuantityOut = {14, 15};
+    cur.CurCommodity.CostOut = {16, 17};
+    PutCommodity(folder(), cur);
 
     std::string bytes = Raw("COMMODS.DAT", 176, 2);
     EXPECT_EQ(RawText(bytes, 1, 4), "SBM ");
@@ -113,21 +113,21 @@ TEST_F(CommodityFiles, DockageTablesOfCommodityTwoAreRecordsNineToTwelve) {
     yard.PutCommodityAt(2, MakeCommodity("BBBB", "B"), tables);
     EXPECT_EQ(RawSingle(Raw("COMMDOCK.DAT", 256, 11), 4 * 5 + 1), 305.25f);  // table 3, value 5
 
-    CommodityNo = 2;
-    LoadDockageTables(folder());
-    EXPECT_EQ(ShrinkPayTable, tables.pay);
-    EXPECT_EQ(ShrinkInvTable, tables.inv);
-    EXPECT_EQ(TestWeightTable, tables.test);
-    EXPECT_EQ(ForeignMatterTable, tables.foreign);
+    cur.CommodityNo = 2;
+    LoadDockageTables(folder(), cur);
+    EXPECT_EQ(cur.ShrinkPayTable, tables.pay);
+    EXPECT_EQ(cur.ShrinkInvTable, tables.inv);
+    EXPECT_EQ(cur.TestWeightTable, tables.test);
+    EXPECT_EQ(cur.ForeignMatterTable, tables.foreign);
 }
 
 TEST_F(CommodityFiles, PriceLockFlagGoesBackWithTheRestOfTheRecordAsRead) {
     std::string stored = "N" + std::string(126, '-') + "!";
     yard.WriteRecordBytes("COMLOCK.DAT", 128, 1, stored);
-    GetPriceLock(folder());
-    EXPECT_EQ(PriceLockFlag, "N");
-    PriceLockFlag = "Y";
-    PutPriceLock(folder());
+    GetPriceLock(folder(), cur);
+    EXPECT_EQ(cur.PriceLockFlag, "N");
+    cur.PriceLockFlag = "Y";
+    PutPriceLock(folder(), cur);
     EXPECT_EQ(Raw("COMLOCK.DAT", 128, 1), "Y" + stored.substr(1));
 }
 
@@ -144,8 +144,8 @@ TEST_F(CommodityFiles, FailuresGoThroughTheErrorTrapAndEndTheProgram) {
         if (c.number == 0) yard.AddCommodity(MakeCommodity("CORN", "CORN"));
         ScopedRecordingMessageBoxes boxes;
         boxes.Answer(mb::OK);
-        CommodityNo = c.number;
-        EXPECT_THROW(GetCommodity(folder()), ProgramEnded) << c.what;
+        cur.CommodityNo = c.number;
+        EXPECT_THROW(GetCommodity(folder(), cur), ProgramEnded) << c.what;
         ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
         EXPECT_EQ(boxes.shown()[0].prompt, c.message);
         EXPECT_EQ(OpenFileCount(), 0);

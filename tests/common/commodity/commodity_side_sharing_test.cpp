@@ -24,13 +24,13 @@ protected:
         yard.AddVendor(MakeVendor("V1", "VENDOR ONE"));
         yard.AddShipper(MakeShipper("S1", "SHIPPER ONE"));
         yard.AddTicket(MakeTicket("1001"));
-        CommodityNo = ContractSlot = VendorRecNo = ShipperRecNo = TicketSlot = 1;
-        GetContract(folder());
-        GetVendor(folder());
-        GetShipper(folder());
-        GetTicket(folder());
-        GetNextTicket(folder());
-        PostCommodityActivity(folder(), 1, 1, 1, 8095, "03-17-11");
+        cur.CommodityNo = cur.ContractSlot = cur.VendorRecNo = cur.ShipperRecNo = cur.TicketSlot = 1;
+        GetContract(folder(), cur);
+        GetVendor(folder(), cur);
+        GetShipper(folder(), cur);
+        GetTicket(folder(), cur);
+        GetNextTicket(folder(), cur);
+        PostCommodityActivity(folder(), cur, 1, 1, 1, 8095, "03-17-11");
     }
 };
 
@@ -38,7 +38,7 @@ struct Routine {
     const char* name;
     const char* file;
     int length;
-    std::function<void(const std::string&)> call;
+    std::function<void(const std::string&, CurrentRecords&)> call;
     bool guarded;
     bool denies_read;
     bool denies_write;
@@ -55,7 +55,7 @@ TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
         {"LoadDockageTables", "COMMDOCK.DAT", 256, LoadDockageTables, true, true, true, true},
         {"LoadContractList", "CONTRACT.DAT", 128, LoadContractList, true, false, true, false},
         {"FindContractSlot", "CONTLIST.DAT", 256,
-         [](const std::string& f) {
+         [](const std::string& f, CurrentRecords&) {
              int mode = 0, slot = 0;
              std::string key = "K1";
              FindContractSlot(f, mode, key, slot, 0);
@@ -65,12 +65,12 @@ TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
         {"PutContract", "CONTRACT.DAT", 128, PutContract, true, true, true, true},
         {"GetVendor", "VENDOR.DAT", 157, GetVendor, true, true, true, true},
         {"PutVendor", "VENDOR.DAT", 157, PutVendor, true, true, true, true},
-        {"FindVendorRecord", "VENDLIST.DAT", 900, [](const std::string& f) { FindVendorRecord(f, "V1"); }, false,
+        {"FindVendorRecord", "VENDLIST.DAT", 900, [](const std::string& f, CurrentRecords&) { FindVendorRecord(f, "V1"); }, false,
          false, false, false},
         {"GetShipper", "SHIPPER.DAT", 132, GetShipper, false, true, true, true},
         {"PutShipper", "SHIPPER.DAT", 132, PutShipper, false, true, true, true},
         {"FindTicketSlot", "TICKLIST.DAT", 256,
-         [](const std::string& f) {
+         [](const std::string& f, CurrentRecords&) {
              int slot = 0, mode = 0;
              std::string number = "1001", key;
              FindTicketSlot(f, slot, number, mode, 0, key);
@@ -81,7 +81,7 @@ TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
         {"GetNextTicket", "NXTICK.DAT", 128, GetNextTicket, false, true, true, true},
         {"BumpNextTicket", "NXTICK.DAT", 128, BumpNextTicket, false, true, true, true},
         {"PostCommodityActivity", "DLYPOINT.DAT", 16,
-         [](const std::string& f) { PostCommodityActivity(f, 100, 1, 1, 8095, "03-17-11"); }, true, false, true,
+         [](const std::string& f, CurrentRecords& records) { PostCommodityActivity(f, records, 100, 1, 1, 8095, "03-17-11"); }, true, false, true,
          true},
     };
     struct Holder {
@@ -104,18 +104,18 @@ TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
             ScopedRecordingMessageBoxes boxes;
             if (refused && r.guarded) {
                 boxes.Answer(mb::OK);
-                EXPECT_THROW(r.call(folder()), ProgramEnded) << what;
+                EXPECT_THROW(r.call(folder(), cur), ProgramEnded) << what;
                 ASSERT_EQ(boxes.shown().size(), 1u) << what;
                 EXPECT_EQ(boxes.shown()[0].prompt, "Permission Denied. You Must Abort!.") << what;
             } else if (refused) {
                 try {
-                    r.call(folder());
+                    r.call(folder(), cur);
                     ADD_FAILURE() << what << ": not refused";
                 } catch (const RuntimeError& e) {
                     EXPECT_EQ(e.number(), err::PermissionDenied) << what;
                 }
             } else {
-                EXPECT_NO_THROW(r.call(folder())) << what;
+                EXPECT_NO_THROW(r.call(folder(), cur)) << what;
                 EXPECT_TRUE(boxes.shown().empty()) << what;
             }
             EXPECT_EQ(OpenFileCount(), 0) << what;

@@ -106,57 +106,57 @@ TEST_F(TicketFiles, FindClosesEveryFileTheProgramHasOpen) {
 
 TEST_F(TicketFiles, CounterKeepsItsCarriedBytesAndIsSetToTheSavedNumberPlusOne) {
     yard.WriteRecordBytes("NXTICK.DAT", 128, 1, std::string("\xe8\x03\0\0", 4) + std::string(124, 'c'));
-    GetNextTicket(folder());
-    EXPECT_EQ(NextTicketRec.NextTicket, 1000);
-    NextTicketRec.NextTicket = 2500;  // the ticket just saved
-    BumpNextTicket(folder());
-    EXPECT_EQ(NextTicketRec.NextTicket, 2501);
+    GetNextTicket(folder(), cur);
+    EXPECT_EQ(cur.NextTicketRec.NextTicket, 1000);
+    cur.NextTicketRec.NextTicket = 2500;  // the ticket just saved
+    BumpNextTicket(folder(), cur);
+    EXPECT_EQ(cur.NextTicketRec.NextTicket, 2501);
     std::string b = Raw("NXTICK.DAT", 128, 1);
     EXPECT_EQ(RawLong(b, 1), 2501);
     EXPECT_EQ(RawText(b, 5, 124), std::string(124, 'c'));
 
-    NextTicketRec.NextTicket = std::numeric_limits<int32_t>::max();
+    cur.NextTicketRec.NextTicket = std::numeric_limits<int32_t>::max();
     try {
-        BumpNextTicket(folder());
+        BumpNextTicket(folder(), cur);
         FAIL() << "no overflow";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), err::Overflow);
     }
-    EXPECT_EQ(NextTicketRec.NextTicket, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(cur.NextTicketRec.NextTicket, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(RawLong(Raw("NXTICK.DAT", 128, 1), 1), 2501);
 }
 
 TEST_F(TicketFiles, TicketRecordLayout) {
-    TicketSlot = 3;
-    CurTicket = MakeTicket("2500");
-    CurTicket.TicketDate = 2455638;
-    CurTicket.ContractId = "K-2011";
-    CurTicket.CommodityId = "CORN";
-    CurTicket.VendorId = "ACME";
-    CurTicket.ShipperId = "HAUL";
-    CurTicket.GrossWeight = 5000000;
-    CurTicket.TareWeight = 2000000;
-    CurTicket.NetWeight = 3000000;
-    CurTicket.MoistureLevel = 1650;
-    CurTicket.ShrunkWeightPay = 2950000;
-    CurTicket.ShrunkWeightInv = 2960000;
-    CurTicket.TestWeight = 5500;
-    CurTicket.ForeignMatter = 120;
-    CurTicket.CostPerUnit = 41000;
-    CurTicket.CommodityCost = 215982;
-    CurTicket.FreightCost = 15000;
-    CurTicket.InvoiceNo = "INV77";
-    CurTicket.InventoryNo = "CRN2";
-    CurTicket.ShipperPaid = 7;
-    CurTicket.ShipperCheckDate = 8;
-    CurTicket.ShipperCheckNo = "SCK";
-    CurTicket.AmountPaid = 9;
-    CurTicket.DatePaid = 2455700;
-    CurTicket.CheckNo = "1001";
-    CurTicket.CheckoffAmount = 300;
-    CurTicket.NetToSupplier = 215682;
-    CurTicket.VoucherNo = "V-0001";
-    PutTicket(folder());
+    cur.TicketSlot = 3;
+    cur.CurTicket = MakeTicket("2500");
+    cur.CurTicket.TicketDate = 2455638;
+    cur.CurTicket.ContractId = "K-2011";
+    cur.CurTicket.CommodityId = "CORN";
+    cur.CurTicket.VendorId = "ACME";
+    cur.CurTicket.ShipperId = "HAUL";
+    cur.CurTicket.GrossWeight = 5000000;
+    cur.CurTicket.TareWeight = 2000000;
+    cur.CurTicket.NetWeight = 3000000;
+    cur.CurTicket.MoistureLevel = 1650;
+    cur.CurTicket.ShrunkWeightPay = 2950000;
+    cur.CurTicket.ShrunkWeightInv = 2960000;
+    cur.CurTicket.TestWeight = 5500;
+    cur.CurTicket.ForeignMatter = 120;
+    cur.CurTicket.CostPerUnit = 41000;
+    cur.CurTicket.CommodityCost = 215982;
+    cur.CurTicket.FreightCost = 15000;
+    cur.CurTicket.InvoiceNo = "INV77";
+    cur.CurTicket.InventoryNo = "CRN2";
+    cur.CurTicket.ShipperPaid = 7;
+    cur.CurTicket.ShipperCheckDate = 8;
+    cur.CurTicket.ShipperCheckNo = "SCK";
+    cur.CurTicket.AmountPaid = 9;
+    cur.CurTicket.DatePaid = 2455700;
+    cur.CurTicket.CheckNo = "1001";
+    cur.CurTicket.CheckoffAmount = 300;
+    cur.CurTicket.NetToSupplier = 215682;
+    cur.CurTicket.VoucherNo = "V-0001";
+    PutTicket(folder(), cur);
 
     ASSERT_EQ(std::filesystem::file_size(folder() + "TICKET.DAT"), 3u * 164);
     std::string b = Raw("TICKET.DAT", 164, 3);
@@ -179,11 +179,11 @@ TEST_F(TicketFiles, TicketRecordLayout) {
     EXPECT_EQ(RawText(b, 132, 13), "V-0001       ");
     EXPECT_EQ(RawText(b, 145, 20), std::string(20, '\0'));
 
-    CurTicket = {};
-    GetTicket(folder());
-    EXPECT_EQ(EncodeRecord(CurTicket), b);
-    TicketSlot = 0;
-    EXPECT_THROW(GetTicket(folder()), RuntimeError);  // no trap of its own
+    cur.CurTicket = {};
+    GetTicket(folder(), cur);
+    EXPECT_EQ(EncodeRecord(cur.CurTicket), b);
+    cur.TicketSlot = 0;
+    EXPECT_THROW(GetTicket(folder(), cur), RuntimeError);  // no trap of its own
 }
 
 }  // namespace

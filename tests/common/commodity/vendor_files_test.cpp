@@ -58,19 +58,19 @@ TEST_F(VendorFiles, AnEmptyIndexFindsNothingAndAMissingOneIsNotFound) {
 }
 
 TEST_F(VendorFiles, VendorRecordLayout) {
-    VendorRecNo = 2;
-    CurVendor = MakeVendor("ACME", "ACME GRAIN CO");
-    CurVendor.VendorAddress = "100 MAIN";
-    CurVendor.VendorCityStateZip = "DODGE CITY KS";
-    CurVendor.YtdAmount = 1;
-    CurVendor.YtdPaid = -2;
-    CurVendor.PtdAmount = 300000;
-    CurVendor.PtdPaid = 4;
-    CurVendor.Outstanding = 500;
-    CurVendor.CommodityNumbers = std::string("\x01\x03\0\0\0", 5);
-    CurVendor.CheckoffRates = CheckoffRatesText({0.01f, 0.005f, 0, 0, 0});
-    CurVendor.VendorSpare = "SPARE123";
-    PutVendor(folder());
+    cur.VendorRecNo = 2;
+    cur.CurVendor = MakeVendor("ACME", "ACME GRAIN CO");
+    cur.CurVendor.VendorAddress = "100 MAIN";
+    cur.CurVendor.VendorCityStateZip = "DODGE CITY KS";
+    cur.CurVendor.YtdAmount = 1;
+    cur.CurVendor.YtdPaid = -2;
+    cur.CurVendor.PtdAmount = 300000;
+    cur.CurVendor.PtdPaid = 4;
+    cur.CurVendor.Outstanding = 500;
+    cur.CurVendor.CommodityNumbers = std::string("\x01\x03\0\0\0", 5);
+    cur.CurVendor.CheckoffRates = CheckoffRatesText({0.01f, 0.005f, 0, 0, 0});
+    cur.CurVendor.VendorSpare = "SPARE123";
+    PutVendor(folder(), cur);
 
     std::string b = Raw("VENDOR.DAT", 157, 2);
     ASSERT_EQ(std::filesystem::file_size(folder() + "VENDOR.DAT"), 314u);
@@ -88,21 +88,21 @@ TEST_F(VendorFiles, VendorRecordLayout) {
     EXPECT_EQ(RawSingle(b, 134), 0.005f);
     EXPECT_EQ(RawText(b, 150, 8), "SPARE123");
 
-    CurVendor = {};
-    GetVendor(folder());
-    EXPECT_EQ(EncodeRecord(CurVendor), b);
+    cur.CurVendor = {};
+    GetVendor(folder(), cur);
+    EXPECT_EQ(EncodeRecord(cur.CurVendor), b);
 }
 
 TEST_F(VendorFiles, ShipperRecordLayout) {
-    ShipperRecNo = 1;
-    CurShipper = MakeShipper("HAUL", "HAULERS INC");
-    CurShipper.ShipperYtdFreight = 11;
-    CurShipper.ShipperYtdPaid = 22;
-    CurShipper.ShipperPtdFreight = 33;
-    CurShipper.ShipperPtdPaid = 44;
-    CurShipper.ShipperOutstanding = 55;
-    CurShipper.ShipperSpare = "12345678";
-    PutShipper(folder());
+    cur.ShipperRecNo = 1;
+    cur.CurShipper = MakeShipper("HAUL", "HAULERS INC");
+    cur.CurShipper.ShipperYtdFreight = 11;
+    cur.CurShipper.ShipperYtdPaid = 22;
+    cur.CurShipper.ShipperPtdFreight = 33;
+    cur.CurShipper.ShipperPtdPaid = 44;
+    cur.CurShipper.ShipperOutstanding = 55;
+    cur.CurShipper.ShipperSpare = "12345678";
+    PutShipper(folder(), cur);
 
     std::string b = Raw("SHIPPER.DAT", 132, 1);
     ASSERT_EQ(std::filesystem::file_size(folder() + "SHIPPER.DAT"), 132u);
@@ -111,11 +111,11 @@ TEST_F(VendorFiles, ShipperRecordLayout) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(RawLong(b, 105 + 4 * i), 11 * (i + 1));
     EXPECT_EQ(RawText(b, 125, 8), "12345678");
 
-    CurShipper = {};
-    GetShipper(folder());
-    EXPECT_EQ(CurShipper.ShipperName.substr(0, 11), "HAULERS INC");
-    ShipperRecNo = 0;
-    EXPECT_THROW(GetShipper(folder()), RuntimeError);  // no trap of its own
+    cur.CurShipper = {};
+    GetShipper(folder(), cur);
+    EXPECT_EQ(cur.CurShipper.ShipperName.substr(0, 11), "HAULERS INC");
+    cur.ShipperRecNo = 0;
+    EXPECT_THROW(GetShipper(folder(), cur), RuntimeError);  // no trap of its own
 }
 
 }  // namespace

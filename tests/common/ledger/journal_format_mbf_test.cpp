@@ -49,13 +49,11 @@ TEST(OlderJournalFormat, SameBatchWithItsOwnBytes) {
     JournalFixture f(kLine, Hex(kCount41));
     std::string balances = f.Ledger("CHECKBAL.DAT");
     double cash = 0;
-    CheckLineNo = 77;
     PostLedgerBatchMBF(f.data,
                        Batch({{"500000", "D", 1500}, {"110000", "C", 1500}, {"620000", "D", 700}}),
                        "A/R", "03-31-11", "B", "INV12", "SMITH, JOE", "LOT 0042    ", cash);
 
     EXPECT_EQ(cash, 15.0);
-    EXPECT_EQ(CheckLineNo, 77.0f);  // the older format keeps no check line
     Line160 ordinary{"A/R",    "03 1f 0b",   "05 00",    kMbf15, "D",           "INV12",
                      "SMITH, JOE", kMbfZero, "",       "LOT 0042    ", "03-31-11"};
     Line160 check = ordinary;

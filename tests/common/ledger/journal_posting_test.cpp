@@ -25,6 +25,9 @@
 namespace corvane {
 namespace {
 
+// The check line number each posting hands back.
+float CheckLineNo = 0;
+
 using namespace corvane::testing;
 
 constexpr int kLine = 165;
@@ -65,7 +68,7 @@ TEST(JournalPosting, LinesWithoutCashAccount) {
     double cash = -1;
     CheckLineNo = 99;  // a stale number from an earlier posting
     PostLedgerBatch(f.data, Batch({{"410000", "D", 1500}, {"400000", "C", 1500}}), "A/P",
-                    "03-31-11", "B", "T1234", name, "GRAIN INVOICE # T1234", cash);
+                    "03-31-11", "B", "T1234", name, "GRAIN INVOICE # T1234", cash, CheckLineNo);
 
     EXPECT_EQ(name, "JOE VENDOR  ");
     EXPECT_EQ(cash, 0.0);
@@ -102,7 +105,7 @@ TEST(JournalPosting, FirstCashEntryIsTheCashLine) {
     // letter counts as its capital.
     PostLedgerBatch(f.data,
                     Batch({{"500000", "D", 1500}, {"110000", "C", 1500}, {"620000", "D", 700}}),
-                    "A/P", "03-31-11", "b", "T1234", name, "", cash);
+                    "A/P", "03-31-11", "b", "T1234", name, "", cash, CheckLineNo);
 
     EXPECT_EQ(cash, 15.0);
     EXPECT_EQ(CheckLineNo, 43.0f);
@@ -141,7 +144,7 @@ TEST(JournalPosting, NettingOfDebitsAndCredits) {
         for (auto [account, side, cents] : c.adds) AddLedgerAmount(batch, account, side, cents);
         std::string name;
         double cash = 0;
-        PostLedgerBatch(f.data, batch, "A/R", "03-31-11", "", "INV1", name, "LOT 1", cash);
+        PostLedgerBatch(f.data, batch, "A/R", "03-31-11", "", "INV1", name, "LOT 1", cash, CheckLineNo);
         std::string line = f.JournalRecord(42);
         EXPECT_EQ(line.substr(24, 1), c.side) << std::get<0>(c.adds[0]);
         EXPECT_EQ(line.substr(16, 8), Hex(c.amount)) << std::get<0>(c.adds[0]);
@@ -157,7 +160,7 @@ TEST(JournalPosting, CashEntryWithEqualDebitAndCredit) {
     std::string name;
     double cash = 0;
     PostLedgerBatch(f.data, Batch({{"110000", "D", 500}, {"110000", "C", 500}}), "A/P",
-                    "03-31-11", "", "CHK9", name, "", cash);
+                    "03-31-11", "", "CHK9", name, "", cash, CheckLineNo);
     // An empty bank letter: the cash line's bank is A, its check pointer a blank.
     Line165 check{"A/P", kMarch31, "02 00 00 00", kZero8, "C", "CHK9", "", kZero8, "CHEK", ""};
     EXPECT_EQ(f.JournalRecord(42), check.Bytes(f.header));
@@ -178,7 +181,7 @@ TEST(JournalPosting, MonthRangesOfTheJournal) {
     std::string name;
     double cash = 0;
     auto post = [&](const char* date) {
-        PostLedgerBatch(f.data, Batch({{"410000", "D", 100}}), "A/P", date, "", "R", name, "", cash);
+        PostLedgerBatch(f.data, Batch({{"410000", "D", 100}}), "A/P", date, "", "R", name, "", cash, CheckLineNo);
     };
     post("03-31-11");
     EXPECT_EQ(Record(f.Ledger("MOYRMNMX.DAT"), 4, 750), Hex("00 00 28 42"));  // 42
@@ -202,7 +205,7 @@ TEST(JournalPosting, EmptyBatchRewritesOnlyTheHeader) {
     std::string name;
     double cash = 5;
     CheckLineNo = 7;
-    PostLedgerBatch(f.data, "", "A/P", "not a date", "?", "R", name, "", cash);
+    PostLedgerBatch(f.data, "", "A/P", "not a date", "?", "R", name, "", cash, CheckLineNo);
     EXPECT_EQ(f.Ledger("GENJRNL.DAT"), journal);
     EXPECT_EQ(cash, 0.0);
     EXPECT_EQ(CheckLineNo, 0.0f);
@@ -235,7 +238,7 @@ TEST(JournalPosting, RefusalsLeaveEveryFileAsItWas) {
         std::string name;
         double cash = 0;
         EXPECT_EQ(RaisedError([&] {
-                      PostLedgerBatch(f.data, c.batch, "A/P", c.date, c.bank, "R", name, "", cash);
+                      PostLedgerBatch(f.data, c.batch, "A/P", c.date, c.bank, "R", name, "", cash, CheckLineNo);
                   }),
                   c.error)
             << c.what;
@@ -248,7 +251,7 @@ TEST(JournalPosting, RefusalsLeaveEveryFileAsItWas) {
     std::string name;
     double cash = 0;
     PostLedgerBatch(f.data, Batch({{"410000", "D", 100}}), "A/P", "03-31-11", "1", "R", name, "",
-                    cash);
+                    cash, CheckLineNo);
     EXPECT_EQ(f.Ledger("CHECKPTR.DAT").size(), 42u);
 }
 
@@ -261,7 +264,7 @@ TEST(JournalPosting, BadBankLetterReachesTheCallersTrap) {
     bool after = false;
     RunGuarded(ErrorTrap, {[&] {
                                PostLedgerBatch(f.data, Batch({{"110000", "C", 100}}), "A/P",
-                                               "03-31-11", "#", "R", name, "", cash);
+                                               "03-31-11", "#", "R", name, "", cash, CheckLineNo);
                            },
                            [&] { after = true; }});
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -276,7 +279,7 @@ TEST(JournalPosting, NewJournalStartsAfterItsHeader) {
     std::filesystem::remove(f.ledger + "CHECKPTR.DAT");
     std::string name;
     double cash = 0;
-    PostLedgerBatch(f.data, Batch({{"410000", "D", 100}}), "A/P", "03-31-11", "", "R", name, "", cash);
+    PostLedgerBatch(f.data, Batch({{"410000", "D", 100}}), "A/P", "03-31-11", "", "R", name, "", cash, CheckLineNo);
     std::string journal = f.Ledger("GENJRNL.DAT");
     ASSERT_EQ(journal.size(), 2u * kLine);
     EXPECT_EQ(journal.substr(0, 4), Hex("00 00 00 40"));  // LineCount 2
@@ -315,7 +318,7 @@ TEST(JournalPosting, FullDiskLeavesAConsistentJournal) {
     int code = PostWithFileSizeLimit(7000, [&] {
         std::string name = "PAYEE";
         double cash = 0;
-        PostLedgerBatch(f.data, batch, "A/P", "03-31-11", "B", "CHK1", name, "", cash);
+        PostLedgerBatch(f.data, batch, "A/P", "03-31-11", "B", "CHK1", name, "", cash, CheckLineNo);
     });
     ASSERT_EQ(code, 3);
     EXPECT_EQ(f.JournalRecord(1).substr(0, 4), Hex("00 00 28 42"));  // the header counts line 42
@@ -330,7 +333,7 @@ TEST(JournalPosting, FullDiskLeavesAConsistentJournal) {
     std::string name = "NEXT";
     double cash = 0;
     PostLedgerBatch(f.data, Batch({{"400000", "C", 100}}), "A/P", "03-31-11", "B", "R2", name, "",
-                    cash);
+                    cash, CheckLineNo);
     EXPECT_EQ(f.Ledger("GENJRNL.DAT").size(), 43u * kLine);
     EXPECT_EQ(f.JournalRecord(43).substr(29, 6), "R2    ");
     EXPECT_EQ(f.JournalRecord(1).substr(0, 4), Hex("00 00 2c 42"));
@@ -353,7 +356,7 @@ TEST(JournalPosting, ConcurrentPostingsNeverShareALine) {
                     char reference[8];
                     std::snprintf(reference, sizeof reference, "P%d-%02d", p, i);
                     PostLedgerBatch(f.data, Batch({{"410000", "D", 100}, {"400000", "C", 100}}),
-                                    "A/P", "03-31-11", "", reference, name, "", cash);
+                                    "A/P", "03-31-11", "", reference, name, "", cash, CheckLineNo);
                 }
             } catch (...) {
                 code = 1;
@@ -390,7 +393,7 @@ TEST(JournalPosting, PostsIntoTheYardBuildersLedger) {
     std::string name = "VENDOR";
     double cash = 0;
     PostLedgerBatch(folder.path(), Batch({{"200000", "D", 2500}, {"110000", "C", 2500}}), "A/P",
-                    "03-17-11", "A", "1001", name, "", cash);
+                    "03-17-11", "A", "1001", name, "", cash, CheckLineNo);
     EXPECT_EQ(cash, 25.0);
     EXPECT_EQ(CheckLineNo, 3.0f);  // the builder's journal holds its header only
     std::string journal = ReadBytes(yard.ledger_folder() + "GENJRNL.DAT");

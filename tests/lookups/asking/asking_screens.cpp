@@ -8,7 +8,8 @@
 
 namespace corvane::asking {
 
-TicketScreen::TicketScreen(Application& app) : Form(app, "frmTckt", "NEW TICKETS") {
+TicketScreen::TicketScreen(Application& app, CurrentRecords& records)
+    : Form(app, "frmTckt", "NEW TICKETS"), records_(records) {
     SetControlBox(false);
     SetLayout({
         {lblCnt, txtCnt, SSCommand1, Span(lblBal, 2)},
@@ -22,8 +23,8 @@ TicketScreen::TicketScreen(Application& app) : Form(app, "frmTckt", "NEW TICKETS
     // small yard may have neither master; its tests load the lists themselves.
     OnLoad([this] {
         const std::string& folder = this->app().DataFolder();
-        if (std::filesystem::exists(DataFile(folder, "COMMODS.DAT"))) LoadCommodityList(folder);
-        if (std::filesystem::exists(DataFile(folder, "CONTRACT.DAT"))) LoadContractList(folder);
+        if (std::filesystem::exists(DataFile(folder, "COMMODS.DAT"))) LoadCommodityList(folder, records_);
+        if (std::filesystem::exists(DataFile(folder, "CONTRACT.DAT"))) LoadContractList(folder, records_);
     });
 }
 
@@ -38,14 +39,14 @@ PaymentScreen::PaymentScreen(Application& app) : Form(app, "frmPycvr", "VENDOR P
 }
 
 AskingScreens::AskingScreens(Application& app)
-    : frmTckt(app),
+    : frmTckt(app, records),
       frmCvene(app),
       frmPycvr(app),
       popVEND1(app, "popVEND1", kVendorMaster, {&frmTckt.txtVend, &frmTckt.lblAcid, &frmTckt.txtShip}),
       popShip4(app, "popShip4", kShipperMaster, {&frmTckt.txtShip, nullptr, &frmTckt.txtGross}),
-      popComm4(app, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
-      popComm5(app, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
-      popCont1(app, "popCont1",
+      popComm4(app, records, "popComm4", {&frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend}),
+      popComm5(app, records, "popComm5", {&frmTckt.txtCinv, nullptr, &frmTckt.txtCinv}),
+      popCont1(app, records, "popCont1",
                {&frmTckt.txtCnt, &frmTckt.txtComm, &frmTckt.lblComid, &frmTckt.txtVend, &frmTckt.lblAcid,
                 &frmTckt.lblBal, &frmTckt.lblMst, &frmTckt.lblTwgt, &frmTckt.LastContractSlot}),
       popVEND4(app, "popVEND4", kVendorMaster, {&frmCvene.txtId, nullptr, &frmCvene.txtName}),

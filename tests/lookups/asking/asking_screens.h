@@ -4,6 +4,7 @@
 // waiting for it. The pick lists are the programs' copies, with the programs' form names.
 #include <cstdint>
 
+#include "common/commodity/current_records.h"
 #include "lookups/commodity_pick_list.h"
 #include "lookups/contract_pick_list.h"
 #include "lookups/id_pick_list.h"
@@ -17,7 +18,7 @@ namespace corvane::asking {
 // The ticket screen's key fields; its load reads the commodity and contract key lists.
 class TicketScreen : public Form {
 public:
-    explicit TicketScreen(Application& app);
+    TicketScreen(Application& app, CurrentRecords& records);
 
     TextBox txtCnt{*this, "txtCnt"};
     Button SSCommand1{*this, "SSCommand1", "!"};
@@ -38,6 +39,7 @@ public:
     int16_t LastContractSlot = 0;
 
 private:
+    CurrentRecords& records_;
     Label lblCnt{*this, "lblCnt", "Contract"};
     Label lblComm{*this, "lblComm", "Commodity I.D."};
     Label lblVend{*this, "lblVend", "Vendor I.D."};
@@ -81,6 +83,7 @@ public:
     explicit AskingScreens(Application& app);
     Form& StartupForm() override { return frmTckt; }
 
+    CurrentRecords records;  // the current records of the commodity files
     TicketScreen frmTckt;
     VendorScreen frmCvene;
     PaymentScreen frmPycvr;

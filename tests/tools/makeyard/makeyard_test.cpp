@@ -73,7 +73,7 @@ std::string Trimmed(std::string text) {
 // Everything a ticket save keeps must agree with the tickets, and every key must be found
 // through its index.
 void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
-    ResetCurrentRecords();
+    CurrentRecords cur;
     EXPECT_GE(Records(folder + "CONTLIST.DAT", 256), 60);
     EXPECT_EQ(Records(folder + "TICKLIST.DAT", 256), 500);
     EXPECT_EQ(Records(folder + "TICKET.DAT", 164), expected.tickets);
@@ -82,10 +82,10 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
                   RecordFile(folder + "MASTER.DAT", 30, Access::Read, Share::Shared).Get(1), 1, 30))),
               "HIGH PLAINS CATTLE FEEDERS");
 
-    LoadCommodityList(folder);
-    LoadContractList(folder);
-    EXPECT_EQ(CommodityKeyList.size(), 5u * (expected.commodities + 1));
-    EXPECT_EQ(ContractKeyList.size(), 10u * (expected.contracts + 1));
+    LoadCommodityList(folder, cur);
+    LoadContractList(folder, cur);
+    EXPECT_EQ(cur.CommodityKeyList.size(), 5u * (expected.commodities + 1));
+    EXPECT_EQ(cur.ContractKeyList.size(), 10u * (expected.contracts + 1));
 
     std::map<int, int64_t> contract_cost, contract_quantity, contract_freight;
     std::map<int, int64_t> vendor_net, vendor_open, shipper_freight;
@@ -93,9 +93,9 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
     const int32_t period_start = JulianDay(kDemoPeriodStart);
     int32_t highest = 0;
     for (int slot = 1; slot <= expected.tickets; ++slot) {
-        TicketSlot = slot;
-        GetTicket(folder);
-        const TicketRecord t = CurTicket;
+        cur.TicketSlot = slot;
+        GetTicket(folder, cur);
+        const TicketRecord t = cur.CurTicket;
         std::string number = Trimmed(t.TicketNo), none;
         int found = 0, mode = 0;
         FindTicketSlot(folder, found, number, mode, 0, none);
@@ -106,11 +106,11 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
         std::string key = t.ContractId;
         FindContractSlot(folder, mode, key, contract, 0);
         ASSERT_GT(contract, 0) << t.ContractId;
-        ContractSlot = contract;
-        GetContract(folder);
-        EXPECT_EQ(CurContract.CommodityId, t.CommodityId);
-        EXPECT_EQ(CurContract.VendorId, t.VendorId);
-        const int commodity = FindListSlot(CommodityKeyList, t.InventoryNo);
+        cur.ContractSlot = contract;
+        GetContract(folder, cur);
+        EXPECT_EQ(cur.CurContract.CommodityId, t.CommodityId);
+        EXPECT_EQ(cur.CurContract.VendorId, t.VendorId);
+        const int commodity = FindListSlot(cur.CommodityKeyList, t.InventoryNo);
         ASSERT_GT(commodity, 0) << t.InventoryNo;
         const int vendor = FindVendorRecord(folder, t.VendorId);
         ASSERT_GT(vendor, 0) << t.VendorId;
@@ -133,26 +133,26 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
     }
 
     for (auto [slot, cost] : contract_cost) {
-        ContractSlot = slot;
-        GetContract(folder);
-        EXPECT_EQ(CurContract.DeliveredCost, cost);
-        EXPECT_EQ(CurContract.DeliveredQuantity, contract_quantity[slot]);
-        EXPECT_EQ(CurContract.DeliveredFreight, contract_freight[slot]);
-        const int64_t left = CurContract.ContractAmount -
-                             (CurContract.ContractType == "D" ? CurContract.DeliveredCost : CurContract.DeliveredQuantity);
-        EXPECT_GT(left, 0) << CurContract.ContractId;
+        cur.ContractSlot = slot;
+        GetContract(folder, cur);
+        EXPECT_EQ(cur.CurContract.DeliveredCost, cost);
+        EXPECT_EQ(cur.CurContract.DeliveredQuantity, contract_quantity[slot]);
+        EXPECT_EQ(cur.CurContract.DeliveredFreight, contract_freight[slot]);
+        const int64_t left = cur.CurContract.ContractAmount -
+                             (cur.CurContract.ContractType == "D" ? cur.CurContract.DeliveredCost : cur.CurContract.DeliveredQuantity);
+        EXPECT_GT(left, 0) << cur.CurContract.ContractId;
     }
     for (auto [slot, net] : vendor_net) {
-        VendorRecNo = slot;
-        GetVendor(folder);
-        EXPECT_EQ(CurVendor.YtdAmount, net);
-        EXPECT_EQ(CurVendor.Outstanding, vendor_open[slot]);
+        cur.VendorRecNo = slot;
+        GetVendor(folder, cur);
+        EXPECT_EQ(cur.CurVendor.YtdAmount, net);
+        EXPECT_EQ(cur.CurVendor.Outstanding, vendor_open[slot]);
     }
     for (auto [slot, freight] : shipper_freight) {
-        ShipperRecNo = slot;
-        GetShipper(folder);
-        EXPECT_EQ(CurShipper.ShipperYtdFreight, freight);
-        EXPECT_EQ(CurShipper.ShipperOutstanding, freight);
+        cur.ShipperRecNo = slot;
+        GetShipper(folder, cur);
+        EXPECT_EQ(cur.CurShipper.ShipperYtdFreight, freight);
+        EXPECT_EQ(cur.CurShipper.ShipperOutstanding, freight);
     }
 
     // Inventory and the activity chains against the tickets.
@@ -168,16 +168,16 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
         day_total[RawInteger(node, 3)] += RawLong(node, 17);
     }
     for (auto [commodity, quantity] : received) {
-        CommodityNo = commodity;
-        GetCommodity(folder);
-        EXPECT_DOUBLE_EQ(CurCommodity.PurchasedQuantity[0], received_in_period[commodity]);
-        EXPECT_DOUBLE_EQ(CurCommodity.InventoryQuantity, CurCommodity.BaseQuantity + CurCommodity.PurchasedQuantity[0]);
+        cur.CommodityNo = commodity;
+        GetCommodity(folder, cur);
+        EXPECT_DOUBLE_EQ(cur.CurCommodity.PurchasedQuantity[0], received_in_period[commodity]);
+        EXPECT_DOUBLE_EQ(cur.CurCommodity.InventoryQuantity, cur.CurCommodity.BaseQuantity + cur.CurCommodity.PurchasedQuantity[0]);
         EXPECT_DOUBLE_EQ(month_total[commodity], quantity) << commodity;
         EXPECT_DOUBLE_EQ(day_total[commodity], quantity) << commodity;
     }
 
-    GetNextTicket(folder);
-    EXPECT_EQ(NextTicketRec.NextTicket, highest + 1);
+    GetNextTicket(folder, cur);
+    EXPECT_EQ(cur.NextTicketRec.NextTicket, highest + 1);
     int room = 0, mode = 0;
     std::string empty, none;
     FindTicketSlot(folder, room, empty, mode, 0, none);
@@ -194,7 +194,6 @@ void CheckYard(const std::string& folder, const DemoYardSummary& expected) {
     }
     EXPECT_TRUE(IsCashAccount(ReadCashAccountList(ledger), ChartIndex(chart, fixed[1])));
     EXPECT_TRUE(IsUsableLedgerAccount(CommodityLedgerAccount(folder, 1, 1)));
-    ResetCurrentRecords();
 }
 
 TEST(Makeyard, WritesAYardThatTheProgramsOpen) {

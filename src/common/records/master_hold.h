@@ -1,0 +1,24 @@
+#pragma once
+// A master file held open with every other program locked out while one of its records is read,
+// added to and written back through the record routines (which open it again inside this
+// program), so that another workstation's save cannot slip between the read and the write and
+// be overwritten. Released when it goes out of scope or when every file is closed.
+#include <optional>
+#include <string>
+
+#include "platform/files/record_file.h"
+
+namespace corvane {
+
+class MasterHold {
+public:
+    MasterHold(const std::string& folder, const char* file, int record_length);
+    ~MasterHold();
+    MasterHold(const MasterHold&) = delete;
+    MasterHold& operator=(const MasterHold&) = delete;
+
+private:
+    std::optional<RecordFile> file_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,44 @@
+#pragma once
+// The work of the ticket screen's Save button, apart from the screen: the ticket record and its
+// index slot, the contract's deliveries, the inventory commodity's stock and cost, the vendor's
+// and shipper's totals, the freight, check-off and commodity-cost batches of the ledger, the
+// next ticket number and the commodity activity, in that order.
+//
+// Each step writes its file when it comes; a run-time error goes to the caller's guarded-steps
+// runner (the error trap), which goes on with the next step or stops the save.
+#include <cstdint>
+#include <string>
+
+#include "common/commodity/current_records.h"
+#include "common/ledger/ledger_accounts.h"
+#include "platform/runtime/guarded.h"
+#include "tickentry/average_cost.h"
+#include "tickentry/ticket_posting.h"
+
+namespace corvane {
+
+// What the save reads off the screen and the run's settings.
+struct TicketSaveRequest {
+    TicketTexts texts;           // the screen's texts; texts.freight is worked out by the save
+    std::string freight_text;    // the freight rate as typed (txtFrght)
+    double ticket_net = 0;       // pounds, as the figures last took it
+    double ticket_checkoff = 0;  // currency
+    PriceCheck price;            // the last average-cost check: its verified cost is stored
+    int16_t accumulator_period = 1;  // 2 when the processing date lies after the period's end
+    bool posting = false;            // interfaced and sent to the ledger
+    const LedgerAccountTable* accounts = nullptr;  // LEDGACCT.DAT 1 to 25 (read when posting)
+};
+
+enum class TicketSaveOutcome {
+    Saved,    // every step ran (a step the trap continued past included)
+    OnFile,   // the number was saved meanwhile: nothing written
+    NoRoom,   // the index has no free slot (or the claim failed): nothing written
+};
+
+// Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,
+// cur.VendorRecNo and cur.ShipperRecNo name the records it adds to; cur.TicketSlot, cur.CurTicket
+// and the other current records are left as written.
+TicketSaveOutcome SaveTicket(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request,
+                             GuardedSteps& step);
+
+}  // namespace corvane
