@@ -129,8 +129,6 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
         std::array<std::string, 3> accounts = {std::to_string(140000 + 100 * c), std::to_string(500000 + 100 * c),
                                                std::to_string(410000 + 100 * c)};
         yard.CommodityAccounts(c, accounts);
-        yard.QuickenCommodityAccounts(c, {"Inventory:" + std::string(kKinds[c - 1].id), "Grain Purchases:" + std::string(kKinds[c - 1].id),
-                                          "Grain Sales:" + std::string(kKinds[c - 1].id)});
         ledger.chart.insert(ledger.chart.end(), accounts.begin(), accounts.end());
     }
     for (int r = 1; r <= 10; ++r) yard.AccountTable("RATNACCT.DAT", 6, r, std::to_string(420000 + 100 * r));
@@ -151,11 +149,6 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
     check.fields[8] = {9, 10};   // city, state and zip
     yard.CheckFormat(check);
     yard.CheckPrinterCodes({"", "", "", "", "", "", "\x1b" "E", "\x1b" "F"});
-    // The Quicken edition's account names.
-    std::vector<std::string> quicken(25, "");
-    quicken[0] = "Farm Checking";
-    quicken[5] = "Accounts Payable";
-    yard.QuickenAccounts(quicken);
 
     // Commodities with their dockage tables and an opening inventory.
     std::vector<CommodityRecord> commodities(commodity_count + 1);
