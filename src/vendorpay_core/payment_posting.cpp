@@ -2,17 +2,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <optional>
-#include <thread>
 
 #include "common/commodity/commodity_files.h"
+#include "common/records/master_hold.h"
 #include "common/records/structure_record.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
-#include "platform/runtime/runtime_error.h"
 #include "vendorpay_core/payment_books.h"
 #include "vendorpay_core/voucher.h"
 
@@ -55,21 +53,9 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
     return std::nullopt;
 }
 
-// Opens a master file for the payment with other programs locked out. Another workstation's
-// payment or ticket save holds it only for the moment of its own writes, so a conflict is
-// tried again for a few seconds before it is reported (error 70).
-void HoldForPayment(std::optional<RecordFile>& file, const std::string& path, int record_length) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    for (;;) {
-        try {
-            file.emplace(path, record_length, Access::ReadWrite, Share::LockReadWrite);
-            return;
-        } catch (const RuntimeError& e) {
-            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+// Another workstation's payment or ticket save holds a master only for the moment of its own
+// writes: the payment waits this long for it before the conflict is reported (error 70).
+constexpr std::chrono::seconds kHoldWait{3};
 
 }  // namespace
 
@@ -89,11 +75,10 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     if ((outcome.refusal = CheckFigures(request))) return outcome;
 
     // Tickets and vendor held, with other programs locked out, from their read to their write.
-    std::optional<RecordFile> tickets_held, vendors_held;
-    HoldForPayment(tickets_held, DataFile(request.folder, "TICKET.DAT"), TicketRecord::kLength);
-    HoldForPayment(vendors_held, DataFile(request.folder, "VENDOR.DAT"), VendorRecord::kLength);
-    RecordFile& ticket_file = *tickets_held;
-    RecordFile& vendor_file = *vendors_held;
+    MasterHold tickets_held(request.folder, "TICKET.DAT", TicketRecord::kLength, kHoldWait);
+    MasterHold vendors_held(request.folder, "VENDOR.DAT", VendorRecord::kLength, kHoldWait);
+    RecordFile& ticket_file = tickets_held.file();
+    RecordFile& vendor_file = vendors_held.file();
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
     const std::string date_paid = FormatDateText(request.date_text, "mm-dd-yy");
     std::string check_no = TrimBoth(request.check_text);

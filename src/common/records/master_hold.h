@@ -3,6 +3,10 @@
 // added to and written back through the record routines (which open it again inside this
 // program), so that another workstation's save cannot slip between the read and the write and
 // be overwritten. Released when it goes out of scope or when every file is closed.
+//
+// With a wait, a hold that another program has at that moment (error 70) is tried again until
+// the wait is over: other programs hold a master only for the moment of their own writes.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -12,10 +16,14 @@ namespace corvane {
 
 class MasterHold {
 public:
-    MasterHold(const std::string& folder, const char* file, int record_length);
+    MasterHold(const std::string& folder, const char* file, int record_length,
+               std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     ~MasterHold();
     MasterHold(const MasterHold&) = delete;
     MasterHold& operator=(const MasterHold&) = delete;
+
+    // The held open itself, for a holder that reads and writes through it.
+    RecordFile& file() { return *file_; }
 
 private:
     std::optional<RecordFile> file_;
