@@ -4,7 +4,8 @@
 
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
-#include "common/records/record_io.h"
+#include "common/records/master_hold.h"
+#include "common/records/structure_record.h"
 #include "common/text/cent_rounding.h"
 #include "common/text/formatters.h"
 #include "common/text/text_helpers.h"
@@ -23,8 +24,13 @@ namespace {
 
 constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;
 constexpr int kGridRows = 18;
-constexpr RecordPlace kVendors{"VENDOR.DAT", VendorRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
-constexpr RecordPlace kTickets{"TICKET.DAT", TicketRecord::kLength, Access::ReadWrite, Share::LockReadWrite};
+// A master record read with other programs locked out for the read, as the record routines
+// read it, waiting a moment for another workstation's hold.
+template <class R>
+R ReadHeld(const std::string& folder, const char* file, int64_t record) {
+    MasterHold hold(folder, file, R::kLength, kMasterHoldWait);
+    return DecodeRecord<R>(hold.file().Get(record));
+}
 
 std::string Fixed2(double x) { return FormatFixed(double(x), 2); }
 
@@ -58,8 +64,7 @@ void FrmPycvr::LookUpVendor() {
             Refuse(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
             return;
         }
-        VendorRecord vendor;
-        ReadRecord(folder(), kVendors, slot, vendor);
+        const VendorRecord vendor = ReadHeld<VendorRecord>(folder(), "VENDOR.DAT", slot);
         State.VendorSlot = slot;
         State.Vendor = vendor;
         lblName.SetCaption(vendor.VendorName.substr(0, 28));
@@ -127,8 +132,7 @@ void FrmPycvr::LookUpTicket() {
             Refuse(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
             return;
         }
-        TicketRecord ticket;
-        ReadRecord(folder(), kTickets, slot, ticket);
+        const TicketRecord ticket = ReadHeld<TicketRecord>(folder(), "TICKET.DAT", slot);
         State.Ticket = ticket;
         if (ticket.VendorId != State.Vendor.VendorId) {
             Refuse(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");

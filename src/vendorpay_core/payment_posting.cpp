@@ -1,6 +1,5 @@
 #include "vendorpay_core/payment_posting.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "common/commodity/commodity_files.h"
@@ -53,10 +52,6 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
     return std::nullopt;
 }
 
-// Another workstation's payment or ticket save holds a master only for the moment of its own
-// writes: the payment waits this long for it before the conflict is reported (error 70).
-constexpr std::chrono::seconds kHoldWait{3};
-
 }  // namespace
 
 char SystemFlag(const std::string& system_record, int position) {
@@ -75,8 +70,8 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     if ((outcome.refusal = CheckFigures(request))) return outcome;
 
     // Tickets and vendor held, with other programs locked out, from their read to their write.
-    MasterHold tickets_held(request.folder, "TICKET.DAT", TicketRecord::kLength, kHoldWait);
-    MasterHold vendors_held(request.folder, "VENDOR.DAT", VendorRecord::kLength, kHoldWait);
+    MasterHold tickets_held(request.folder, "TICKET.DAT", TicketRecord::kLength, kMasterHoldWait);
+    MasterHold vendors_held(request.folder, "VENDOR.DAT", VendorRecord::kLength, kMasterHoldWait);
     RecordFile& ticket_file = tickets_held.file();
     RecordFile& vendor_file = vendors_held.file();
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
