@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/records/file_layout.h"
@@ -40,7 +41,7 @@ struct Candidate {
 class BillingPass {
 public:
     BillingPass(const std::string& folder, const BillingEdition& edition, const BillingScreen& screen)
-        : folder_(folder), edition_(edition), screen_(screen), step_(ErrorActionTrap), partners_(folder) {}
+        : folder_(folder), edition_(edition), screen_(screen), step_(ErrorActionTrap) {}
 
     BillingOutcome Run(const std::function<void()>& hand_over) {
         BillingOutcome outcome;
@@ -113,17 +114,20 @@ private:
         return true;
     }
 
-    // The owners of selected lots that are partnerships, in the order of their first lot.
-    bool FindPartnershipOwners() {
-        if (partnership_owners_) return true;
-        partnership_owners_.emplace();
-        std::vector<int16_t> seen;
+    // The partner index of the owners of selected lots that are partnerships, read once when
+    // the first partner account is billed.
+    bool PreparePartnerships() {
+        if (partnerships_ready_) return true;
+        partnerships_ready_ = true;
+        std::unordered_set<int16_t> seen;
         for (const SelectedLot& lot : lots_.lots) {
-            if (lot.owner <= 0 || std::find(seen.begin(), seen.end(), lot.owner) != seen.end()) continue;
-            seen.push_back(lot.owner);
+            if (lot.owner <= 0 || !seen.insert(lot.owner).second) continue;
             int type = 0;
             if (!step_([&] { type = accounts_.TypeOf(lot.owner); })) return false;
-            if (type == kPartnershipAccountType) partnership_owners_->push_back(lot.owner);
+            if (type != kPartnershipAccountType) continue;
+            std::vector<Partner> partners;
+            if (!step_([&] { partners = ReadPartners(folder_, lot.owner); })) return false;
+            partners_.Add(lot.owner, partners);
         }
         return true;
     }
@@ -139,12 +143,9 @@ private:
                 for (size_t i : owned->second) candidates.push_back({i, std::nullopt});
             }
             if (type == kPartnerAccountType) {
-                if (!FindPartnershipOwners()) return false;
-                for (int16_t owner : *partnership_owners_) {
-                    std::optional<float> share;
-                    if (!step_([&] { share = partners_.ShareOf(owner, a); })) return false;
-                    if (!share) continue;
-                    for (size_t i : by_owner_[owner]) candidates.push_back({i, share});
+                if (!PreparePartnerships()) return false;
+                for (const Partnership& p : partners_.Of(a)) {
+                    for (size_t i : by_owner_[p.owner]) candidates.push_back({i, p.share});
                 }
                 std::sort(candidates.begin(), candidates.end(),
                           [](const Candidate& x, const Candidate& y) { return x.index < y.index; });
@@ -264,7 +265,7 @@ private:
     const BillingEdition& edition_;
     const BillingScreen& screen_;
     GuardedSteps step_;
-    PartnerTables partners_;
+    PartnerIndex partners_;
 
     SummaryCodes codes_;
     PenLists pens_;
@@ -277,7 +278,7 @@ private:
     SpecialRationsTaken taken_;
     std::vector<bool> billed_;
     std::unordered_map<int16_t, std::vector<size_t>> by_owner_;
-    std::optional<std::vector<int16_t>> partnership_owners_;
+    bool partnerships_ready_ = false;
     int statement_counter_ = 0;
     BillingCounts counts_;
 };

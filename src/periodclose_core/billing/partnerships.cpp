@@ -1,5 +1,7 @@
 #include "periodclose_core/billing/partnerships.h"
 
+#include <unordered_set>
+
 #include "common/records/file_layout.h"
 #include "common/records/record_io.h"
 #include "platform/runtime/conversions.h"
@@ -31,13 +33,18 @@ std::vector<Partner> ReadPartners(const std::string& folder, int16_t owner) {
     return partners;
 }
 
-std::optional<float> PartnerTables::ShareOf(int16_t owner, int16_t account) {
-    auto it = tables_.find(owner);
-    if (it == tables_.end()) it = tables_.emplace(owner, ReadPartners(folder_, owner)).first;
-    for (const Partner& p : it->second) {
-        if (p.account == account) return p.share;
+void PartnerIndex::Add(int16_t owner, const std::vector<Partner>& partners) {
+    std::unordered_set<int16_t> listed;
+    for (const Partner& p : partners) {
+        if (!listed.insert(p.account).second) continue;
+        by_partner_[p.account].push_back({owner, p.share});
     }
-    return std::nullopt;
+}
+
+const std::vector<Partnership>& PartnerIndex::Of(int16_t account) const {
+    static const std::vector<Partnership> none;
+    auto it = by_partner_.find(account);
+    return it == by_partner_.end() ? none : it->second;
 }
 
 }  // namespace corvane::billing

@@ -4,7 +4,6 @@
 // partner-type account and a partnership owner's lot, whether the account is a partner and
 // with which share.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,18 +24,23 @@ struct Partner {
 // is not "P", when its pointer names no record (0 or below) or when the record is not of type "P".
 std::vector<Partner> ReadPartners(const std::string& folder, int16_t owner);
 
-// The partner tables of the owners met during one billing run, each read once.
-class PartnerTables {
+// A partner account's share in one partnership owner's lots.
+struct Partnership {
+    int16_t owner = 0;
+    float share = 0;
+};
+
+// The partnerships of each partner account, built once a run from the owners' partner tables.
+class PartnerIndex {
 public:
-    explicit PartnerTables(std::string folder) : folder_(std::move(folder)) {}
-    // The account's share in the owner's lots: the first entry naming it; none when the account
-    // is not a partner. A read error of the owner's agreement propagates (and is tried again
-    // at the next question).
-    std::optional<float> ShareOf(int16_t owner, int16_t account);
+    // The owner's partners: each account listed gets the share of its first entry.
+    void Add(int16_t owner, const std::vector<Partner>& partners);
+    // The account's partnerships in the order their owners were added; none when it is no
+    // partner.
+    const std::vector<Partnership>& Of(int16_t account) const;
 
 private:
-    std::string folder_;
-    std::unordered_map<int16_t, std::vector<Partner>> tables_;
+    std::unordered_map<int16_t, std::vector<Partnership>> by_partner_;
 };
 
 }  // namespace corvane::billing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "periodclose_core/billing/billing_record.h"
 #include "periodclose_core/billing/billing_yard.h"
 #include "periodclose_core/billing/feed_use.h"
@@ -16,13 +18,23 @@ TEST_F(PartnersAndFeed, PartnerSharesFromTheOwnersPartnershipAgreement) {
     const int32_t third = yard.AddAccount(Account("E001"), 1);
     yard.AddAccount(Account("Q001"), 3);  // account 8: a partnership listing 6 twice
     yard.AddPartnership(8, {{6, 3333}, {0, 100}, {6, 5000}, {7, 0}});
-    PartnerTables tables(folder());
-    EXPECT_EQ(tables.ShareOf(2, 3), 60.0f);
-    EXPECT_EQ(tables.ShareOf(2, 4), 40.0f);
-    EXPECT_FALSE(tables.ShareOf(2, 1).has_value());
-    EXPECT_EQ(tables.ShareOf(8, static_cast<int16_t>(second)), 33.33f) << "the first entry's share";
-    EXPECT_EQ(tables.ShareOf(8, static_cast<int16_t>(third)), 0.0f) << "a share of 0 is still a partner";
-    EXPECT_FALSE(tables.ShareOf(1, 3).has_value()) << "no agreement pointers: blank codes";
+    PartnerIndex index;
+    index.Add(2, ReadPartners(folder(), 2));
+    index.Add(8, ReadPartners(folder(), 8));
+    index.Add(1, ReadPartners(folder(), 1));  // no agreement pointers: blank codes, no partners
+    auto share = [&](int16_t owner, int32_t account) -> std::optional<float> {
+        for (const Partnership& p : index.Of(static_cast<int16_t>(account))) {
+            if (p.owner == owner) return p.share;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(share(2, 3), 60.0f);
+    EXPECT_EQ(share(2, 4), 40.0f);
+    EXPECT_FALSE(share(2, 1).has_value());
+    EXPECT_EQ(share(8, second), 33.33f) << "the first entry's share";
+    EXPECT_EQ(share(8, third), 0.0f) << "a share of 0 is still a partner";
+    EXPECT_EQ(index.Of(static_cast<int16_t>(second)).size(), 1u) << "listed twice, a partner once";
+    EXPECT_TRUE(index.Of(1).empty());
 }
 
 TEST_F(PartnersAndFeed, NoPartnersWithoutAPartnershipAgreementRecord) {
