@@ -93,6 +93,18 @@ TEST_F(BillingRules, APartnerBehindALoopOrBeyondTheLimitIsNotBilled) {
     EXPECT_EQ(yard.Get<LotStatRecord>(kLotStatFile, 4).LotInvoiceNo, "1001  ");
 }
 
+TEST_F(BillingRules, APartnershipCodeWithoutAnAgreementBillsTheLotToNobody) {
+    BuildYard();
+    AgreementPointerRecord pointers = yard.Get<AgreementPointerRecord>(kAgreementPointerFile, 2);
+    pointers.AgreementPointers[0] = 0;  // "P" that names no agreement
+    yard.Put(kAgreementPointerFile, 2, pointers);
+    ASSERT_EQ(Run().end, BillingEnd::HandedOver);
+    EXPECT_TRUE(boxes.shown().empty()) << "no bad record number";
+    EXPECT_EQ(Stat(3), std::string(64, '\0'));
+    EXPECT_EQ(Stat(4), std::string(64, '\0'));
+    EXPECT_EQ(yard.Get<LotStatRecord>(kLotStatFile, 1).LotInvoiceNo, "1000  ");
+}
+
 TEST_F(BillingRules, LotsDatedAfterThePeriodOrItsLastUpdatedDayAreNotBilled) {
     BuildYard();
     LotRecord lot = LotAt(1);
