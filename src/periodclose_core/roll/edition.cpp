@@ -1,4 +1,4 @@
-#include "periodclose_core/edition.h"
+#include "periodclose_core/roll/edition.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "periodclose_core/masters_roll.h"
+#include "periodclose_core/roll/masters_roll.h"
 
 #include <cstdint>
 

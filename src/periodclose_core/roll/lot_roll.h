@@ -23,8 +23,8 @@
 
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
-#include "periodclose_core/edition.h"
-#include "periodclose_core/period_amounts.h"
+#include "periodclose_core/roll/edition.h"
+#include "periodclose_core/roll/period_amounts.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {

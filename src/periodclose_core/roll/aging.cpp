@@ -1,4 +1,4 @@
-#include "periodclose_core/aging.h"
+#include "periodclose_core/roll/aging.h"
 
 #include "platform/runtime/conversions.h"
 

@@ -1,4 +1,4 @@
-#include "periodclose_core/lot_roll.h"
+#include "periodclose_core/roll/lot_roll.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "common/records/record_io.h"
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
-#include "periodclose_core/aging.h"
+#include "periodclose_core/roll/aging.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/runtime_error.h"
 

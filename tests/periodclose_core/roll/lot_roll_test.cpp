@@ -1,4 +1,4 @@
-#include "periodclose_core/lot_roll.h"
+#include "periodclose_core/roll/lot_roll.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "common/ledger_fixture.h"
 #include "common/records/codecs.h"
 #include "common/text/lenient_dates.h"
-#include "periodclose_core/ledger_batch_amounts.h"
+#include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "support/yard_builder.h"
 
 namespace corvane {

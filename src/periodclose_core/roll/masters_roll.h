@@ -7,8 +7,8 @@
 // so, and the run's inventory adjustment posted.
 #include <string>
 
-#include "periodclose_core/edition.h"
-#include "periodclose_core/period_amounts.h"
+#include "periodclose_core/roll/edition.h"
+#include "periodclose_core/roll/period_amounts.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {

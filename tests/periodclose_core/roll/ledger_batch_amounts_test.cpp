@@ -1,4 +1,4 @@
-#include "periodclose_core/ledger_batch_amounts.h"
+#include "periodclose_core/roll/ledger_batch_amounts.h"
 
 #include <gtest/gtest.h>
 

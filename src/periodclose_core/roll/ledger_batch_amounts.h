@@ -18,8 +18,8 @@
 #include <string>
 
 #include "common/ledger/ledger_accounts.h"
-#include "periodclose_core/edition.h"
-#include "periodclose_core/period_amounts.h"
+#include "periodclose_core/roll/edition.h"
+#include "periodclose_core/roll/period_amounts.h"
 
 namespace corvane {
 

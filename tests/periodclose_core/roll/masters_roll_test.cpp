@@ -1,4 +1,4 @@
-#include "periodclose_core/masters_roll.h"
+#include "periodclose_core/roll/masters_roll.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include "common/ledger_fixture.h"
 #include "common/records/codecs.h"
 #include "masters/feed_masters.h"
-#include "periodclose_core/ledger_batch_amounts.h"
+#include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/yard_builder.h"
 
