@@ -157,16 +157,11 @@ bool LotRoller::RollLot(int32_t lot_number, GuardedSteps& step) {
 
 int32_t LotRoller::AppendBillingRecord(int16_t account, bool main) {
     RecordFile& file = File(lot_info_);
-    const int32_t number = CLng(file.RecordCount() + 1);
-    LotInfoRecord fresh;
-    fresh.InfoAccount = account;
-    if (!main) {
-        fresh.NextInfoRecord = lot_.PartialInfoHead;
-        fresh.InfoLot = lot_number_;
-    }
-    PutRecord(file, number, fresh);
-    (main ? lot_.MainInfoRecord : lot_.PartialInfoHead) = number;
-    info_ = fresh;
+    LotRecord lot = lot_;
+    const int32_t number = main ? AppendMainBillingRecord(file, lot)
+                                : AppendPartnerBillingRecord(file, lot, lot_number_, account);
+    info_ = GetRecord<LotInfoRecord>(file, number);
+    lot_ = lot;
     return number;
 }
 
