@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/trap/error_trap.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"
@@ -13,7 +14,6 @@ namespace {
 // The grid's font size once the form has been fitted to the screen.
 constexpr double kGridFontSize = 16;
 // Critical icon, second button default.
-constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -57,10 +57,7 @@ std::string LookupForm::Picked(int column) const {
 }
 
 void LookupForm::RefuseInvalidId(const std::string& noun, TextBox& field) {
-    MsgBox("Err....Invalid " + noun + " Id....Try again !!", kRefusalStyle, "INVALID " + Upper(noun) + " ID");
-    CloseAllFiles();
-    field.SetFocus();
-    field.SetText("");
+    RefuseField(field, "Err....Invalid " + noun + " Id....Try again !!", "INVALID " + Upper(noun) + " ID");
 }
 
 void LookupForm::LeaveWithoutPick(TextBox& field, bool remove_rows) {

@@ -169,7 +169,6 @@ private:
     void Exit();
 
     // Key fields (frm_tckt_keys.cpp).
-    void Refuse(TextBox& field, const char* prompt, const char* title);
     void CheckTicketNumber();
     bool CheckDateTyped();
     void CheckDate();

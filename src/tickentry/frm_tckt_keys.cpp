@@ -10,6 +10,7 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
@@ -18,7 +19,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
 constexpr int kNameWidth = 28;
 
 constexpr const char* kBadContract = "Err....Invalid Contract Id....Try again !!";
@@ -27,13 +27,6 @@ constexpr const char* kBadDate = "Err....Invalid Ticket Date....Try again !!";
 constexpr const char* kBadDateTitle = "INVALID TICKET DATE";
 
 }  // namespace
-
-void FrmTckt::Refuse(TextBox& field, const char* prompt, const char* title) {
-    MsgBox(prompt, kStyleRefusal, title);
-    CloseAllFiles();
-    field.SetFocus();
-    field.SetText("");
-}
 
 void FrmTckt::ClearCheckoff() {
     Figures.CheckoffRate = 0;
@@ -48,12 +41,12 @@ void FrmTckt::CheckTicketNumber() {
         [&] {
             const std::string number = txtNum.Text();
             if (number.empty() || number == "0") {
-                Refuse(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
+                RefuseField(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
                 return;
             }
             cur.TicketSlot = 0;
             cur.TicketSlot = FindTicket(folder(), number);
-            if (cur.TicketSlot > 0) Refuse(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+            if (cur.TicketSlot > 0) RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
         },
         [&] { ClearCheckoff(); },
     });
@@ -62,7 +55,7 @@ void FrmTckt::CheckTicketNumber() {
 bool FrmTckt::CheckDateTyped() {
     std::string date;
     if (DateBox::Normalize(CSDate.EditText(), date)) return true;
-    MsgBox(kBadDate, kStyleRefusal, kBadDateTitle);
+    MsgBox(kBadDate, mb::Refusal, kBadDateTitle);
     CSDate.SetText(CSDate.Text());  // back to the date it held
     CSDate.SelectAll();
     return false;
@@ -70,7 +63,7 @@ bool FrmTckt::CheckDateTyped() {
 
 void FrmTckt::CheckDate() {
     if (!CSDate.Text().empty()) return;
-    MsgBox(kBadDate, kStyleRefusal, kBadDateTitle);
+    MsgBox(kBadDate, mb::Refusal, kBadDateTitle);
     CloseAllFiles();
     CSDate.SetFocus();
 }
@@ -79,13 +72,13 @@ void FrmTckt::CheckDate() {
 // platform's message.
 void FrmTckt::CheckContract() {
     if (TrimBoth(txtCnt.Text()).empty()) {
-        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        RefuseField(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
     cur.ContractSlot = 0;
     cur.ContractSlot = FindContract(folder(), txtCnt.Text());
     if (cur.ContractSlot == 0) {
-        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        RefuseField(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
     GetContract(folder(), cur);
@@ -95,7 +88,7 @@ void FrmTckt::CheckContract() {
     const int commodity = ContractCommodityNo(cur.CurContract, cur.CommodityKeyList);
     if (commodity == 0) {
         cur.ContractSlot = 0;
-        Refuse(txtCnt, kBadContract, kBadContractTitle);
+        RefuseField(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
 
@@ -122,7 +115,7 @@ void FrmTckt::CheckContract() {
         lblBal.SetCaption(labels.balance);
         lblReman.SetCaption(labels.delivered);
         if (labels.full) {
-            MsgBox("Warning....Contract is full....Try again !!", kStyleRefusal, "CONTRACT IS FULL");
+            MsgBox("Warning....Contract is full....Try again !!", mb::Refusal, "CONTRACT IS FULL");
             CloseAllFiles();
         }
     }
@@ -133,12 +126,12 @@ void FrmTckt::CheckContract() {
 void FrmTckt::CheckCommodity() {
     RunGuarded(ErrorTrap, {[&] {
         if (TrimBoth(txtComm.Text()).empty()) {
-            Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+            RefuseField(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
         cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
         if (cur.CommodityNo == 0) {
-            Refuse(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+            RefuseField(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
         GetCommodity(folder(), cur);
@@ -151,12 +144,12 @@ void FrmTckt::CheckCommodity() {
 void FrmTckt::CheckVendor() {
     RunGuarded(ErrorTrap, {[&] {
         if (TrimBoth(txtVend.Text()).empty()) {
-            Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+            RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
         cur.VendorRecNo = FindVendorRecord(folder(), txtVend.Text());
         if (cur.VendorRecNo == 0) {
-            Refuse(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+            RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
         GetVendor(folder(), cur);
@@ -172,7 +165,7 @@ void FrmTckt::CheckShipper() {
         }
         cur.ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
         if (cur.ShipperRecNo == 0) {
-            Refuse(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+            RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
             return;
         }
         GetShipper(folder(), cur);

@@ -10,6 +10,7 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
@@ -22,7 +23,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
 constexpr int kInterfaceFlagPosition = 255;
 constexpr const char* kNoRoom = "Err....No room for another ticket !!";
 
@@ -38,26 +38,26 @@ bool FrmTckt::PostingOn() const {
 bool FrmTckt::RefuseUnsaveable() {
     const std::string number = TrimBoth(txtNum.Text());
     if (number.empty() || number == "0") {
-        Refuse(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
+        RefuseField(txtNum, "Err....Invalid Ticket Number....Try again !!", "INVALID TICKET NUMBER");
         return true;
     }
     std::string inventory = txtCinv.Text();
     if (TrimBoth(NulsToSpaces(inventory)).empty()) {
-        Refuse(txtCinv, "Err....Invalid Commodity Inventory ID....Try again !!", "INVALID COMMODITY INVENTORY ID");
+        RefuseField(txtCinv, "Err....Invalid Commodity Inventory ID....Try again !!", "INVALID COMMODITY INVENTORY ID");
         return true;
     }
     cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtCinv.Text());
     if (cur.CommodityNo == 0) {
-        Refuse(txtCinv, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
+        RefuseField(txtCinv, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
         return true;
     }
     // A ticket reaches the contract it names only through the contract check.
     if (cur.ContractSlot == 0) {
-        Refuse(txtCnt, "Err....Invalid Contract Id....Try again !!", "INVALID CONTRACT ID");
+        RefuseField(txtCnt, "Err....Invalid Contract Id....Try again !!", "INVALID CONTRACT ID");
         return true;
     }
     if (Val(txtNet.Text()) < 0) {
-        MsgBox("Err....Invalid Net Weight....Try again !!", kStyleRefusal, "INVALID NET WEIGHT");
+        MsgBox("Err....Invalid Net Weight....Try again !!", mb::Refusal, "INVALID NET WEIGHT");
         CloseAllFiles();
         txtTare.SetFocus();
         return true;
@@ -83,10 +83,10 @@ void FrmTckt::SaveTicket() {
     GuardedSteps step(ErrorTrap);
     switch (corvane::SaveTicket(folder(), cur, request, step)) {
         case TicketSaveOutcome::OnFile:
-            Refuse(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+            RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
             return;
         case TicketSaveOutcome::NoRoom:
-            MsgBox(kNoRoom, kStyleRefusal, "TICKET ENTRY");
+            MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
             CloseAllFiles();
             Unload();
             return;
@@ -129,7 +129,7 @@ void FrmTckt::ClearTicket() {
 // The room check for the next ticket: with no free slot left the program ends.
 bool FrmTckt::RoomForNextTicket() {
     if (FindTicket(folder(), "") != 0) return true;
-    MsgBox(kNoRoom, kStyleRefusal, "TICKET ENTRY");
+    MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
     CloseAllFiles();
     Unload();
     return false;

@@ -19,7 +19,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kStyleRefusal = mb::Critical | mb::DefaultButton2;  // 272
 constexpr int kSystemRecordLength = 256;
 constexpr int kInterfaceFlagPosition = 255;
 constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
@@ -58,7 +57,7 @@ void FrmTckt::StartUp() {
         },
     });
     if (refused) {
-        MsgBox("Err....No room for another ticket !!", kStyleRefusal, "TICKET ENTRY");
+        MsgBox("Err....No room for another ticket !!", mb::Refusal, "TICKET ENTRY");
         CloseAllFiles();
         Unload();
         return;

@@ -8,6 +8,7 @@
 #include "common/commodity/contract_files.h"
 #include "common/trap/error_trap.h"
 #include "lookups/field_walk.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/msgbox.h"
@@ -16,15 +17,9 @@
 namespace corvane {
 namespace {
 
-constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;  // 272
 // The commodity programs need the converted contract index: at least this many records.
 
 }  // namespace
-
-void RefuseWith(const std::string& prompt, const std::string& title) {
-    MsgBox(prompt, kRefusalStyle, title);
-    CloseAllFiles();
-}
 
 FrmCvene::FrmCvene(Application& app, VendorMaint& program)
     : Form(app, "frmCvene", "EDIT COMMODITY VENDORS"), program_(program), cur(program.records) {

@@ -103,6 +103,5 @@ public:
 
 // The message box of every refusal of the vendor screens: critical icon, the second button as
 // default, then every open file closed.
-void RefuseWith(const std::string& prompt, const std::string& title);
 
 }  // namespace corvane

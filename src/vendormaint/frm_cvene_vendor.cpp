@@ -9,6 +9,7 @@
 #include "common/text/formatters.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"

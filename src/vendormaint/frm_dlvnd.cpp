@@ -5,8 +5,8 @@
 #include "common/records/slot_index.h"
 #include "common/records/step_file.h"
 #include "common/text/text_helpers.h"
-#include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/guarded.h"
@@ -38,12 +38,6 @@ void FrmDlvnd::Confirm() {
     screen_.ClearScreen();
 }
 
-void FrmDlvnd::Refuse(const std::string& prompt, const std::string& title) {
-    RefuseWith(prompt, title);
-    screen_.txtId.SetFocus();
-    screen_.txtId.SetText("");
-}
-
 bool FrmDlvnd::DeleteLoadedVendor() {
     const std::string& folder = app().DataFolder();
     // Only the vendor that the look-up loaded, and whose slot the screen holds, is deleted: an ID
@@ -51,7 +45,7 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     // vendor's slot (or write record 0).
     if (TrimBoth(screen_.txtId.Text()) != screen_.LoadedVendorId || screen_.LoadedVendorId.empty() ||
         cur.VendorRecNo < 1) {
-        Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
+        RefuseField(screen_.txtId, "Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
         return false;
     }
     int indexed_at = 0;
@@ -63,12 +57,12 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     step([&] { indexed_at = FindVendorRecord(folder, screen_.LoadedVendorId); });
     if (indexed_at == 0) {
         // Deleted elsewhere since the look-up.
-        Refuse("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
+        RefuseField(screen_.txtId, "Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         return false;
     }
     if (indexed_at != cur.VendorRecNo) {
         // Deleted and entered again elsewhere: the loaded slot may now be another vendor's.
-        Refuse("Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
+        RefuseField(screen_.txtId, "Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
         return false;
     }
     step([&] {

@@ -28,8 +28,6 @@ private:
     // Deletes the vendor that the screen loaded; false when it refused (message shown, the ID
     // field emptied and focused, nothing written).
     bool DeleteLoadedVendor();
-    // The refusal: the message, every file closed, the screen's ID field focused and emptied.
-    void Refuse(const std::string& prompt, const std::string& title);
 
     FrmCvene& screen_;
     CurrentRecords& cur;

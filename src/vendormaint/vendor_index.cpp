@@ -42,7 +42,7 @@ int FirstFreeSlot(const RecordFile& index) {
     const std::string free_slot = FreeSlot(kIdWidth);
     const int64_t blocks = UsableBlocks(index);
     for (int64_t b = 1; b <= blocks; ++b) {
-        const size_t p = FindFrom1(index.Get(b), free_slot);
+        const size_t p = InStr(index.Get(b), free_slot);
         if (p > 0) return SlotAt(p, b);
     }
     return 0;
@@ -71,12 +71,12 @@ void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int&
         const int64_t count = UsableBlocks(*blocks);
         for (int64_t b = 1; b <= count; ++b) {
             const std::string block = blocks->Get(b);
-            const size_t p = FindFrom1(block, key_slot);
+            const size_t p = InStr(block, key_slot);
             if (p > 0) {
                 found = SlotAt(p, b);
                 break;
             }
-            const size_t q = FindFrom1(block, free_slot);
+            const size_t q = InStr(block, free_slot);
             if (q > 0 && first_free == 0) first_free = SlotAt(q, b);
         }
     });

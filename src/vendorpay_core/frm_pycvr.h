@@ -123,7 +123,6 @@ private:
     void LookUpTicket();
     void BookTicketAmount();
     void ShowEntries();
-    void Refuse(TextBox& field, const std::string& prompt, const std::string& title);
     bool PopupWanted() const;
 
     VendorPayment& program_;

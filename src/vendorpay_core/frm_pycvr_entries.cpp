@@ -10,6 +10,7 @@
 #include "common/text/formatters.h"
 #include "common/text/text_helpers.h"
 #include "common/trap/error_trap.h"
+#include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/guarded.h"
@@ -22,7 +23,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;
 constexpr int kGridRows = 18;
 // A master record read with other programs locked out for the read, as the record routines
 // read it, waiting a moment for another workstation's hold.
@@ -35,13 +35,6 @@ R ReadHeld(const std::string& folder, const char* file, int64_t record) {
 std::string Fixed2(double x) { return FormatFixed(double(x), 2); }
 
 }  // namespace
-
-void FrmPycvr::Refuse(TextBox& field, const std::string& prompt, const std::string& title) {
-    MsgBox(prompt, kRefusalStyle, title);
-    CloseAllFiles();
-    field.SetFocus();
-    field.SetText("");
-}
 
 bool FrmPycvr::PopupWanted() const { return !edition_.popup_switch || optPopY.Value(); }
 
@@ -61,7 +54,7 @@ void FrmPycvr::LookUpVendor() {
         const int slot = TrimBoth(txtId.Text()).empty() ? 0 : FindVendorRecord(folder(), txtId.Text());
         if (slot == 0) {
             State.VendorSlot = 0;
-            Refuse(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
+            RefuseField(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
             return;
         }
         const VendorRecord vendor = ReadHeld<VendorRecord>(folder(), "VENDOR.DAT", slot);
@@ -106,7 +99,7 @@ void FrmPycvr::LookUpTicket() {
     auto& entries = State.Entries;
     auto found = std::find_if(entries.begin(), entries.end(), [&](const PaymentEntry& e) { return e.ticket == key; });
     if (found != entries.end()) {
-        MsgBox("Err....That ticket has already been entered....Try again !!", kRefusalStyle, "DUPLICATE TICKET ENTERED");
+        MsgBox("Err....That ticket has already been entered....Try again !!", mb::Refusal, "DUPLICATE TICKET ENTERED");
         State.PaymentLeft += found->amount;
         double amount = std::max(found->amount, RoundCents(double(State.PaymentTotal)));
         State.TicketDue = amount;
@@ -122,20 +115,20 @@ void FrmPycvr::LookUpTicket() {
     State.PendingAccepted = false;
     RunGuarded(ErrorTrap, {[&] {
         if (static_cast<int>(entries.size()) >= kMaxPaymentTickets) {
-            Refuse(txtTck, "Err....A payment holds at most 250 tickets....Pay the others with another check !!",
+            RefuseField(txtTck, "Err....A payment holds at most 250 tickets....Pay the others with another check !!",
                    "TOO MANY TICKETS");
             return;
         }
         const int slot = FindTicket(folder(), txtTck.Text());
         State.TicketSlot = slot;
         if (slot == 0) {
-            Refuse(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
+            RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
             return;
         }
         const TicketRecord ticket = ReadHeld<TicketRecord>(folder(), "TICKET.DAT", slot);
         State.Ticket = ticket;
         if (ticket.VendorId != State.Vendor.VendorId) {
-            Refuse(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");
+            RefuseField(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");
             return;
         }
         const double due = ticket.NetToSupplier > 0 ? (ticket.NetToSupplier - static_cast<double>(ticket.AmountPaid))
@@ -157,11 +150,11 @@ void FrmPycvr::BookTicketAmount() {
         return;
     }
     if (RoundCents(double(x)) > RoundCents(double(State.ProposedAmount))) {
-        Refuse(txtDtck, "Err....Overpaid the ticket amount....Try again !!", "OVERPAID TICKET");
+        RefuseField(txtDtck, "Err....Overpaid the ticket amount....Try again !!", "OVERPAID TICKET");
         return;
     }
     if (x < State.TicketDue && State.TicketDue < State.PaymentLeft) {
-        MsgBox("Err....You did not pay full amount !!", kRefusalStyle, "UNDERPAID TICKET");
+        MsgBox("Err....You did not pay full amount !!", mb::Refusal, "UNDERPAID TICKET");
         CloseAllFiles();
     }
     State.PaymentLeft = RoundCents(State.PaymentLeft - x);

@@ -40,7 +40,7 @@ void FrmPycvr::ApplyOk() {
     }});
     if (!done) return;
     if (outcome.refusal) {
-        MsgBox(outcome.refusal->prompt, mb::Critical | mb::DefaultButton2, outcome.refusal->title);
+        MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();
         switch (outcome.refusal->focus) {
             case PaymentRefusal::Focus::Voucher: txtVch.SetFocus(); break;

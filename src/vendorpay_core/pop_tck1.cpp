@@ -25,7 +25,7 @@ void PopTck1::Pick() {
     if (SSDBGrid1.Row() < 0) return;
     picked_ = Picked(0).substr(0, 8);
     if (TrimBoth(picked_).empty()) {
-        MsgBox("Err....Invalid Ticket Id....Try again !!", mb::Critical | mb::DefaultButton2, "INVALID TICKET");
+        MsgBox("Err....Invalid Ticket Id....Try again !!", mb::Refusal, "INVALID TICKET");
         CloseAllFiles();
         ticket_field_.SetFocus();
         ticket_field_.SetText("");

@@ -1,3 +1,4 @@
+#include "common/text/text_helpers.h"
 #include "common/commodity/current_records.h"
 #include "common/commodity/commodity_files.h"
 
@@ -23,7 +24,7 @@ void LoadCommodityList(const std::string& folder, CurrentRecords& cur) {
 }
 
 int FindListSlot(const std::string& list, const std::string& key) {
-    return EntryAtPosition(FindFrom1(list, SlotNeedle(key, 4)), 5);
+    return EntryAtPosition(InStr(list, SlotNeedle(key, 4)), 5);
 }
 
 void GetCommodity(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kCommodityRead, cur.CommodityNo, cur.CurCommodity); }

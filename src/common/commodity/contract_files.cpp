@@ -52,7 +52,7 @@ bool ContractIndexNeedsConversion(const std::string& folder) {
 }
 
 void RefuseUnconvertedContractIndex() {
-    MsgBox("Err....Conversion needs to be done !!", mb::Critical | mb::DefaultButton2,
+    MsgBox("Err....Conversion needs to be done !!", mb::Refusal,
            "COMMODITY CONTRACT CONVERSION");
     CloseAllFiles();
 }

@@ -1,3 +1,4 @@
+#include "common/text/text_helpers.h"
 #include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
 
@@ -35,7 +36,7 @@ int FindIdRecord(const std::string& folder, const char* index_file, const std::s
     const std::string needle = SlotNeedle(key, kIdSlotLength - 1);
     const int64_t count = blocks.RecordCount();
     for (int64_t b = 1; b <= count; ++b) {
-        size_t p = FindFrom1(blocks.Get(b), needle);
+        size_t p = InStr(blocks.Get(b), needle);
         if (p > 0) {
             blocks.Close();
             return EntryAtPosition(p, kIdSlotLength) + kIdBlockSlots * static_cast<int>(b - 1);

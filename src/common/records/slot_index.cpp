@@ -14,11 +14,6 @@ int EntryAtPosition(size_t p, int entry_width) {
     return static_cast<int>((p + static_cast<size_t>(entry_width) - 1) / static_cast<size_t>(entry_width));
 }
 
-size_t FindFrom1(const std::string& text, const std::string& needle) {
-    size_t at = text.find(needle);
-    return at == std::string::npos ? 0 : at + 1;
-}
-
 void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
                      int& mode, int flag, const std::string& new_key, bool replace_key, int& slot) {
     const int slot_width = shape.key_width + 1;
@@ -33,7 +28,7 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
     for (int r = 1; r <= shape.records; ++r) {
         std::string record = index.Get(r);
         if (!seeking_free && record.compare(0, all_free.size(), all_free) == 0) continue;
-        size_t p = FindFrom1(record, needle);
+        size_t p = InStr(record, needle);
         if (p == 0) continue;
         slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
         if (mode == 1) {
@@ -68,14 +63,14 @@ void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std
     for (int r = 1; r <= shape.records; ++r) {
         std::string record = index.Get(r);
         if (free_record == 0) {
-            if (size_t p = FindFrom1(record, free)) {
+            if (size_t p = InStr(record, free)) {
                 free_record = r;
                 free_at = p;
                 free_bytes = record;
             }
         }
         if (record.compare(0, all_free.size(), all_free) == 0) continue;
-        if (size_t p = FindFrom1(record, needle)) {
+        if (size_t p = InStr(record, needle)) {
             slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
             index.Close();
             return;

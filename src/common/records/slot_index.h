@@ -17,9 +17,6 @@ std::string FreeSlot(int key_width);
 // characters: Int((p + entry_width - 1) / entry_width), 0 for p = 0.
 int EntryAtPosition(size_t p, int entry_width);
 
-// The 1-based position of the first occurrence of needle in text, 0 if none.
-size_t FindFrom1(const std::string& text, const std::string& needle);
-
 // A slot index of records holding slots_per_record slots each (CONTLIST.DAT: 60 records of 25
 // slots of 10 characters; TICKLIST.DAT: 500 records of 28 slots of 9 characters). Records that
 // hold only free slots are skipped unless a free slot is sought; records of NUL bytes hold no

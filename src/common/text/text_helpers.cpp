@@ -36,4 +36,9 @@ std::string NulsToSpaces(std::string& text) {
 
 std::string NulsToSpaces(std::string&& text) { return NulsToSpaces(text); }
 
+size_t InStr(const std::string& text, const std::string& needle) {
+    const size_t at = text.find(needle);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
 }  // namespace corvane

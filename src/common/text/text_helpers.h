@@ -21,4 +21,8 @@ std::string TrimBoth(const std::string& text);
 std::string NulsToSpaces(std::string& text);
 std::string NulsToSpaces(std::string&& text);
 
+// The runtime's InStr from the start: the 1-based position of the first occurrence of needle
+// in text, 0 if none.
+size_t InStr(const std::string& text, const std::string& needle);
+
 }  // namespace corvane

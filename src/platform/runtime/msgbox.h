@@ -24,6 +24,9 @@ inline constexpr int Information = 64;
 // Default button.
 inline constexpr int DefaultButton2 = 256;
 inline constexpr int DefaultButton3 = 512;
+// The style of every refusal of typed input or of a save: critical icon, second button the
+// default (272).
+inline constexpr int Refusal = Critical | DefaultButton2;
 // Answers.
 inline constexpr int OK = 1;
 inline constexpr int Cancel = 2;
