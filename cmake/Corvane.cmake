@@ -1,10 +1,12 @@
-# Small helpers so that a folder's CMakeLists.txt says only what it links.
+# Small helpers so that a folder's CMakeLists.txt says only what it links. The source root is
+# found from this file, so that another configuration (fuzz/) can build the same folders.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH CORVANE_SOURCE_ROOT)
 
 # corvane_library(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
 function(corvane_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CORVANE_SOURCE_ROOT}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
@@ -28,7 +30,7 @@ endfunction()
 function(corvane_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE corvane_test_main GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake qt6-base-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
   cups cups-client cups-daemon xvfb xauth openbox poppler-utils
   fonts-liberation2 fonts-dejavu-core
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test.
+#   bash scripts/test.sh              the normal build (build/)
+#   bash scripts/test.sh --sanitize   the sanitizer build (build-asan/): any report of
+#                                     AddressSanitizer, LeakSanitizer or UBSan fails its test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+case "${1:-}" in
+  "") ;;
+  --sanitize) export SANITIZE=1 ;;
+  *) echo "usage: bash scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
 bash scripts/build.sh
-BUILD_DIR=${BUILD_DIR:-build}
+if [ "${SANITIZE:-0}" = 1 ]; then
+  BUILD_DIR=${BUILD_DIR:-build-asan}
+else
+  BUILD_DIR=${BUILD_DIR:-build}
+fi
 cleanup() { :; }
 if [ -x scripts/test-services.sh ]; then
   # Private services the tests need (a CUPS server on loopback); stopped on exit.

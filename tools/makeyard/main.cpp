@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/runtime/end_program.h"
+#include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/demo_yard.h"
 
@@ -30,6 +31,7 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    corvane::IgnoreFileSizeSignal();
     std::string folder;
     uint32_t seed = 1;
     corvane::YardSize size = corvane::YardSize::Small;

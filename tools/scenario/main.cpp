@@ -10,9 +10,11 @@
 #include "platform/forms/program.h"
 #include "platform/forms/scenario.h"
 #include "platform/runtime/msgbox.h"
+#include "platform/runtime/process_signals.h"
 
 int main(int argc, char** argv) {
     using namespace corvane;
+    IgnoreFileSizeSignal();
     if (argc != 4) {
         std::cerr << "usage: scenario PROGRAM DATAFOLDER SCRIPT\n";
         return 2;

@@ -15,8 +15,10 @@
 #include "platform/qtforms/qt_driver.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/run_program.h"
+#include "platform/runtime/process_signals.h"
 
 int main(int argc, char** argv) {
+    corvane::IgnoreFileSizeSignal();
     using namespace corvane;
     if (argc != 4 && argc != 5) {
         std::cerr << "usage: screens PROGRAM DATAFOLDER OUTPUT.png [SCRIPT]\n";

@@ -29,7 +29,8 @@ void RaiseOpenError(int e, const std::string& path) {
         case EISDIR: Raise(75);
         case ENAMETOOLONG: Raise(err::BadFileName);
         case ENOSPC:
-        case EDQUOT: Raise(err::DiskFull);
+        case EDQUOT:
+        case EFBIG: Raise(err::DiskFull);  // past the file size limit
         case EMFILE:
         case ENFILE: Raise(67);
         default: Raise(57);
@@ -39,7 +40,8 @@ void RaiseOpenError(int e, const std::string& path) {
 void RaiseIoError(int e) {
     switch (e) {
         case ENOSPC:
-        case EDQUOT: Raise(err::DiskFull);
+        case EDQUOT:
+        case EFBIG: Raise(err::DiskFull);  // past the file size limit
         case EBADF: Raise(err::BadFileNumber);
         default: Raise(57);
     }

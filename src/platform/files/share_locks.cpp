@@ -110,19 +110,30 @@ void SetBytes(int fd, unsigned mask, short type) {
     });
 }
 
+// Takes the bytes of take (none of which this program holds yet), or none of them.
+void TakeBytes(int fd, unsigned take) {
+    try {
+        SetBytes(fd, take, F_RDLCK);
+    } catch (...) {
+        SetBytes(fd, take, F_UNLCK);
+        throw;
+    }
+}
+
 // Holds the gate byte for the life of the object. Another program holds it only for the few
 // system calls of its own check, so the wait is short; a program stopped while holding it
 // would block us forever, so after a bounded wait the open is refused as any other conflict.
+//
+// A descriptor that could only be opened for reading (the user may not write the file, but
+// another user or root may) cannot take an exclusive lock. It takes the gate shared instead,
+// which keeps every exclusive holder out while it claims its bytes and then checks (see
+// AcquireShared); two such opens may hold the gate at once, and each sees the bytes the other
+// claimed before checking, so a race between them ends in a refusal, never in two
+// conflicting opens.
 class Gate {
 public:
     explicit Gate(const SharedFile& file) : fd_(file.fd) {
-        // A descriptor that could only be opened for reading cannot take an exclusive lock;
-        // nobody can write such a file, so its opens check without the gate.
-        if (!file.writable) {
-            fd_ = -1;
-            return;
-        }
-        struct flock fl = Range(F_WRLCK, kGateByte, 1);
+        struct flock fl = Range(file.writable ? F_WRLCK : F_RDLCK, kGateByte, 1);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         for (int attempt = 0;; ++attempt) {
             if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return;
@@ -206,8 +217,24 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         // are the mirror of its own.
         if (take != 0) {
             Gate gate(*file);
-            if (OthersHold(file->fd, Forbidden(claim))) Raise(err::PermissionDenied);
-            SetBytes(file->fd, take, F_RDLCK);
+            if (file->writable) {
+                // Alone under the gate: check, then take.
+                if (OthersHold(file->fd, Forbidden(claim))) Raise(err::PermissionDenied);
+                TakeBytes(file->fd, take);
+            } else {
+                // Sharing the gate with other read-only opens: take, then check, and give
+                // back on a conflict.
+                TakeBytes(file->fd, take);
+                bool conflict = true;
+                try {
+                    conflict = OthersHold(file->fd, Forbidden(claim));
+                } catch (...) {
+                }
+                if (conflict) {
+                    SetBytes(file->fd, take, F_UNLCK);
+                    Raise(err::PermissionDenied);
+                }
+            }
         }
         for (int b = 0; b < kShareBytes; ++b) {
             if (Bytes(claim) & (1u << b)) ++file->holders[b];

@@ -10,7 +10,11 @@
 //
 // An open may proceed when no other program's open denies what it asks and it denies nothing
 // that another program's open has. The check and the taking of the bytes happen under the
-// gate, so two programs cannot both pass the check before either holds its bytes. (The order
+// gate, so two programs cannot both pass the check before either holds its bytes. A program
+// that may only read the file (its descriptor is read-only, so it cannot lock exclusively)
+// takes the gate shared, takes its bytes first and then checks, giving them back and refusing
+// on a conflict: against an exclusive holder the gate keeps the two apart, and between two
+// such programs each sees the other's bytes, so a race ends in a refusal. (The order
 // of the bytes makes the bytes that the common opens test adjacent, so that one test covers
 // them.)
 //

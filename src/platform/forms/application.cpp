@@ -108,6 +108,10 @@ void Application::FormDestroyed(Form& form) {
     if (pending_activation_ == &form) pending_activation_ = nullptr;
 }
 
+void Application::ControlDestroyed(Control& control) {
+    if (focused_ == &control) focused_ = nullptr;
+}
+
 void Application::FormLoaded(Form& form) {
     ever_loaded_ = true;
     finished_ = false;

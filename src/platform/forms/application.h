@@ -110,6 +110,7 @@ public:
     void FormShown(Form& form);
     void FormHidden(Form& form, bool unloading);
     void ControlHidden(Control& control);
+    void ControlDestroyed(Control& control);
     void FormUnloadedCheck();
 
 private:

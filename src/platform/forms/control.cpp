@@ -32,7 +32,13 @@ Control::Control(Form& form, std::string name, ControlKind kind)
     form_.controls_.push_back(this);
 }
 
-Control::~Control() = default;
+// A form's controls are members of the form's class, destroyed before the form's own
+// destructor runs: neither the form nor the application may keep pointing at one.
+Control::~Control() {
+    std::erase(form_.controls_, this);
+    if (form_.active_control_ == this) form_.active_control_ = nullptr;
+    form_.app_.ControlDestroyed(*this);
+}
 
 std::string Control::FullName() const { return form_.name() + "." + name_; }
 

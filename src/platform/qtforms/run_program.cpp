@@ -12,11 +12,13 @@
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/runtime/end_program.h"
+#include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
 int RunQtProgram(const std::string& name, int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QApplication qapp(argc, argv);
     SetEndProgramThrows(false);
     SetProgramName(name);

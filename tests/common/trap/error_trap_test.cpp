@@ -6,6 +6,7 @@
 
 #include "common/trap/error_trap.h"
 #include "common/recording_boxes.h"
+#include "platform/files/file_size_limit.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
@@ -19,6 +20,7 @@ namespace {
 
 using testing::BoxesNotingOpenFiles;
 using testing::OtherProgram;
+using testing::RunWithFileSizeLimit;
 using testing::TempFolder;
 
 TEST(ErrorTrap, MessagesButtonsAndTheAddedPeriod) {
@@ -90,6 +92,30 @@ TEST(ErrorTrap, DeniedOpenInAGuardedProcedureEndsTheProgramAfterClosingItsFiles)
     EXPECT_EQ(boxes.open_files, std::vector<int>{0});  // TICKLIST.DAT was let go before the box
     EXPECT_FALSE(ran_after);
     EXPECT_FALSE(list->is_open());
+}
+
+// A write past the file size limit is not the end of the process by a signal: it is
+// "Disk is Full" through the trap, which closes the files and ends the program.
+TEST(ErrorTrap, WritePastTheFileSizeLimitIsDiskFullThroughTheTrap) {
+    TempFolder dir;
+    int result = RunWithFileSizeLimit(2048, [&] {
+        BoxesNotingOpenFiles boxes;
+        boxes.Answer(mb::OK);
+        RecordFile journal(dir / "GENJRNL.DAT", 128, Access::ReadWrite, Share::LockWrite);
+        bool ran_after = false;
+        try {
+            RunGuarded(ErrorTrap, {[&] {
+                                       for (int r = 1; r <= 40; ++r) journal.Put(r, std::string(128, 'J'));
+                                   },
+                                   [&] { ran_after = true; }});
+            return 1;
+        } catch (const ProgramEnded&) {
+        }
+        bool shown = boxes.shown().size() == 1 && boxes.shown()[0].prompt == "Disk is Full.You Must Abort!." &&
+                     boxes.open_files == std::vector<int>{0};
+        return shown && !ran_after && !journal.is_open() ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "a negative status is the signal that ended the child";
 }
 
 TEST(ErrorTrap, OverflowAnsweredYesGoesOnWithTheNextStepAndLeavesTheTargetUnchanged) {
