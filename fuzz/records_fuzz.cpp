@@ -1,5 +1,5 @@
-// The record readers: every record layout of the commodity side decoded from any bytes, the
-// field codecs, the journal formats' number and date readers and the binary-format (MBF)
+// The record readers: every record layout of the commodity and lot sides decoded from any
+// bytes, the field codecs, the journal formats' number and date readers and the binary-format (MBF)
 // conversions. A record of its own length encodes back to the same bytes, so that a record
 // read and written unchanged is never altered.
 #include <cmath>
@@ -17,6 +17,9 @@
 #include "common/records/codecs.h"
 #include "common/records/structure_record.h"
 #include "fuzz_input.h"
+#include "lots/chain_records.h"
+#include "lots/lot_records.h"
+#include "lots/period_records.h"
 #include "platform/runtime/mbf.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -61,13 +64,19 @@ void MbfRoundTrip(const std::string& bytes, ToMbf to_mbf, FromMbf from_mbf) {
     }
 }
 
+template <class... R>
+void RoundTripOneOf(uint32_t which, const std::string& bytes) {
+    uint32_t i = 0;
+    ((which % sizeof...(R) == i++ ? RoundTrip<R>(bytes) : void()), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     corvane::fuzz::FuzzInput in(data, size);
     const uint32_t which = in.Number(1);
     const std::string bytes = in.Rest();
-    switch (which % 12) {
+    switch (which % 13) {
         case 0: RoundTrip<corvane::TicketRecord>(bytes); break;
         case 1: RoundTrip<corvane::NextTicketRecord>(bytes); break;
         case 2: RoundTrip<corvane::VendorRecord>(bytes); break;
@@ -82,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Journal(corvane::kCurrentJournalFormat, bytes);
             Journal(corvane::kOlderJournalFormat, bytes);
             break;
+        case 12: {
+            using namespace corvane;
+            RoundTripOneOf<LotRationRecord, LockedRationRecord, LotFeeRecord, LotCreditRecord, LotCommodityRecord,
+                           CattleNoteRecord, DailyRationRecord, MovementRecord, MapLinkRecord, LotPenMapNode,
+                           PenLotMapNode, LotListRecord, LotRecord, LotInfoRecord, LotStatRecord, CalendarDayRecord,
+                           ClassNameRecord, NextInvoiceRecord, AccountPointerRecord, StatementRecord,
+                           BillingMiscRecord, LotSummaryRecord, BillingHistoryRecord, PaymentRecord>(
+                static_cast<uint8_t>(bytes.empty() ? 0 : bytes[0]), bytes.substr(bytes.empty() ? 0 : 1));
+            break;
+        }
         case 11: {
             (void)corvane::CVSFromMBF(bytes.substr(0, 4));
             corvane::MbfDouble d{};
