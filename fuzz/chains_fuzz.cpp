@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/commodity/commodity_activity.h"
+#include "common/commodity/current_records.h"
 #include "common/records/record_chain.h"
 #include "common/records/record_io.h"
 #include "fuzz_input.h"
@@ -90,7 +91,8 @@ void PostActivity(corvane::fuzz::FuzzInput& in) {
         scratch.Write(name, in.Bytes(in.Number(2) % 4096));
     }
     try {
-        corvane::PostCommodityActivity(scratch.path(), quantity, cost, commodity, day, date);
+        corvane::CurrentRecords cur;
+        corvane::PostCommodityActivity(scratch.path(), cur, quantity, cost, commodity, day, date);
     } catch (const corvane::ProgramEnded&) {
         // the error trap ended the program after its message
     } catch (const corvane::RuntimeError&) {

@@ -50,9 +50,9 @@ void InFiles(FuzzInput& in) {
                 break;
             }
             case 1: {
-                bool on_file = false;
-                int slot = corvane::ClaimTicketSlot(folder, key, on_file);
-                if (slot < 0 || slot > corvane::kTicketSlots) std::abort();
+                corvane::EnteredSlot entered = corvane::EnterTicket(folder, key);
+                if (entered.slot < 0 || entered.slot > corvane::kTicketSlots) std::abort();
+                if (corvane::FindTicket(folder, key) < 0) std::abort();
                 break;
             }
             case 2:
@@ -62,6 +62,7 @@ void InFiles(FuzzInput& in) {
                 corvane::FindContractSlot(folder, mode, contract, slot, 0);
                 const int capacity = corvane::kContractIndex.records * corvane::kContractIndex.slots_per_record;
                 if (slot < 0 || slot > capacity) std::abort();
+                if (corvane::FindContract(folder, key) < 0) std::abort();
                 break;
             }
             case 4:
