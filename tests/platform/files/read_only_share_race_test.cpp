@@ -35,6 +35,9 @@ struct Side {
 struct Race {
     const char* what;
     Side side[2];
+    // Two read-only programs each take their bytes before checking, so at the same instant
+    // both may see the other and refuse; with a program that can write, one always gets in.
+    bool both_may_refuse = false;
 };
 
 // Two programs, each told by the board when to open (both at once) and when to close.
@@ -137,15 +140,19 @@ TEST_F(ReadOnlyShareRace, ConflictingOpensAtTheSameInstantNeverBothGetIn) {
         {"read-only user's read / another user's read-write with lock read",
          {{true, Access::Read, Share::Shared}, {false, Access::ReadWrite, Share::LockRead}}},
         {"two read-only users: read with lock read-write / read",
-         {{true, Access::Read, Share::LockReadWrite}, {true, Access::Read, Share::Shared}}},
+         {{true, Access::Read, Share::LockReadWrite}, {true, Access::Read, Share::Shared}},
+         true},
     };
     constexpr int kRounds = 400;
     for (const Race& race : races) {
         int ran = 0, one_in = 0;
         EXPECT_EQ(RunRaces(race, kRounds, ran, one_in), 0) << race.what << ": both opens got in";
         EXPECT_EQ(ran, kRounds) << race.what << ": the rounds did not finish in time";
-        // A race may end with both refused, but mostly one of the two gets in.
-        EXPECT_GT(one_in, ran / 2) << race.what;
+        if (race.both_may_refuse) {
+            EXPECT_GT(one_in, 0) << race.what << ": never one let in";
+        } else {
+            EXPECT_EQ(one_in, ran) << race.what << ": a round with both refused";
+        }
     }
 }
 
