@@ -10,6 +10,7 @@
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
 #include "common/records/slot_index.h"
+#include "common/text/text_helpers.h"
 #include "fuzz_input.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/end_program.h"
@@ -25,7 +26,7 @@ void InMemory(FuzzInput& in) {
     const std::string list = in.Rest();
     const std::string needle = corvane::SlotNeedle(key, width);
     if (needle.size() != static_cast<size_t>(width) + 1 || needle.back() != ':') std::abort();
-    size_t p = corvane::FindFrom1(list, needle);
+    size_t p = corvane::InStr(list, needle);
     if (p != 0 && list.compare(p - 1, needle.size(), needle) != 0) std::abort();
     int entry = corvane::EntryAtPosition(p, width + 1);
     if (entry < 0 || static_cast<size_t>(entry) > list.size() / (width + 1) + 1) std::abort();

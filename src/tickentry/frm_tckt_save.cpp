@@ -90,6 +90,8 @@ void FrmTckt::SaveTicket() {
             CloseAllFiles();
             Unload();
             return;
+        case TicketSaveOutcome::NotSaved:
+            return;  // the ticket stays on the screen for another try
         case TicketSaveOutcome::Saved:
             break;
     }

@@ -4,6 +4,8 @@
 
 #include "common/commodity/commodity_activity.h"
 #include "common/records/master_hold.h"
+#include "common/records/slot_index.h"
+#include "common/records/unit_of_work.h"
 #include "common/text/day_numbers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
@@ -28,6 +30,19 @@ public:
 
     TicketSaveOutcome Run() {
         BuildRecord();
+        // Every commodity-side file the save writes is opened before the first write, so that a
+        // file another program holds stops the save with nothing written.
+        UnitOfWork unit;
+        bool held = false;
+        step_([&] {
+            HoldFiles(unit);
+            held = true;
+        });
+        if (!held) {
+            unit.Release();
+            CloseAllFiles();
+            return TicketSaveOutcome::NotSaved;
+        }
         const TicketSaveOutcome claimed = ClaimSlot();
         if (claimed != TicketSaveOutcome::Saved) return claimed;
         step_([&] { PutTicket(f_, cur_); });
@@ -51,6 +66,21 @@ public:
     }
 
 private:
+    void HoldFiles(UnitOfWork& unit) {
+        const auto hold = [&](const char* file, int length) { unit.Hold(DataFile(f_, file), length); };
+        hold("TICKLIST.DAT", kTicketIndex.record_length);
+        hold("TICKET.DAT", TicketRecord::kLength);
+        hold("CONTRACT.DAT", ContractRecord::kLength);
+        hold("COMMODS.DAT", CommodityRecord::kLength);
+        if (cur_.VendorRecNo != 0) hold("VENDOR.DAT", VendorRecord::kLength);
+        if (cur_.ShipperRecNo != 0) hold("SHIPPER.DAT", ShipperRecord::kLength);
+        hold("NXTICK.DAT", NextTicketRecord::kLength);
+        hold("DLYPOINT.DAT", DayPointerRecord::kLength);
+        hold("DYRATCOM.DAT", DayActivityRecord::kLength);
+        hold("MONTHPNT.DAT", MonthPointerRecord::kLength);
+        hold("MONTHTRL.DAT", MonthTotalRecord::kLength);
+    }
+
     // The freight, the ticket record from the screen's texts and the date as the journal takes it.
     void BuildRecord() {
         step_([&] { freight_ = FreightAmount(in_.freight_text, in_.ticket_net); });

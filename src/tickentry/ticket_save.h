@@ -33,6 +33,7 @@ enum class TicketSaveOutcome {
     Saved,    // every step ran (a step the trap continued past included)
     OnFile,   // the number was saved meanwhile: nothing written
     NoRoom,   // the index has no free slot (or the claim failed): nothing written
+    NotSaved,  // a file it writes is held by another program (the trap has said so): nothing written
 };
 
 // Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,

@@ -2,11 +2,15 @@
 // touches read back byte by byte at positions worked out by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/commodity/current_records.h"
+#include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
 #include "support/raw_bytes.h"
 #include "tickentry_fixture.h"
@@ -289,6 +293,47 @@ TEST_P(TicketSaveLedgerOffTest, PostsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(InterfaceOrOption, TicketSaveLedgerOffTest,
                          ::testing::Values(std::pair{true, false}, std::pair{false, true}));
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Every data file of the folder, by name, with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// A file of the save held by another program stops the save before its first write: the
+// trap's message, and every file of the folder as it was.
+class HeldFileSaveTest : public TicketSaveTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldFileSaveTest, WritesNothing) {
+    BuildYard(true, true);
+    Run(std::string(kTicketToInvoice) + "key Enter\n");
+    CloseAllFiles();
+    const auto before = FolderBytes(dir.path());
+    OtherProgram other;
+    ASSERT_EQ(other.Open(dir.path() + GetParam(), 16, Access::Read, Share::Shared), 0);
+    std::istringstream in("answer OK\nclick cmdSave\n");
+    std::ostringstream out;
+    RunScenario(driver, in, out, nullptr, false);
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+    CloseAllFiles();
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, HeldFileSaveTest,
+                         ::testing::Values("TICKLIST.DAT", "TICKET.DAT", "CONTRACT.DAT", "COMMODS.DAT", "VENDOR.DAT",
+                                           "NXTICK.DAT"));
 
 }  // namespace
 }  // namespace corvane::testing
