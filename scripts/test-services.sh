@@ -2,6 +2,10 @@
 # Private services for the tests: a CUPS server on loopback with capture queues.
 #
 #   eval "$(bash scripts/test-services.sh start)"   starts it and prints the export lines
+#   bash scripts/test-services.sh start CAPTURE QUEUE...
+#                                                   the same with these queues only (the first
+#                                                   the default), capturing into CAPTURE (the
+#                                                   demo's printer: scripts/demo.sh)
 #   bash scripts/test-services.sh stop              stops it (uses CORVANE_CUPS_DIR)
 #
 # The server keeps everything under one temporary folder (configuration, spool, cache, state,
@@ -17,7 +21,7 @@
 set -euo pipefail
 
 QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Voucher Corvane-Zeta Corvane-Rejecting)
-DEFAULT_QUEUE=Corvane-Raw
+REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {
   echo "test-services: $*" >&2
@@ -26,7 +30,25 @@ fail() {
   exit 1
 }
 
+# start [CAPTURE QUEUE...]
 start() {
+  local capture_dir=""
+  if [ $# -gt 0 ]; then
+    [ $# -ge 2 ] || fail "start CAPTURE QUEUE...: name at least one queue"
+    capture_dir=$1
+    shift
+    QUEUES=("$@")
+    # The folder's name goes into the backend script: plain path characters only.
+    case "$capture_dir" in
+      /*) ;;
+      *) capture_dir="$PWD/$capture_dir" ;;
+    esac
+    case "$capture_dir" in *[!A-Za-z0-9_./+-]*) fail "capture folder name with other than letters, digits and _ . / + -: $capture_dir" ;; esac
+    local q
+    for q in "${QUEUES[@]}"; do
+      case "$q" in ''|.*|*[!A-Za-z0-9_.-]*) fail "bad queue name: $q" ;; esac
+    done
+  fi
   [ "$(id -u)" -eq 0 ] || fail "cupsd must be started as root (run the tests as root)"
   command -v cupsd >/dev/null || fail "cupsd is not installed (bash scripts/setup.sh)"
   command -v lpadmin >/dev/null || fail "lpadmin is not installed (bash scripts/setup.sh)"
@@ -35,7 +57,9 @@ start() {
   dir=$(mktemp -d /tmp/corvane-cups.XXXXXX)
   chmod 755 "$dir"
   mkdir -p "$dir"/{etc,spool,cache,state,tmp,log,capture,bin/backend}
-  chmod 755 "$dir/capture"
+  [ -n "$capture_dir" ] || capture_dir="$dir/capture"
+  mkdir -p "$capture_dir" || { stop_dir "$dir"; fail "cannot make the capture folder $capture_dir"; }
+  chmod 755 "$capture_dir"
   local sock="$dir/cups.sock"
 
   # Server binaries: the system's filters, daemons and drivers, and our one backend.
@@ -45,7 +69,8 @@ start() {
   done
   cat >"$dir/bin/backend/corvanecap" <<EOF
 #!/bin/sh
-# Appends the job's bytes to $dir/capture/NAME, NAME being the path of the device URI.
+# Appends the job's bytes to $capture_dir/NAME, NAME being the path of the device URI.
+umask 022
 if [ \$# -eq 0 ]; then
   echo 'direct corvanecap "Unknown" "Corvane test capture"'
   exit 0
@@ -56,9 +81,9 @@ case "\$name" in
   ''|.*|*[!A-Za-z0-9_.-]*) echo "ERROR: bad capture name in \$DEVICE_URI" >&2; exit 1 ;;
 esac
 if [ \$# -ge 6 ]; then
-  cat "\$6" >>"$dir/capture/\$name" || exit 1
+  cat "\$6" >>"$capture_dir/\$name" || exit 1
 else
-  cat >>"$dir/capture/\$name" || exit 1
+  cat >>"$capture_dir/\$name" || exit 1
 fi
 exit 0
 EOF
@@ -106,12 +131,15 @@ EOF
     lpadmin -h "$sock" -p "$q" -E -v "corvanecap:/$q" >/dev/null 2>&1 \
       || { stop_dir "$dir"; fail "could not add the queue $q"; }
   done
-  lpadmin -h "$sock" -d "$DEFAULT_QUEUE" >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not set the default queue"; }
-  cupsreject -h "$sock" Corvane-Rejecting >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not make Corvane-Rejecting refuse jobs"; }
+  lpadmin -h "$sock" -d "${QUEUES[0]}" >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not set the default queue"; }
+  for q in "${QUEUES[@]}"; do
+    [ "$q" = "$REJECTING_QUEUE" ] || continue
+    cupsreject -h "$sock" "$q" >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not make $q refuse jobs"; }
+  done
 
   echo "export CUPS_SERVER=127.0.0.1:$port"
   echo "export CORVANE_CUPS_DIR=$dir"
-  echo "export CORVANE_CUPS_CAPTURE=$dir/capture"
+  echo "export CORVANE_CUPS_CAPTURE=$capture_dir"
 }
 
 write_cupsd_conf() {
@@ -179,6 +207,13 @@ stop_dir() {
   case "$dir" in /tmp/corvane-cups.*) ;; *) echo "test-services: not a test server folder: $dir" >&2; return 1 ;; esac
   if [ -f "$dir/cupsd.pid" ]; then
     pid=$(cat "$dir/cupsd.pid")
+    # Jobs still printing are let finish (at most 10 s), so that nothing sent is lost.
+    if [ -S "$dir/cups.sock" ]; then
+      for _ in $(seq 1 100); do
+        [ -z "$(lpstat -h "$dir/cups.sock" -o 2>/dev/null)" ] && break
+        sleep 0.1
+      done
+    fi
     if kill "$pid" 2>/dev/null; then
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
       kill -9 "$pid" 2>/dev/null || true
@@ -196,7 +231,7 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start ;;
+  start) shift; start "$@" ;;
   stop) stop ;;
   *) echo "usage: $0 start|stop" >&2; exit 2 ;;
 esac

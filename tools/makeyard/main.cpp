@@ -1,14 +1,16 @@
-// makeyard FOLDER [--seed N] [--size small|large]
+// makeyard FOLDER [--seed N] [--size small|large] [--printer NAME]
 // Writes a consistent demo data folder: settings, commodities with dockage tables, contracts,
 // vendors, shippers, tickets with their totals and activity, a ledger folder, and the lot side
 // (accounts, lots with billing records, charge chains, movements and pen maps, the feedyard
-// masters, the day calendar and the period files). FOLDER must be
-// new or empty, so that no data folder is ever overwritten.
+// masters, the day calendar and the period files). FOLDER must be new or empty, so that no
+// data folder is ever overwritten. --printer makes NAME, the first printer of the list, the
+// yard's default printer (the demo's print queue).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "common/settings/default_printer.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
@@ -18,7 +20,7 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "makeyard: " << problem << "\n"
-              << "usage: makeyard FOLDER [--seed N] [--size small|large]\n";
+              << "usage: makeyard FOLDER [--seed N] [--size small|large] [--printer NAME]\n";
     return 2;
 }
 
@@ -35,12 +37,18 @@ int main(int argc, char** argv) {
     std::string folder;
     uint32_t seed = 1;
     corvane::YardSize size = corvane::YardSize::Small;
+    std::string printer;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seed" || arg == "--size") {
+        if (arg == "--seed" || arg == "--size" || arg == "--printer") {
             if (i + 1 >= argc) return Usage(arg + " needs a value");
             std::string value = argv[++i];
-            if (arg == "--seed") {
+            if (arg == "--printer") {
+                if (value.empty() || value.size() > corvane::kDefaultPrinterLength) {
+                    return Usage("the printer's name must be 1 to 32 characters");
+                }
+                printer = value;
+            } else if (arg == "--seed") {
                 if (!ParseSeed(value, seed)) return Usage("the seed must be a whole number from 0 to 999999999");
             } else if (value == "small") {
                 size = corvane::YardSize::Small;
@@ -72,6 +80,7 @@ int main(int argc, char** argv) {
 
     try {
         corvane::DemoYardSummary made = corvane::WriteDemoYard(folder, seed, size);
+        if (!printer.empty()) corvane::WriteDefaultPrinter(folder, {printer, "0"});
         std::cout << "makeyard: wrote " << folder << ": " << made.commodities << " commodities, " << made.contracts
                   << " contracts, " << made.vendors << " vendors, " << made.shippers << " shippers, "
                   << made.tickets << " tickets, " << made.accounts << " accounts, " << made.lots << " lots, "

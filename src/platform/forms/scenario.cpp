@@ -126,7 +126,8 @@ std::string ScreenText(Application& app) {
 }
 
 bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
-                 const std::function<void()>& start, bool print_screen) {
+                 const std::function<void()>& start, bool print_screen,
+                 const std::function<void()>& on_dump) {
     Application& app = driver.app();
     size_t boxes_printed = 0;
     size_t boxes_expected = 0;
@@ -237,6 +238,7 @@ bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
                     if (!ended) throw std::logic_error("the program is still running");
                 } else if (cmd == "dump") {
                     out << ScreenText(app);
+                    if (on_dump) on_dump();
                 } else {
                     throw std::logic_error("unknown command " + cmd);
                 }

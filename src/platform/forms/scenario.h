@@ -16,9 +16,11 @@ class Driver;
 // line prints "ERROR line N: ..." and stops the script. `start` (when given) starts the program
 // before the first line that is not an answer, so that answers at the top of a script serve
 // the message boxes of the start-up. When print_screen is set the visible controls are printed
-// at the end.
+// at the end. `on_dump` (when given) runs after each `dump` line has printed the screen (the
+// screenshot tool saves a picture of it there).
 bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
-                 const std::function<void()>& start = nullptr, bool print_screen = true);
+                 const std::function<void()>& start = nullptr, bool print_screen = true,
+                 const std::function<void()>& on_dump = nullptr);
 
 // A script file, standard input for "-", or nullptr when the file cannot be read.
 std::unique_ptr<std::istream> OpenScript(const std::string& path);

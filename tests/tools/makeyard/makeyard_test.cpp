@@ -13,6 +13,7 @@
 
 #include "common/commodity/commodity_activity.h"
 #include "common/settings/company_name.h"
+#include "common/settings/default_printer.h"
 #include "common/commodity/current_records.h"
 #include "common/text/day_numbers.h"
 #include "common/ledger/journal_files.h"
@@ -235,6 +236,19 @@ TEST(Makeyard, TheSameSeedGivesTheSameBytes) {
     EXPECT_NE(bytes(dir.path() + "a/TICKET.DAT"), bytes(dir.path() + "c/TICKET.DAT"));
 }
 
+// The demo's yard prints on the demo's own queue: --printer makes it the default printer,
+// first of the list.
+TEST(Makeyard, NamesTheDefaultPrinterWhenAsked) {
+    TempFolder dir;
+    ASSERT_EQ(RunMakeyard({dir.path() + "plain"}).status, 0);
+    ASSERT_EQ(RunMakeyard({dir.path() + "demo", "--printer", "Corvane-Demo"}).status, 0);
+    EXPECT_EQ(ReadDefaultPrinter(dir.path() + "plain/").device, "yard-office");
+    const DefaultPrinterValues demo = ReadDefaultPrinter(dir.path() + "demo/");
+    EXPECT_EQ(demo.device, "Corvane-Demo");
+    EXPECT_EQ(demo.index, "0");
+    EXPECT_EQ(std::filesystem::file_size(dir.path() + "demo/PRINTERS.DAT"), 2u * kDefaultPrinterLength);
+}
+
 TEST(Makeyard, RefusesBadArgumentsAndNeverWritesIntoAFolderInUse) {
     TempFolder dir;
     {
@@ -250,6 +264,7 @@ TEST(Makeyard, RefusesBadArgumentsAndNeverWritesIntoAFolderInUse) {
         {{dir.path() + "new", "--seed", "-4"}, 2, "the seed must be a whole number"},
         {{dir.path() + "new", "--seed"}, 2, "--seed needs a value"},
         {{dir.path() + "new", "--colour"}, 2, "unknown option --colour"},
+        {{dir.path() + "new", "--printer", std::string(33, 'P')}, 2, "the printer's name must be 1 to 32 characters"},
         {{dir.path()}, 1, "is not empty; give a new or empty folder"},
     };
     for (const auto& c : cases) {
