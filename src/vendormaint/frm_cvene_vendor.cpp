@@ -63,6 +63,14 @@ void FrmCvene::LookUpVendor() {
             if (cur.VendorRecNo == 0) {
                 // A new vendor: the ID stays, the fields keep what they show, Save adds it.
                 RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
+            } else if (!VendorRecordHoldsKey(folder(), cur.VendorRecNo, id)) {
+                // An index entry past the end of VENDOR.DAT or at another vendor's record: shown
+                // or saved, it would load NULs or overwrite that vendor.
+                cur.VendorRecNo = 0;
+                RefuseField(txtId, std::string("Err....The vendor index VENDLIST.DAT does not match VENDOR.DAT....Type ") +
+                                       kRebuildWord + " to rebuild the index, then " + kRepairWord +
+                                       " to repair the vendor file !!",
+                            "DAMAGED VENDOR INDEX");
             } else {
                 GetVendor(folder(), cur);
                 ShowVendor();

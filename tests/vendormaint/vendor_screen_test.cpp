@@ -215,3 +215,30 @@ TEST_F(VendorScreen, StartUpNeedsAConvertedContractIndex) {
 
 }  // namespace
 }  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// An index entry past the end of VENDOR.DAT or at a record of another ID is refused with the
+// repair named, and nothing is loaded or written.
+TEST_F(VendorScreen, ADamagedIndexEntryIsRefusedWithItsRepair) {
+    for (const char* damage : {"past the end", "another vendor's record"}) {
+        SCOPED_TRACE(damage);
+        const bool past_end = std::string(damage) == "past the end";
+        WriteIndex(folder(), past_end ? std::vector<std::string>{"ACME", "BOB", "", "CARL", "DAVE", "", "", "", "ZED"}
+                                      : std::vector<std::string>{"ACME", "ZED", "", "CARL", "DAVE"});
+        FindVendorRecord(folder(), "ACME");  // the look-up first completes the index's last block
+        const std::string vendors = Vendors();
+        const std::string index = Index();
+        NewRun();
+        RunText("type txtId ZED\nanswer OK\nkey Enter\n"
+                "expect-msg \"Err....The vendor index VENDLIST.DAT does not match VENDOR.DAT....Type QUAFMIX to "
+                "rebuild the index, then ZIRGOPAW to repair the vendor file !!\"\n"
+                "expect-focus txtId\nexpect txtId \"\"\n");
+        EXPECT_EQ(Vendors(), vendors);
+        EXPECT_EQ(Index(), index);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::testing

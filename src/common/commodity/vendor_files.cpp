@@ -56,6 +56,14 @@ int FindShipperRecord(const std::string& folder, const std::string& key) {
     return FindIdRecord(folder, "SHIPLIST.DAT", key);
 }
 
+bool VendorRecordHoldsKey(const std::string& folder, int record, const std::string& key) {
+    RecordFile vendors(DataFile(folder, "VENDOR.DAT"), VendorRecord::kLength, Access::Read, Share::Default);
+    const bool inside = record >= 1 && record <= vendors.RecordCount();
+    const std::string id = inside ? vendors.Get(record).substr(0, kIdSlotLength - 1) : std::string();
+    vendors.Close();
+    return inside && id == SlotNeedle(key, kIdSlotLength - 1).substr(0, kIdSlotLength - 1);
+}
+
 void GetVendor(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kVendorPlace, cur.VendorRecNo, cur.CurVendor); }
 void PutVendor(const std::string& folder, CurrentRecords& cur) { WriteRecordGuarded(folder, kVendorPlace, cur.VendorRecNo, cur.CurVendor); }
 void GetShipper(const std::string& folder, CurrentRecords& cur) { ReadRecord(folder, kShipperPlace, cur.ShipperRecNo, cur.CurShipper); }

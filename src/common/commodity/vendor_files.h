@@ -91,6 +91,11 @@ int FindVendorRecord(const std::string& folder, const std::string& key);
 // The same on SHIPLIST.DAT, giving the SHIPPER.DAT record number.
 int FindShipperRecord(const std::string& folder, const std::string& key);
 
+// Whether VENDOR.DAT record `record` is the vendor `key` (cut or blank-padded to 8 characters):
+// false when the record lies past the end of the file or holds another ID, that is, when the
+// index entry that named it is damaged. No error trap of its own.
+bool VendorRecordHoldsKey(const std::string& folder, int record, const std::string& key);
+
 // Read / write CurVendor at VendorRecNo (guarded by the error trap) and CurShipper at
 // ShipperRecNo (no error trap of their own).
 void GetVendor(const std::string& folder, CurrentRecords& cur);
