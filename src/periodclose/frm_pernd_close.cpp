@@ -1,0 +1,134 @@
+// The forward-balance screen's Ok (the new period checked, the question asked), the answer and
+// the close it starts on either road.
+#include "common/settings/default_printer.h"
+#include "common/trap/error_action.h"
+#include "periodclose/frm_pernd.h"
+#include "periodclose/periodclose.h"
+#include "periodclose_core/close/period_checks.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/application.h"
+#include "platform/print/report_job.h"
+#include "platform/runtime/end_program.h"
+#include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kEnterKey = 13;
+
+void Refuse(const std::string& text) { MsgBox(text, mb::Critical | mb::OKOnly, kProgramErrorTitle); }
+
+}  // namespace
+
+CloseOptions FrmPernd::ReadOptions() const {
+    CloseOptions options;
+    options.new_start = PeriodDateFromBox(CSDate.Text());
+    options.new_end = PeriodDateFromBox(CSDATE2.Text());
+    options.audit = Option3.Value();
+    options.laser = Option1.Value();
+    options.font_size = CSSpin3.Value();
+    options.raw_printer = txtPntr.Text();
+    options.printer_index = program_.printer.index;
+    return options;
+}
+
+void FrmPernd::ValidatePeriod() {
+    if (running_) return;
+    GuardedSteps step(ErrorActionTrap);
+    if (!step([&] { Dates = ReadDateMaster(folder(), Access::Read); })) return;
+    if (!step([&] { SaveReportDefault(kForwardBalanceReport); })) return;
+    if (!step([&] { WriteDefaultPrinter(folder(), program_.printer); })) return;
+    const CloseOptions options = ReadOptions();
+    PeriodCheck check = PeriodCheck::Ok;
+    if (!step([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
+    if (check == PeriodCheck::EndNotValid) {
+        // The end can be corrected: the screen stays as it is.
+        Refuse(PeriodCheckMessage(check));
+        CSDATE2.SetFocus();
+        return;
+    }
+    if (check != PeriodCheck::Ok) {
+        Refuse(PeriodCheckMessage(check));
+        CloseAllFiles();
+        EndProgram();
+    }
+    SSCommand5.SetVisible(false);
+    SSCommand1.SetVisible(false);
+    SSCommand2.SetVisible(true);
+    Frame3.SetVisible(true);
+    Text2.SetFocus();
+}
+
+void FrmPernd::Answer(int& key) {
+    if (running_ || key != kEnterKey) return;
+    if (Text2.Text() == "YES") {
+        SSCommand1.SetVisible(false);
+        SSCommand2.SetVisible(true);
+        Frame1.SetVisible(true);
+        Frame3.SetVisible(false);
+        key = 0;
+        DoEvents();
+        RunClose(CloseRoad::Current);
+    } else if (Text2.Text() == "NO") {
+        Frame3.SetVisible(false);
+        Frame1.SetVisible(true);
+        SSCommand1.SetVisible(true);
+        SSCommand2.SetVisible(true);
+        key = 0;
+        DoEvents();
+        SSCommand1.SetFocus();
+    }
+}
+
+void FrmPernd::LockInputs(bool locked) {
+    for (Control* c : std::initializer_list<Control*>{&CSDate, &SSCommand3, &CSDATE2, &SSCommand4, &Option3, &Option4,
+                                                      &Option1, &Option2, &CSSpin3, &Text2, &SSCommand5, &SSCommand2,
+                                                      &SSCommand1, &SSPrint})
+        c->SetEnabled(!locked);
+}
+
+void FrmPernd::RunClose(CloseRoad road) {
+    if (running_) return;
+    running_ = true;
+    const CloseOptions options = ReadOptions();
+    LockInputs(true);
+    if (road == CloseRoad::Older) SSCommand1.SetVisible(false);
+    CloseProgress progress;
+    progress.show_lot_box = [this] {
+        Label2.SetVisible(true);
+        Text1.SetVisible(true);
+    };
+    progress.show_lot = [this](const std::string& id) {
+        Text1.SetText(id);
+        DoEvents();
+    };
+    const CloseOutcome outcome = RunPeriodClose(folder(), road, options, progress, ErrorActionTrap);
+    running_ = false;
+    switch (outcome.end) {
+        case CloseEnd::Completed:
+            if (!outcome.message.empty()) MsgBox(outcome.message, mb::Exclamation | mb::OKOnly);
+            EndProgram();
+        case CloseEnd::Refused:
+            // Nothing was written: the clerk may change the printer or the dates and try again.
+            if (outcome.message == kPrinterNotRecognized)
+                MsgBox(outcome.message, mb::OKOnly);
+            else
+                Refuse(outcome.message);
+            LockInputs(false);
+            Frame3.SetVisible(false);
+            Frame1.SetVisible(true);
+            SSCommand1.SetVisible(false);
+            SSCommand5.SetVisible(true);
+            Text2.SetText("");
+            SSCommand5.SetFocus();
+            return;
+        case CloseEnd::Left:
+            // The error trap left the run part-way: only Exit stays.
+            SSCommand2.SetEnabled(true);
+            SSCommand2.SetVisible(true);
+            return;
+    }
+}
+
+}  // namespace corvane

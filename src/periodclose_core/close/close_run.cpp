@@ -1,0 +1,255 @@
+#include "periodclose_core/close/close_run.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "common/records/record_io.h"
+#include "common/settings/date_master.h"
+#include "common/text/lenient_dates.h"
+#include "common/text/text_helpers.h"
+#include "lots/lot_files.h"
+#include "periodclose_core/close/audit_trail.h"
+#include "periodclose_core/close/period_checks.h"
+#include "periodclose_core/close/work_files.h"
+#include "periodclose_core/roll/ledger_batch_amounts.h"
+#include "periodclose_core/roll/lot_roll.h"
+#include "periodclose_core/roll/masters_roll.h"
+#include "platform/print/page_printer.h"
+#include "platform/print/print_services.h"
+#include "platform/print/printer_codes.h"
+#include "platform/print/printer_list.h"
+#include "platform/print/report_job.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", 256, Access::Read, Share::Default};
+constexpr RecordPlace kDateMasterWrite{"DATEMAST.DAT", 8, Access::ReadWrite, Share::Default};
+constexpr int kInterfaceFlagAt = 255;
+
+const RollEdition& EditionOf(CloseRoad road) {
+    return road == CloseRoad::Current ? kLedgerEdition : kLedgerOlderRoad;
+}
+
+// Whether the run prints its audit trail at all: the current road when the clerk asked for it;
+// the older road always prints (an empty document when the trail was not asked for).
+bool Prints(CloseRoad road, const CloseOptions& options) { return road == CloseRoad::Older || options.audit; }
+
+std::string Fit8(std::string date) {
+    date.resize(8, ' ');
+    return date;
+}
+
+// Opens the printer the audit trail will go to, before anything is written. The raw printer by
+// its device name (opened and closed again); the page printer of the current road by its
+// list index, the older road's the system's default printer; either is made the current printer.
+bool AuditPrinterReady(CloseRoad road, const CloseOptions& options) {
+    try {
+        if (road == CloseRoad::Current && !options.laser) {
+            return CurrentPrintServices().OpenRawPrinter(options.raw_printer) != nullptr;
+        }
+        if (road == CloseRoad::Current) {
+            SelectPrinterByIndex(std::atoi(TrimBoth(options.printer_index).c_str()));
+            return true;
+        }
+        std::string device = CurrentPrintServices().DefaultPrinter();
+        if (device.empty() || !SelectPrinterByName(device)) {
+            const auto names = PrinterNames();
+            if (names.empty()) return false;
+            SelectPrinterByIndex(0);
+        }
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+class RollForwardRun {
+public:
+    RollForwardRun(const std::string& folder, CloseRoad road, const CloseOptions& options,
+                   const CloseProgress& progress, AuditTrail& audit, GuardedSteps& step, CloseOutcome& outcome)
+        : folder_(folder), road_(road), options_(options), progress_(progress), audit_(audit), step_(step),
+          outcome_(outcome), edition_(EditionOf(road)) {}
+
+    // Returns false when the trap chose to leave.
+    bool Run() {
+        if (!Start()) return false;
+        if (!RollLots()) return false;
+        if (road_ == CloseRoad::Current && options_.audit && !PrintAuditTrail()) return false;
+        MastersRollRun masters{options_.new_start, new_month_, interface_on_, closed_end_};
+        if (!RollMasters(folder_, edition_, masters, *amounts_, step_)) return false;
+        if (!step_([&] {
+                CloseAllFilesNow();
+                WriteRecordBytes(folder_, kDateMasterWrite, 2, Fit8(options_.new_start));
+                WriteRecordBytes(folder_, kDateMasterWrite, 3, Fit8(options_.new_end));
+            }))
+            return false;
+        if (road_ == CloseRoad::Older && !PrintAuditTrail()) return false;
+        outcome_.end = CloseEnd::Completed;
+        return true;
+    }
+
+private:
+    bool Start() {
+        if (!step_([&] {
+                CloseAllFilesNow();
+                const std::string system = ReadRecordBytes(folder_, kSystemPlace, 1);
+                interface_on_ = system.size() >= kInterfaceFlagAt && system[kInterfaceFlagAt - 1] == 'Y';
+            }))
+            return false;
+        if (!step_([&] {
+                const DateMaster dates = ReadDateMaster(folder_, Access::Read);
+                closed_start_ = dates.period_start;
+                closed_end_ = dates.period_end;
+            }))
+            return false;
+        if (!step_([&] {
+                FixedAccounts fixed;
+                if (interface_on_) fixed = LoadFixedAccounts(folder_, edition_);
+                amounts_ = std::make_unique<LedgerBatchAmounts>(folder_, edition_, fixed, JournalLines::Current);
+            }))
+            return false;
+        if (road_ == CloseRoad::Current && options_.audit && !options_.laser &&
+            !step_([&] {
+                control_string_ = ControlString(ReadPrinterCodes(folder_), PitchLetter(options_.font_size));
+                CloseAllFilesNow();
+            }))
+            return false;
+        new_month_ = options_.new_start.substr(0, 2) != closed_end_.substr(0, 2);
+        if (!step_([&] {
+                DeleteDailyWorkFiles(folder_, DayNumberLenient(closed_start_), DayNumberLenient(closed_end_),
+                                     road_ == CloseRoad::Current);
+            }))
+            return false;
+        if (Prints(road_, options_)) {
+            if (!step_([&] { audit_.Create(); })) return false;
+        }
+        return true;
+    }
+
+    bool RollLots() {
+        std::vector<ListedLot> lots;
+        if (!step_([&] {
+                RecordFile lot_data(DataFile(folder_, kLotDataFile.name), kLotDataFile.length, Access::ReadWrite,
+                                    Share::LockWrite);
+                RecordFile lot_list(DataFile(folder_, kLotListFile.name), kLotListFile.length, Access::ReadWrite,
+                                    Share::LockWrite);
+                lots = ReadLotList(lot_list, lot_data.RecordCount());
+            }))
+            return false;
+        if (progress_.show_lot_box) progress_.show_lot_box();
+        LotRoller roller(folder_, edition_, {closed_end_, interface_on_}, *amounts_);
+        roller.on_lot_read = [&](const LotRecord& lot) {
+            if (progress_.show_lot) progress_.show_lot(lot.LotId);
+        };
+        for (const ListedLot& lot : lots) {
+            if (!roller.RollLot(lot.number, step_)) return false;
+            ++outcome_.lots_rolled;
+            if (options_.audit && !step_([&] { audit_.WriteLot(roller.lot().LotId, closed_start_, closed_end_); }))
+                return false;
+        }
+        roller.Close();
+        return true;
+    }
+
+    // Prints the audit trail. A print that fails keeps the file and lets the close go on.
+    bool PrintAuditTrail() {
+        return step_([&] {
+            if (road_ == CloseRoad::Current) audit_.WritePageBreak();
+            CloseAllFilesNow();
+            try {
+                if (road_ == CloseRoad::Current && !options_.laser) {
+                    if (PrintReportRaw(options_.raw_printer, control_string_, audit_.path()) !=
+                        RawJobResult::Printed)
+                        Keep(kPrinterNotRecognized);
+                    return;
+                }
+                PagePrinter& printer = Printer();
+                if (road_ == CloseRoad::Current) {
+                    printer.SetOrientation(PageOrientation::Portrait);
+                    printer.PrintLine("");
+                    printer.SetFontName("Courier New");
+                    printer.SetFontSize(options_.font_size);
+                    printer.SetFontBold(true);
+                    printer.SetFontItalic(false);
+                    printer.SetScaleMode(5);
+                } else {
+                    printer.SetFontBold(false);
+                    printer.SetFontItalic(false);
+                    printer.SetScaleMode(5);
+                    printer.SetOrientation(PageOrientation::Portrait);
+                    printer.SetFontSize(10);
+                    printer.SetFontName(options_.laser ? "Courier New" : "Courier 10 cpi");
+                    printer.PrintLine("");
+                }
+                PrintReportOnPage(printer, audit_.path());
+            } catch (const RuntimeError& error) {
+                Printer().KillDoc();
+                Keep(error.what());
+            }
+        });
+    }
+
+    void Keep(const std::string& why) {
+        outcome_.kept_audit_trail = audit_.path();
+        outcome_.message = "The period was closed, but the audit trail could not be printed (" + why +
+                           "). It is kept in " + audit_.path() + ".";
+    }
+
+    const std::string& folder_;
+    CloseRoad road_;
+    const CloseOptions& options_;
+    const CloseProgress& progress_;
+    AuditTrail& audit_;
+    GuardedSteps& step_;
+    CloseOutcome& outcome_;
+    const RollEdition& edition_;
+    bool interface_on_ = false;
+    bool new_month_ = false;
+    std::string closed_start_, closed_end_, control_string_;
+    std::unique_ptr<LedgerBatchAmounts> amounts_;
+};
+
+CloseOutcome Refused(const std::string& message) {
+    CloseOutcome outcome;
+    outcome.end = CloseEnd::Refused;
+    outcome.message = message;
+    return outcome;
+}
+
+}  // namespace
+
+CloseOutcome RunPeriodClose(const std::string& folder, CloseRoad road, const CloseOptions& options,
+                            const CloseProgress& progress, const Trap& trap) {
+    const PeriodCheck check = CheckNewPeriod(folder, options.new_start, options.new_end);
+    if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
+
+    std::optional<AuditTrail> audit;
+    try {
+        audit.emplace(folder);
+    } catch (const RuntimeError& error) {
+        if (error.number() == 70) return Refused(kCloseAlreadyRunning);
+        throw;
+    }
+    if (Prints(road, options) && !AuditPrinterReady(road, options)) return Refused(kPrinterNotRecognized);
+
+    CloseOutcome outcome;
+    GuardedSteps step(trap);
+    auto roll_forward = [&] {
+        RollForwardRun run(folder, road, options, progress, *audit, step, outcome);
+        if (!run.Run()) outcome.end = CloseEnd::Left;
+    };
+    if (road == CloseRoad::Older) {
+        roll_forward();
+    } else {
+        const billing::BillingOutcome billed = billing::RunBillingPass(folder, billing::LedgerEdition(), progress, roll_forward);
+        outcome.billing = billed.counts;
+        if (billed.end == billing::BillingEnd::Left) outcome.end = CloseEnd::Left;
+    }
+    audit->Release();
+    return outcome;
+}
+
+}  // namespace corvane

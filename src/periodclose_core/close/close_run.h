@@ -1,0 +1,62 @@
+#pragma once
+// A whole period close and its roll-forward, for both roads of the forward-balance screen:
+//   current road ("YES"): the billing pass, then the roll-forward (periend);
+//   older road ("NO"): the older roll-forward alone, without the billing pass.
+// The run takes its dates and options once, at its start (CloseOptions), never from the screen
+// while it runs; the screen learns of its progress through CloseProgress.
+//
+// A close either completes or does not start: the audit trail file is claimed (a second run in
+// the same data folder is refused) and the audit trail's printer opened as a check before the
+// first write of the close. A print job that fails after that does not stop the close: it
+// completes, and the audit trail stays in the data folder for the clerk to print.
+#include <functional>
+#include <string>
+
+#include "periodclose_core/billing/billing_pass.h"
+#include "platform/runtime/guarded.h"
+
+namespace corvane {
+
+enum class CloseRoad {
+    Current,  // the billing pass, then the roll-forward; audit trail raw or on the page printer
+    Older,    // the older roll-forward; audit trail on the default page printer
+};
+
+struct CloseOptions {
+    std::string new_start;     // the new period, "MM-DD-YY"
+    std::string new_end;
+    bool audit = true;         // "Print Audit Trail": Yes
+    bool laser = true;         // "Printer Type": Laser (page printer); false: Dot Matrix (raw)
+    int font_size = 8;
+    std::string raw_printer;   // the product's default printer: device name (raw jobs) ...
+    std::string printer_index; // ... and its printer-list index (the page printer)
+};
+
+// The "Lot ID" label and box appear; the box shows a lot's ID (the screen repaints).
+using CloseProgress = billing::BillingScreen;
+
+enum class CloseEnd {
+    Completed,  // the period is closed: DATEMAST.DAT holds the new period
+    Refused,    // nothing was written; `message` says why
+    Left,       // the error trap chose to leave part-way
+};
+
+struct CloseOutcome {
+    CloseEnd end = CloseEnd::Left;
+    std::string message;          // a refusal's text, or the note of an audit trail kept
+    std::string kept_audit_trail; // the audit trail's path when its printing failed
+    int lots_rolled = 0;
+    billing::BillingCounts billing;
+};
+
+// What the run refuses with when the audit trail file is held by another run.
+inline constexpr const char* kCloseAlreadyRunning =
+    "A period close or a report is already using the audit trail (ACCTLIST.RPT) of this data folder. "
+    "Try again when it has finished.";
+
+// The whole close of the road. `trap` takes the run-time errors (the error-action table in the
+// programs).
+CloseOutcome RunPeriodClose(const std::string& data_folder, CloseRoad road, const CloseOptions& options,
+                            const CloseProgress& progress, const Trap& trap);
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+#include "periodclose_core/close/period_checks.h"
+
+#include <cctype>
+
+#include "common/settings/date_master.h"
+#include "common/text/lenient_dates.h"
+#include "lots/lot_files.h"
+
+namespace corvane {
+namespace {
+
+std::string Part(const std::string& text, size_t at, size_t length) {
+    return at < text.size() ? text.substr(at, length) : std::string();
+}
+
+// A "MM-DD-YY" text whose month and day name a day of the calendar.
+bool RealDate(const std::string& date) {
+    if (date.size() != 8 || date[2] != '-' || date[5] != '-') return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (!std::isdigit(static_cast<unsigned char>(date[i]))) return false;
+    const int month = std::stoi(date.substr(0, 2));
+    const int day = std::stoi(date.substr(3, 2));
+    if (month < 1 || month > 12 || day < 1) return false;
+    // The day exists when it reads back unchanged through its day number.
+    const std::string back = DayToDateI(DayNumberLenient(date));
+    return back.substr(0, 2) == date.substr(0, 2) && back.substr(3, 2) == date.substr(3, 2) &&
+           back.substr(6, 2) == date.substr(6, 2);
+}
+
+}  // namespace
+
+std::string PeriodDateFromBox(const std::string& box) {
+    return Part(box, 0, 2) + "-" + Part(box, 3, 2) + "-" + Part(box, 8, 2);
+}
+
+bool PeriodDaysUpdated(const std::string& folder, int16_t first_day, int16_t last_day) {
+    RecordFile calendar(DataFile(folder, kCalendarFile.name), kCalendarFile.length, Access::Read, Share::Default);
+    for (int d = first_day; d <= last_day; ++d) {
+        std::string expected = DayToDateI(static_cast<int16_t>(d));
+        expected[2] = '-';
+        expected[5] = '-';
+        if (calendar.Get(d) != expected + "Y") return false;
+    }
+    return true;
+}
+
+const char* PeriodCheckMessage(PeriodCheck check) {
+    switch (check) {
+        case PeriodCheck::DaysNotUpdated: return "YOU CAN'T FORWARD BALANCE....SOME DAYS NOT UPDATED";
+        case PeriodCheck::StartsTooEarly: return "You CANNOT start new billing period prior to end of current period!!!";
+        case PeriodCheck::EndNotValid:
+            return "The ending date of the next billing period must be a date on or after its starting date.";
+        case PeriodCheck::Ok: break;
+    }
+    return "";
+}
+
+PeriodCheck CheckNewPeriod(const std::string& folder, const std::string& new_start, const std::string& new_end) {
+    const DateMaster dates = ReadDateMaster(folder, Access::Read);
+    const int16_t start_day = DayNumberLenient(dates.period_start);
+    const int16_t end_day = DayNumberLenient(dates.period_end);
+    if (!PeriodDaysUpdated(folder, start_day, end_day)) return PeriodCheck::DaysNotUpdated;
+    if (DayNumberLenient(new_start) < end_day) return PeriodCheck::StartsTooEarly;
+    if (!RealDate(new_end) || DayNumberLenient(new_end) < DayNumberLenient(new_start)) return PeriodCheck::EndNotValid;
+    return PeriodCheck::Ok;
+}
+
+}  // namespace corvane

@@ -1,0 +1,236 @@
+// A whole close on a small demo yard, both roads: the new period stored, every lot rolled once
+// with its audit line, the audit trail's bytes as the printer gets them; the printer that cannot
+// be opened and a second run at the same time leave every file as it was; a spooler failure
+// after the start completes the close and keeps the audit trail.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "close_fixture.h"
+#include "common/text/day_numbers.h"
+#include "common/text/lenient_dates.h"
+#include "lots/lot_records.h"
+#include "periodclose_core/close/audit_trail.h"
+#include "platform/print/recording_print_services.h"
+#include "platform/print/report_job.h"
+#include "platform/runtime/msgbox.h"
+
+namespace corvane::testing {
+namespace {
+
+std::string PrinterCode(const std::string& folder, int record) {
+    std::string bytes = ReadRecordBytes(folder, {"PCODES.DAT", 32, Access::Read, Share::Default}, record);
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::vector<std::string> PageTexts(const PageDocument& document) {
+    std::vector<std::string> texts;
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        if (p > 0) texts.push_back("\f");
+        for (const auto& line : document.pages[p].lines) texts.push_back(line.text);
+    }
+    return texts;
+}
+
+class PeriodClose : public ::testing::Test {
+protected:
+    void SetUp() override { printers.SetPrinters({"Dot", "Laser"}); printers.SetDefaultPrinter("Laser"); }
+    ScopedRecordingPrintServices printers;
+    ScopedRecordingMessageBoxes boxes;
+    CloseYard yard;
+};
+
+TEST_F(PeriodClose, CurrentRoadBillsRollsPrintsRawAndStoresTheNewPeriod) {
+    const auto ids = yard.ListedIds();
+    ASSERT_GT(ids.size(), 30u);
+    const CloseOutcome outcome = yard.Run(CloseRoad::Current);
+    ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(outcome.lots_rolled, static_cast<int>(ids.size()));
+    EXPECT_GT(outcome.billing.invoices, 0);
+    EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
+    EXPECT_EQ(yard.DateMasterRecord(3), "04-30-11");
+
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_EQ(printers.raw_jobs()[0].printer, "Dot");
+    EXPECT_EQ(printers.raw_jobs()[0].title, "AAAAAA");
+    // Font size 10: the control string of "T", PCODES.DAT record 2.
+    EXPECT_EQ(printers.raw_jobs()[0].bytes, RawAuditBytes(PrinterCode(yard.folder(), 2), AuditLines(ids, true)));
+    EXPECT_FALSE(std::filesystem::exists(yard.folder() + "ACCTLIST.RPT"));
+    // The billing pass shows the lots it bills, then the roll-forward every lot it rolls, in order.
+    ASSERT_GE(yard.shown.size(), ids.size());
+    EXPECT_EQ(std::vector<std::string>(yard.shown.end() - ids.size(), yard.shown.end()), ids);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PeriodClose, PagePrinterByTheStoredIndexInCourierNewBold) {
+    yard.options.laser = true;
+    yard.options.printer_index = "1";
+    yard.options.font_size = 12;
+    const auto ids = yard.ListedIds();
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    const auto& printed = printers.page_documents()[0];
+    EXPECT_EQ(printed.printer, "Laser");
+    std::vector<std::string> expected{""};
+    for (const auto& line : AuditLines(ids, true)) expected.push_back(line);
+    expected.pop_back();  // a page break right before the end adds no page
+    EXPECT_EQ(PageTexts(printed.document), expected);
+    const PageFont& font = printed.document.pages[0].lines.back().font;
+    EXPECT_EQ(font.name, "Courier New");
+    EXPECT_EQ(font.size, 12);
+    EXPECT_TRUE(font.bold);
+}
+
+TEST_F(PeriodClose, AnAuditTrailNotAskedForIsNeitherWrittenNorPrinted) {
+    yard.options.audit = false;
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    EXPECT_TRUE(printers.raw_jobs().empty());
+    EXPECT_TRUE(printers.page_documents().empty());
+    EXPECT_FALSE(std::filesystem::exists(yard.folder() + "ACCTLIST.RPT"));
+    EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
+}
+
+// The printer is checked before the first write: nothing of the yard changes.
+TEST_F(PeriodClose, APrinterThatCannotBeOpenedLeavesEveryFileAsItWas) {
+    struct Case { const char* name; bool laser; const char* raw; const char* index; CloseRoad road; };
+    for (const Case& c : {Case{"raw", false, "Nowhere", "0", CloseRoad::Current},
+                          Case{"page index", true, "Dot", "7", CloseRoad::Current}}) {
+        SCOPED_TRACE(c.name);
+        CloseYard fresh;
+        fresh.options.laser = c.laser;
+        fresh.options.raw_printer = c.raw;
+        fresh.options.printer_index = c.index;
+        const auto before = Snapshot(fresh.folder());
+        const CloseOutcome outcome = fresh.Run(c.road);
+        EXPECT_EQ(outcome.end, CloseEnd::Refused);
+        EXPECT_EQ(outcome.message, kPrinterNotRecognized);
+        EXPECT_EQ(Snapshot(fresh.folder()), before);
+    }
+    printers.SetPrinters({});
+    printers.SetDefaultPrinter("");
+    const auto before = Snapshot(yard.folder());
+    EXPECT_EQ(yard.Run(CloseRoad::Older).end, CloseEnd::Refused);
+    EXPECT_EQ(Snapshot(yard.folder()), before);
+    EXPECT_TRUE(printers.raw_jobs().empty());
+}
+
+TEST_F(PeriodClose, ASpoolerFailureAfterTheStartCompletesTheCloseAndKeepsTheAuditTrail) {
+    const auto ids = yard.ListedIds();
+    // The spooler refuses the job once the close has started (the printer opened for the check).
+    yard.progress.show_lot = [&](const std::string&) { printers.FailRawJobAt(RawStep::Write); };
+    const CloseOutcome outcome = yard.Run(CloseRoad::Current);
+    ASSERT_EQ(outcome.end, CloseEnd::Completed);
+    EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
+    EXPECT_EQ(yard.DateMasterRecord(3), "04-30-11");
+    const std::string kept = DataFile(yard.folder(), "ACCTLIST.RPT");
+    EXPECT_EQ(outcome.kept_audit_trail, kept);
+    EXPECT_NE(outcome.message.find(kept), std::string::npos) << outcome.message;
+    EXPECT_EQ(FileBytes(kept), AuditFileBytes(AuditLines(ids, true)));
+}
+
+// The audit trail file is claimed for the run: another process holding it (a second close, or
+// the ticket report printing) refuses the run before anything is written.
+TEST_F(PeriodClose, ASecondRunAtTheSameTimeIsRefused) {
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds the audit trail until the parent writes to the pipe or closes it.
+        close(ready[0]);
+        close(done[1]);
+        AuditTrail held(yard.folder());
+        char c = 'x';
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    struct Reap {
+        int done_fd, ready_fd;
+        pid_t child;
+        int status = -1;
+        void Release() {
+            if (done_fd < 0) return;
+            close(done_fd);
+            close(ready_fd);
+            done_fd = -1;
+            waitpid(child, &status, 0);
+        }
+        ~Reap() { Release(); }
+    } reap{done[1], ready[0], child};
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const auto before = Snapshot(yard.folder());
+    const CloseOutcome outcome = yard.Run(CloseRoad::Current);
+    EXPECT_EQ(outcome.end, CloseEnd::Refused);
+    EXPECT_EQ(outcome.message, kCloseAlreadyRunning);
+    EXPECT_EQ(Snapshot(yard.folder()), before);
+    reap.Release();
+    EXPECT_EQ(WEXITSTATUS(reap.status), 0);
+    // Once the other run is over, the close goes through.
+    EXPECT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+}
+
+TEST_F(PeriodClose, OlderRoadRollsWithoutBillingAndPrintsOnTheDefaultPrinter) {
+    const auto ids = yard.ListedIds();
+    const std::string statements = FileBytes(DataFile(yard.folder(), "STATMENT.DAT"));
+    const std::string invoices = FileBytes(DataFile(yard.folder(), "NXTINVC.DAT"));
+    const CloseOutcome outcome = yard.Run(CloseRoad::Older);
+    ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
+    EXPECT_EQ(outcome.lots_rolled, static_cast<int>(ids.size()));
+    EXPECT_EQ(outcome.billing.accounts, 0);
+    EXPECT_EQ(FileBytes(DataFile(yard.folder(), "STATMENT.DAT")), statements);
+    EXPECT_EQ(FileBytes(DataFile(yard.folder(), "NXTINVC.DAT")), invoices);
+    EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
+    EXPECT_EQ(yard.DateMasterRecord(3), "04-30-11");
+    EXPECT_TRUE(printers.raw_jobs().empty());
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    const auto& printed = printers.page_documents()[0];
+    EXPECT_EQ(printed.printer, "Laser");
+    std::vector<std::string> expected{""};
+    for (const auto& line : AuditLines(ids, false)) expected.push_back(line);
+    EXPECT_EQ(PageTexts(printed.document), expected);
+    // Dot matrix chosen: the page printer's font is "Courier 10 cpi" at size 10, not bold.
+    const PageFont& font = printed.document.pages[0].lines.back().font;
+    EXPECT_EQ(font.name, "Courier 10 cpi");
+    EXPECT_EQ(font.size, 10);
+    EXPECT_FALSE(font.bold);
+    EXPECT_FALSE(std::filesystem::exists(yard.folder() + "ACCTLIST.RPT"));
+}
+
+TEST_F(PeriodClose, OlderRoadWithoutAuditPrintsOneEmptyLine) {
+    yard.options.audit = false;
+    ASSERT_EQ(yard.Run(CloseRoad::Older).end, CloseEnd::Completed);
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    EXPECT_EQ(PageTexts(printers.page_documents()[0].document), std::vector<std::string>{""});
+}
+
+// Two closes in a row: the second closes the period the first opened.
+TEST_F(PeriodClose, TwoClosesInARow) {
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    // The days of April as the feeding programs would have marked them.
+    for (int16_t d = DayNumber("04-01-11"); d <= DayNumber("04-30-11"); ++d) {
+        std::string date = DayToDateI(d);
+        date[2] = date[5] = '-';
+        WriteRecordBytes(yard.folder(), {"CALENDAR.DAT", 9, Access::ReadWrite, Share::Default}, d, date + "Y");
+    }
+    const auto ids = yard.ListedIds();
+    printers.Clear();
+    yard.options.new_start = "05-01-11";
+    yard.options.new_end = "05-15-11";
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    EXPECT_EQ(yard.DateMasterRecord(2), "05-01-11");
+    EXPECT_EQ(yard.DateMasterRecord(3), "05-15-11");
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_EQ(printers.raw_jobs()[0].bytes,
+              RawAuditBytes(PrinterCode(yard.folder(), 2), AuditLines(ids, true, "04-01-11", "04-30-11")));
+}
+
+}  // namespace
+}  // namespace corvane::testing
