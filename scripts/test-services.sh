@@ -15,12 +15,12 @@
 # arrived. Administration needs root over the local socket, as on a normal server.
 #
 # Queues: Corvane-Raw (the default), Corvane-Report, Corvane-Page, Corvane-Voucher (the payment
-# programs' vouchers), Corvane-Audit (the period close's audit trail), Corvane-Zeta, and
-# Corvane-Rejecting, which refuses jobs so that a failure after the open can be tested. Tests that run at the same time each print on a queue of their
-# own.
+# programs' vouchers), Corvane-Trail (the period close's audit trail), Corvane-Zeta, and
+# Corvane-Rejecting, which refuses jobs so that a failure after the open can be tested. Tests
+# that run at the same time each print on a queue of their own.
 set -euo pipefail
 
-QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Voucher Corvane-Audit Corvane-Zeta Corvane-Rejecting)
+QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Voucher Corvane-Trail Corvane-Zeta Corvane-Rejecting)
 REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {

@@ -85,6 +85,18 @@ TEST_F(ForwardBalance, LoadProposesTheNextPeriodAndReadsTheOptions) {
     EXPECT_FALSE(f.Text1.Visible());
 }
 
+// A date picked in the calendar lands in the box of the button that gets the focus back; a
+// blank buffer changes nothing.
+TEST_F(ForwardBalance, TheCalendarButtonsTakeThePickedDate) {
+    ASSERT_TRUE(Run("expect CSDate 04/01/2011\n")) << out.str();
+    started = true;
+    program.pickedDate.Store(5, 3, 2011);
+    ASSERT_TRUE(Run("focus SSCommand4\nexpect CSDATE2 05/03/2011\nexpect CSDate 04/01/2011\n")) << out.str();
+    EXPECT_EQ(program.callerCode, "1");
+    program.pickedDate.Set("");
+    ASSERT_TRUE(Run("focus SSCommand3\nexpect CSDate 04/01/2011\n")) << out.str();
+}
+
 // An end before the start, or none, is refused at Ok and can be corrected; then the question.
 TEST_F(ForwardBalance, AnEndBeforeTheStartIsRefusedAndCanBeCorrected) {
     ASSERT_TRUE(Run("type CSDATE2 03/31/2011\nanswer OK\nclick SSCommand5\nexpect-msg \"Program Error\"\n"

@@ -15,7 +15,7 @@
 namespace corvane::testing {
 namespace {
 
-constexpr const char* kQueue = "Corvane-Audit";
+constexpr const char* kQueue = "Corvane-Trail";
 
 class CloseOnCups : public ::testing::Test {
 protected:
