@@ -1,0 +1,39 @@
+#pragma once
+// The records the ticket report reads besides its walk over the ticket index: one ticket by
+// record number, the commodity, contract and vendor of a key. Each read goes through the
+// program's record routines (one open of the file for the one read) into the program's
+// current-record buffers, and the result is what those buffers then hold.
+#include <cstdint>
+#include <string>
+
+#include "common/commodity/commodity_files.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
+
+namespace corvane {
+
+class ReportRecords {
+public:
+    explicit ReportRecords(std::string folder) : folder_(std::move(folder)) {}
+    const std::string& folder() const { return folder_; }
+
+    // TICKET.DAT record `record` (GetTicket). No error trap of its own.
+    const TicketRecord& ReadTicket(int record);
+    // The commodity of a 4-character ID in the commodity key list: its COMMODS.DAT record read
+    // (GetCommodity); false, with nothing read, when the ID is not in the list.
+    bool ReadCommodity(const std::string& id);
+    const CommodityRecord& Commodity() const;
+    // The contract of an ID in CONTLIST.DAT (FindContractSlot, GetContract); false when absent.
+    bool ReadContract(const std::string& id);
+    const ContractRecord& Contract() const;
+    // The vendor of an ID in VENDLIST.DAT (FindVendorRecord, GetVendor); false when it is not
+    // on file. A blank ID names no vendor (the index's first free slot is not a vendor).
+    bool ReadVendor(const std::string& id);
+    const VendorRecord& Vendor() const;
+
+private:
+    std::string folder_;
+};
+
+}  // namespace corvane
