@@ -59,6 +59,7 @@ void FrmReport::ApplySettings() {
 }
 
 void FrmReport::Activated() {
+    SSTimer.SetCaption(TimeText());
     if (request_.report_path.empty()) return;
     RunGuarded(ErrorTrap, {
         [&] { ApplySettings(); },

@@ -3,7 +3,13 @@
 // record number, the commodity, contract and vendor of a key. Each read goes through the
 // program's record routines (one open of the file for the one read) into the program's
 // current-record buffers, and the result is what those buffers then hold.
+//
+// Within one report a contract or a commodity is read from its file once: later look-ups of the
+// same ID take the record read then (the report holds the ticket files, so no ticket save can
+// change them meanwhile). Forget starts a report afresh.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "common/commodity/commodity_files.h"
@@ -17,6 +23,7 @@ class ReportRecords {
 public:
     explicit ReportRecords(std::string folder) : folder_(std::move(folder)) {}
     const std::string& folder() const { return folder_; }
+    void Forget();
 
     // TICKET.DAT record `record` (GetTicket). No error trap of its own.
     const TicketRecord& ReadTicket(int record);
@@ -33,7 +40,13 @@ public:
     const VendorRecord& Vendor() const;
 
 private:
+    struct Found {
+        int number = 0;  // 0: not on file
+        std::string bytes;
+    };
     std::string folder_;
+    std::map<std::string, Found> contracts_;
+    std::map<std::string, Found> commodities_;
 };
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "tickreport/report_run.h"
 
+#include <memory>
+
 #include "common/settings/default_printer.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
@@ -56,6 +58,7 @@ std::string TicketReportText(const TicketReportRequest& r, const TicketReportSes
                              int lines_per_page) {
     PrintLines out;
     GuardedSteps step(ErrorTrap);
+    records.Forget();
     ListingSettings settings;
     TicketFilters filters;
     step([&] {
@@ -80,6 +83,13 @@ std::string TicketReportText(const TicketReportRequest& r, const TicketReportSes
     });
     step([&] { settings.heading_text = HeadingText(r, session, records); });
 
+    // TICKET.DAT stays held from the walk to the end of the listing: the tickets listed are the
+    // tickets chosen, and reading each again is a read of a file already open.
+    std::unique_ptr<RecordFile> held;
+    step([&] {
+        held = std::make_unique<RecordFile>(DataFile(records.folder(), "TICKET.DAT"), TicketRecord::kLength,
+                                            Access::ReadWrite, Share::LockReadWrite);
+    });
     const std::vector<std::string> keys = SelectTickets(filters, records);
     TicketListing listing(out, records, settings);
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -94,6 +104,7 @@ std::string TicketReportText(const TicketReportRequest& r, const TicketReportSes
         step([&] { listing.List(ticket, unit_weight); });
     }
     step([&] { listing.Finish(); });
+    if (held) held->Close();
     out.Line("\f");
     return out.text();
 }
