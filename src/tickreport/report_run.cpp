@@ -155,7 +155,17 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
     std::string device = r.printer;
     RunGuarded(ErrorTrap, {
         [&] {
-            if (!session.windows_printer) SelectStoredPrinter(r.printer, session.printer.index);
+            if (session.windows_printer) return;
+            if (r.print.destination == ReportDestination::Printer) {
+                SelectStoredPrinter(r.printer, session.printer.index);
+                return;
+            }
+            // The preview needs no printer: one that cannot be found leaves the current printer
+            // for the preview's print button.
+            try {
+                SelectStoredPrinter(r.printer, session.printer.index);
+            } catch (const RuntimeError&) {
+            }
         },
         [&] {
             if (r.print.destination == ReportDestination::Screen) {

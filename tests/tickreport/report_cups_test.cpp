@@ -5,11 +5,13 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/print/print_services.h"
+#include "platform/print/report_job.h"
 #include "platform/print/print_test_support.h"
 #include "platform/qtforms/qt_app.h"
 #include "screen_fixture.h"
@@ -53,44 +55,48 @@ protected:
     std::string capture_;
 };
 
-TEST_F(ReportCupsTest, TheDotMatrixReportArrivesAsItsPitchAndLines) {
+// One test for both jobs: they print on the one queue, one after the other.
+TEST_F(ReportCupsTest, TheDotMatrixJobArrivesByteForByteAndThePageJobAsAPdf) {
+    TestQtApp();
     Start();
     ASSERT_EQ(screen.txtPntr.Text(), kQueue);
     TypeMarch();
     driver.Click(screen.optDotm);
     driver.Click(screen.OptPntr);
     driver.SetSpinner(screen.CSSpin1, 12);
-    const size_t offset = Captured();
+    const std::string text = TicketReportText(screen.Request(), Session(), records, 50);
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < text.size();) {
+        const size_t end = text.find("\r\n", from);
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    size_t offset = Captured();
     driver.Click(screen.cmdOk);
-    const std::string bytes = ArrivedSince(offset);
     // Font size 12: the pitch "X", PCODES.DAT record 1 (ESC M), then the report's lines.
-    ASSERT_EQ(bytes.substr(0, 2), "\x1bM");
-    EXPECT_EQ(bytes.substr(2, 4), "\r\n\r\n");  // the two empty lines before the first heading
-    EXPECT_NE(bytes.find("1001     03-01-11 C100     CORN AGRI    TRK1       34130   593.6    33410   3.2500"
-                         "  1929.10    85.33   A-1001\r\n"),
-              std::string::npos);
-    EXPECT_EQ(bytes.find("\f\r\n"), std::string::npos);  // a page break is the form feed alone
-    EXPECT_EQ(bytes.back(), '\f');
-}
+    EXPECT_EQ(ArrivedSince(offset), RawReportBytes("\x1bM", lines));
 
-TEST_F(ReportCupsTest, TheLaserReportArrivesAsAPdfOfItsPages) {
-    TestQtApp();
-    Start();
-    TypeMarch();
-    driver.Click(screen.OptPntr);
-    driver.Click(screen.optOno);
-    const size_t offset = Captured();
+    driver.Click(screen.optLaser);
+    driver.SetSpinner(screen.CSSpin1, 8);
+    offset = Captured();
     driver.Click(screen.cmdOk);
     const std::string pdf = ArrivedSince(offset);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     print_test::ScratchFolder folder;
     const std::string path = folder.File("report.pdf");
     print_test::WriteFile(path, pdf);
-    const std::string text = print_test::CommandOutput("pdftotext -layout -fixed 4 '" + path + "' -");
-    EXPECT_NE(text.find("T I C K E T   R E P O R T   F O R   0 3 - 1 7 - 2 0 1 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("1001     03-01-11 C100     CORN AGRI    TRK1       34130   593.6"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("5499.80             140.33 F. BAL"), std::string::npos) << text;
+    // Unpaid tickets only (ticket 3 of AGRI is paid). The text read back, every run of blanks
+    // made one (the reader guesses the spacing).
+    std::string read_back;
+    for (char c : print_test::CommandOutput("pdftotext -layout '" + path + "' -")) {
+        if (c != ' ' || read_back.empty() || read_back.back() != ' ') read_back += c;
+    }
+    EXPECT_NE(read_back.find("HIGH PLAINS CATTLE FEEDERS 14:05 03-18-2011\n"), std::string::npos) << read_back;
+    EXPECT_NE(read_back.find("1001 03-01-11 C100 CORN AGRI TRK1 34130 593.6 33410 3.2500 1929.10 85.33 A-1001\n"),
+              std::string::npos)
+        << read_back;
+    EXPECT_NE(read_back.find("3821.23 110.33 F. BAL\n"), std::string::npos) << read_back;
+    EXPECT_EQ(std::count(read_back.begin(), read_back.end(), '\f'), 4);  // four pages
     EXPECT_NE(print_test::CommandOutput("pdfinfo '" + path + "'").find("792 x 612 pts"), std::string::npos);
 }
 
