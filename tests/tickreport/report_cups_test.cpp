@@ -3,12 +3,7 @@
 // with pdftotext. These tests fail (they do not skip) when that server is not running.
 #include <gtest/gtest.h>
 
-#include <cups/cups.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 #include "platform/print/print_services.h"
 #include "platform/print/report_job.h"
@@ -24,35 +19,18 @@ constexpr const char* kQueue = "Corvane-Tickets";
 class ReportCupsTest : public ScreenTest {
 protected:
     void SetUp() override {
-        const char* capture = std::getenv("CORVANE_CUPS_CAPTURE");
-        if (!capture || !std::getenv("CUPS_SERVER")) {
-            GTEST_FAIL() << "The private CUPS server of the tests is not running; run 'bash scripts/test.sh'.";
-        }
-        capture_ = std::string(capture) + "/" + kQueue;
+        std::string why;
+        if (!capture.Running(why)) GTEST_FAIL() << why;
         SetPrintServices(nullptr);
         BuildReportYard(yard);
         yard.DefaultPrinter(kQueue, 0);
     }
     void TearDown() override { SetPrintServices(&printers); }
 
-    size_t Captured() const {
-        return print_test::FileExists(capture_) ? print_test::ReadFile(capture_).size() : 0;
-    }
-    // Waits for the queue to empty, then what arrived after `offset`.
-    std::string ArrivedSince(size_t offset) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            cups_job_t* jobs = nullptr;
-            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ACTIVE);
-            cupsFreeJobs(active, jobs);
-            if (active == 0 || std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        const std::string all = print_test::FileExists(capture_) ? print_test::ReadFile(capture_) : "";
-        return all.size() > offset ? all.substr(offset) : "";
-    }
+    size_t Captured() const { return capture.CapturedSize(kQueue); }
+    std::string ArrivedSince(size_t offset) const { return capture.ArrivedSince(kQueue, offset); }
 
-    std::string capture_;
+    print_test::CupsCapture capture;
 };
 
 // One test for both jobs: they print on the one queue, one after the other.
