@@ -63,8 +63,8 @@ const std::string& FullReportYard() {
 
 void BM_TicketReportOverFullIndex(benchmark::State& state) {
     const std::string& folder = FullReportYard();
-    ResetCurrentRecords();
-    LoadCommodityList(folder);
+    CurrentRecords cur;
+    LoadCommodityList(folder, cur);
     TicketReportSession session;
     session.company_name = "HIGH PLAINS CATTLE FEEDERS";
     session.processing_date = "03-17-11";
@@ -73,7 +73,7 @@ void BM_TicketReportOverFullIndex(benchmark::State& state) {
     request.latest = "12-31-11";
     request.unpaid_only = false;
     request.page_per_vendor = false;
-    ReportRecords records(folder);
+    ReportRecords records(folder, cur);
     for (auto _ : state) {
         const std::string text = TicketReportText(request, session, records, 54);
         if (text.find("V99     ") == std::string::npos) state.SkipWithError("vendor missing");

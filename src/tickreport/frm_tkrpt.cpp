@@ -35,8 +35,8 @@ enum Option {
 
 }  // namespace
 
-FrmTkrpt::FrmTkrpt(Application& app, TicketReportSession& report_session)
-    : Form(app, "frmTkrpt", "TICKET REPORT"), session(report_session) {
+FrmTkrpt::FrmTkrpt(Application& app, TicketReportSession& report_session, CurrentRecords& current)
+    : Form(app, "frmTkrpt", "TICKET REPORT"), session(report_session), cur(current) {
     SetControlBox(false);
     txtCont.SetMaxLength(9);
     txtComm.SetMaxLength(4);
@@ -83,7 +83,7 @@ const std::string& FrmTkrpt::folder() const { return app().DataFolder(); }
 void FrmTkrpt::StartUp() {
     RunGuarded(ErrorTrap, {
         [&] { app().SetHelpFile("C:\\KESTDOCS\\KESTBOOK.chm"); },
-        [&] { LoadCommodityList(folder()); },
+        [&] { LoadCommodityList(folder(), cur); },
         [&] { GetReportDefault(kReportNumber); },
         [&] { session.printer = ReadDefaultPrinter(folder()); },
         [&] {

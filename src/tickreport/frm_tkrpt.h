@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/commodity/current_records.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "tickreport/report_run.h"
@@ -20,7 +21,7 @@ public:
     // The report option block of this screen in WRPTDFLT.DAT.
     static constexpr int16_t kReportNumber = 41;
 
-    FrmTkrpt(Application& app, TicketReportSession& session);
+    FrmTkrpt(Application& app, TicketReportSession& session, CurrentRecords& current);
 
     void GetReportDefault(int16_t reportrec);
     void SaveReportDefault(int16_t reportrec);
@@ -28,6 +29,7 @@ public:
     TicketReportRequest Request() const;
 
     TicketReportSession& session;
+    CurrentRecords& cur;  // the commodity key list is loaded at start-up
 
     Label Label1{*this, "Label1", "Earliest Date"};
     TextBox txtDate{*this, "txtDate"};

@@ -11,63 +11,60 @@ void ReportRecords::Forget() {
 }
 
 const TicketRecord& ReportRecords::ReadTicket(int record) {
-    TicketSlot = record;
-    GetTicket(folder_);
-    return CurTicket;
+    cur_->TicketSlot = record;
+    GetTicket(folder_, *cur_);
+    return cur_->CurTicket;
 }
 
 bool ReportRecords::ReadCommodity(const std::string& id) {
     if (auto it = commodities_.find(id); it != commodities_.end()) {
         if (it->second.number == 0) return false;
-        CommodityNo = it->second.number;
-        CurCommodity = DecodeRecord<CommodityRecord>(it->second.bytes);
+        cur_->CommodityNo = it->second.number;
+        cur_->CurCommodity = DecodeRecord<CommodityRecord>(it->second.bytes);
         return true;
     }
-    const int slot = FindListSlot(CommodityKeyList, id);
+    const int slot = FindListSlot(cur_->CommodityKeyList, id);
     if (slot <= 0) {
         commodities_[id] = {};
         return false;
     }
-    CommodityNo = slot;
-    GetCommodity(folder_);
-    commodities_[id] = {slot, EncodeRecord(CurCommodity)};
+    cur_->CommodityNo = slot;
+    GetCommodity(folder_, *cur_);
+    commodities_[id] = {slot, EncodeRecord(cur_->CurCommodity)};
     return true;
 }
 
-const CommodityRecord& ReportRecords::Commodity() const { return CurCommodity; }
+const CommodityRecord& ReportRecords::Commodity() const { return cur_->CurCommodity; }
 
 bool ReportRecords::ReadContract(const std::string& id) {
     if (auto it = contracts_.find(id); it != contracts_.end()) {
         if (it->second.number == 0) return false;
-        ContractSlot = it->second.number;
-        CurContract = DecodeRecord<ContractRecord>(it->second.bytes);
+        cur_->ContractSlot = it->second.number;
+        cur_->CurContract = DecodeRecord<ContractRecord>(it->second.bytes);
         return true;
     }
-    int mode = 0;
-    int slot = 0;
-    std::string key = id;
-    FindContractSlot(folder_, mode, key, slot, 0);
+    const int slot = FindContract(folder_, id);
     if (slot <= 0) {
         contracts_[id] = {};
         return false;
     }
-    ContractSlot = slot;
-    GetContract(folder_);
-    contracts_[id] = {slot, EncodeRecord(CurContract)};
+    cur_->ContractSlot = slot;
+    GetContract(folder_, *cur_);
+    contracts_[id] = {slot, EncodeRecord(cur_->CurContract)};
     return true;
 }
 
-const ContractRecord& ReportRecords::Contract() const { return CurContract; }
+const ContractRecord& ReportRecords::Contract() const { return cur_->CurContract; }
 
 bool ReportRecords::ReadVendor(const std::string& id) {
     if (TrimBoth(id).empty()) return false;
     const int record = FindVendorRecord(folder_, id);
     if (record <= 0) return false;
-    VendorRecNo = record;
-    GetVendor(folder_);
+    cur_->VendorRecNo = record;
+    GetVendor(folder_, *cur_);
     return true;
 }
 
-const VendorRecord& ReportRecords::Vendor() const { return CurVendor; }
+const VendorRecord& ReportRecords::Vendor() const { return cur_->CurVendor; }
 
 }  // namespace corvane

@@ -113,7 +113,7 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
                                 const ReportRunHooks& hooks) {
     const std::string& folder = records.folder();
     const std::string commodity = TrimBoth(r.commodity);
-    if (!commodity.empty() && FindListSlot(CommodityKeyList, commodity) == 0) return ReportRunResult::UnknownCommodity;
+    if (!commodity.empty() && FindListSlot(records.current().CommodityKeyList, commodity) == 0) return ReportRunResult::UnknownCommodity;
 
     int lines_per_page = LinesPerPage(r.print);
     std::unique_ptr<HeldReportFile> report;

@@ -1,6 +1,5 @@
 #include "tickreport/tickreport.h"
 
-#include "common/commodity/current_records.h"
 #include "common/trap/error_trap.h"
 #include "platform/forms/application.h"
 #include "platform/print/printer_list.h"
@@ -19,13 +18,12 @@ constexpr const char* kReportInUse =
 
 TickReport::TickReport(Application& application)
     : app(application),
-      records(application.DataFolder()),
-      frmTkrpt(application, session),
+      records(application.DataFolder(), current),
+      frmTkrpt(application, session, current),
       REPORT(application),
       frmDat13(application, pickedDate, ShortDatePicker("frmDat13", frmTkrpt.txtDate, frmTkrpt.txtDat1)),
       frmDat14(application, pickedDate, ShortDatePicker("frmDat14", frmTkrpt.txtDat1, frmTkrpt.txtCont)),
       frmPrt59(application, PrinterSelectionStyleOf("frmPrt59"), frmTkrpt.txtPntr, session.printer) {
-    ResetCurrentRecords();
     frmTkrpt.Command1.OnClick([this] { frmDat13.Show(); });
     frmTkrpt.Command2.OnClick([this] { frmDat14.Show(); });
     frmTkrpt.Command1.OnGotFocus([this] { TakePickedDate(pickedDate, frmTkrpt.txtDate, "mm-dd-yy"); });
@@ -46,7 +44,7 @@ TickReport::TickReport(Application& application)
 }
 
 void TickReport::RunReport() {
-    records = ReportRecords(app.DataFolder());
+    records = ReportRecords(app.DataFolder(), current);
     app.SetMousePointer(MousePointer::Hourglass);
     ReportRunHooks hooks;
     hooks.save_options = [this] { frmTkrpt.SaveReportDefault(FrmTkrpt::kReportNumber); };

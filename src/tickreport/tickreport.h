@@ -21,6 +21,7 @@ public:
     void RunReport();
 
     Application& app;
+    CurrentRecords current;  // the current records of the commodity files
     TicketReportSession session;
     ReportRecords records;
     FrmTkrpt frmTkrpt;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/forms/scenario.h"
+#include "platform/qtforms/offscreen_screen.h"
 #include "platform/qtforms/qt_app.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_driver.h"
@@ -18,21 +19,14 @@
 namespace corvane::testing {
 namespace {
 
-void UseDemoScreen(const std::string& folder) {
-    const std::string config = folder + "screen.json";
-    std::ofstream(config) << R"({"screens": [{"name": "screen-1", "x": 0, "y": 0, "width": 1280,)"
-                             R"( "height": 1024, "dpi": 96, "dpr": 1}]})";
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
-    TestQtApp();
-}
-
 class PreviewImageTest : public ScreenTest {
 protected:
     PreviewImageTest() { BuildReportYard(yard); }
 };
 
 TEST_F(PreviewImageTest, TheSecondPageOfAReportIsReadable) {
-    UseDemoScreen(dir.path());
+    ASSERT_TRUE(UseOffscreenScreen(1280, 1024));
+    TestQtApp();
     QtBackend backend(app);
     backend.SetQuitWhenFinished(false);
     QtMessageBoxes boxes(app);

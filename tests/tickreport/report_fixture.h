@@ -44,13 +44,11 @@ TicketReportRequest MarchRequest();
 
 class ReportTest : public ::testing::Test {
 protected:
-    ReportTest() : yard(dir.path()), records(dir.path()) {
-        ResetCurrentRecords();
+    ReportTest() : yard(dir.path()), records(dir.path(), cur) {
         SetClock([] { return LocalDateTime{{2011, 3, 18}, 14, 5, 0}; });
     }
     ~ReportTest() override {
         CloseAllFiles();
-        ResetCurrentRecords();
         SetClock({});
     }
 
@@ -59,6 +57,7 @@ protected:
 
     TempFolder dir;
     YardBuilder yard;
+    CurrentRecords cur;
     ReportRecords records;
 };
 

@@ -114,7 +114,7 @@ TicketReportRequest MarchRequest() {
 }
 
 TicketReportSession ReportTest::Session() {
-    LoadCommodityList(dir.path());
+    LoadCommodityList(dir.path(), cur);
     TicketReportSession s;
     s.company_name = "HIGH PLAINS CATTLE FEEDERS    ";
     s.processing_date = "03-17-11";

@@ -46,7 +46,7 @@ protected:
 
     // TICKET.DAT record numbers of the selected tickets, in sorted order.
     std::vector<int> Selected(const TicketFilters& filters) {
-        LoadCommodityList(dir.path());
+        LoadCommodityList(dir.path(), cur);
         std::vector<int> out;
         for (const std::string& key : SelectTickets(filters, records)) {
             if (!key.empty()) out.push_back(KeyRecord(key));
