@@ -14,13 +14,14 @@
 # queue's device URI (corvanecap:/NAME writes CAPTURE/NAME), so tests compare the bytes that
 # arrived. Administration needs root over the local socket, as on a normal server.
 #
-# Queues: Corvane-Raw (the default), Corvane-Report, Corvane-Page, Corvane-Voucher (the payment
-# programs' vouchers), Corvane-Trail (the period close's audit trail), Corvane-Zeta, and
+# Queues: Corvane-Raw (the default), Corvane-Report, Corvane-Page, Corvane-Tickets (the ticket
+# report's), Corvane-Trail (the period close's audit trail), Corvane-Voucher (the payment
+# programs' vouchers), Corvane-Zeta, and
 # Corvane-Rejecting, which refuses jobs so that a failure after the open can be tested. Tests
 # that run at the same time each print on a queue of their own.
 set -euo pipefail
 
-QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Voucher Corvane-Trail Corvane-Zeta Corvane-Rejecting)
+QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-Voucher Corvane-Zeta Corvane-Rejecting)
 REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {

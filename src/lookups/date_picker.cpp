@@ -64,6 +64,12 @@ DatePickerOptions FieldDatePicker(const std::string& name, TextBox& box, Control
     return options;
 }
 
+DatePickerOptions ShortDatePicker(const std::string& name, TextBox& box, Control& next) {
+    DatePickerOptions options = FieldDatePicker(name, box, next);
+    options.ok_mask = "mm-dd-yy";
+    return options;
+}
+
 DatePickerOptions PaymentDatePicker(std::function<void(const std::string&)> voucher_date) {
     DatePickerOptions options;
     options.name = "frmDateT";
@@ -188,7 +194,12 @@ void DatePicker::Pick(const Trap& trap, bool fill_asking_box) {
     RunGuarded(trap, {
         [&] { picked_.Store(CSCalendar1.Month(), CSCalendar1.Day(), CSCalendar1.Year()); },
         [&] {
-            if (fill && options_.ok_box) options_.ok_box->SetText(picked_.Text());
+            if (!fill || !options_.ok_box) return;
+            if (options_.ok_mask.empty()) {
+                options_.ok_box->SetText(picked_.Text());
+            } else if (std::optional<std::string> date = picked_.Take()) {
+                options_.ok_box->SetText(FormatDateText(*date, options_.ok_mask));
+            }
         },
         [&] {
             if (fill && options_.ok_focus) options_.ok_focus->SetFocus();

@@ -4,8 +4,9 @@
 // the chosen date back through the program's PickedDate. One class serves every instance:
 //
 //   frmDate4  (tickentry)    OK also fills frmTckt.CSDate and moves the focus to txtCnt
-//   frmDat13  (tickreport)   OK also fills frmTkrpt.txtDate, focus to txtDat1
-//   frmDat14  (tickreport)   OK also fills frmTkrpt.txtDat1, focus to txtCont
+//   frmDat13  (tickreport)   OK also fills frmTkrpt.txtDate ("mm-dd-yy", the date taken at
+//                            once), focus to txtDat1
+//   frmDat14  (tickreport)   the same into frmTkrpt.txtDat1, focus to txtCont
 //   frmDateT  (vendorpay, vendorpaybridge)  OK captioned "E&xit" fills PickedDate only; its
 //             load puts the calendar on the year 2000 first and refreshes the voucher date
 //   Calendar  (periodclose, periodclosebridge, acctpayments)  a click on a day picks at once;
@@ -34,6 +35,9 @@ struct DatePickerOptions {
     // gives the focus; none: OK fills PickedDate only and the focus goes back to the button.
     TextBox* ok_box = nullptr;
     Control* ok_focus = nullptr;
+    // When set, the date goes into ok_box written through this mask ("mm-dd-yy") and is taken
+    // out of PickedDate there, so that no other date button takes it again.
+    std::string ok_mask;
     // When set, OK fills ok_box and moves the focus only while the program's caller code
     // (which the asking buttons set as they get the focus) equals ok_code.
     const std::string* caller_code = nullptr;
@@ -50,6 +54,8 @@ struct DatePickerOptions {
 // frmDate4, frmDat13, frmDat14: OK fills `box` and gives `next` the focus; errors go to the
 // shared error trap.
 DatePickerOptions FieldDatePicker(const std::string& name, TextBox& box, Control& next);
+// frmDat13, frmDat14: as FieldDatePicker, the date written "mm-dd-yy" and taken at once.
+DatePickerOptions ShortDatePicker(const std::string& name, TextBox& box, Control& next);
 // frmDateT: the load refreshes the program's voucher date (record 1, as stored).
 DatePickerOptions PaymentDatePicker(std::function<void(const std::string& processing_date)> voucher_date);
 // Calendar: the load refreshes the program's dates. With `code_box` (acctpayments), OK also

@@ -167,6 +167,15 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
     }
 }
 
+void RecordFile::Truncate(int64_t records) {
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    if (access_ == Access::Read) Raise(err::BadFileMode);
+    if (records < 0) Raise(err::BadRecordNumber);
+    while (::ftruncate(fd_, static_cast<off_t>(records) * record_length_) != 0) {
+        if (errno != EINTR) RaiseIoError(errno);
+    }
+}
+
 int64_t RecordFile::ByteLength() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     struct stat st;

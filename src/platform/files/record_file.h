@@ -42,6 +42,9 @@ public:
     // fixed-length string is), a longer one is cut. Writing past the end extends the file.
     void Put(int64_t record, std::string_view bytes);
 
+    // Cuts or extends the file to `records` records (extended records read as NULs). Needs
+    // write access (error 54 otherwise).
+    void Truncate(int64_t records);
     // File length / record length, rounded to the nearest whole number, a half to the even.
     int64_t RecordCount() const;
     // The file's length in bytes.
