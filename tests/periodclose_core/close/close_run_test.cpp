@@ -9,6 +9,10 @@
 #include <filesystem>
 
 #include "close_fixture.h"
+#include <cmath>
+
+#include "common/ledger/journal_files.h"
+#include "common/records/codecs.h"
 #include "common/text/day_numbers.h"
 #include "common/text/lenient_dates.h"
 #include "lots/lot_records.h"
@@ -63,6 +67,28 @@ TEST_F(PeriodClose, CurrentRoadBillsRollsPrintsRawAndStoresTheNewPeriod) {
     ASSERT_GE(yard.shown.size(), ids.size());
     EXPECT_EQ(std::vector<std::string>(yard.shown.end() - ids.size(), yard.shown.end()), ids);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The books after a whole close: the journal lines the close posted (165-byte lines after the
+// header record) carry as much in debits as in credits, to the cent.
+TEST_F(PeriodClose, TheJournalBalancesAfterAWholeClose) {
+    const std::string journal_path = LedgerFolder(yard.folder()) + "GENJRNL.DAT";
+    const std::string before = FileBytes(journal_path);
+    const CloseOutcome outcome = yard.Run(CloseRoad::Current);
+    ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
+    const std::string journal = FileBytes(journal_path);
+    ASSERT_EQ(journal.size() % 165, 0u);
+    const size_t first_new = std::max<size_t>(before.size() / 165, 1);
+    ASSERT_GT(journal.size() / 165, first_new) << "the close posted no journal line";
+    int64_t debit_cents = 0, credit_cents = 0;
+    for (size_t line = first_new; line < journal.size() / 165; ++line) {
+        const std::string bytes = journal.substr(line * 165, 165);
+        const int64_t cents = std::llround(CVD(bytes.substr(16, 8)) * 100);
+        ASSERT_TRUE(bytes[24] == 'D' || bytes[24] == 'C') << "line " << line + 1;
+        (bytes[24] == 'D' ? debit_cents : credit_cents) += cents;
+    }
+    EXPECT_GT(debit_cents, 0);
+    EXPECT_EQ(debit_cents, credit_cents);
 }
 
 TEST_F(PeriodClose, PagePrinterByTheStoredIndexInCourierNewBold) {
