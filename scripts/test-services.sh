@@ -21,7 +21,7 @@
 # that run at the same time each print on a queue of their own.
 set -euo pipefail
 
-QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-Voucher Corvane-Zeta Corvane-Rejecting)
+QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-TrailPage Corvane-Voucher Corvane-Zeta Corvane-Rejecting)
 REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {

@@ -4,6 +4,7 @@
 // Qt view is PreviewWidget, and the installed print services are told of every layout (the
 // headless recorder keeps them).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/print/page_document.h"
@@ -42,6 +43,9 @@ public:
 
     // Called after every change of what is shown (the view repaints).
     void SetOnChanged(std::function<void()> on_changed) { on_changed_ = std::move(on_changed); }
+    // Expires when this preview is destroyed: a view whose window is torn down after the
+    // program (and so after this model) must not reach into it any more.
+    std::weak_ptr<const int> Lifetime() const { return alive_; }
 
 private:
     void Changed() const;
@@ -52,6 +56,7 @@ private:
     std::string source_;
     int current_ = 0;
     std::function<void()> on_changed_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace corvane

@@ -50,7 +50,7 @@ private:
 };
 
 PreviewWidget::PreviewWidget(PreviewControl& control, QWidget* parent)
-    : QScrollArea(parent), control_(control), canvas_(new PageCanvas(control)) {
+    : QScrollArea(parent), control_(control), control_alive_(control.Lifetime()), canvas_(new PageCanvas(control)) {
     setBackgroundRole(QPalette::Dark);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setWidget(canvas_);
@@ -58,7 +58,9 @@ PreviewWidget::PreviewWidget(PreviewControl& control, QWidget* parent)
     Refresh();
 }
 
-PreviewWidget::~PreviewWidget() { control_.SetOnChanged(nullptr); }
+PreviewWidget::~PreviewWidget() {
+    if (!control_alive_.expired()) control_.SetOnChanged(nullptr);
+}
 
 void PreviewWidget::Refresh() {
     canvas_->Resize();

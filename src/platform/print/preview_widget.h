@@ -3,6 +3,8 @@
 // fixed-pitch lines at 100 %), scrolled when it is larger than the view.
 #include <QScrollArea>
 
+#include <memory>
+
 namespace corvane {
 
 class PreviewControl;
@@ -18,6 +20,7 @@ public:
 
 private:
     PreviewControl& control_;
+    std::weak_ptr<const int> control_alive_;
     class PageCanvas* canvas_;
 };
 

@@ -16,6 +16,9 @@ namespace corvane::testing {
 namespace {
 
 constexpr const char* kQueue = "Corvane-Trail";
+// The page test prints on a queue of its own: the tests run at the same time, and a raw job
+// landing between the page test's offset and its read would be taken for its PDF.
+constexpr const char* kPageQueue = "Corvane-TrailPage";
 
 class CloseOnCups : public ::testing::Test {
 protected:
@@ -45,12 +48,12 @@ TEST_F(CloseOnCups, TheRawAuditTrailArrivesByteForByte) {
 TEST_F(CloseOnCups, ThePageAuditTrailReadsBackFromThePdf) {
     CloseYard yard;
     yard.options.laser = true;
-    yard.options.printer_index = std::to_string(PrinterIndex(kQueue));
-    ASSERT_GE(PrinterIndex(kQueue), 0);
+    yard.options.printer_index = std::to_string(PrinterIndex(kPageQueue));
+    ASSERT_GE(PrinterIndex(kPageQueue), 0);
     const auto ids = yard.ListedIds();
-    const size_t offset = capture.CapturedSize(kQueue);
+    const size_t offset = capture.CapturedSize(kPageQueue);
     ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
-    const std::string pdf = capture.ArrivedSince(kQueue, offset);
+    const std::string pdf = capture.ArrivedSince(kPageQueue, offset);
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     const std::string path = yard.folder() + "arrived.pdf";
     print_test::WriteFile(path, pdf);

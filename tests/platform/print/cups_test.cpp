@@ -59,7 +59,7 @@ protected:
 TEST_F(CupsPrinting, PrinterListIsInNameOrderAndStartsOnTheDefault) {
     EXPECT_EQ(PrinterNames(),
               (std::vector<std::string>{"Corvane-Page", "Corvane-Raw", "Corvane-Rejecting", "Corvane-Report",
-                                        "Corvane-Tickets", "Corvane-Trail", "Corvane-Voucher", "Corvane-Zeta"}));
+                                        "Corvane-Tickets", "Corvane-Trail", "Corvane-TrailPage", "Corvane-Voucher", "Corvane-Zeta"}));
     EXPECT_EQ(CurrentPrinter(), "Corvane-Raw");
     EXPECT_EQ(ResolveStoredPrinter("corvane-zeta", "0"), "Corvane-Zeta");
     EXPECT_EQ(ResolveStoredPrinter("Gone", "1"), "Corvane-Raw");
