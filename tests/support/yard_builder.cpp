@@ -141,7 +141,9 @@ YardBuilder& YardBuilder::StandardSettings() {
 YardBuilder& YardBuilder::System(const SystemSettings& s) {
     std::string record1 = Blanks(kSystemLength);
     record1[0] = s.LotIdFlag;
+    record1[1] = s.RationOrderFlag;
     record1[2] = s.ListOrderFlag;
+    record1[3] = s.FeeOrderFlag;
     record1[16] = s.WindowsPrinterFlag;
     record1.replace(53, 4, PadRight(s.VoucherCode, 4));
     record1[250] = s.CheckQueueFlag;

@@ -31,7 +31,9 @@ namespace corvane {
 // SYSTEM.DAT as the programs read it (records of 256 characters; unset characters are blanks).
 struct SystemSettings {
     char LotIdFlag = ' ';           // record 1, 1: "N" = lot IDs compare as numbers
-    char ListOrderFlag = 'L';       // record 1, 3: pick-list order "L", "N" or "D"
+    char RationOrderFlag = 'L';     // record 1, 2: order of the ration totals "L", "N" or "D"
+    char ListOrderFlag = 'L';       // record 1, 3: pick-list order "L", "N" or "D" (commodity totals too)
+    char FeeOrderFlag = 'L';        // record 1, 4: order of the fee totals "L", "N" or "D"
     char WindowsPrinterFlag = 'N';  // record 1, 17: "Y" = print on the Windows default printer
     std::string VoucherCode = "    ";  // record 1, 54-57: printed on the purchase voucher
     char CheckQueueFlag = 'N';      // record 1, 251: "Y" = queue the payment's check

@@ -27,6 +27,9 @@ std::string Line(const std::vector<std::string>& fields);
 // 15025 gives " 150.25 ", -15025 "-150.25 ", 100 " 1 ", 50 " .5 ".
 std::string Amount(int64_t cents);
 
+// The general journal of the Quicken period close, in the data folder.
+inline constexpr const char* kJournalExportFile = "TRANSACT.IIF";
+
 // The header blocks of the three files, one text of CR LF lines each.
 std::string CheckExportHeader();    // QCOMVPAY.IIF (vendor payments, Quicken edition)
 std::string PaymentExportHeader();  // QARPAYMT.IIF (customer payments)

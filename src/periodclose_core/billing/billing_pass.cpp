@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/iif/iif_writer.h"
 #include "common/records/file_layout.h"
 #include "common/records/record_io.h"
 #include "common/settings/date_master.h"
@@ -24,13 +25,23 @@
 #include "periodclose_core/billing/statement_register.h"
 #include "periodclose_core/billing/yard_summary.h"
 #include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 #include "platform/runtime/conversions.h"
 
 namespace corvane::billing {
 namespace {
 
-constexpr int kSystemLength = 256;
+constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", 256, Access::Read, Share::Default};
 constexpr int kPartnerChainLimit = 33;
+
+// The folds' order codes: SYSTEM.DAT record 1, character 2 (rations), 4 (fees), 3 (commodities).
+FoldRules FoldRulesOf(const std::string& system_record_1) {
+    FoldRules rules;
+    rules.rations = KnownOrderCode(system_record_1[1]);
+    rules.commodities = KnownOrderCode(system_record_1[2]);
+    rules.fees = KnownOrderCode(system_record_1[3]);
+    return rules;
+}
 
 // A lot to bill for the account at hand: its place in the lot list and, for a partner, its share.
 struct Candidate {
@@ -64,8 +75,11 @@ private:
     bool Start() {
         if (screen_.show_lot_box) screen_.show_lot_box();
         return step_([&] {
-                   const std::string record = ReadRecordBytes(folder_, {"SYSTEM.DAT", kSystemLength, Access::Read, Share::Default}, 3);
+                   const std::string record = ReadRecordBytes(folder_, kSystemPlace, 3);
                    codes_ = {record.substr(36, 4), record.substr(40, 4), record.substr(44, 4)};
+               }) &&
+               step_([&] {
+                   if (edition_.fold_order_codes) fold_ = FoldRulesOf(ReadRecordBytes(folder_, kSystemPlace, 1));
                }) &&
                step_([&] {
                    const DateMaster dates = ReadDateMaster(folder_, Access::Read);
@@ -73,13 +87,18 @@ private:
                    run_.period_end_day = DayNumberLenient(dates.period_end);
                }) &&
                step_([&] { pens_ = ReadPenLists(folder_); }) &&
+               step_([&] {
+                   if (edition_.read_pen_type_names) pen_type_names_ = ReadPenTypeNames(folder_);
+               }) &&
                step_([&] { run_.last_updated_day = LastUpdatedDay(); }) &&
                step_([&] {
                    if (edition_.start_run_file) edition_.start_run_file(folder_);
                }) &&
                step_([&] { ResetAccountPointers(folder_); }) &&
                step_([&] { accounts_ = SelectAccountRange(folder_); }) &&
-               step_([&] { lots_ = SelectLots(folder_, "????????", [&](const std::string& id) { Show(id); }); }) &&
+               step_([&] {
+                   lots_ = SelectLots(folder_, "????????", [&](const std::string& id) { Show(id); }, edition_.single_lot);
+               }) &&
                step_([&] {
                    LayoutFile info(folder_, kLotInfoFile, kOpenRead);
                    info_count_ = CLng(static_cast<double>(info.ByteLength()) / LotInfoRecord::kLength);
@@ -173,8 +192,10 @@ private:
         if (partner) {
             r = 0;
             if (!step_([&] { r = PartnerRecord(account, b.lot); })) return false;
+            if (r == 0) return true;
+        } else if (r == 0 && !edition_.bill_owner_without_main_record) {
+            return true;
         }
-        if (r == 0) return true;
         if (partner && !step_([&] { billing = ReadBillingRecord(folder_, r); })) return false;
         if (edition_.charges_from_chains && !step_([&] { TotalLotCharges(folder_, billing); })) return false;
         Show(TrimBoth(b.lot.LotId));
@@ -204,6 +225,9 @@ private:
                 return false;
             }
         }
+        // A billing record number that names no record gets no invoice number: its LOTSTAT.DAT
+        // record would belong to no billing record.
+        if (r == 0) return true;
         if (!step_([&] { AssignInvoiceNumber(folder_, r); })) return false;
         ++counts_.invoices;
         return true;
@@ -240,7 +264,10 @@ private:
         double misc_pen = 0;
         int32_t summary_lot = 0;
         std::optional<LayoutFile> lot_info;  // held, other writers denied, to the end of the pass
-        if (!step_([&] { totals = FormFeedUseTotals(folder_, feed_, codes_); }) ||
+        FoldRules rules = fold_;
+        rules.commodity_zero_left_out = edition_.commodity_zero_left_out;
+        rules.every_equal_code = edition_.commodity_every_equal_code;
+        if (!step_([&] { totals = FormFeedUseTotals(folder_, feed_, codes_, rules); }) ||
             !step_([&] { misc_pen = MiscPenValue(folder_); }) ||
             !step_([&] { lot_info.emplace(folder_, kLotInfoFile, kOpenDenyWriters); }) ||
             !step_([&] { summary_lot = FindYardSummaryLot(folder_); })) {
@@ -257,7 +284,7 @@ private:
         return step_([&] {
                    AddLotSummary(folder_, summary_lot, s.seed,
                                  BuildLotSummary(run_, totals, moves, misc_pen, CInt(summary_lot), s.lot.OwnerAccount,
-                                                 s.info_record));
+                                                 s.info_record, edition_.other_charges_other_fees_only));
         });
     }
 
@@ -268,7 +295,9 @@ private:
     PartnerIndex partners_;
 
     SummaryCodes codes_;
+    FoldRules fold_;                // every fold takes its entries unless the order codes say otherwise
     PenLists pens_;
+    std::string pen_type_names_;    // read by the Quicken edition's start; no later step uses them
     AccountSelection accounts_;
     LotSelection lots_;
     int32_t info_count_ = 0;
@@ -286,6 +315,23 @@ private:
 }  // namespace
 
 BillingEdition LedgerEdition() { return BillingEdition{}; }
+
+BillingEdition QuickenEdition() {
+    return {
+        .start_run_file =
+            [](const std::string& folder) {
+                WriteTextFile(DataFile(folder, iif::kJournalExportFile), iif::JournalExportHeader());
+            },
+        .charges_from_chains = true,
+        .bill_owner_without_main_record = true,
+        .read_pen_type_names = true,
+        .fold_order_codes = true,
+        .commodity_zero_left_out = true,
+        .commodity_every_equal_code = true,
+        .other_charges_other_fees_only = true,
+        .single_lot = "",
+    };
+}
 
 BillingOutcome RunBillingPass(const std::string& folder, const BillingEdition& edition, const BillingScreen& screen,
                               const std::function<void()>& hand_over) {

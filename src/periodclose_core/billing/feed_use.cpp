@@ -88,21 +88,21 @@ void FoldFees(const std::string& folder, const FeedUseTables& tables, FeedUseTot
 }
 
 void FoldCommodities(const std::string& folder, const FeedUseTables& tables, const SummaryCodes& codes,
-                     FeedUseTotals& t) {
+                     const FoldRules& rules, FeedUseTotals& t) {
     if (tables.commodities.empty()) return;
     RecordFile commods(DataFile(folder, "COMMODS.DAT"), CommodityRecord::kLength, Access::Read, Share::Default);
     std::array<std::string, 3> trimmed;
     for (int k = 0; k < 3; ++k) trimmed[k] = TrimBoth(codes[k]);
     for (const QuantityEntry& e : tables.commodities.entries()) {
+        if (e.key == 0 && rules.commodity_zero_left_out) continue;
         const std::string id = TrimBoth(GetRecord<CommodityRecord>(commods, e.key).CommodityId);
         t.CommodityQuantityTotal += e.quantity;
         t.CommodityAmountTotal += e.amount;
         for (int k = 0; k < 3; ++k) {
-            if (id == trimmed[k]) {
-                t.CodeQuantity[k] += e.quantity;
-                t.CodeAmount[k] += e.amount;
-                break;
-            }
+            if (id != trimmed[k]) continue;
+            t.CodeQuantity[k] += e.quantity;
+            t.CodeAmount[k] += e.amount;
+            if (!rules.every_equal_code) break;
         }
     }
     commods.Close();
@@ -179,16 +179,21 @@ void FeedUseTables::AddCommodity(int16_t commodity, int32_t quantity, int32_t am
     Add(commodities, commodity, quantity, amount);
 }
 
+bool KnownOrderCode(char code) { return code == 'L' || code == 'N' || code == 'D'; }
+
 FeedUseTotals FormFeedUseTotals(const std::string& folder, const FeedUseTables& tables,
-                                const SummaryCodes& codes) {
-    CheckLimit(tables.rations);
-    for (const auto& slot : tables.special) CheckLimit(slot);
-    CheckLimit(tables.fees);
-    CheckLimit(tables.commodities);
+                                const SummaryCodes& codes, const FoldRules& rules) {
+    // Every table a fold takes is checked before anything is read.
+    if (rules.rations) {
+        CheckLimit(tables.rations);
+        for (const auto& slot : tables.special) CheckLimit(slot);
+    }
+    if (rules.fees) CheckLimit(tables.fees);
+    if (rules.commodities) CheckLimit(tables.commodities);
     FeedUseTotals totals;
-    FoldRations(tables, totals);
-    FoldFees(folder, tables, totals);
-    FoldCommodities(folder, tables, codes, totals);
+    if (rules.rations) FoldRations(tables, totals);
+    if (rules.fees) FoldFees(folder, tables, totals);
+    if (rules.commodities) FoldCommodities(folder, tables, codes, rules, totals);
     return totals;
 }
 

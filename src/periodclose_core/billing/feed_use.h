@@ -102,10 +102,26 @@ struct FeedUseTotals {
     std::array<double, 3> CodeAmount{};
 };
 
+// Which entries the folds take and where a commodity's figures go, where the editions differ.
+struct FoldRules {
+    // A fold whose order code is not "L", "N" or "D" has no key for any entry and takes none.
+    bool rations = true;
+    bool fees = true;
+    bool commodities = true;
+    // A commodity entry numbered 0 is left out (true) or read, error 63 (false).
+    bool commodity_zero_left_out = false;
+    // A commodity equal to several summary codes adds to each of them (true) or the first.
+    bool every_equal_code = false;
+};
+
+// Whether an order code of SYSTEM.DAT record 1 gives the fold its keys: "L", "N" or "D".
+bool KnownOrderCode(char code);
+
 // The totals of the tables. Reads the fee kind byte of FEES.DAT and the commodity ID of
-// COMMODS.DAT for each entry. More than 400 entries in a table (or distinct rations) is
-// run-time error 9; a commodity number of 0 or below is error 63.
+// COMMODS.DAT for each entry taken. More than 400 entries in a table (or distinct rations) is
+// run-time error 9; a fee number of 0 or below takes no part; a commodity number below 0 (and
+// 0 unless the rules leave it out) is error 63.
 FeedUseTotals FormFeedUseTotals(const std::string& folder, const FeedUseTables& tables,
-                                const SummaryCodes& codes);
+                                const SummaryCodes& codes, const FoldRules& rules = {});
 
 }  // namespace corvane::billing

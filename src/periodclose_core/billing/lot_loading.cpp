@@ -116,6 +116,16 @@ PenLists ReadPenLists(const std::string& folder) {
     return pens;
 }
 
+std::string ReadPenTypeNames(const std::string& folder) {
+    constexpr int kPenTypes = 16;
+    std::string names;
+    names.reserve(kPenTypes * 12);
+    LayoutFile file(folder, kPenTypeFile, kOpenRead);
+    for (int k = 1; k <= kPenTypes; ++k) names += GetRecord<PenTypeRecord>(file, k).Name;
+    file.Close();
+    return names;
+}
+
 BillingLot LoadLotForBilling(const std::string& folder, int32_t number, int16_t period_end_day,
                              const PenLists& pens) {
     BillingLot b;

@@ -29,6 +29,10 @@ struct PenLists {
 // Reads PENS.DAT (read only, other writers denied).
 PenLists ReadPenLists(const std::string& folder);
 
+// The names of pen types 1 to 16 (PENTYPES.DAT characters 3-14 of records 1 to 16), 12
+// characters each, as the Quicken edition's pass reads them at its start (read only).
+std::string ReadPenTypeNames(const std::string& folder);
+
 struct BillingLot {
     int32_t number = 0;
     LotRecord lot;            // HeadIn ... HeadOnHand recounted

@@ -75,7 +75,7 @@ AccountSelection SelectAccounts(const std::string& folder, const std::string& pa
 }
 
 LotSelection SelectLots(const std::string& folder, const std::string& pattern,
-                        const std::function<void(const std::string&)>& shown) {
+                        const std::function<void(const std::string&)>& shown, const std::string& single_lot) {
     LotSelection selection;
     int64_t count = 0;
     {
@@ -89,6 +89,7 @@ LotSelection SelectLots(const std::string& folder, const std::string& pattern,
             const std::string id = GetRecord<LotListRecord>(list, n).LotId;
             if (shown) shown(id);
             if (BlankOrNuls(id) || !Matches(id, pattern)) continue;
+            if (!single_lot.empty() && TrimBoth(id) != single_lot) continue;
             selection.lots.push_back({static_cast<int32_t>(n), id, 0});
         }
         list.Close();

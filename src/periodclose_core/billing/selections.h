@@ -45,9 +45,11 @@ struct LotSelection {
 };
 
 // Each LOTLIST.DAT slot up to the LOTDATA.DAT record count whose ID is neither 8 blanks nor
-// 8 NULs and matches the 8-character pattern. shown(id) is told each slot's ID as it is read
-// (the screen shows it and stays alive); it may be empty.
+// 8 NULs and matches the 8-character pattern (and, when single_lot is not empty, whose trimmed
+// ID is single_lot). shown(id) is told each slot's ID as it is read (the screen shows it and
+// stays alive); it may be empty.
 LotSelection SelectLots(const std::string& folder, const std::string& pattern,
-                        const std::function<void(const std::string&)>& shown = {});
+                        const std::function<void(const std::string&)>& shown = {},
+                        const std::string& single_lot = "");
 
 }  // namespace corvane::billing

@@ -25,7 +25,8 @@ double MiscPenValue(const std::string& folder) {
 }
 
 LotSummaryRecord BuildLotSummary(const YardRunTotals& run, const FeedUseTotals& feed, const YardMovements& moves,
-                                 double misc_pen, int16_t lot, int16_t owner, int32_t info_record) {
+                                 double misc_pen, int16_t lot, int16_t owner, int32_t info_record,
+                                 bool other_fees_only) {
     LotSummaryRecord s;
     s.SummaryDay = run.period_end_day;
     s.SummaryLot = lot;
@@ -51,7 +52,8 @@ LotSummaryRecord BuildLotSummary(const YardRunTotals& run, const FeedUseTotals& 
     s.SummaryFeeKind1 = feed.FeeKind1Total;
     s.SummaryFeeKind9 = feed.FeeKind9Total;
     s.SummaryFeeKind10 = feed.FeeKind10Total;
-    s.SummaryOtherCharges = feed.FeeKind11Total - feed.SpecialRationAmount + feed.OtherFeeTotal;
+    s.SummaryOtherCharges =
+        other_fees_only ? feed.OtherFeeTotal : feed.FeeKind11Total - feed.SpecialRationAmount + feed.OtherFeeTotal;
     s.SummaryInfoRecord = info_record;
     return s;
 }

@@ -24,9 +24,11 @@ struct YardRunTotals {
 // The Long at characters 15-18 of the first PENS.DAT record whose ID is "999999"; 0 without one.
 double MiscPenValue(const std::string& folder);
 
-// The summary record of one run, SummaryPrevious left 0.
+// The summary record of one run, SummaryPrevious left 0. Its other charges are the other fees
+// alone (other_fees_only) or fee kind 11 less the special rations plus the other fees.
 LotSummaryRecord BuildLotSummary(const YardRunTotals& run, const FeedUseTotals& feed, const YardMovements& moves,
-                                 double misc_pen, int16_t lot, int16_t owner, int32_t info_record);
+                                 double misc_pen, int16_t lot, int16_t owner, int32_t info_record,
+                                 bool other_fees_only = false);
 
 // Adds a summary to lot `lot`'s chain: sets up its BMISC.DAT record with `seed` when its flag is
 // blank or NUL, appends the summary at MAINTAIN.DAT's count + 1 linked to the chain's head and

@@ -129,26 +129,6 @@ TEST_F(BillingRules, LotsDatedAfterThePeriodOrItsLastUpdatedDayAreNotBilled) {
     EXPECT_EQ(yard.Get<LotStatRecord>(kLotStatFile, 1).LotInvoiceNo, "1002  ");
 }
 
-TEST_F(BillingRules, TheQuickenEditionTakesTheCurrentChargesFromTheChains) {
-    BuildYard();
-    // LOT5's billing record holds no current charge, but its fee chain does.
-    LotInfoRecord five = yard.Get<LotInfoRecord>(kLotInfoFile, 8);
-    LotFeeRecord fee;
-    fee.FeeNo = 1;
-    fee.FeeAmount = {700, 0, 0};
-    yard.Link(kFeeChainFile, five.FeeHead, fee);
-    yard.Put(kLotInfoFile, 8, five);
-    Run();
-    EXPECT_EQ(Stat(8), std::string(64, '\0')) << "the ledger edition takes the stored charges";
-    BillingEdition quicken;
-    quicken.charges_from_chains = true;
-    int started = 0;
-    quicken.start_run_file = [&](const std::string&) { ++started; };
-    Run(quicken);
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(yard.Get<LotStatRecord>(kLotStatFile, 8).LotInvoiceNo, "1003  ");
-}
-
 TEST_F(BillingRules, YardSummaryLotChoices) {
     BuildYard();
     // No summary lot: nothing filed, the hand-over still comes.

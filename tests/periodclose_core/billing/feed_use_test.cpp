@@ -101,5 +101,56 @@ TEST_F(FeedUse, LimitsAndBadNumbersGoToTheTrap) {
               err::BadRecordNumber);
 }
 
+// The rules where the Quicken edition's folds differ: a fold without an order code takes none
+// of its entries, commodity 0 is left out, and a commodity equal to several summary codes adds
+// to each.
+TEST_F(FeedUse, FoldRulesOfTheQuickenEdition) {
+    Fee(1, '\x01');
+    Fee(2, '\x0b');
+    Commodity(1, "CORN");
+    Commodity(2, "HAY ");
+    FeedUseTables t;
+    t.AddRation(7, 1000, 5000);
+    t.AddSpecialRation(2, 7, 100, 400);
+    t.AddFee(1, 1000);
+    t.AddFee(2, 40);
+    t.AddFee(-3, 555);          // a fee numbered below 1 takes no part
+    t.AddCommodity(0, 9, 99);   // no commodity record 0
+    t.AddCommodity(1, 4000, 12000);
+    t.AddCommodity(2, 100, 700);
+    FoldRules quicken;
+    quicken.commodity_zero_left_out = true;
+    quicken.every_equal_code = true;
+    const SummaryCodes codes{"CORN", "HAY", "CORN "};
+
+    const FeedUseTotals all = FormFeedUseTotals(folder(), t, codes, quicken);
+    EXPECT_EQ(all.RationQuantityTotal, 10 + 1.0);
+    EXPECT_EQ(all.FeeKind1Total, 10);
+    EXPECT_EQ(all.FeeKind11Total, 0.4);
+    EXPECT_EQ(all.CommodityQuantityTotal, 4100) << "commodity 0 left out";
+    EXPECT_EQ(all.CommodityAmountTotal, 12700);
+    EXPECT_EQ(all.CodeAmount[0], 12000);
+    EXPECT_EQ(all.CodeAmount[1], 700);
+    EXPECT_EQ(all.CodeAmount[2], 12000) << "CORN equals codes 1 and 3: both take it";
+
+    const struct {
+        bool rations, fees, commodities;
+    } folds[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    for (const auto& f : folds) {
+        FoldRules rules = quicken;
+        rules.rations = f.rations;
+        rules.fees = f.fees;
+        rules.commodities = f.commodities;
+        const FeedUseTotals r = FormFeedUseTotals(folder(), t, codes, rules);
+        EXPECT_EQ(r.RationQuantityTotal, f.rations ? all.RationQuantityTotal : 0);
+        EXPECT_EQ(r.SpecialRationAmount, f.rations ? all.SpecialRationAmount : 0);
+        EXPECT_EQ(r.FeeKind1Total, f.fees ? 10 : 0);
+        EXPECT_EQ(r.CommodityAmountTotal, f.commodities ? 12700 : 0);
+        EXPECT_EQ(r.CodeAmount[2], f.commodities ? 12000 : 0);
+    }
+    for (char code : {'L', 'N', 'D'}) EXPECT_TRUE(KnownOrderCode(code));
+    for (char code : {' ', 'l', '\0', 'X', '1'}) EXPECT_FALSE(KnownOrderCode(code)) << int(code);
+}
+
 }  // namespace
 }  // namespace corvane::billing
