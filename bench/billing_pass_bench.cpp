@@ -1,4 +1,4 @@
-// The period billing pass over a demo yard of each size (makeyard's small and large yards): every
+// The period billing pass of each edition over a demo yard of each size (makeyard's small and large yards): every
 // account and lot selected, each lot billed to its owner or partners, statements, feed use,
 // invoice numbers and the yard summary; the hand-over does nothing. The first run numbers the
 // invoices; later runs keep them, as a second run in the same period does.
@@ -33,9 +33,10 @@ const std::string& DemoYard(YardSize size) {
 
 void BM_BillingPass(benchmark::State& state) {
     const std::string& folder = DemoYard(state.range(0) ? YardSize::Large : YardSize::Small);
+    const billing::BillingEdition edition = state.range(1) ? billing::QuickenEdition() : billing::LedgerEdition();
     billing::BillingOutcome outcome;
     for (auto _ : state) {
-        outcome = billing::RunBillingPass(folder, billing::LedgerEdition(), {}, [] {});
+        outcome = billing::RunBillingPass(folder, edition, {}, [] {});
         benchmark::DoNotOptimize(outcome);
     }
     state.counters["lots"] = outcome.counts.lots;
@@ -44,7 +45,10 @@ void BM_BillingPass(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * outcome.counts.lots,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BillingPass)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillingPass)
+    ->ArgNames({"large", "quicken"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane
