@@ -170,6 +170,23 @@ TEST_F(QuickenPass, TakesTheCurrentChargesFromTheChainsStoppingAtAVisitedRecord)
     EXPECT_DOUBLE_EQ(Summary(2).SummaryFeeKind1, 10.45) << "and its fee once in the feed totals";
 }
 
+// The special-ration marks cover every lot number, also one beyond LOTINFO.DAT's record count
+// (the eight records here): a lot shared by two partners adds its special rations once.
+TEST_F(QuickenPass, ALotNumberedBeyondLotInfoAddsItsSpecialRationsOnce) {
+    BuildQuickenYard();
+    // LOT9 shares LOT2's main record (special ration 9 in slot 3: 300, 12.00) and partner chain.
+    LotRecord nine = yard.Get<LotRecord>(kLotDataFile, 2);
+    nine.LotId = "LOT9    ";
+    yard.PutLot(9, nine);
+    ASSERT_EQ(yard.RecordCount(kLotInfoFile), 8);
+    Run();
+    EXPECT_TRUE(boxes.shown().empty());
+    // Regular rations: LOT1 120.00, the partners' 60.00 and 40.00 for LOT2 and again for LOT9;
+    // the special ration once for each of the two lots.
+    EXPECT_EQ(Summary(1).SummaryRationAmount, 120.0 + 2 * 100.0 + 2 * 12.0);
+    EXPECT_EQ(Summary(1).SummaryRationQuantity, 10.0 + 2 * 7.5 + 2 * 3.0);
+}
+
 TEST_F(QuickenPass, EmptyOrOverfullSelectionsAndAMissingPenTypeFile) {
     // No account in the range and no lot: the header is written, nothing billed, the hand-over
     // comes, and no message.
