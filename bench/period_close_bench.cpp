@@ -47,6 +47,7 @@ void Close(benchmark::State& state, CloseRoad road) {
     ScopedRecordingMessageBoxes boxes;
     TempFolder work;
     const std::string folder = work.path() + "yard/";
+    const CloseEdition edition = LedgerCloseEdition();
     CloseOptions options;
     options.new_start = "04-01-11";
     options.new_end = "04-30-11";
@@ -57,7 +58,7 @@ void Close(benchmark::State& state, CloseRoad road) {
         state.PauseTiming();
         CopyYard(folder);
         state.ResumeTiming();
-        const CloseOutcome outcome = RunPeriodClose(folder, road, options, {}, Stop);
+        const CloseOutcome outcome = RunPeriodClose(folder, edition, road, options, {}, Stop);
         if (outcome.end != CloseEnd::Completed) state.SkipWithError(outcome.message.c_str());
         lots = outcome.lots_rolled;
     }

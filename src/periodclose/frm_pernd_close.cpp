@@ -103,7 +103,7 @@ void FrmPernd::RunClose(CloseRoad road) {
         Text1.SetText(id);
         DoEvents();
     };
-    const CloseOutcome outcome = RunPeriodClose(folder(), road, options, progress, ErrorActionTrap);
+    const CloseOutcome outcome = RunPeriodClose(folder(), LedgerCloseEdition(), road, options, progress, ErrorActionTrap);
     running_ = false;
     switch (outcome.end) {
         case CloseEnd::Completed:

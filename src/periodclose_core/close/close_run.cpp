@@ -29,8 +29,8 @@ constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", 256, Access::Read, Share::Defau
 constexpr RecordPlace kDateMasterWrite{"DATEMAST.DAT", 8, Access::ReadWrite, Share::Default};
 constexpr int kInterfaceFlagAt = 255;
 
-const RollEdition& EditionOf(CloseRoad road) {
-    return road == CloseRoad::Current ? kLedgerEdition : kLedgerOlderRoad;
+const CloseRoadEdition& RoadOf(const CloseEdition& edition, CloseRoad road) {
+    return road == CloseRoad::Current ? edition.current : edition.older;
 }
 
 // Whether the run prints its audit trail at all: the current road when the clerk asked for it;
@@ -68,10 +68,11 @@ bool AuditPrinterReady(CloseRoad road, const CloseOptions& options) {
 
 class RollForwardRun {
 public:
-    RollForwardRun(const std::string& folder, CloseRoad road, const CloseOptions& options,
-                   const CloseProgress& progress, AuditTrail& audit, GuardedSteps& step, CloseOutcome& outcome)
+    RollForwardRun(const std::string& folder, const CloseRoadEdition& road_edition, CloseRoad road,
+                   const CloseOptions& options, const CloseProgress& progress, AuditTrail& audit, GuardedSteps& step,
+                   CloseOutcome& outcome)
         : folder_(folder), road_(road), options_(options), progress_(progress), audit_(audit), step_(step),
-          outcome_(outcome), edition_(EditionOf(road)) {}
+          outcome_(outcome), road_edition_(road_edition), edition_(*road_edition.roll) {}
 
     // Returns false when the trap chose to leave.
     bool Run() {
@@ -101,6 +102,7 @@ private:
             return false;
         if (!step_([&] {
                 const DateMaster dates = ReadDateMaster(folder_, Access::Read);
+                processing_ = dates.processing;
                 closed_start_ = dates.period_start;
                 closed_end_ = dates.period_end;
             }))
@@ -108,7 +110,8 @@ private:
         if (!step_([&] {
                 FixedAccounts fixed;
                 if (interface_on_) fixed = LoadFixedAccounts(folder_, edition_);
-                amounts_ = std::make_unique<LedgerBatchAmounts>(folder_, edition_, fixed, JournalLines::Current);
+                amounts_ = road_edition_.amounts(
+                    {folder_, &edition_, std::move(fixed), road_edition_.lines, processing_, options_.class_name});
             }))
             return false;
         if (road_ == CloseRoad::Current && options_.audit && !options_.laser &&
@@ -205,11 +208,12 @@ private:
     AuditTrail& audit_;
     GuardedSteps& step_;
     CloseOutcome& outcome_;
+    const CloseRoadEdition& road_edition_;
     const RollEdition& edition_;
     bool interface_on_ = false;
     bool new_month_ = false;
-    std::string closed_start_, closed_end_, control_string_;
-    std::unique_ptr<LedgerBatchAmounts> amounts_;
+    std::string processing_, closed_start_, closed_end_, control_string_;
+    std::unique_ptr<PeriodAmounts> amounts_;
 };
 
 CloseOutcome Refused(const std::string& message) {
@@ -221,8 +225,8 @@ CloseOutcome Refused(const std::string& message) {
 
 }  // namespace
 
-CloseOutcome RunPeriodClose(const std::string& folder, CloseRoad road, const CloseOptions& options,
-                            const CloseProgress& progress, const Trap& trap) {
+CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& edition, CloseRoad road,
+                            const CloseOptions& options, const CloseProgress& progress, const Trap& trap) {
     const PeriodCheck check = CheckNewPeriod(folder, options.new_start, options.new_end);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
 
@@ -238,13 +242,13 @@ CloseOutcome RunPeriodClose(const std::string& folder, CloseRoad road, const Clo
     CloseOutcome outcome;
     GuardedSteps step(trap);
     auto roll_forward = [&] {
-        RollForwardRun run(folder, road, options, progress, *audit, step, outcome);
+        RollForwardRun run(folder, RoadOf(edition, road), road, options, progress, *audit, step, outcome);
         if (!run.Run()) outcome.end = CloseEnd::Left;
     };
     if (road == CloseRoad::Older) {
         roll_forward();
     } else {
-        const billing::BillingOutcome billed = billing::RunBillingPass(folder, billing::LedgerEdition(), progress, roll_forward);
+        const billing::BillingOutcome billed = billing::RunBillingPass(folder, edition.billing, progress, roll_forward);
         outcome.billing = billed.counts;
         if (billed.end == billing::BillingEnd::Left) outcome.end = CloseEnd::Left;
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "periodclose_core/billing/billing_pass.h"
+#include "periodclose_core/close/close_edition.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {
@@ -30,6 +31,7 @@ struct CloseOptions {
     int font_size = 8;
     std::string raw_printer;   // the product's default printer: device name (raw jobs) ...
     std::string printer_index; // ... and its printer-list index (the page printer)
+    std::string class_name;    // the Quicken class of the run's IIF transactions, as typed
 };
 
 // The "Lot ID" label and box appear; the box shows a lot's ID (the screen repaints).
@@ -54,9 +56,9 @@ inline constexpr const char* kCloseAlreadyRunning =
     "A period close or a report is already using the audit trail (ACCTLIST.RPT) of this data folder. "
     "Try again when it has finished.";
 
-// The whole close of the road. `trap` takes the run-time errors (the error-action table in the
-// programs).
-CloseOutcome RunPeriodClose(const std::string& data_folder, CloseRoad road, const CloseOptions& options,
-                            const CloseProgress& progress, const Trap& trap);
+// The whole close of the road in the edition. `trap` takes the run-time errors (the
+// error-action table in the programs).
+CloseOutcome RunPeriodClose(const std::string& data_folder, const CloseEdition& edition, CloseRoad road,
+                            const CloseOptions& options, const CloseProgress& progress, const Trap& trap);
 
 }  // namespace corvane

@@ -39,6 +39,7 @@ inline TrapAction FailOnError(const RuntimeError& error) {
 
 struct CloseYard {
     TempFolder dir;
+    CloseEdition edition = LedgerCloseEdition();
     CloseOptions options;
     std::vector<std::string> shown;
     CloseProgress progress;
@@ -56,7 +57,7 @@ struct CloseYard {
     }
     const std::string& folder() const { return dir.path(); }
 
-    CloseOutcome Run(CloseRoad road) { return RunPeriodClose(folder(), road, options, progress, FailOnError); }
+    CloseOutcome Run(CloseRoad road) { return RunPeriodClose(folder(), edition, road, options, progress, FailOnError); }
 
     // The IDs of the lot list, in lot order: LOTLIST.DAT records that are neither blank nor NULs.
     std::vector<std::string> ListedIds() const {

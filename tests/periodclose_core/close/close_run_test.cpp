@@ -13,6 +13,7 @@
 
 #include "common/ledger/journal_files.h"
 #include "common/records/codecs.h"
+#include "common/settings/date_master.h"
 #include "common/text/day_numbers.h"
 #include "common/text/lenient_dates.h"
 #include "lots/lot_records.h"
@@ -256,6 +257,62 @@ TEST_F(PeriodClose, TwoClosesInARow) {
     ASSERT_EQ(printers.raw_jobs().size(), 1u);
     EXPECT_EQ(printers.raw_jobs()[0].bytes,
               RawAuditBytes(PrinterCode(yard.folder(), 2), AuditLines(ids, true, "04-01-11", "04-30-11")));
+}
+
+// The edition says, for each road, which roll-forward runs, in what journal lines and where its
+// amounts go: the run makes the road's destination once and sends it every billing record.
+TEST_F(PeriodClose, EachRoadTakesItsRollAndItsDestinationFromTheEdition) {
+    struct Made {
+        const RollEdition* roll;
+        JournalLines lines;
+        int records = 0;
+    };
+    std::vector<Made> made;
+    made.reserve(2);  // each destination counts into its own entry
+    class Counting : public LedgerBatchAmounts {
+    public:
+        Counting(const std::string& folder, const RollEdition& roll, FixedAccounts fixed, JournalLines lines,
+                 int& records)
+            : LedgerBatchAmounts(folder, roll, std::move(fixed), lines), records_(records) {}
+        void PostRecord() override {
+            ++records_;
+            LedgerBatchAmounts::PostRecord();
+        }
+
+    private:
+        int& records_;
+    };
+    const PeriodAmountsFactory counting = [&](PeriodAmountsSetup setup) {
+        EXPECT_EQ(setup.processing_date, ReadDateMaster(yard.folder(), Access::Read).processing);
+        EXPECT_EQ(setup.class_name, "Pens 1-40 ");
+        made.push_back({setup.roll, setup.lines});
+        // The demo yard's journal holds current lines: the destination keeps to them.
+        return std::make_unique<Counting>(setup.data_folder, *setup.roll, std::move(setup.fixed),
+                                          JournalLines::Current, made.back().records);
+    };
+    yard.options.class_name = "Pens 1-40 ";
+    yard.edition.current = {&kLedgerOlderRoad, JournalLines::Older, counting};
+    yard.edition.older = {&kLedgerEdition, JournalLines::Current, counting};
+
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].roll, &kLedgerOlderRoad);
+    EXPECT_EQ(made[0].lines, JournalLines::Older);
+    EXPECT_GT(made[0].records, 0);
+
+    printers.Clear();
+    yard.options.new_start = "05-01-11";
+    yard.options.new_end = "05-15-11";
+    for (int16_t d = DayNumber("04-01-11"); d <= DayNumber("04-30-11"); ++d) {
+        std::string date = DayToDateI(d);
+        date[2] = date[5] = '-';
+        WriteRecordBytes(yard.folder(), {"CALENDAR.DAT", 9, Access::ReadWrite, Share::Default}, d, date + "Y");
+    }
+    ASSERT_EQ(yard.Run(CloseRoad::Older).end, CloseEnd::Completed);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].roll, &kLedgerEdition);
+    EXPECT_EQ(made[1].lines, JournalLines::Current);
+    EXPECT_GT(made[1].records, 0);
 }
 
 }  // namespace
