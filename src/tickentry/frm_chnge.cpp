@@ -13,30 +13,17 @@
 namespace corvane {
 
 FrmChnge::FrmChnge(Application& app, CurrentRecords& records, PriceCheck& check)
-    : Form(app, "frmChnge", "PRICE VERIFICATION"), cur(records), check_(check) {
-    SetControlBox(false);
-    SetMovable(false);
-    CSOptList1.SetLayout({{optYes}, {optNo}});
-    SSPanel1.SetLayout({{Span(lblDel, 3)}, {Span(lblChange, 3)}, {txtNew, Skip(2)}, {CSOptList1, Skip(2)}, {cmdSdel, Skip(2)}});
-    SetLayout({{SSPanel1}});
-
-    OnLoad([this] { Start(); });
+    : YesNoForm(app, "frmChnge", "PRICE VERIFICATION"), cur(records), check_(check) {
+    LayOut({{Span(lblChange, 3)}, {txtNew, Skip(2)}});
     txtNew.OnKeyPress([this](int& key) {
         if (key != key::Enter) return;
         key = 0;
         RunGuarded(ErrorTrap, {[&] { cmdSdel.SetFocus(); }});
     });
     txtNew.OnLostFocus([this] { RunGuarded(ErrorTrap, {[&] { TakeNewCost(); }}); });
-    cmdSdel.OnClick([this] {
-        RunGuarded(ErrorTrap, {
-            [&] { TakeNewCost(); },
-            [&] { Unload(); },
-        });
-    });
 }
 
-// The held commodity record carries the recomputed cost when the dialog opens.
-void FrmChnge::Start() {
+void FrmChnge::Ask() {
     RunGuarded(ErrorTrap, {
         [&] {
             lblDel.SetCaption("COST OF " + PadRight(cur.CurCommodity.CommodityName, 16) +
@@ -49,6 +36,13 @@ void FrmChnge::Start() {
         },
         [&] { txtNew.SetText(PlainNumber(Val(FormatFixed(static_cast<double>(check_.VerifiedCost), 4)))); },
         [&] { TakeNewCost(); },
+    });
+}
+
+void FrmChnge::Answer() {
+    RunGuarded(ErrorTrap, {
+        [&] { TakeNewCost(); },
+        [&] { Unload(); },
     });
 }
 

@@ -15,21 +15,16 @@
 namespace corvane {
 
 FrmDlvnd::FrmDlvnd(Application& app, FrmCvene& screen)
-    : Form(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen), cur(screen.cur) {
-    SetControlBox(false);
-    SetMovable(false);
-    CSOptList1.SetLayout({{optYes}, {optNo}});
-    SSPanel1.SetLayout({{Span(lblDel, 3)}, {CSOptList1, Skip(2)}, {cmdSdel, Skip(2)}});
-    SetLayout({{SSPanel1}});
-
-    OnLoad([this] {
-        const std::string& id = screen_.txtId.Text();
-        if (!id.empty()) lblDel.SetCaption("Deletion of Vendor " + PadRight(id, 8) + " indicated, proceed (Y/N)");
-    });
-    cmdSdel.OnClick([this] { Confirm(); });
+    : YesNoForm(app, "frmDlvnd", "VENDOR DELETION"), screen_(screen), cur(screen.cur) {
+    LayOut({});
 }
 
-void FrmDlvnd::Confirm() {
+void FrmDlvnd::Ask() {
+    const std::string& id = screen_.txtId.Text();
+    if (!id.empty()) lblDel.SetCaption("Deletion of Vendor " + PadRight(id, 8) + " indicated, proceed (Y/N)");
+}
+
+void FrmDlvnd::Answer() {
     if (optYes.Value() && !screen_.txtId.Text().empty()) {
         if (!DeleteLoadedVendor()) return;  // the form stays open until its next Ok
     }

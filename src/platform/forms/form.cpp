@@ -1,5 +1,7 @@
 #include "platform/forms/form.h"
 
+#include <algorithm>
+
 #include "platform/forms/application.h"
 
 namespace corvane {
@@ -21,6 +23,12 @@ Control* Form::Find(const std::string& name) const {
         if (c->name() == name) return c;
     }
     return nullptr;
+}
+
+void Form::MoveControlsBefore(const Control& anchor, const std::vector<Control*>& moved) {
+    for (Control* c : moved) std::erase(controls_, c);
+    auto at = std::find(controls_.begin(), controls_.end(), &anchor);
+    controls_.insert(at, moved.begin(), moved.end());
 }
 
 void Form::Load() {

@@ -65,6 +65,12 @@ public:
     void RaiseResize();
     void UserCloseBox();
 
+protected:
+    // A form built on a shared frame declares its own controls after the frame's, so they are
+    // listed after them; this moves them to just before `anchor`, where the form's order (the
+    // focus order with it) wants them.
+    void MoveControlsBefore(const Control& anchor, const std::vector<Control*>& moved);
+
 private:
     friend class Control;
     friend class Application;
