@@ -6,7 +6,7 @@
 //   3 (deleted: blank ID, free slot)
 //   4 CARL  commodity HAY alone
 //   5 DAVE  commodity number 9, beyond the key list
-// Scenario scripts (scenarios/NAME.txt) run through the scenario runner; a test may run several
+// Scenario scripts (scenarios/NAME.scn) run through the scenario runner; a test may run several
 // scripts on one run, or start the program afresh.
 #include <gtest/gtest.h>
 
@@ -87,9 +87,9 @@ protected:
         EXPECT_TRUE(RunScenario(run->driver, script, out)) << name << ":\n" << out.str();
     }
 
-    // Runs scenarios/NAME.txt.
+    // Runs scenarios/NAME.scn.
     void RunScript(const std::string& name) {
-        const std::string path = std::string(CORVANE_SOURCE_DIR) + "/tests/vendormaint/scenarios/" + name + ".txt";
+        const std::string path = std::string(CORVANE_SOURCE_DIR) + "/tests/vendormaint/scenarios/" + name + ".scn";
         std::ifstream file(path);
         ASSERT_TRUE(file) << "cannot read " << path;
         std::ostringstream text;
