@@ -12,6 +12,7 @@
 #include "common/ledger/ledger_batch.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
+#include "platform/runtime/conversions.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -45,12 +46,6 @@ struct PostingPlan {
     std::string bank_char;    // CHECKPTR.DAT byte of the cash line
 };
 
-int32_t Checked(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        Raise(err::Overflow);
-    return static_cast<int32_t>(value);
-}
-
 PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
                         const std::string& chart, const std::string& cash_list,
                         const PostingTexts& texts) {
@@ -72,7 +67,7 @@ PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
         if (totals[k].index > 0 && IsCashAccount(cash_list, totals[k].index)) {
             plan.cash_line = static_cast<int>(k);
             plan.cash_total =
-                RoundCents(Checked(int64_t(totals[k].debit) + totals[k].credit) / 100.0);
+                RoundCents(CLng(int64_t(totals[k].debit) + totals[k].credit) / 100.0);
             break;
         }
     }
@@ -90,10 +85,10 @@ PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
     for (size_t k = 0; k < totals.size(); ++k) {
         int64_t debit = totals[k].debit, credit = totals[k].credit;
         if (credit < debit) {
-            debit = Checked(debit - credit);
+            debit = CLng(debit - credit);
             credit = 0;
         } else {
-            credit = Checked(credit - debit);
+            credit = CLng(credit - debit);
             debit = 0;
         }
         JournalLine line;

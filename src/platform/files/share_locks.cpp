@@ -169,10 +169,6 @@ ShareClaim ClaimFor(Access access, Share share) {
     return c;
 }
 
-bool SharingConflict(const ShareClaim& held, const ShareClaim& wanted) {
-    return (Forbidden(wanted) & Bytes(held)) != 0;
-}
-
 SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share) {
     struct stat st;
     SharedFile* file = seen ? Find(seen->st_dev, seen->st_ino) : nullptr;

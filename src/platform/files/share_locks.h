@@ -42,10 +42,6 @@ struct ShareClaim {
 
 ShareClaim ClaimFor(Access access, Share share);
 
-// Whether an open asking `wanted` is refused while another program holds `held`: the rule of
-// the Windows sharing modes, applied both ways.
-bool SharingConflict(const ShareClaim& held, const ShareClaim& wanted);
-
 // First reserved byte; record data never reaches it.
 inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
 

@@ -10,7 +10,6 @@ namespace {
 constexpr double kUnitsPerEm = 2048;
 constexpr double kAscentUnits = 1705;
 constexpr double kDescentUnits = 615;
-constexpr double kAdvanceUnits = 1229;
 
 constexpr int kInvalidPropertyValue = 380;
 
@@ -44,7 +43,6 @@ double LineHeightPoints(double font_size) {
     return font_size * (kAscentUnits + kDescentUnits) / kUnitsPerEm;
 }
 double AscentPoints(double font_size) { return font_size * kAscentUnits / kUnitsPerEm; }
-double CharWidthPoints(double font_size) { return font_size * kAdvanceUnits / kUnitsPerEm; }
 
 double PrintableHeightPoints(int paper_code, PageOrientation orientation) {
     return PageHeightPoints(paper_code, orientation) - 2 * kPageMarginPoints;

@@ -59,10 +59,9 @@ double PageHeightPoints(int paper_code, PageOrientation orientation);
 inline constexpr double kPageMarginPoints = 18;  // 1/4 in
 
 // Height of a line of the fixed-pitch face at a size (ascent plus descent, no extra leading),
-// its ascent, and the width of one character.
+// and its ascent.
 double LineHeightPoints(double font_size);
 double AscentPoints(double font_size);
-double CharWidthPoints(double font_size);
 
 // Height of the printable area of a page.
 double PrintableHeightPoints(int paper_code, PageOrientation orientation);

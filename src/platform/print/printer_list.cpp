@@ -57,8 +57,6 @@ const std::string& CurrentPrinter() {
     return *g_current;
 }
 
-void SetCurrentPrinter(const std::string& name) { g_current = name; }
-
 void SelectPrinterByIndex(int index) {
     std::vector<std::string> names = PrinterNames();
     if (index < 0 || index >= static_cast<int>(names.size())) Raise(err::SubscriptOutOfRange);

@@ -19,7 +19,6 @@ void SortPrinterNames(std::vector<std::string>& names);
 int PrinterIndex(const std::string& name);
 
 const std::string& CurrentPrinter();
-void SetCurrentPrinter(const std::string& name);
 
 // Makes the listed printer at `index` the current printer; an index outside the list is
 // run-time error 9 (subscript out of range).

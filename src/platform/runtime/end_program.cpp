@@ -15,7 +15,6 @@ bool g_throws = true;  // programs turn this off in main()
 
 void AddEndProgramHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 void SetEndProgramThrows(bool throws) { g_throws = throws; }
-bool EndProgramThrows() { return g_throws; }
 
 void EndProgram() {
     for (auto& hook : Hooks()) {

@@ -18,7 +18,6 @@ void AddEndProgramHook(std::function<void()> hook);
 // true (the default, for tests and the scenario runner): EndProgram throws ProgramEnded;
 // false (set by each program's main): it calls _Exit(0).
 void SetEndProgramThrows(bool throws);
-bool EndProgramThrows();
 
 [[noreturn]] void EndProgram();
 
