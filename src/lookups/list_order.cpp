@@ -2,20 +2,20 @@
 
 #include "common/trap/error_trap.h"
 #include "common/records/step_file.h"
+#include "common/settings/system_settings.h"
 
 namespace corvane {
 
 char ReadListOrderFlag(const std::string& folder) {
-    // SYSTEM.DAT read as 1-byte records: record 3 is the flag. Other programs of the product
-    // write the file, so it is opened shared.
+    // Other programs of the product write the file, so it is opened shared.
     StepFile system;
-    std::string flag;
+    char flag = 'L';
     RunGuarded(ErrorTrap, {
-        [&] { system.Open(DataFile(folder, "SYSTEM.DAT"), 1, Access::ReadWrite, Share::Shared); },
-        [&] { flag = system->Get(3); },
+        [&] { system.Open(DataFile(folder, "SYSTEM.DAT"), kSystemRecordLength, Access::ReadWrite, Share::Shared); },
+        [&] { flag = SystemSettingsOf(system->Get(1)).ListOrderFlag; },
         [&] { system.Close(); },
     });
-    return flag == "N" || flag == "D" ? flag[0] : 'L';
+    return flag == 'N' || flag == 'D' ? flag : 'L';
 }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "common/commodity/contract_files.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/settings/system_settings.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
@@ -23,14 +24,12 @@
 namespace corvane {
 namespace {
 
-constexpr int kInterfaceFlagPosition = 255;
 constexpr const char* kNoRoom = "Err....No room for another ticket !!";
 
 }  // namespace
 
 bool FrmTckt::PostingOn() const {
-    return SystemRecord.size() >= kInterfaceFlagPosition && SystemRecord[kInterfaceFlagPosition - 1] == 'Y' &&
-           OptIYes.Value();
+    return SystemSettingsOf(SystemRecord).InterfaceFlag == 'Y' && OptIYes.Value();
 }
 
 // The refusals that keep the ticket on the screen (or, for a full index, end the program)

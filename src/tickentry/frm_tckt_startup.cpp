@@ -4,6 +4,7 @@
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/settings/date_master.h"
+#include "common/settings/system_settings.h"
 #include "common/text/day_numbers.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
@@ -19,8 +20,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kSystemRecordLength = 256;
-constexpr int kInterfaceFlagPosition = 255;
 constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 
 }  // namespace
@@ -96,7 +95,7 @@ void FrmTckt::ProposeTicketNumber() {
 
 void FrmTckt::ReadSystemSettings() {
     SystemRecord = ReadRecordBytes(folder(), kSystem, 1);
-    if (SystemRecord[kInterfaceFlagPosition - 1] == 'Y') LedgerAccounts = LoadLedgerAccounts(folder());
+    if (SystemSettingsOf(SystemRecord).InterfaceFlag == 'Y') LedgerAccounts = LoadLedgerAccounts(folder());
 }
 
 void FrmTckt::Exit() {

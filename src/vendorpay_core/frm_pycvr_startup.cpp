@@ -4,6 +4,7 @@
 #include "common/records/record_io.h"
 #include "common/settings/date_master.h"
 #include "common/settings/report_options.h"
+#include "common/settings/system_settings.h"
 #include "common/text/text_helpers.h"
 #include "common/trap/error_trap.h"
 #include "lookups/field_walk.h"
@@ -18,7 +19,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kSystemRecordLength = 256;
 constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 constexpr int kFirstOption = 1;   // ticket pop-up, or the Quicken choice
 constexpr int kPrintVoucher = 2;

@@ -8,6 +8,7 @@
 
 #include "common/ledger/ledger_accounts.h"
 #include "common/settings/company_name.h"
+#include "common/settings/system_settings.h"
 #include "vendorpay_core/payment_edition.h"
 
 namespace corvane {
@@ -45,13 +46,6 @@ struct PaymentRequest {
     bool print_voucher = true;
     bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice
 };
-
-// SYSTEM.DAT record 1 characters the payment reads.
-inline constexpr int kWindowsPrinterFlag = 17;
-inline constexpr int kVoucherCodeFrom = 54;
-inline constexpr int kCheckQueueFlag = 251;
-inline constexpr int kBankLetter = 252;
-inline constexpr int kInterfaceFlag = 255;
 
 // Character `position` (from 1) of the record, or NUL past its end.
 char SystemFlag(const std::string& system_record, int position);

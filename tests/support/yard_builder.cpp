@@ -13,7 +13,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kSystemLength = 256;
 constexpr int kIndexRecordLength = 256;
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
@@ -139,28 +138,15 @@ YardBuilder& YardBuilder::StandardSettings() {
 }
 
 YardBuilder& YardBuilder::System(const SystemSettings& s) {
-    std::string record1 = Blanks(kSystemLength);
-    record1[0] = s.LotIdFlag;
-    record1[1] = s.RationOrderFlag;
-    record1[2] = s.ListOrderFlag;
-    record1[3] = s.FeeOrderFlag;
-    record1[16] = s.WindowsPrinterFlag;
-    record1.replace(53, 4, PadRight(s.VoucherCode, 4));
-    record1[250] = s.CheckQueueFlag;
-    record1[251] = s.BankLetter;
-    record1[254] = s.InterfaceFlag;
-    std::string record3 = Blanks(kSystemLength);
-    record3.replace(36, 12, PadRight(s.SummaryCommodities, 12));
-    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 1, record1);
-    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 2, Blanks(kSystemLength));
-    WriteRecordBytes("SYSTEM.DAT", kSystemLength, 3, record3);
+    for (int record = 1; record <= 3; ++record)
+        WriteRecordBytes("SYSTEM.DAT", kSystemRecordLength, record, SystemRecordBytes(s, record));
     return *this;
 }
 
 YardBuilder& YardBuilder::SystemText(int record, int position, const std::string& text) {
-    std::string bytes = ReadRecordBytes("SYSTEM.DAT", kSystemLength, record);
+    std::string bytes = ReadRecordBytes("SYSTEM.DAT", kSystemRecordLength, record);
     bytes.replace(static_cast<size_t>(position - 1), text.size(), text);
-    return WriteRecordBytes("SYSTEM.DAT", kSystemLength, record, bytes);
+    return WriteRecordBytes("SYSTEM.DAT", kSystemRecordLength, record, bytes);
 }
 
 YardBuilder& YardBuilder::Dates(const std::string& processing, const std::string& start, const std::string& end) {

@@ -21,26 +21,13 @@
 #include "common/commodity/vendor_files.h"
 #include "common/ledger/check_batch.h"
 #include "common/records/file_layout.h"
+#include "common/settings/system_settings.h"
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
 #include "masters/feed_masters.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
-
-// SYSTEM.DAT as the programs read it (records of 256 characters; unset characters are blanks).
-struct SystemSettings {
-    char LotIdFlag = ' ';           // record 1, 1: "N" = lot IDs compare as numbers
-    char RationOrderFlag = 'L';     // record 1, 2: order of the ration totals "L", "N" or "D"
-    char ListOrderFlag = 'L';       // record 1, 3: pick-list order "L", "N" or "D" (commodity totals too)
-    char FeeOrderFlag = 'L';        // record 1, 4: order of the fee totals "L", "N" or "D"
-    char WindowsPrinterFlag = 'N';  // record 1, 17: "Y" = print on the Windows default printer
-    std::string VoucherCode = "    ";  // record 1, 54-57: printed on the purchase voucher
-    char CheckQueueFlag = 'N';      // record 1, 251: "Y" = queue the payment's check
-    char BankLetter = 'A';          // record 1, 252
-    char InterfaceFlag = 'N';       // record 1, 255: "Y" = post to the ledger
-    std::string SummaryCommodities = std::string(12, ' ');  // record 3, 37-48: three IDs
-};
 
 struct DockageTables {
     DockageTable pay{};      // record 4c+1
