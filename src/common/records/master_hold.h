@@ -7,12 +7,18 @@
 // With a wait, a hold that another program has at that moment (error 70) is tried again until
 // the wait is over: other programs hold a master only for the moment of their own writes.
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/files/record_file.h"
 
 namespace corvane {
+
+// Opens path for reading and writing with every other program locked out (or, with
+// Share::LockWrite, other writers only); another program's conflicting open (error 70) is
+// tried again every 20 ms until `wait` is over, then raised.
+std::unique_ptr<RecordFile> OpenLockedOut(const std::string& path, int record_length,
+                                          std::chrono::milliseconds wait, Share share = Share::LockReadWrite);
 
 class MasterHold {
 public:
@@ -26,7 +32,7 @@ public:
     RecordFile& file() { return *file_; }
 
 private:
-    std::optional<RecordFile> file_;
+    std::unique_ptr<RecordFile> file_;
 };
 
 }  // namespace corvane

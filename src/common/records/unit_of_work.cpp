@@ -5,14 +5,15 @@
 
 #include <cerrno>
 
+#include "common/records/master_hold.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
 UnitOfWork::~UnitOfWork() { Release(); }
 
-void UnitOfWork::Hold(const std::string& path, int record_length) {
-    held_.push_back(std::make_unique<RecordFile>(path, record_length, Access::ReadWrite, Share::LockReadWrite));
+void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
+    held_.push_back(OpenLockedOut(path, record_length, wait, share));
 }
 
 void UnitOfWork::Reserve(const std::string& path, int64_t bytes) {

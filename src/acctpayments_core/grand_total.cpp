@@ -1,0 +1,54 @@
+#include "acctpayments_core/grand_total.h"
+
+#include "acctpayments_core/payment_register.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
+#include "platform/print/page_printer.h"
+#include "platform/print/printer_codes.h"
+#include "platform/print/printer_list.h"
+#include "platform/print/report_job.h"
+#include "platform/runtime/number_text.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kScaleInches = 5;
+
+// The laser register on the page printer: portrait, an empty line first, then Courier New 8
+// bold for the register's lines.
+void PrintOnPage(const std::string& path) {
+    PagePrinter& printer = Printer();
+    printer.SetOrientation(PageOrientation::Portrait);
+    printer.PrintLine("");
+    printer.SetFontName("Courier New");
+    printer.SetFontSize(kRegisterFontSize);
+    printer.SetFontBold(true);
+    printer.SetFontItalic(false);
+    printer.SetScaleMode(kScaleInches);
+    PrintReportOnPage(printer, path);
+}
+
+}  // namespace
+
+GrandTotalOutcome PrintGrandTotal(PaymentRun& run, const std::string& device) {
+    GrandTotalOutcome outcome;
+    if (!run.values || run.values->print_flag != 'Y' || run.grand_total_cents <= 0) return outcome;
+    const std::string& folder = run.settings.folder;
+    const std::string path = DataFile(folder, kPaymentRegisterFile);
+    if (run.values->printer_type == 'D') {
+        WriteTextFile(path, GrandTotalText(run.grand_total_cents));
+        const std::string control = ControlString(ReadPrinterCodes(folder), PitchLetter(kRegisterFontSize));
+        if (PrintReportRaw(device, control, path) == RawJobResult::UnknownPrinter) {
+            outcome.end_program = false;
+            outcome.notice = PaymentNotice{kPrinterNotRecognized, 0, ""};
+        }
+        return outcome;
+    }
+    AppendTextFile(path, GrandTotalText(run.grand_total_cents));
+    // The page printer is the default printer's, by its stored list index.
+    SelectPrinterByIndex(static_cast<int>(Val(run.settings.printer.index)));
+    PrintOnPage(path);
+    return outcome;
+}
+
+}  // namespace corvane

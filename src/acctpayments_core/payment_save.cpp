@@ -1,0 +1,286 @@
+#include "acctpayments_core/payment_save.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "acctpayments_core/aging.h"
+#include "acctpayments_core/payment_export.h"
+#include "acctpayments_core/payment_register.h"
+#include "common/iif/iif_writer.h"
+#include "common/records/file_layout.h"
+#include "common/records/record_io.h"
+#include "common/records/unit_of_work.h"
+#include "common/text/lenient_dates.h"
+#include "common/trap/error_trap.h"
+#include "common/text/text_helpers.h"
+#include "lots/lot_files.h"
+#include "masters/account_masters.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
+#include "platform/print/printer_codes.h"
+#include "platform/print/report_job.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/date_text.h"
+#include "platform/runtime/number_text.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+// Another clerk's Save holds the payment files only for the moment of its own writes.
+constexpr std::chrono::seconds kHoldWait{3};
+constexpr int kSystemRecordLength = 256;
+constexpr const char* kPaymentsTitle = "PAYMENTS";
+
+PaymentNotice RegisterKept() {
+    return {"The payments are posted. The register was not printed: it stays in ACCPLIST.RPT in the data folder.",
+            64, kPaymentsTitle};
+}
+
+int32_t Cents(const std::string& typed) { return CLng(RoundHalfEven(Val(typed) * 100.0)); }
+
+int32_t Plus(int32_t figure, int32_t amount) { return CLng(static_cast<double>(int64_t{figure} + amount)); }
+
+char Kind(const std::string& type) { return type.size() == 1 ? type[0] : '\0'; }
+
+bool IsNoteKind(char kind) { return kind == 'P' || kind == 'I'; }
+
+int64_t FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(ResolvePath(path).c_str(), &st) == 0;
+}
+
+// A row to post: its amount and where it goes.
+struct RowToPost {
+    const PaymentRow* row;
+    int32_t cents;
+    int32_t record;  // LOTINFO.DAT
+    int32_t note;    // LOTCNOTE.DAT, for "P" and "I"
+    char kind;
+};
+
+// Records of one file read once and changed in memory, written back in record order.
+template <class R>
+class Changed {
+public:
+    explicit Changed(const RecordFile& file) : file_(file) {}
+    R& at(int32_t number) {
+        auto it = records_.find(number);
+        if (it == records_.end()) it = records_.emplace(number, GetRecord<R>(file_, number)).first;
+        return it->second;
+    }
+    int32_t last() const { return records_.empty() ? 0 : records_.rbegin()->first; }
+    void WriteTo(RecordFile& file) const {
+        for (const auto& [number, record] : records_) PutRecord(file, number, record);
+    }
+
+private:
+    const RecordFile& file_;
+    std::map<int32_t, R> records_;
+};
+
+}  // namespace
+
+SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, const std::string& device) {
+    SaveOutcome outcome;
+    if (!run.values) return outcome;
+    const PaymentValues& v = *run.values;
+    const std::string& folder = run.settings.folder;
+    if (run.posted_serial == v.serial) {
+        outcome.result = SaveOutcome::Result::AlreadyPosted;
+        outcome.notices.push_back({"These payments are already posted. They were not posted again.", 272,
+                                   kPaymentsTitle});
+        outcome.close_form = true;
+        return outcome;
+    }
+
+    // The export's header lines, when the interface is on and the file has none yet.
+    const std::string export_path = DataFile(folder, kPaymentExportFile);
+    if (run.settings.InterfaceOn() && iif::NeedsHeader(export_path)) {
+        iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), "");
+    }
+    const bool print = v.print_flag == 'Y';
+    const bool raw = print && v.printer_type == 'D';
+    std::string control_string;
+    if (raw) control_string = ControlString(ReadPrinterCodes(folder), PitchLetter(kRegisterFontSize));
+
+    // The rows must spread the whole check, to the cent.
+    std::vector<RowToPost> posts;
+    int64_t spread = 0;
+    for (const PaymentRow& row : rows) {
+        const int32_t cents = Cents(row.to_pay);
+        spread += cents;
+        if (cents == 0) continue;
+        posts.push_back(RowToPost{&row, cents, CLng(Val(row.record)), CLng(Val(row.link)), Kind(row.type)});
+    }
+    if (spread != v.check_cents) {
+        outcome.result = SaveOutcome::Result::NotDisbursed;
+        outcome.notices.push_back({"ALL MONEY HAS NOT BEEN DISBURSED", 272, kPaymentsTitle});
+        return outcome;
+    }
+
+    // The settings and the payer as they are now.
+    std::string system_record;
+    {
+        RecordFile system(DataFile(folder, "SYSTEM.DAT"), kSystemRecordLength, Access::Read, Share::Default);
+        system_record = system.Get(1);
+    }
+    AccountRecord payer = v.payer;
+    if (v.payer_account == 0) {
+        payer.AccountId = "    ";
+    } else {
+        payer = DecodeRecord<AccountRecord>(ReadRecordBytes(
+            folder, {kAccountFile.name, kAccountFile.length, Access::Read, Share::Default}, v.payer_account));
+    }
+    PaymentSettings now = run.settings;
+    now.system_record = system_record;
+    const bool interfaced = now.InterfaceOn();
+
+    // Every file the Save writes, held with other writers locked out before the first write.
+    UnitOfWork unit;
+    const std::string register_path = DataFile(folder, kPaymentRegisterFile);
+    const bool register_existed = FileExists(register_path);
+    const bool any_note = std::any_of(posts.begin(), posts.end(), [](const RowToPost& p) { return IsNoteKind(p.kind); });
+    // Other programs may go on reading the lot files (another clerk's Ok, say) meanwhile.
+    unit.Hold(DataFile(folder, kLotInfoFile.name), kLotInfoFile.length, kHoldWait, Share::LockWrite);
+    if (any_note) {
+        unit.Hold(DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length, kHoldWait, Share::LockWrite);
+    }
+    unit.Hold(DataFile(folder, kPaymentFile.name), kPaymentFile.length, kHoldWait, Share::LockWrite);
+    if (print) unit.Hold(register_path, 1, kHoldWait);
+    if (interfaced) unit.Hold(export_path, 1, kHoldWait);
+    try {
+        LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
+        LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);
+        std::optional<LayoutFile> note_file;
+        if (any_note) note_file.emplace(folder, kCattleNoteChainFile, kOpenDenyWriters);
+
+        Changed<LotInfoRecord> infos(info_file);
+        std::optional<Changed<CattleNoteRecord>> notes;
+        if (note_file) notes.emplace(*note_file);
+        std::vector<std::pair<int32_t, PaymentRecord>> payments;
+        int32_t next_payment = CLng(static_cast<double>(payment_file.ByteLength()) / PaymentRecord::kLength + 1);
+        const int16_t day = DayNumberLenient(v.date_paid);
+        const size_t slot = static_cast<size_t>(v.date_class == 2 ? 1 : 0);
+        const std::string payer_text = RegisterPayer(payer);
+        RegisterText register_text(run.counters, FormatDate(Today(), "mm-dd-yyyy"));
+        ExportTotals exports;
+
+        for (const RowToPost& post : posts) {
+            const PaymentRow& row = *post.row;
+            if (interfaced) exports.Add(row.lot_id, row.type, post.cents);
+            if (post.record < 1) continue;
+            if (post.kind != 'C' && post.kind != 'F' && !IsNoteKind(post.kind)) continue;
+            LotInfoRecord& info = infos.at(post.record);
+            // Note principal is not part of the billed balance the aging amounts age.
+            if (post.kind != 'P') ApplyPaymentToAging(info, post.cents);
+
+            PaymentRecord payment;
+            payment.PayDay = day;
+            payment.PayAccount = v.payer_account;
+            payment.PayCheckNo = PadRight(v.check_number, 6);
+            payment.PayAmount = post.cents;
+            payment.PayKind = std::string(1, post.kind);
+            payment.PayNoteLot = IsNoteKind(post.kind) ? PadRight(row.lot_id, 8) + "  " : std::string(10, ' ');
+            payment.PayNoteRecord = IsNoteKind(post.kind) ? post.note : 0;
+            payment.PayPrevious = info.PaymentHead;
+            payment.PayInfoRecord = post.record;
+            info.PaymentHead = next_payment;
+            payments.emplace_back(next_payment, payment);
+            next_payment = Plus(next_payment, 1);
+
+            if (print) {
+                register_text.Entry(RegisterEntryLine(day, row.lot_id, payment.PayCheckNo, post.cents, post.kind,
+                                                      payer_text));
+            }
+            switch (post.kind) {
+                case 'C': info.ChargePaid[slot] = Plus(info.ChargePaid[slot], post.cents); break;
+                case 'F': info.FeedFinancePaid[slot] = Plus(info.FeedFinancePaid[slot], post.cents); break;
+                case 'P': {
+                    CattleNoteRecord& note = notes->at(post.note);
+                    note.NotePrincipal[slot] = Plus(note.NotePrincipal[slot], post.cents);
+                    break;
+                }
+                case 'I': {
+                    CattleNoteRecord& note = notes->at(post.note);
+                    note.NoteInterestReceived[slot] = Plus(note.NoteInterestReceived[slot], post.cents);
+                    info.CattleFinancePaid[slot] = Plus(info.CattleFinancePaid[slot], post.cents);
+                    break;
+                }
+            }
+        }
+        int32_t grand_total = run.grand_total_cents;
+        if (print) {
+            register_text.CheckTotal(v.check_cents);
+            grand_total = Plus(grand_total, v.check_cents);
+        }
+        std::string export_text;
+        if (interfaced) export_text = PaymentExportLines(exports, v.date_paid, run.settings.quicken_accounts, payer.AccountName);
+
+        // Room for everything that grows, so a full disk is met before the first write.
+        if (!payments.empty()) {
+            UnitOfWork::Reserve(payment_file.path(), int64_t{payments.back().first} * PaymentRecord::kLength);
+        }
+        UnitOfWork::Reserve(info_file.path(), int64_t{infos.last()} * LotInfoRecord::kLength);
+        if (notes) UnitOfWork::Reserve(note_file->path(), int64_t{notes->last()} * CattleNoteRecord::kLength);
+        if (print) {
+            UnitOfWork::Reserve(ResolvePath(register_path),
+                                (raw ? 0 : FileSize(register_path)) + static_cast<int64_t>(register_text.text().size()));
+        }
+        if (interfaced && !export_text.empty()) {
+            UnitOfWork::Reserve(ResolvePath(export_path),
+                                FileSize(export_path) + static_cast<int64_t>(export_text.size()) + 256);
+        }
+
+        // The writes.
+        if (notes) notes->WriteTo(*note_file);
+        infos.WriteTo(info_file);
+        for (const auto& [number, payment] : payments) PutRecord(payment_file, number, payment);
+        if (print) {
+            if (raw) {
+                WriteTextFile(ResolvePath(register_path), register_text.text());
+            } else {
+                AppendTextFile(ResolvePath(register_path), register_text.text());
+            }
+        }
+        if (interfaced && !export_text.empty()) iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), export_text);
+
+        run.counters = register_text.counters();
+        run.grand_total_cents = grand_total;
+        run.settings.system_record = system_record;
+        run.values->payer = payer;
+        run.posted_serial = v.serial;
+    } catch (...) {
+        // A register file this Save created and never wrote is not left behind.
+        if (print && !register_existed && FileExists(register_path) && FileSize(register_path) == 0) {
+            DeleteTextFile(ResolvePath(register_path));
+        }
+        throw;
+    }
+
+    outcome.result = SaveOutcome::Result::Posted;
+    outcome.close_form = true;
+    if (raw) {
+        try {
+            if (PrintReportRaw(device, control_string, ResolvePath(register_path)) == RawJobResult::UnknownPrinter) {
+                outcome.notices.push_back({kPrinterNotRecognized, 0, ""});
+                outcome.notices.push_back(RegisterKept());
+            }
+        } catch (const RuntimeError& e) {
+            outcome.notices.push_back({ErrorTrapMessage(e.number(), e.description()), 16, kPaymentsTitle});
+            outcome.notices.push_back(RegisterKept());
+        }
+    }
+    return outcome;
+}
+
+}  // namespace corvane

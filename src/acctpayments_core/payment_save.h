@@ -1,0 +1,36 @@
+#pragma once
+// The Save of the allocation form: the rows' amounts checked in cents against the check, then
+// every row that carries an amount posted as one unit of work: the billing records (received
+// figures and aging amounts), the cattle notes, one PAYMENTS.DAT record per row chained from
+// its billing record, the payments register and the Quicken export. Every file is held, every
+// record worked out and the room for what is appended reserved before the first write, so a
+// refusal or a failure before that point writes nothing. The register is then printed raw
+// (dot matrix) or kept for Exit (laser).
+#include <string>
+#include <vector>
+
+#include "acctpayments_core/payment_notice.h"
+#include "acctpayments_core/payment_run.h"
+
+namespace corvane {
+
+struct SaveOutcome {
+    enum class Result {
+        NotDisbursed,   // the rows do not add up to the check: nothing posted, the form stays
+        AlreadyPosted,  // this Ok's rows were posted by an earlier Save: nothing posted again
+        NoPayment,      // no Ok is in hand: nothing posted
+        Posted,         // posted (the notices may say the register did not print)
+    };
+    Result result = Result::NoPayment;
+    std::vector<PaymentNotice> notices;  // to show in order
+    // The allocation form is unloaded and the entry screen emptied (Text1, Text2, txtAmnt
+    // empty, Text3 "????????", the focus on Text1).
+    bool close_form = false;
+};
+
+// Posts the grid's rows (every column as the grid holds it) for the run's last Ok. `device` is
+// the printer named in txtPntr. Run-time errors reach the caller's trap; one raised before the
+// first write leaves every file as it was.
+SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, const std::string& device);
+
+}  // namespace corvane
