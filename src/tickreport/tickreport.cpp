@@ -10,7 +10,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kRefusalStyle = mb::Critical | mb::DefaultButton2;  // 272
 constexpr const char* kReportInUse =
     "The ticket report file (ACCTLIST.RPT) is in use by another program. Try again when it has finished.";
 
@@ -53,7 +52,7 @@ void TickReport::RunReport() {
     app.SetMousePointer(MousePointer::Default);
     switch (result) {
         case ReportRunResult::UnknownCommodity:
-            MsgBox("Err....Invalid Commodity Id....Try again !!", kRefusalStyle, "INVALID COMMODITY ID");
+            MsgBox("Err....Invalid Commodity Id....Try again !!", mb::Refusal, "INVALID COMMODITY ID");
             frmTkrpt.txtComm.SetFocus();
             break;
         case ReportRunResult::ReportFileInUse:

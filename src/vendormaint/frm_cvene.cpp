@@ -1,9 +1,6 @@
 // The vendor screen's layout, its Enter/Esc walk, its start-up and the empty screen.
 #include "vendormaint/frm_cvene.h"
 
-#include <utility>
-#include <vector>
-
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/trap/error_trap.h"
@@ -65,31 +62,27 @@ const std::string& FrmCvene::folder() const { return app().DataFolder(); }
 void FrmCvene::SetWalk() {
     // Each field with where Enter and Esc take the focus (nullptr: Esc stays). Fields are
     // checked when the field after them gets the focus, never by the keys themselves.
-    const std::vector<std::pair<TextBox*, std::pair<Control*, Control*>>> walk = {
-        {&txtId, {&txtName, nullptr}},     {&txtName, {&txtAdres, &txtId}},
-        {&txtAdres, {&txtCsz, &txtName}},  {&txtCsz, {&txtYtdb, &txtAdres}},
-        {&txtYtdb, {&txtYtdp, &txtCsz}},   {&txtYtdp, {&txtPtdb, &txtYtdb}},
-        {&txtPtdb, {&txtPtdp, &txtYtdp}},  {&txtPtdp, {&txtOut, &txtPtdb}},
-        {&txtOut, {&txtCom1, &txtPtdp}},   {&txtCom1, {&txtChk1, &txtOut}},
-        {&txtChk1, {&txtCom2, &txtCom1}},  {&txtCom2, {&txtChk2, &txtChk1}},
-        {&txtChk2, {&txtCom3, &txtCom2}},  {&txtCom3, {&txtChk3, &txtChk2}},
-        {&txtChk3, {&txtCom4, &txtCom3}},  {&txtCom4, {&txtChk4, &txtChk3}},
-        {&txtChk4, {&txtCom5, &txtCom4}},  {&txtCom5, {&txtChk5, &txtChk4}},
-        {&txtChk5, {&cmdSave, &txtCom5}},
-    };
-    for (const auto& [field, moves] : walk) {
-        Control* next = moves.first;
-        Control* back = moves.second;
-        field->OnKeyPress([next, back](int& key) {
-            if (key == key::Enter) {
-                key = 0;
-                next->SetFocus();
-            } else if (key == key::Esc) {
-                key = 0;
-                if (back) back->SetFocus();
-            }
-        });
-    }
+    WireFieldWalk({
+        {&txtId, &txtName, nullptr, {}, {}, {}},
+        {&txtName, &txtAdres, &txtId, {}, {}, {}},
+        {&txtAdres, &txtCsz, &txtName, {}, {}, {}},
+        {&txtCsz, &txtYtdb, &txtAdres, {}, {}, {}},
+        {&txtYtdb, &txtYtdp, &txtCsz, {}, {}, {}},
+        {&txtYtdp, &txtPtdb, &txtYtdb, {}, {}, {}},
+        {&txtPtdb, &txtPtdp, &txtYtdp, {}, {}, {}},
+        {&txtPtdp, &txtOut, &txtPtdb, {}, {}, {}},
+        {&txtOut, &txtCom1, &txtPtdp, {}, {}, {}},
+        {&txtCom1, &txtChk1, &txtOut, {}, {}, {}},
+        {&txtChk1, &txtCom2, &txtCom1, {}, {}, {}},
+        {&txtCom2, &txtChk2, &txtChk1, {}, {}, {}},
+        {&txtChk2, &txtCom3, &txtCom2, {}, {}, {}},
+        {&txtCom3, &txtChk3, &txtChk2, {}, {}, {}},
+        {&txtChk3, &txtCom4, &txtCom3, {}, {}, {}},
+        {&txtCom4, &txtChk4, &txtChk3, {}, {}, {}},
+        {&txtChk4, &txtCom5, &txtCom4, {}, {}, {}},
+        {&txtCom5, &txtChk5, &txtChk4, {}, {}, {}},
+        {&txtChk5, &cmdSave, &txtCom5, {}, {}, {}},
+    });
 }
 
 void FrmCvene::StartUp() {
