@@ -10,6 +10,7 @@
 #include "common/records/file_layout.h"
 #include "common/records/record_io.h"
 #include "common/settings/date_master.h"
+#include "common/settings/system_settings.h"
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
 #include "common/trap/error_action.h"
@@ -31,15 +32,15 @@
 namespace corvane::billing {
 namespace {
 
-constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", 256, Access::Read, Share::Default};
+constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 constexpr int kPartnerChainLimit = 33;
 
-// The folds' order codes: SYSTEM.DAT record 1, character 2 (rations), 4 (fees), 3 (commodities).
-FoldRules FoldRulesOf(const std::string& system_record_1) {
+// The folds that the order codes of the settings give their keys.
+FoldRules FoldRulesOf(const SystemSettings& settings) {
     FoldRules rules;
-    rules.rations = KnownOrderCode(system_record_1[1]);
-    rules.commodities = KnownOrderCode(system_record_1[2]);
-    rules.fees = KnownOrderCode(system_record_1[3]);
+    rules.rations = KnownOrderCode(settings.RationOrderFlag);
+    rules.commodities = KnownOrderCode(settings.ListOrderFlag);
+    rules.fees = KnownOrderCode(settings.FeeOrderFlag);
     return rules;
 }
 
@@ -75,11 +76,11 @@ private:
     bool Start() {
         if (screen_.show_lot_box) screen_.show_lot_box();
         return step_([&] {
-                   const std::string record = ReadRecordBytes(folder_, kSystemPlace, 3);
-                   codes_ = {record.substr(36, 4), record.substr(40, 4), record.substr(44, 4)};
-               }) &&
-               step_([&] {
-                   if (edition_.fold_order_codes) fold_ = FoldRulesOf(ReadRecordBytes(folder_, kSystemPlace, 1));
+                   const SystemSettings system =
+                       SystemSettingsOf(ReadRecordBytes(folder_, kSystemPlace, 1), ReadRecordBytes(folder_, kSystemPlace, 3));
+                   const std::string& c = system.SummaryCommodities;
+                   codes_ = {c.substr(0, 4), c.substr(4, 4), c.substr(8, 4)};
+                   if (edition_.fold_order_codes) fold_ = FoldRulesOf(system);
                }) &&
                step_([&] {
                    const DateMaster dates = ReadDateMaster(folder_, Access::Read);
