@@ -7,12 +7,32 @@ std::unique_ptr<PeriodAmounts> MakeLedgerBatchAmounts(PeriodAmountsSetup setup) 
                                                 setup.lines);
 }
 
+std::unique_ptr<PeriodAmounts> MakeIifJournalAmounts(PeriodAmountsSetup setup) {
+    return std::make_unique<IifJournalAmounts>(std::move(setup.data_folder), *setup.roll, std::move(setup.fixed),
+                                               setup.lines, std::move(setup.processing_date),
+                                               std::move(setup.class_name));
+}
+
 CloseEdition LedgerCloseEdition() {
     CloseEdition edition;
     edition.name = "ledger";
     edition.billing = billing::LedgerEdition();
-    edition.current = {&kLedgerEdition, JournalLines::Current, MakeLedgerBatchAmounts};
+    edition.current = {&kLedgerEdition, JournalLines::Current, MakeLedgerBatchAmounts, true};
     edition.older = {&kLedgerOlderRoad, JournalLines::Current, MakeLedgerBatchAmounts};
+    return edition;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+CloseEdition QuickenCloseEdition() {
+    CloseEdition edition;
+    edition.name = "Quicken";
+    edition.billing = billing::QuickenEdition();
+    edition.current = {&kQuickenEdition, JournalLines::Older, MakeIifJournalAmounts};
+    edition.older = {&kQuickenOlderRoad, JournalLines::Older, MakeLedgerBatchAmounts};
+    edition.audit_on_current_printer = true;
     return edition;
 }
 

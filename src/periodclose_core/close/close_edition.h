@@ -3,12 +3,30 @@
 // road the roll-forward's configuration, the line format of its journal postings and where the
 // period's amounts go. periodclose closes with the ledger edition; periodclosebridge with the
 // Quicken edition. The frame (close_run.h) is the same for both.
+//
+//   difference                      ledger                         Quicken
+//   ------------------------------  -----------------------------  ------------------------------
+//   billing pass                    billing::LedgerEdition()       billing::QuickenEdition()
+//   roll-forward ("YES" / "NO")     kLedgerEdition /               kQuickenEdition /
+//                                   kLedgerOlderRoad               kQuickenOlderRoad
+//   the amounts on "YES"            ledger batches, 165-byte       TRANSACT.IIF transactions; the
+//                                   lines                          drug adjustment in 160-byte lines
+//   the amounts on "NO"             ledger batches, 165-byte       ledger batches, 160-byte lines
+//                                   lines
+//   feeding work files (MMDD +      deleted on "YES"               left in place
+//   "TFED.DAT" and the like)
+//   audit trail printer             the product's default printer  the program's current printer
+//                                   ("NO": the system's default)   (the print dialog), both roads
+//
+// The same in both: the period checks, the printer check before the first write, the audit
+// trail's bytes, the masters roll into a new month (month and year compared), the new dates.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "periodclose_core/billing/billing_pass.h"
 #include "periodclose_core/roll/edition.h"
+#include "periodclose_core/roll/iif_journal_amounts.h"
 #include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "periodclose_core/roll/period_amounts.h"
 
@@ -34,6 +52,9 @@ struct CloseRoadEdition {
     const RollEdition* roll = nullptr;
     JournalLines lines = JournalLines::Current;
     PeriodAmountsFactory amounts = MakeLedgerBatchAmounts;
+    // Whether the closed period's six per-day feeding work files (MMDD + "TFED.DAT" and the like)
+    // are deleted with its MMDD + "TEMP.DAT" and "TEMP" + four digits work files.
+    bool deletes_feeding_work_files = false;
 };
 
 struct CloseEdition {
@@ -41,9 +62,23 @@ struct CloseEdition {
     billing::BillingEdition billing;  // the current road's billing pass
     CloseRoadEdition current;         // "YES": the billing pass, then the roll-forward
     CloseRoadEdition older;           // "NO": the older roll-forward alone
+    // Where the audit trail prints. true: on the program's current printer (the print dialog
+    // chooses it), raw jobs to its device name, on both roads. false: on the product's default
+    // printer (raw by device name, page printer by list index), the older road on the system's
+    // default printer.
+    bool audit_on_current_printer = false;
 };
+
+// The amounts as general-journal transactions in TRANSACT.IIF, the drug-inventory adjustment
+// posted to the general ledger in the road's lines.
+std::unique_ptr<PeriodAmounts> MakeIifJournalAmounts(PeriodAmountsSetup setup);
 
 // periodclose: ledger batches in 165-byte lines on both roads.
 CloseEdition LedgerCloseEdition();
+
+// periodclosebridge: the Quicken billing pass; on "YES" the amounts to TRANSACT.IIF and the
+// inventory adjustment to the ledger in the older 160-byte lines, on "NO" everything to the
+// ledger in the older lines.
+CloseEdition QuickenCloseEdition();
 
 }  // namespace corvane

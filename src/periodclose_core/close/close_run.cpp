@@ -43,13 +43,15 @@ std::string Fit8(std::string date) {
 }
 
 // Opens the printer the audit trail will go to, before anything is written. The raw printer by
-// its device name (opened and closed again); the page printer of the current road by its
-// list index, the older road's the system's default printer; either is made the current printer.
-bool AuditPrinterReady(CloseRoad road, const CloseOptions& options) {
+// its device name (opened and closed again). The page printer: the program's current printer
+// where the edition prints on it; otherwise the current road's by its list index and the older
+// road's the system's default printer, either made the current printer.
+bool AuditPrinterReady(const CloseEdition& edition, CloseRoad road, const CloseOptions& options) {
     try {
         if (road == CloseRoad::Current && !options.laser) {
             return CurrentPrintServices().OpenRawPrinter(options.raw_printer) != nullptr;
         }
+        if (edition.audit_on_current_printer) return PrinterIndex(CurrentPrinter()) >= 0;
         if (road == CloseRoad::Current) {
             SelectPrinterByIndex(std::atoi(TrimBoth(options.printer_index).c_str()));
             return true;
@@ -64,6 +66,16 @@ bool AuditPrinterReady(CloseRoad road, const CloseOptions& options) {
     } catch (const RuntimeError&) {
         return false;
     }
+}
+
+// Whether the new period starts in another month than the closed one ended: month and year
+// compared, so a close a whole year after the last one still opens the new month.
+bool StartsNewMonth(const std::string& new_start, const std::string& closed_end) {
+    auto month_year = [](const std::string& date) {
+        const std::string padded = date + std::string(8, ' ');
+        return padded.substr(0, 2) + padded.substr(6, 2);
+    };
+    return month_year(new_start) != month_year(closed_end);
 }
 
 class RollForwardRun {
@@ -120,10 +132,10 @@ private:
                 CloseAllFilesNow();
             }))
             return false;
-        new_month_ = options_.new_start.substr(0, 2) != closed_end_.substr(0, 2);
+        new_month_ = StartsNewMonth(options_.new_start, closed_end_);
         if (!step_([&] {
                 DeleteDailyWorkFiles(folder_, DayNumberLenient(closed_start_), DayNumberLenient(closed_end_),
-                                     road_ == CloseRoad::Current);
+                                     road_edition_.deletes_feeding_work_files);
             }))
             return false;
         if (Prints(road_, options_)) {
@@ -237,12 +249,16 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         if (error.number() == 70) return Refused(kCloseAlreadyRunning);
         throw;
     }
-    if (Prints(road, options) && !AuditPrinterReady(road, options)) return Refused(kPrinterNotRecognized);
+    // The edition that prints on the program's current printer sends its raw job there too.
+    CloseOptions run_options = options;
+    if (edition.audit_on_current_printer) run_options.raw_printer = CurrentPrinter();
+    if (Prints(road, run_options) && !AuditPrinterReady(edition, road, run_options))
+        return Refused(kPrinterNotRecognized);
 
     CloseOutcome outcome;
     GuardedSteps step(trap);
     auto roll_forward = [&] {
-        RollForwardRun run(folder, RoadOf(edition, road), road, options, progress, *audit, step, outcome);
+        RollForwardRun run(folder, RoadOf(edition, road), road, run_options, progress, *audit, step, outcome);
         if (!run.Run()) outcome.end = CloseEnd::Left;
     };
     if (road == CloseRoad::Older) {

@@ -10,7 +10,6 @@
 
 namespace corvane {
 namespace {
-constexpr int kItemAccountLength = 6;
 constexpr int kReceivables = 2;
 constexpr int kRationFeeFallback = 11;
 constexpr int kCommodityCreditFallback = 4;
@@ -29,21 +28,21 @@ FixedAccounts LoadFixedAccounts(const std::string& data_folder, const RollEditio
     return edition.load_fixed_accounts(data_folder);
 }
 
-ItemAccountTable::ItemAccountTable(std::string data_folder, std::string file)
-    : path_(std::move(data_folder) + std::move(file)) {}
+ItemAccountTable::ItemAccountTable(std::string data_folder, std::string file, int record_length)
+    : path_(std::move(data_folder) + std::move(file)), length_(record_length) {}
 
 std::string ItemAccountTable::Get(long record) {
     if (record < 1) Raise(err::BadRecordNumber);
     if (!loaded_) {
-        RecordFile file(ResolvePath(path_), kItemAccountLength, Access::Read, Share::Default);
+        RecordFile file(ResolvePath(path_), length_, Access::Read, Share::Default);
         std::string bytes;
         for (int64_t r = 1, n = file.RecordCount(); r <= n; ++r) bytes += file.Get(r);
         bytes_ = std::move(bytes);
         loaded_ = true;
     }
-    size_t at = static_cast<size_t>(record - 1) * kItemAccountLength;
-    std::string account(kItemAccountLength, '\0');
-    if (at < bytes_.size()) bytes_.copy(account.data(), kItemAccountLength, at);
+    size_t at = static_cast<size_t>(record - 1) * length_;
+    std::string account(length_, '\0');
+    if (at < bytes_.size()) bytes_.copy(account.data(), length_, at);
     return account;
 }
 

@@ -28,18 +28,20 @@ namespace corvane {
 using FixedAccounts = LedgerAccountTable;
 FixedAccounts LoadFixedAccounts(const std::string& data_folder, const RollEdition& edition);
 
-// A 6-character per-item account table read whole at its first use and kept for the run:
-// the tables are read only, and a ration or fee read once per charge record would open the file
-// thousands of times in a large yard.
+// A per-item account table (6-character ledger accounts, or 40-character Quicken account
+// names) read whole at its first use and kept for the run: the tables are read only, and a
+// ration or fee read once per charge record would open the file thousands of times in a large
+// yard.
 class ItemAccountTable {
 public:
-    ItemAccountTable(std::string data_folder, std::string file);
-    // Record `record`: six NULs past the end; record 0 or below is error 63; a missing table is
+    ItemAccountTable(std::string data_folder, std::string file, int record_length = 6);
+    // Record `record`: NULs past the end; record 0 or below is error 63; a missing table is
     // error 53 (raised at each use until the table can be read).
     std::string Get(long record);
 
 private:
     std::string path_;
+    int length_;
     std::string bytes_;
     bool loaded_ = false;
 };

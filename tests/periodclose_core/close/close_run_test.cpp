@@ -18,6 +18,7 @@
 #include "common/text/lenient_dates.h"
 #include "lots/lot_records.h"
 #include "periodclose_core/close/audit_trail.h"
+#include "platform/print/printer_list.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/print/report_job.h"
 #include "platform/runtime/msgbox.h"
@@ -313,6 +314,82 @@ TEST_F(PeriodClose, EachRoadTakesItsRollAndItsDestinationFromTheEdition) {
     EXPECT_EQ(made[1].roll, &kLedgerEdition);
     EXPECT_EQ(made[1].lines, JournalLines::Current);
     EXPECT_GT(made[1].records, 0);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+void InterfaceOff(const std::string& folder) {
+    const RecordPlace system{"SYSTEM.DAT", 256, Access::ReadWrite, Share::Default};
+    std::string record = ReadRecordBytes(folder, system, 1);
+    record[254] = 'N';
+    WriteRecordBytes(folder, system, 1, record);
+}
+
+// The month key records of MONTHPNT.DAT.
+std::vector<std::string> MonthKeys(const std::string& folder) {
+    std::vector<std::string> keys;
+    const std::string bytes = FileBytes(folder + "MONTHPNT.DAT");
+    for (size_t at = 0; at + 32 <= bytes.size(); at += 32) keys.push_back(bytes.substr(at, 8));
+    return keys;
+}
+
+// A close a whole year after the last one opens the new month: month and year are compared.
+// Both editions' frames do so.
+TEST_F(PeriodClose, ACloseAYearLaterOpensTheNewMonth) {
+    for (bool quicken : {false, true}) {
+        SCOPED_TRACE(quicken ? "Quicken" : "ledger");
+        CloseYard fresh;
+        if (quicken) {
+            fresh.edition = QuickenCloseEdition();
+            InterfaceOff(fresh.folder());
+        }
+        fresh.options.new_start = "03-01-12";
+        fresh.options.new_end = "03-31-12";
+        const auto before = MonthKeys(fresh.folder());
+        ASSERT_EQ(fresh.Run(CloseRoad::Current).end, CloseEnd::Completed);
+        auto after = MonthKeys(fresh.folder());
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), "03-01-12");
+        EXPECT_EQ(fresh.DateMasterRecord(2), "03-01-12");
+    }
+}
+
+// The Quicken edition prints its audit trail on the program's current printer (the print dialog
+// chooses it): the raw job goes to its device name whatever default printer is stored, and a
+// current printer that cannot be opened refuses the close before anything is written, on the
+// "YES" road before the billing pass.
+TEST_F(PeriodClose, QuickenAuditTrailGoesToTheCurrentPrinter) {
+    yard.edition = QuickenCloseEdition();
+    InterfaceOff(yard.folder());
+    yard.options.raw_printer = "Laser";  // the stored default printer, not used by this edition
+    ASSERT_TRUE(SelectPrinterByName("Dot"));
+    const auto ids = yard.ListedIds();
+    ASSERT_EQ(yard.Run(CloseRoad::Current).end, CloseEnd::Completed);
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_EQ(printers.raw_jobs()[0].printer, "Dot");
+    EXPECT_EQ(printers.raw_jobs()[0].bytes, RawAuditBytes(PrinterCode(yard.folder(), 2), AuditLines(ids, true)));
+
+    for (bool laser : {false, true}) {
+        SCOPED_TRACE(laser ? "page printer" : "raw");
+        CloseYard fresh;
+        fresh.edition = QuickenCloseEdition();
+        fresh.options.laser = laser;
+        printers.SetPrinters({"Dot", "Laser", "Gone"});
+        ASSERT_TRUE(SelectPrinterByName("Gone"));
+        printers.SetPrinters({"Dot", "Laser"});  // taken away after the clerk chose it
+        const auto before = Snapshot(fresh.folder());
+        const CloseOutcome outcome = fresh.Run(CloseRoad::Current);
+        EXPECT_EQ(outcome.end, CloseEnd::Refused);
+        EXPECT_EQ(outcome.message, kPrinterNotRecognized);
+        EXPECT_EQ(Snapshot(fresh.folder()), before);
+        // The older road prints on the current printer too.
+        EXPECT_EQ(fresh.Run(CloseRoad::Older).end, CloseEnd::Refused);
+        EXPECT_EQ(Snapshot(fresh.folder()), before);
+    }
 }
 
 }  // namespace
