@@ -64,7 +64,7 @@ void FrmPycvr::StartUp() {
 void FrmPycvr::ReadSettings() {
     SystemRecord = ReadRecordBytes(folder(), kSystem, 1);
     FixedAccounts = {};
-    if (SystemFlag(SystemRecord, kInterfaceFlag) != 'Y') return;
+    if (SystemSettingsOf(SystemRecord).InterfaceFlag != 'Y') return;
     FixedAccounts = edition_.books == PaymentBooks::Ledger ? LoadLedgerAccounts(folder()) : LoadQuickenAccounts(folder());
 }
 

@@ -21,7 +21,7 @@ class LedgerBooks : public PaymentBooksWriter {
 public:
     std::optional<PaymentRefusal> Prepare(const PaymentRequest& request, const std::vector<TicketRecord>& tickets,
                                           const VendorRecord& vendor, double paid_total) override {
-        if (SystemFlag(request.system_record, kInterfaceFlag) != 'Y') return std::nullopt;
+        if (SystemSettingsOf(request.system_record).InterfaceFlag != 'Y') return std::nullopt;
         folder_ = request.folder;
         batch_.clear();
         for (size_t i = 0; i < tickets.size(); ++i) {
@@ -31,13 +31,13 @@ public:
             AddLedgerAmount(batch_, account, "D", EntryCents(request.entries[i].amount));
         }
         AddLedgerAmount(batch_, Fixed(request, kPayableAccount), "C", EntryCents(paid_total));
-        const char bank = SystemFlag(request.system_record, kBankLetter);
+        const char bank = SystemSettingsOf(request.system_record).BankLetter;
         bank_ = (bank >= 'A' && bank <= 'Z') ? bank : 'A';
         date_ = request.date_text;
         reference_ = request.check_text;
         name_ = vendor.VendorName;
         ledger_folder_ = LedgerFolder(folder_);
-        queue_ = SystemFlag(request.system_record, kCheckQueueFlag) == 'Y';
+        queue_ = SystemSettingsOf(request.system_record).CheckQueueFlag == 'Y';
         if (queue_) {
             setup_ = ReadCheckBatchSetup(ledger_folder_);
             const std::string problem = CheckLayoutProblem(setup_.layout);

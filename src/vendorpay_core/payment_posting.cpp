@@ -54,11 +54,6 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
 
 }  // namespace
 
-char SystemFlag(const std::string& system_record, int position) {
-    return static_cast<size_t>(position) <= system_record.size() ? system_record[static_cast<size_t>(position - 1)]
-                                                                 : '\0';
-}
-
 int32_t EntryCents(double amount) { return CLng(amount * 100); }
 
 int TicketCommodityNumber(const std::string& commodity_key_list, const TicketRecord& ticket) {

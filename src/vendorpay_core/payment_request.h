@@ -47,7 +47,4 @@ struct PaymentRequest {
     bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice
 };
 
-// Character `position` (from 1) of the record, or NUL past its end.
-char SystemFlag(const std::string& system_record, int position);
-
 }  // namespace corvane

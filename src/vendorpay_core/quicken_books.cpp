@@ -41,7 +41,7 @@ class QuickenBooks : public PaymentBooksWriter {
 public:
     std::optional<PaymentRefusal> Prepare(const PaymentRequest& request, const std::vector<TicketRecord>& tickets,
                                           const VendorRecord& vendor, double) override {
-        if (SystemFlag(request.system_record, kInterfaceFlag) != 'Y' || !request.send_to_quicken) return std::nullopt;
+        if (SystemSettingsOf(request.system_record).InterfaceFlag != 'Y' || !request.send_to_quicken) return std::nullopt;
         // The Quicken edition reads the commodity list afresh for each export.
         CurrentRecords loaded;
         LoadCommodityList(request.folder, loaded);

@@ -20,7 +20,7 @@ VendorPayment::VendorPayment(Application& application, const PaymentEdition& pay
     frmPycvr.SSCommand3.OnClick([this] { frmDateT.Show(); });
     frmPycvr.SSCommand3.OnGotFocus([this] { TakePickedDate(pickedDate, frmPycvr.txtDate, "mm-dd-yy"); });
     frmPycvr.SSprint.OnClick([this] {
-        if (SystemFlag(frmPycvr.SystemRecord, kWindowsPrinterFlag) == 'Y') {
+        if (SystemSettingsOf(frmPycvr.SystemRecord).WindowsPrinterFlag == 'Y') {
             ShowPrintDialog();
             frmPycvr.txtPntr.SetText(CurrentPrinter());
         } else {

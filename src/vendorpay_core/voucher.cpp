@@ -78,7 +78,7 @@ void PrintVoucher(const std::string& folder, const std::vector<std::string>& lin
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     WriteTextFile(path, text);
-    if (SystemFlag(system_record, kWindowsPrinterFlag) != 'Y') SelectStoredPrinter(printer.device, printer.index);
+    if (SystemSettingsOf(system_record).WindowsPrinterFlag != 'Y') SelectStoredPrinter(printer.device, printer.index);
     PagePrinter& page = Printer();
     page.SetOrientation(PageOrientation::Portrait);
     page.PrintLine("");
