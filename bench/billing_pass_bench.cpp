@@ -7,32 +7,14 @@
 // `makeyard FOLDER --size large` wrote), so that a run under strace counts only the pass.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <map>
-
+#include "bench_yard.h"
 #include "periodclose_core/billing/billing_pass.h"
-#include "support/demo_yard.h"
-#include "support/temp_folder.h"
 
 namespace corvane {
 namespace {
 
-const std::string& DemoYard(YardSize size) {
-    static std::map<YardSize, std::string> folders;
-    static std::map<YardSize, TempFolder> dirs;
-    auto it = folders.find(size);
-    if (it != folders.end()) return it->second;
-    if (const char* given = std::getenv("CORVANE_BENCH_YARD"); given && *given) {
-        std::string path = given;
-        return folders[size] = path.back() == '/' ? path : path + "/";
-    }
-    const std::string& folder = dirs[size].path();
-    WriteDemoYard(folder, 7, size);
-    return folders[size] = folder;
-}
-
 void BM_BillingPass(benchmark::State& state) {
-    const std::string& folder = DemoYard(state.range(0) ? YardSize::Large : YardSize::Small);
+    const std::string& folder = DemoYardFolder(state.range(0) ? YardSize::Large : YardSize::Small, 7);
     const billing::BillingEdition edition = state.range(1) ? billing::QuickenEdition() : billing::LedgerEdition();
     billing::BillingOutcome outcome;
     for (auto _ : state) {

@@ -10,8 +10,9 @@ namespace {
 int32_t LongSum(int64_t sum) { return CLng(static_cast<double>(sum)); }
 
 template <class R, class Amount>
-void AddChain(const RecordFile& file, int32_t head, int limit, Amount amount, int32_t& current, int32_t& following) {
-    WalkRecords<R>(file, head, limit, [&](int32_t, const R& record) {
+void AddChain(ChainFile& file, int32_t head, int limit, Amount amount, int32_t& current, int32_t& following) {
+    if (head <= 0) return;
+    WalkRecords<R>(file.get(), head, limit, [&](int32_t, const R& record) {
         const ThreeSlot& triple = amount(record);
         current = LongSum(int64_t{current} + triple[0]);
         following = LongSum(int64_t{following} + triple[1]);
@@ -21,7 +22,12 @@ void AddChain(const RecordFile& file, int32_t head, int limit, Amount amount, in
 
 }  // namespace
 
-LotInfoRecord WithChainTotals(LotInfoRecord info, const ChargeChainFiles& chains) {
+const RecordFile& ChainFile::get() {
+    if (!file_) file_.emplace(folder_, layout_, kOpenRead);
+    return *file_;
+}
+
+LotInfoRecord WithChainTotals(LotInfoRecord info, ChargeChainFiles chains) {
     int32_t charges_current = 0;
     int32_t charges_following = 0;
     AddChain<LotRationRecord>(chains.rations, info.RationHead, kRationChainLimit,

@@ -3,8 +3,12 @@
 // principal and the interest of each of its cattle notes, each with the billed balance still
 // unpaid ("previous") and the whole open balance ("total"), in cents.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "common/records/file_layout.h"
 
 #include "lots/chain_records.h"
 #include "lots/lot_records.h"
@@ -24,16 +28,29 @@ inline constexpr int kCreditChainLimit = 100;
 inline constexpr int kNoteChainLimit = 100;
 inline constexpr int kPartnerChainLimit = 33;
 
+// A chain file opened (read only) at its first use and kept open for the walks that follow:
+// an empty chain opens nothing, so a yard that has never had a chain of that kind needs no file.
+class ChainFile {
+public:
+    ChainFile(std::string folder, const FileLayout& layout) : folder_(std::move(folder)), layout_(layout) {}
+    const RecordFile& get();
+
+private:
+    std::string folder_;
+    FileLayout layout_;
+    std::optional<LayoutFile> file_;
+};
+
 // The chain files the feedlot balance recomputes the period's charges and credits from.
 struct ChargeChainFiles {
-    const RecordFile& rations;  // LOTRTN.DAT
-    const RecordFile& fees;     // LOTFEE.DAT
-    const RecordFile& credits;  // LOTCRED.DAT
+    ChainFile& rations;  // LOTRTN.DAT
+    ChainFile& fees;     // LOTFEE.DAT
+    ChainFile& credits;  // LOTCRED.DAT
 };
 
 // Elements (1) and (2) of the feedlot charges and the credits as the chains sum them; every
 // other figure as stored. Sums beyond a Long are run-time error 6.
-LotInfoRecord WithChainTotals(LotInfoRecord info, const ChargeChainFiles& chains);
+LotInfoRecord WithChainTotals(LotInfoRecord info, ChargeChainFiles chains);
 
 OpenBalance FeedlotBalance(const LotInfoRecord& info);
 OpenBalance FeedFinanceBalance(const LotInfoRecord& info);

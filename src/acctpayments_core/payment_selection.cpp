@@ -108,13 +108,13 @@ bool IsPartnerOf(const std::string& folder, int16_t owner, int16_t payer) {
 struct BalanceFiles {
     explicit BalanceFiles(const std::string& folder)
         : info(folder, kLotInfoFile, kOpenRead),
-          rations(folder, kRationChainFile, kOpenRead),
-          fees(folder, kFeeChainFile, kOpenRead),
-          credits(folder, kCreditChainFile, kOpenRead) {}
+          rations(folder, kRationChainFile),
+          fees(folder, kFeeChainFile),
+          credits(folder, kCreditChainFile) {}
     LayoutFile info;
-    LayoutFile rations;
-    LayoutFile fees;
-    LayoutFile credits;
+    ChainFile rations;
+    ChainFile fees;
+    ChainFile credits;
 };
 
 // Rows of one lot, numbered on from the rows before them.

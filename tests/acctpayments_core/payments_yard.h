@@ -13,6 +13,7 @@
 //             3 "1003" of A001, billing record 5: a ration of 10.00 this period and 5.00
 //               for the next, a credit of 2.00 (open 13.00, nothing billed before)
 //             4 "2001" of A001 with no billing record
+// The yard has never had a fee: there is no LOTFEE.DAT.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,7 +105,6 @@ protected:
         credit.CreditAmount = {200, 0, 0};
         yard.Link(kCreditChainFile, i5.CreditHead, credit);
         yard.Append(kLotInfoFile, i5);                   // 5
-        yard.Put(kFeeChainFile, 1, LotFeeRecord{});      // the chain files exist
 
         yard.AddLot(Lot("1001    ", 1, 1));
         LotRecord l2 = Lot("1002    ", 2, 2);
