@@ -1,0 +1,181 @@
+// A whole payment through the screens on a small lot yard: Ok lists the payer's open items,
+// the clerk spreads the check (the refusals on the way), Save posts it and closes the form,
+// and Exit prints the register's grand total. Checked in the billing record, the cattle note,
+// PAYMENTS.DAT, the register's raw jobs and QARPAYMT.IIF.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acctpayments_fixture.h"
+#include "lots/chain_records.h"
+#include "lots/lot_files.h"
+#include "lots/lot_records.h"
+#include "lots/period_records.h"
+#include "support/iif_reader.h"
+
+namespace corvane::testing {
+namespace {
+
+// Account "A" (number 4) owns lot 1001, billing record 1: feedlot charges of 100.00 before this
+// period less 25.00 received in it (open 75.00), feed finance 20.00, and note N1 of 500.00
+// with 100.00 of principal paid (open 400.00) and 5.00 of interest this period.
+class WholePayment : public PaymentScreen {
+protected:
+    WholePayment() {
+        SystemSettings system;
+        system.InterfaceFlag = 'Y';
+        yard.System(system);
+        std::vector<std::string> names(25, "");
+        names[0] = "Undeposited Funds";
+        names[1] = "Accounts Receivable";
+        names[2] = "Cattle Notes Receivable";
+        yard.QuickenAccounts(names);
+        LotInfoRecord info;
+        info.InfoAccount = 4;
+        info.ChargeAmounts = {0, 0, 10000};
+        info.ChargePaid = {2500, 0, 0};
+        info.FeedFinanceAmounts = {0, 0, 2000};
+        SetInfoTailLong(info, kAgingNewestAt, 9500);
+        CattleNoteRecord note;
+        note.NoteId = "N1";
+        note.NoteFaceAmount = 50000;
+        note.NotePrincipal = {0, 0, 10000};
+        note.NoteSecond = {500, 0, 0};
+        note_record = yard.Link(kCattleNoteChainFile, info.CattleNoteHead, note);
+        yard.Append(kLotInfoFile, info);
+        yard.Put(kFeeChainFile, 1, LotFeeRecord{});  // the charge chain files exist, empty of this lot
+        yard.Put(kRationChainFile, 1, LotRationRecord{});
+        yard.Put(kCreditChainFile, 1, LotCreditRecord{});
+        LotRecord lot;
+        lot.LotId = "1001    ";
+        lot.OwnerAccount = 4;
+        lot.MainInfoRecord = 1;
+        yard.AddLot(lot);
+    }
+
+    std::string FileText(const std::string& name) const {
+        std::ifstream in(DataFile(folder(), name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    int32_t note_record = 0;
+};
+
+// Enter a payment of `amount` for account A and list its items.
+const char* kOkScript =
+    "type Text1 A\nkey Enter\ntype Text2 5678\nkey Enter\ntype txtAmnt 100\nclick SSCommand2\n";
+
+TEST_F(WholePayment, OkListsTheOpenItemsOfThePayersLots) {
+    ASSERT_TRUE(Run(kOkScript)) << out.str();
+    auto& a2 = program.PaymentMenuA2;
+    ASSERT_TRUE(a2.IsVisible());
+    EXPECT_EQ(a2.Label4.Caption(), "PAYMENT on 03-17-2011 -- Check #5678 Acct A    ALPHA");
+    EXPECT_EQ(a2.sicrEdit1.Text(), " 100.00");
+    ASSERT_EQ(a2.SSDBGrid1.Rows(), 4);
+    const char* items[][3] = {{"FEEDLOT CHARGES", " 75.00", "C"},
+                              {"FEED FINANCE CHARGES", " 20.00", "F"},
+                              {"NOTE#N1-PRINCIPLE", " 400.00", "P"},
+                              {"NOTE#N1-INTEREST", " 5.00", "I"}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(a2.SSDBGrid1.CellText(r, 0), "1001    ");
+        EXPECT_EQ(a2.SSDBGrid1.CellText(r, 1), items[r][0]);
+        EXPECT_EQ(a2.SSDBGrid1.CellText(r, 5), items[r][1]);
+        EXPECT_EQ(a2.SSDBGrid1.CellText(r, 7), items[r][2]);
+        EXPECT_EQ(a2.SSDBGrid1.CellText(r, 3), " 0.00");
+    }
+    EXPECT_EQ(a2.SSDBGrid1.Col(), paycol::ToPay);
+    // Exit leaves without posting and empties the entry screen.
+    ASSERT_TRUE(Run("click SSCommand1\nexpect Text1 \"\"\nexpect Text2 \"\"\nexpect txtAmnt \"\"\nexpect Text3 ????????\n"))
+        << out.str();
+    EXPECT_FALSE(a2.IsLoaded());
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder(), "PAYMENTS.DAT")));
+}
+
+TEST_F(WholePayment, RefusalsLeaveTheFiguresOfTheAcceptedAmountsAndSaveWaitsForTheWholeCheck) {
+    ASSERT_TRUE(Run(std::string(kOkScript) +
+                    "cell SSDBGrid1 0 4\nkeys 60\nkey Enter\n"
+                    "expect sicrEdit1 \" 40.00\"\nexpect sicrEdit2 \" 60.00\"\nexpect sicrEdit3 \" 60.00\"\n"
+                    "cell SSDBGrid1 1 4\nkeys 50\nanswer OK\nkey Enter\nexpect-msg \"INVALID AMOUNT\"\n"
+                    "expect sicrEdit1 \" 40.00\"\nexpect sicrEdit2 \" 60.00\"\n"
+                    // A refused amount in place of the accepted 60.00 takes the 60.00 out.
+                    "cell SSDBGrid1 0 4\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                    "keys 150\nanswer OK\nkey Enter\nexpect-msg \"OVER PAID THIS LOT\"\n"
+                    "expect sicrEdit1 \" 100.00\"\nexpect sicrEdit2 \" 0.00\"\nexpect sicrEdit3 \" 0.00\"\n"
+                    "answer OK\nclick SSCommand2\nexpect-msg \"ALL MONEY HAS NOT BEEN DISBURSED\"\n"))
+        << out.str();
+    auto& grid = program.PaymentMenuA2.SSDBGrid1;
+    EXPECT_EQ(grid.CellText(0, 3), " 0.00");
+    EXPECT_EQ(grid.CellText(0, 4), "");
+    EXPECT_EQ(grid.CellText(1, 4), "");
+    EXPECT_TRUE(program.PaymentMenuA2.IsVisible());
+    EXPECT_EQ(yard.RecordCount(kPaymentFile), 0);
+    EXPECT_EQ(yard.Get<LotInfoRecord>(kLotInfoFile, 1).ChargePaid, (ThreeSlot{2500, 0, 0}));
+    // The header lines of the export are written even by a refused Save.
+    const std::vector<IifLine> iif = ReadIif(FileText("QARPAYMT.IIF"));
+    ASSERT_EQ(iif.size(), 3u);
+    EXPECT_EQ(iif[0][0], "!TRNS");
+}
+
+TEST_F(WholePayment, SavePostsTheRowsPrintsTheRegisterAndClosesTheForm) {
+    ASSERT_TRUE(Run(std::string(kOkScript) +
+                    "cell SSDBGrid1 0 4\nkeys 60\nkey Enter\n"
+                    "cell SSDBGrid1 1 4\nkeys 20\nkey Enter\n"
+                    "cell SSDBGrid1 3 4\nkeys 20\nkey Enter\n"
+                    "expect-focus SSCommand2\nexpect sicrEdit1 \" 0.00\"\n"
+                    "click SSCommand2\n"
+                    "expect-focus Text1\nexpect Text1 \"\"\nexpect Text3 ????????\n"))
+        << out.str();
+    EXPECT_FALSE(program.PaymentMenuA2.IsLoaded());
+
+    const LotInfoRecord info = yard.Get<LotInfoRecord>(kLotInfoFile, 1);
+    EXPECT_EQ(info.ChargePaid, (ThreeSlot{8500, 0, 0}));
+    EXPECT_EQ(info.FeedFinancePaid, (ThreeSlot{2000, 0, 0}));
+    EXPECT_EQ(info.CattleFinancePaid, (ThreeSlot{2000, 0, 0}));
+    const CattleNoteRecord note = yard.Get<CattleNoteRecord>(kCattleNoteChainFile, note_record);
+    EXPECT_EQ(note.NoteInterestReceived, (ThreeSlot{2000, 0, 0}));
+    ASSERT_EQ(yard.RecordCount(kPaymentFile), 3);
+    EXPECT_EQ(info.PaymentHead, 3);
+    const char* kinds = "CFI";
+    const int32_t amounts[] = {6000, 2000, 2000};
+    for (int n = 1; n <= 3; ++n) {
+        const PaymentRecord p = yard.Get<PaymentRecord>(kPaymentFile, n);
+        EXPECT_EQ(p.PayKind, std::string(1, kinds[n - 1]));
+        EXPECT_EQ(p.PayAmount, amounts[n - 1]);
+        EXPECT_EQ(p.PayAccount, 4);
+        EXPECT_EQ(p.PayCheckNo, "5678  ");
+        EXPECT_EQ(p.PayPrevious, n - 1);
+        EXPECT_EQ(p.PayInfoRecord, 1);
+    }
+
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    const RecordedRawJob& job = printers.raw_jobs()[0];
+    EXPECT_EQ(job.printer, "yard-office");
+    EXPECT_EQ(job.title, "AAAAAA");
+    EXPECT_NE(job.bytes.find("03/17/11 1001      5678          60.00  Paid on Lot charges A    ALPHA\r\n"),
+              std::string::npos)
+        << job.bytes;
+    EXPECT_NE(job.bytes.find(std::string(26, ' ') + "      100.00\r\n"), std::string::npos) << job.bytes;
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder(), "ACCPLIST.RPT")));
+
+    // One transaction a kind, each balanced.
+    const std::vector<IifLine> iif = ReadIif(FileText("QARPAYMT.IIF"));
+    ASSERT_EQ(iif.size(), 3u + 3 * 3);
+    for (size_t t = 3; t < iif.size(); t += 3) {
+        ASSERT_EQ(iif[t][0], "TRNS");
+        ASSERT_EQ(iif[t + 1][0], "SPL");
+        EXPECT_EQ(iif[t + 2][0], "ENDTRNS");
+        EXPECT_EQ(std::stod(iif[t][4]) + std::stod(iif[t + 1][4]), 0.0);
+        EXPECT_EQ(iif[t][6].substr(0, 4), "1001");
+    }
+
+    // Exit ends the register with the grand total and ends the program.
+    ASSERT_TRUE(Run("click SSCommand3\nexpect-ended\n")) << out.str();
+    ASSERT_EQ(printers.raw_jobs().size(), 2u);
+    EXPECT_NE(printers.raw_jobs()[1].bytes.find("GRAND TOTAL PAID                100.00\r\n"), std::string::npos)
+        << printers.raw_jobs()[1].bytes;
+}
+
+}  // namespace
+}  // namespace corvane::testing
