@@ -177,5 +177,32 @@ TEST_F(WholePayment, SavePostsTheRowsPrintsTheRegisterAndClosesTheForm) {
         << printers.raw_jobs()[1].bytes;
 }
 
+TEST_F(WholePayment, APostedPaymentWhoseRegisterDidNotPrintIsNotPostedAgain) {
+    printers.SetPrinters({"laser-2"});  // the default printer "yard-office" is gone
+    ASSERT_TRUE(Run(std::string(kOkScript) +
+                    "cell SSDBGrid1 0 4\nkeys 100\nkey Enter\n"
+                    "answer OK\nanswer OK\nclick SSCommand2\n"
+                    "expect-msg \"The Printer Name you typed wasn't recognized.\"\n"
+                    "expect-msg \"The payments are posted. The register was not printed: it stays in ACCPLIST.RPT in the "
+                    "data folder.\"\n"
+                    "expect-focus Text1\n"))
+        << out.str();
+    // The form is closed: its rows cannot be saved a second time.
+    EXPECT_FALSE(program.PaymentMenuA2.IsLoaded());
+    EXPECT_EQ(yard.RecordCount(kPaymentFile), 1);
+    EXPECT_EQ(yard.Get<LotInfoRecord>(kLotInfoFile, 1).ChargePaid, (ThreeSlot{12500, 0, 0}));
+    EXPECT_NE(FileText("ACCPLIST.RPT").find("100.00  Paid on Lot charges A    ALPHA"), std::string::npos);
+    EXPECT_TRUE(printers.raw_jobs().empty());
+}
+
+TEST_F(WholePayment, TheCalendarAndThePrinterSelectionWriteIntoTheEntryScreen) {
+    ASSERT_TRUE(Run("click SSCommand4\nday CSCalendar1 9\nexpect-focus SSCommand4\nexpect CSDate 03-09-2011\n"
+                    "click SSCommand4\nitem Combo1 April\nclick cmdExit\nexpect CSDate 04-17-2011\nexpect-focus CSDate\n"
+                    "click SSCommand14\nitem Combo1 laser-2\nexpect PaymentMenuA.txtPntr laser-2\nclick cmdExit\n"
+                    "click SSCommand3\nexpect-ended\n"))
+        << out.str();
+    EXPECT_EQ(Raw("PRINTERS.DAT", 32, 1), "laser-2" + std::string(25, ' '));
+}
+
 }  // namespace
 }  // namespace corvane::testing
