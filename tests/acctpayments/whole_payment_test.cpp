@@ -195,6 +195,38 @@ TEST_F(WholePayment, APostedPaymentWhoseRegisterDidNotPrintIsNotPostedAgain) {
     EXPECT_TRUE(printers.raw_jobs().empty());
 }
 
+TEST_F(WholePayment, ExitWithAPrinterNotRecognizedKeepsTheProgramRunningAndASecondExitPrints) {
+    ASSERT_TRUE(Run(std::string(kOkScript) + "cell SSDBGrid1 0 4\nkeys 100\nkey Enter\nclick SSCommand2\n")) << out.str();
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    printers.SetPrinters({"laser-2"});
+    ASSERT_TRUE(Run("answer OK\nclick SSCommand3\nexpect-msg \"The Printer Name you typed wasn't recognized.\"\n"
+                    "expect PaymentMenuA.Text3 ????????\n"))
+        << out.str();
+    EXPECT_NE(FileText("ACCPLIST.RPT").find("GRAND TOTAL PAID"), std::string::npos);
+    printers.SetPrinters({"yard-office", "laser-2"});
+    ASSERT_TRUE(Run("click SSCommand3\nexpect-ended\n")) << out.str();
+    ASSERT_EQ(printers.raw_jobs().size(), 2u);
+    EXPECT_NE(printers.raw_jobs()[1].bytes.find("GRAND TOTAL PAID                100.00\r\n"), std::string::npos)
+        << printers.raw_jobs()[1].bytes;
+}
+
+TEST_F(WholePayment, OnALaserPrinterTheRegisterWaitsForExitAndPrintsOnThePagePrinter) {
+    ASSERT_TRUE(Run("click optLaser\n" + std::string(kOkScript) +
+                    "cell SSDBGrid1 0 4\nkeys 100\nkey Enter\nclick SSCommand2\nexpect-focus Text1\n"))
+        << out.str();
+    EXPECT_TRUE(printers.raw_jobs().empty());
+    EXPECT_NE(FileText("ACCPLIST.RPT").find("100.00  Paid on Lot charges A    ALPHA"), std::string::npos);
+    ASSERT_TRUE(Run("click SSCommand3\nexpect-ended\n")) << out.str();
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    std::string printed;
+    for (const Page& page : printers.page_documents()[0].document.pages) {
+        for (const PageLine& line : page.lines) printed += line.text + "\n";
+    }
+    EXPECT_NE(printed.find("100.00  Paid on Lot charges A    ALPHA"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("GRAND TOTAL PAID"), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder(), "ACCPLIST.RPT")));
+}
+
 TEST_F(WholePayment, TheCalendarAndThePrinterSelectionWriteIntoTheEntryScreen) {
     ASSERT_TRUE(Run("click SSCommand4\nday CSCalendar1 9\nexpect-focus SSCommand4\nexpect CSDate 03-09-2011\n"
                     "click SSCommand4\nitem Combo1 April\nclick cmdExit\nexpect CSDate 04-17-2011\nexpect-focus CSDate\n"
