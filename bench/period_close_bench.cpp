@@ -1,7 +1,9 @@
 // The period close on a large demo yard (3,001 lots, 600 accounts, about 3,450 billing records
 // and 155,000 chain records), each iteration on a fresh copy of the yard: the whole close of the
-// "YES" road (billing pass, roll-forward, commodity roll, audit trail to a recording printer),
-// the billing pass alone, and the older roll-forward alone (the roll-forward without billing).
+// "YES" road in each edition (billing pass, roll-forward, commodity roll, audit trail to a
+// recording printer; the ledger edition posting to the journal, the Quicken edition writing
+// TRANSACT.IIF and its drug adjustment in the older journal lines), the billing pass alone, and
+// the older roll-forward alone (the roll-forward without billing).
 //
 // The yard is written once by the benchmark, or taken from CORVANE_BENCH_YARD (a folder that
 // `makeyard FOLDER --size large` wrote); each iteration copies it first, outside the timing.
@@ -12,6 +14,7 @@
 
 #include "periodclose_core/billing/billing_pass.h"
 #include "periodclose_core/close/close_run.h"
+#include "platform/print/printer_list.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/msgbox.h"
 #include "support/demo_yard.h"
@@ -40,14 +43,15 @@ void CopyYard(const std::string& to) {
     std::filesystem::copy(LargeYard(), to, std::filesystem::copy_options::recursive);
 }
 
-void Close(benchmark::State& state, CloseRoad road) {
+void Close(benchmark::State& state, CloseRoad road, bool quicken = false) {
     ScopedRecordingPrintServices printers;
     printers.SetPrinters({"Dot"});
     printers.SetDefaultPrinter("Dot");
+    SelectPrinterByName("Dot");  // the Quicken edition prints on the program's current printer
     ScopedRecordingMessageBoxes boxes;
     TempFolder work;
     const std::string folder = work.path() + "yard/";
-    const CloseEdition edition = LedgerCloseEdition();
+    const CloseEdition edition = quicken ? QuickenCloseEdition() : LedgerCloseEdition();
     CloseOptions options;
     options.new_start = "04-01-11";
     options.new_end = "04-30-11";
@@ -68,6 +72,7 @@ void Close(benchmark::State& state, CloseRoad road) {
 }
 
 void BM_WholeCloseYesRoad(benchmark::State& state) { Close(state, CloseRoad::Current); }
+void BM_WholeCloseYesRoadQuicken(benchmark::State& state) { Close(state, CloseRoad::Current, true); }
 void BM_OlderRollForward(benchmark::State& state) { Close(state, CloseRoad::Older); }
 
 void BM_BillingPassAlone(benchmark::State& state) {
@@ -83,6 +88,7 @@ void BM_BillingPassAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeCloseYesRoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeCloseYesRoadQuicken)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BillingPassAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OlderRollForward)->Unit(benchmark::kMillisecond)->Iterations(3);
 

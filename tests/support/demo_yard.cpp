@@ -134,6 +134,10 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
     for (int r = 1; r <= 10; ++r) yard.AccountTable("RATNACCT.DAT", 6, r, std::to_string(420000 + 100 * r));
     for (int f = 1; f <= 10; ++f) yard.AccountTable("FEEACCT.DAT", 6, f, std::to_string(430000 + 100 * f));
     ledger.cash = {"101000"};
+    // A journal without lines counts 0 in its header, which reads as 0 in either line format:
+    // the first posting of either edition (165-byte lines, or the Quicken edition's 160-byte
+    // lines) goes to record 2.
+    ledger.line_count = 0;
     yard.Ledger(ledger);
     // The check layout of the queued checks: a 12-line check with its 21-line stub, the amount
     // in words framed by the printer's emphasis codes.
