@@ -1,14 +1,13 @@
-#include "periodclose/periodclose.h"
+// periodclose: the ledger edition of the period close.
+#include "periodclose_core/screen/period_close_program.h"
 
 namespace corvane {
-
-PeriodCloseProgram::PeriodCloseProgram(Application& application)
-    : app(application),
-      frmPernd(application, *this),
-      Calendar(application, pickedDate,
-               CalendarPicker(callerCode, [this](const DateMaster& dates) { frmPernd.Dates = dates; })),
-      frmPrt84(application, PrinterSelectionStyleOf("frmPrt84"), frmPernd.txtPntr, printer) {}
-
+namespace {
+class LedgerPeriodClose : public PeriodCloseProgram {
+public:
+    explicit LedgerPeriodClose(Application& app) : PeriodCloseProgram(app, kLedgerForwardBalance) {}
+};
+}  // namespace
 }  // namespace corvane
 
-CORVANE_PROGRAM("periodclose", corvane::PeriodCloseProgram)
+CORVANE_PROGRAM("periodclose", corvane::LedgerPeriodClose)

@@ -8,7 +8,7 @@
 
 #include "common/records/record_io.h"
 #include "common/settings/report_options.h"
-#include "periodclose/periodclose.h"
+#include "periodclose_core/screen/period_close_program.h"
 #include "periodclose_core/close/next_period.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
@@ -64,7 +64,7 @@ protected:
     ScopedRecordingPrintServices printers;
     Application app;
     HeadlessDriver driver{app};
-    PeriodCloseProgram program{app};
+    PeriodCloseProgram program{app, kLedgerForwardBalance};
     std::ostringstream out;
     bool started = false;
 };

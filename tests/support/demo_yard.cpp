@@ -9,10 +9,13 @@
 
 #include "common/commodity/commodity_activity.h"
 #include "common/commodity/current_records.h"
+#include "common/ledger/journal_files.h"
 #include "common/text/day_numbers.h"
 #include "support/demo_dice.h"
 #include "support/demo_lots.h"
 #include "support/yard_builder.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/mbf.h"
 
 namespace corvane {
 namespace {
@@ -367,6 +370,17 @@ DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize
     made.billing_records = lots.billing_records;
     made.chain_records = lots.chain_records;
     return made;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+void UseOlderJournal(const std::string& folder) {
+    constexpr size_t kOlderLine = 160;
+    std::string header = MKSToMBF(1.0f);
+    header.resize(kOlderLine, ' ');
+    WriteTextFile(LedgerFolder(folder) + "GENJRNL.DAT", header);
 }
 
 }  // namespace corvane

@@ -32,4 +32,8 @@ inline constexpr const char* kDemoPeriodEnd = "03-31-11";
 // Writes the yard into folder (which should be empty).
 DemoYardSummary WriteDemoYard(const std::string& folder, uint32_t seed, YardSize size);
 
+// Gives the yard's general ledger the older journal lines (160 bytes, MBF numbers), as the
+// Quicken edition's installations keep it: GENJRNL.DAT becomes a header counting no line.
+void UseOlderJournal(const std::string& folder);
+
 }  // namespace corvane

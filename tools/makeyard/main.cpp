@@ -1,10 +1,11 @@
-// makeyard FOLDER [--seed N] [--size small|large] [--printer NAME]
+// makeyard FOLDER [--seed N] [--size small|large] [--printer NAME] [--ledger current|older]
 // Writes a consistent demo data folder: settings, commodities with dockage tables, contracts,
 // vendors, shippers, tickets with their totals and activity, a ledger folder, and the lot side
 // (accounts, lots with billing records, charge chains, movements and pen maps, the feedyard
 // masters, the day calendar and the period files). FOLDER must be new or empty, so that no
 // data folder is ever overwritten. --printer makes NAME, the first printer of the list, the
-// yard's default printer (the demo's print queue).
+// yard's default printer (the demo's print queue). --ledger older gives the general ledger the
+// older journal lines that the Quicken edition's period close posts in.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,7 +21,7 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "makeyard: " << problem << "\n"
-              << "usage: makeyard FOLDER [--seed N] [--size small|large] [--printer NAME]\n";
+              << "usage: makeyard FOLDER [--seed N] [--size small|large] [--printer NAME] [--ledger current|older]\n";
     return 2;
 }
 
@@ -38,12 +39,16 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     corvane::YardSize size = corvane::YardSize::Small;
     std::string printer;
+    bool older_journal = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seed" || arg == "--size" || arg == "--printer") {
+        if (arg == "--seed" || arg == "--size" || arg == "--printer" || arg == "--ledger") {
             if (i + 1 >= argc) return Usage(arg + " needs a value");
             std::string value = argv[++i];
-            if (arg == "--printer") {
+            if (arg == "--ledger") {
+                if (value != "current" && value != "older") return Usage("the ledger must be current or older");
+                older_journal = value == "older";
+            } else if (arg == "--printer") {
                 if (value.empty() || value.size() > corvane::kDefaultPrinterLength) {
                     return Usage("the printer's name must be 1 to 32 characters");
                 }
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
     try {
         corvane::DemoYardSummary made = corvane::WriteDemoYard(folder, seed, size);
         if (!printer.empty()) corvane::WriteDefaultPrinter(folder, {printer, "0"});
+        if (older_journal) corvane::UseOlderJournal(folder);
         std::cout << "makeyard: wrote " << folder << ": " << made.commodities << " commodities, " << made.contracts
                   << " contracts, " << made.vendors << " vendors, " << made.shippers << " shippers, "
                   << made.tickets << " tickets, " << made.accounts << " accounts, " << made.lots << " lots, "

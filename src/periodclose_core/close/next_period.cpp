@@ -23,7 +23,8 @@ std::string MonthEnd(const std::string& start) {
 
 }  // namespace
 
-ProposedPeriod ProposeNextPeriod(const std::string& current_start, const std::string& current_end) {
+ProposedPeriod ProposeNextPeriod(const std::string& current_start, const std::string& current_end,
+                                 bool month_end_start_ends_there) {
     const int end_day = DayNumberLenient(current_end);
     const int start_day = DayNumberLenient(current_start);
     ProposedPeriod next;
@@ -33,6 +34,7 @@ ProposedPeriod ProposeNextPeriod(const std::string& current_start, const std::st
         next.end = next.start.substr(0, 3) + "15" + next.start.substr(5);
     } else {
         next.end = MonthEnd(next.start);
+        if (next.end.empty() && month_end_start_ends_there) next.end = next.start;
     }
     return next;
 }

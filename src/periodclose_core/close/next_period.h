@@ -9,11 +9,14 @@ namespace corvane {
 
 struct ProposedPeriod {
     std::string start;  // "MM/DD/YY"
-    std::string end;    // "MM/DD/YY"; empty when the new start is the last day of its month and
-                        // the month's end was asked for
+    std::string end;    // "MM/DD/YY"; when the new start is the last day of its month and the
+                        // month's end was asked for: empty, or the start itself
 };
 
-ProposedPeriod ProposeNextPeriod(const std::string& current_start, const std::string& current_end);
+// `month_end_start_ends_there`: a new start on its month's last day is proposed as the end too
+// (the Quicken edition), instead of no end.
+ProposedPeriod ProposeNextPeriod(const std::string& current_start, const std::string& current_end,
+                                 bool month_end_start_ends_there = false);
 
 // "MM/DD/YY" with its year widened to four digits (80 up is 19YY), as the date boxes show it;
 // an empty text stays empty.

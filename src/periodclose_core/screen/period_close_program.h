@@ -1,20 +1,22 @@
 #pragma once
-// The period close program of the ledger edition: the forward-balance screen, its calendar
-// date picker and the default printer selection.
+// The period close program of either edition: the forward-balance screen, its calendar date
+// picker and (ledger edition) the default printer selection. periodclose and periodclosebridge
+// are this program with their edition.
 #include <string>
 
 #include "common/settings/default_printer.h"
 #include "lookups/date_picker.h"
 #include "lookups/picked_date.h"
 #include "lookups/printer_selection.h"
-#include "periodclose/frm_pernd.h"
+#include "periodclose_core/screen/frm_pernd.h"
+#include "periodclose_core/screen/screen_edition.h"
 #include "platform/forms/program.h"
 
 namespace corvane {
 
 class PeriodCloseProgram : public Program {
 public:
-    explicit PeriodCloseProgram(Application& app);
+    PeriodCloseProgram(Application& app, const ForwardBalanceEdition& edition);
     Form& StartupForm() override { return frmPernd; }
 
     Application& app;

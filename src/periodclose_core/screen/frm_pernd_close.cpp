@@ -2,9 +2,10 @@
 // the close it starts on either road.
 #include "common/settings/default_printer.h"
 #include "common/trap/error_action.h"
-#include "periodclose/frm_pernd.h"
-#include "periodclose/periodclose.h"
 #include "periodclose_core/close/period_checks.h"
+#include "periodclose_core/screen/class_name.h"
+#include "periodclose_core/screen/frm_pernd.h"
+#include "periodclose_core/screen/period_close_program.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/print/report_job.h"
@@ -30,6 +31,7 @@ CloseOptions FrmPernd::ReadOptions() const {
     options.font_size = CSSpin3.Value();
     options.raw_printer = txtPntr.Text();
     options.printer_index = program_.printer.index;
+    options.class_name = class_name_;
     return options;
 }
 
@@ -37,27 +39,41 @@ void FrmPernd::ValidatePeriod() {
     if (running_) return;
     GuardedSteps step(ErrorActionTrap);
     if (!step([&] { Dates = ReadDateMaster(folder(), Access::Read); })) return;
-    if (!step([&] { SaveReportDefault(kForwardBalanceReport); })) return;
-    if (!step([&] { WriteDefaultPrinter(folder(), program_.printer); })) return;
+    // The options the clerk chose are kept whatever the checks find; the class name only for a
+    // period that passes them.
+    if (edition.stored_options) {
+        if (!step([&] { SaveReportDefault(kForwardBalanceReport); })) return;
+        if (!step([&] { WriteDefaultPrinter(folder(), program_.printer); })) return;
+    }
     const CloseOptions options = ReadOptions();
     PeriodCheck check = PeriodCheck::Ok;
     if (!step([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
-    if (check == PeriodCheck::EndNotValid) {
-        // The end can be corrected: the screen stays as it is.
-        Refuse(PeriodCheckMessage(check));
-        CSDATE2.SetFocus();
-        return;
-    }
-    if (check != PeriodCheck::Ok) {
-        Refuse(PeriodCheckMessage(check));
-        CloseAllFiles();
-        EndProgram();
+    if (!PeriodAccepted(check)) return;
+    if (edition.class_name) {
+        class_name_ = Text3.Text();
+        if (!step([&] { WriteClassName(folder(), class_name_); })) return;
     }
     SSCommand5.SetVisible(false);
     SSCommand1.SetVisible(false);
     SSCommand2.SetVisible(true);
     Frame3.SetVisible(true);
     Text2.SetFocus();
+}
+
+bool FrmPernd::PeriodAccepted(PeriodCheck check) {
+    if (check == PeriodCheck::Ok) return true;
+    Refuse(PeriodCheckMessage(check));
+    // A date the clerk can correct keeps the screen open, with the focus in its box.
+    if (check == PeriodCheck::EndNotValid) {
+        CSDATE2.SetFocus();
+        return false;
+    }
+    if (check == PeriodCheck::StartsTooEarly && !edition.start_refusal_ends_program) {
+        CSDate.SetFocus();
+        return false;
+    }
+    CloseAllFiles();
+    EndProgram();
 }
 
 void FrmPernd::Answer(int& key) {
@@ -83,8 +99,8 @@ void FrmPernd::Answer(int& key) {
 
 void FrmPernd::LockInputs(bool locked) {
     for (Control* c : std::initializer_list<Control*>{&CSDate, &SSCommand3, &CSDATE2, &SSCommand4, &Option3, &Option4,
-                                                      &Option1, &Option2, &CSSpin3, &Text2, &SSCommand5, &SSCommand2,
-                                                      &SSCommand1, &SSPrint})
+                                                      &Text3, &Option1, &Option2, &CSSpin3, &Text2, &SSCommand5,
+                                                      &SSCommand2, &SSCommand1, &SSPrint})
         c->SetEnabled(!locked);
 }
 
@@ -103,7 +119,7 @@ void FrmPernd::RunClose(CloseRoad road) {
         Text1.SetText(id);
         DoEvents();
     };
-    const CloseOutcome outcome = RunPeriodClose(folder(), LedgerCloseEdition(), road, options, progress, ErrorActionTrap);
+    const CloseOutcome outcome = RunPeriodClose(folder(), edition.close(), road, options, progress, ErrorActionTrap);
     running_ = false;
     switch (outcome.end) {
         case CloseEnd::Completed:

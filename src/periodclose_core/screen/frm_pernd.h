@@ -1,15 +1,18 @@
 #pragma once
-// The forward-balance screen "FORWARD BALANCE CURRENT BILLING PERIOD DATA": the next billing
-// period proposed from DATEMAST.DAT, two calendar buttons, the audit trail's print options and
-// the product's default printer. Ok checks the new period and asks "YES/NO": YES runs the whole
-// close (billing pass and roll-forward), NO offers a second Ok for the older roll-forward.
-// The close itself lives in periodclose_core/close; the screen reads its fields once into the
-// run's options, locks its inputs while the run lasts and shows what the run reports.
+// The forward-balance screen "FORWARD BALANCE CURRENT BILLING PERIOD DATA" of both editions
+// (screen_edition.h): the next billing period proposed from DATEMAST.DAT, two calendar buttons,
+// the audit trail's print options, the printer (and in the Quicken edition the class name).
+// Ok checks the new period and asks "YES/NO": YES runs the whole close (billing pass and
+// roll-forward), NO offers a second Ok for the older roll-forward. The close itself lives in
+// periodclose_core/close; the screen reads its fields once into the run's options, locks its
+// inputs while the run lasts and shows what the run reports.
 #include <cstdint>
 #include <string>
 
 #include "common/settings/date_master.h"
 #include "periodclose_core/close/close_run.h"
+#include "periodclose_core/close/period_checks.h"
+#include "periodclose_core/screen/screen_edition.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
@@ -21,11 +24,12 @@ inline constexpr int16_t kForwardBalanceReport = 204;
 
 class FrmPernd : public Form {
 public:
-    FrmPernd(Application& app, PeriodCloseProgram& program);
+    FrmPernd(Application& app, PeriodCloseProgram& program, const ForwardBalanceEdition& edition);
 
     void GetReportDefault(int16_t reportrec);
     void SaveReportDefault(int16_t reportrec);
 
+    const ForwardBalanceEdition& edition;
     // The dates the screen holds for the run (DATEMAST.DAT records 1 to 3 as stored).
     DateMaster Dates;
 
@@ -41,8 +45,11 @@ public:
     Button SSCommand4{*this, "SSCommand4", "..."};
     Frame Frame2{*this, "Frame2"};
     Label Label3{*this, "Label3", "Print Audit Trail"};
-    OptionButton Option3{*this, "Option3", "Yes"};
-    OptionButton Option4{*this, "Option4", "No"};
+    // "Yes" and "No" of "Print Audit Trail" (named by the edition).
+    OptionButton Option3{*this, edition.audit_yes_name, "Yes"};
+    OptionButton Option4{*this, edition.audit_no_name, "No"};
+    Label Label11{*this, "Label11", "Class Name"};
+    TextBox Text3{*this, "Text3"};
     Frame Frame5{*this, "Frame5"};
     Label Label8{*this, "Label8", "Printer Type"};
     OptionButton Option1{*this, "Option1", "Laser"};
@@ -57,6 +64,7 @@ public:
     Button SSCommand5{*this, "SSCommand5", "&Ok"};
     Button SSCommand2{*this, "SSCommand2", "E&xit"};
     Button SSCommand1{*this, "SSCommand1", "&Ok"};
+    // The ledger edition's caption; the Quicken edition shows the current printer's name here.
     Label Label10{*this, "Label10", "Change Corvane VI  default printer"};
     Button SSPrint{*this, "SSPrint"};
     TextBox txtPntr{*this, "txtPntr"};
@@ -67,8 +75,11 @@ public:
 
 private:
     void StartUp();
+    void ChoosePrinter();
     void Exit();
     void ValidatePeriod();
+    // Refuses a new period that fails a check; true when the screen may go on.
+    bool PeriodAccepted(PeriodCheck check);
     void Answer(int& key);
     // The run's options, read from the screen once at the start of a run.
     CloseOptions ReadOptions() const;
@@ -78,6 +89,7 @@ private:
 
     PeriodCloseProgram& program_;
     bool running_ = false;
+    std::string class_name_;  // the Quicken class of the run, as typed
 };
 
 }  // namespace corvane

@@ -1,31 +1,39 @@
 // The forward-balance screen's layout, its load, the calendar and printer buttons and Exit.
-#include "periodclose/frm_pernd.h"
+#include "periodclose_core/screen/frm_pernd.h"
 
 #include "common/settings/default_printer.h"
 #include "common/settings/report_options.h"
 #include "common/trap/error_action.h"
 #include "lookups/report_option_buttons.h"
-#include "periodclose/periodclose.h"
 #include "periodclose_core/close/next_period.h"
+#include "periodclose_core/screen/class_name.h"
+#include "periodclose_core/screen/period_close_program.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
+#include "platform/print/printer_list.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {
 
-FrmPernd::FrmPernd(Application& app, PeriodCloseProgram& program)
-    : Form(app, "periodclose", "FORWARD BALANCE CURRENT BILLING PERIOD DATA"), program_(program) {
+FrmPernd::FrmPernd(Application& app, PeriodCloseProgram& program, const ForwardBalanceEdition& screen_edition)
+    : Form(app, screen_edition.form_name, "FORWARD BALANCE CURRENT BILLING PERIOD DATA"),
+      edition(screen_edition),
+      program_(program) {
     SetControlBox(false);
     Label4.SetBold(true);
     txtPntr.SetLocked(true);
     CSSpin3.SetRange(6, 24);
     for (TextBox* box : {&CSDate, &CSDATE2}) box->SetMaxLength(10);
     Text2.SetMaxLength(3);
+    Text3.SetMaxLength(30);
     Frame1.SetLayout({{Label6, CSDate, SSCommand3}});
     Frame4.SetLayout({{Label7, CSDATE2, SSCommand4}});
-    Frame2.SetLayout({{Label3, Option3, Option4}});
+    if (edition.class_name)
+        Frame2.SetLayout({{Label3, Option3, Option4}, {Label11, Span(Text3, 2)}});
+    else
+        Frame2.SetLayout({{Label3, Option3, Option4}});
     Frame5.SetLayout({{Label8, Option1, Option2}});
     Frame6.SetLayout({{Label9, CSSpin3}});
     Frame3.SetLayout({{Span(Label4, 2)}, {Text2, Label5}});
@@ -38,9 +46,18 @@ FrmPernd::FrmPernd(Application& app, PeriodCloseProgram& program)
         {Span(Frame6, 3)},
         {Span(Frame3, 3)},
         {Label2, Text1},
-        {Label10, SSPrint, txtPntr},
-        {SSCommand5, SSCommand1, SSCommand2},
     });
+    if (edition.stored_options) {
+        SSPanel1.AddRow({Label10, SSPrint, txtPntr});
+    } else {
+        SSPanel1.AddRow({SSPrint, Span(Label10, 2)});
+        txtPntr.SetVisible(false);
+    }
+    SSPanel1.AddRow({SSCommand5, SSCommand1, SSCommand2});
+    if (!edition.class_name) {
+        Label11.SetVisible(false);
+        Text3.SetVisible(false);
+    }
     SetLayout({{SSPanel1}});
     Frame3.SetVisible(false);
     SSCommand1.SetVisible(false);
@@ -58,7 +75,7 @@ FrmPernd::FrmPernd(Application& app, PeriodCloseProgram& program)
         program_.callerCode = "1";
         TakePickedDate(program_.pickedDate, CSDATE2, "mm/dd/yyyy");
     });
-    SSPrint.OnClick([this] { program_.frmPrt84.Show(); });
+    SSPrint.OnClick([this] { ChoosePrinter(); });
     SSCommand2.OnClick([this] { Exit(); });
     SSCommand5.OnClick([this] { ValidatePeriod(); });
     Text2.OnKeyPress([this](int& key) { Answer(key); });
@@ -73,16 +90,44 @@ void FrmPernd::StartUp() {
         [&] { CloseAllFiles(); },
         [&] { Dates = ReadDateMaster(folder(), Access::Read); },
         [&] {
-            const ProposedPeriod next = ProposeNextPeriod(Dates.period_start, Dates.period_end);
+            const ProposedPeriod next =
+                ProposeNextPeriod(Dates.period_start, Dates.period_end, edition.month_end_start_ends_there);
             CSDate.SetText(WideYearDate(next.start));
             CSDATE2.SetText(WideYearDate(next.end));
         },
-        [&] { GetReportDefault(kForwardBalanceReport); },
         [&] {
-            program_.printer = ReadDefaultPrinter(folder());
-            txtPntr.SetText(program_.printer.device);
+            if (edition.stored_options) {
+                GetReportDefault(kForwardBalanceReport);
+            } else {
+                // Every run starts from the same options.
+                Option1.SetValue(true);
+                CSSpin3.SetValue(8);
+                Option4.SetValue(true);
+            }
+        },
+        [&] {
+            if (edition.stored_options) {
+                program_.printer = ReadDefaultPrinter(folder());
+                txtPntr.SetText(program_.printer.device);
+            } else {
+                Label10.SetCaption(CurrentPrinter());
+            }
+        },
+        [&] {
+            if (edition.class_name) Text3.SetText(ReadClassName(folder()));
         },
     });
+}
+
+// The printer button: the default printer selection, or the print dialog whose printer becomes
+// the program's current printer (cancelling it changes nothing).
+void FrmPernd::ChoosePrinter() {
+    if (running_) return;
+    if (edition.stored_options) {
+        program_.frmPrt84.Show();
+        return;
+    }
+    if (ShowPrintDialog()) Label10.SetCaption(CurrentPrinter());
 }
 
 void FrmPernd::GetReportDefault(int16_t reportrec) {
@@ -106,7 +151,7 @@ void FrmPernd::SaveReportDefault(int16_t reportrec) {
 
 void FrmPernd::Exit() {
     if (running_) return;
-    WriteDefaultPrinter(folder(), program_.printer);
+    if (edition.stored_options) WriteDefaultPrinter(folder(), program_.printer);
     EndProgram();
 }
 
