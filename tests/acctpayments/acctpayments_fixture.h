@@ -12,6 +12,9 @@
 
 #include "acctpayments/acctpayments.h"
 #include "common/yard_fixture.h"
+#include "lots/chain_records.h"
+#include "lots/lot_files.h"
+#include "lots/lot_records.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/scenario.h"
@@ -29,15 +32,56 @@ inline AccountRecord YardAccount(const std::string& id, const std::string& name,
     return a;
 }
 
+inline void AddStandardAccounts(YardBuilder& yard) {
+    yard.AddAccount(YardAccount("B", "BRAVO RANCH"), 1);
+    yard.AddAccount(YardAccount("A1", "ALPHA ONE", "C/O JONES"), 1);
+    yard.AddAccount(YardAccount("", ""), 0);
+    yard.AddAccount(YardAccount("A", "ALPHA"), 1);
+}
+
+// The lot side of a payment (after the accounts), with the Quicken interface on: account "A"
+// (number 4) owns lot 1001, billing record 1: feedlot charges of 100.00 before this period less
+// 25.00 received in it (open 75.00), feed finance 20.00, and note N1 of 500.00 with 100.00 of
+// principal paid (open 400.00) and 5.00 of interest this period. Returns the note's record.
+inline int32_t BuildLotPaymentYard(YardBuilder& yard) {
+    SystemSettings system;
+    system.InterfaceFlag = 'Y';
+    yard.System(system);
+    std::vector<std::string> names(25, "");
+    names[0] = "Undeposited Funds";
+    names[1] = "Accounts Receivable";
+    names[2] = "Cattle Notes Receivable";
+    yard.QuickenAccounts(names);
+    LotInfoRecord info;
+    info.InfoAccount = 4;
+    info.ChargeAmounts = {0, 0, 10000};
+    info.ChargePaid = {2500, 0, 0};
+    info.FeedFinanceAmounts = {0, 0, 2000};
+    SetInfoTailLong(info, kAgingNewestAt, 9500);
+    CattleNoteRecord note;
+    note.NoteId = "N1";
+    note.NoteFaceAmount = 50000;
+    note.NotePrincipal = {0, 0, 10000};
+    note.NoteSecond = {500, 0, 0};
+    const int32_t note_record = yard.Link(kCattleNoteChainFile, info.CattleNoteHead, note);
+    yard.Append(kLotInfoFile, info);
+    yard.Put(kFeeChainFile, 1, LotFeeRecord{});  // the charge chain files exist, empty of this lot
+    yard.Put(kRationChainFile, 1, LotRationRecord{});
+    yard.Put(kCreditChainFile, 1, LotCreditRecord{});
+    LotRecord lot;
+    lot.LotId = "1001    ";
+    lot.OwnerAccount = 4;
+    lot.MainInfoRecord = 1;
+    yard.AddLot(lot);
+    return note_record;
+}
+
 class PaymentScreen : public YardTest {
 protected:
     PaymentScreen() {
         SetProgramName("acctpayments");
         yard.StandardSettings();
-        yard.AddAccount(YardAccount("B", "BRAVO RANCH"), 1);
-        yard.AddAccount(YardAccount("A1", "ALPHA ONE", "C/O JONES"), 1);
-        yard.AddAccount(YardAccount("", ""), 0);
-        yard.AddAccount(YardAccount("A", "ALPHA"), 1);
+        AddStandardAccounts(yard);
         printers.SetPrinters({"yard-office", "laser-2"});
         app.SetDataFolder(folder());
     }

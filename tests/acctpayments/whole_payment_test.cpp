@@ -7,51 +7,16 @@
 #include <sstream>
 
 #include "acctpayments_fixture.h"
-#include "lots/chain_records.h"
 #include "lots/lot_files.h"
-#include "lots/lot_records.h"
 #include "lots/period_records.h"
 #include "support/iif_reader.h"
 
 namespace corvane::testing {
 namespace {
 
-// Account "A" (number 4) owns lot 1001, billing record 1: feedlot charges of 100.00 before this
-// period less 25.00 received in it (open 75.00), feed finance 20.00, and note N1 of 500.00
-// with 100.00 of principal paid (open 400.00) and 5.00 of interest this period.
 class WholePayment : public PaymentScreen {
 protected:
-    WholePayment() {
-        SystemSettings system;
-        system.InterfaceFlag = 'Y';
-        yard.System(system);
-        std::vector<std::string> names(25, "");
-        names[0] = "Undeposited Funds";
-        names[1] = "Accounts Receivable";
-        names[2] = "Cattle Notes Receivable";
-        yard.QuickenAccounts(names);
-        LotInfoRecord info;
-        info.InfoAccount = 4;
-        info.ChargeAmounts = {0, 0, 10000};
-        info.ChargePaid = {2500, 0, 0};
-        info.FeedFinanceAmounts = {0, 0, 2000};
-        SetInfoTailLong(info, kAgingNewestAt, 9500);
-        CattleNoteRecord note;
-        note.NoteId = "N1";
-        note.NoteFaceAmount = 50000;
-        note.NotePrincipal = {0, 0, 10000};
-        note.NoteSecond = {500, 0, 0};
-        note_record = yard.Link(kCattleNoteChainFile, info.CattleNoteHead, note);
-        yard.Append(kLotInfoFile, info);
-        yard.Put(kFeeChainFile, 1, LotFeeRecord{});  // the charge chain files exist, empty of this lot
-        yard.Put(kRationChainFile, 1, LotRationRecord{});
-        yard.Put(kCreditChainFile, 1, LotCreditRecord{});
-        LotRecord lot;
-        lot.LotId = "1001    ";
-        lot.OwnerAccount = 4;
-        lot.MainInfoRecord = 1;
-        yard.AddLot(lot);
-    }
+    WholePayment() { note_record = BuildLotPaymentYard(yard); }
 
     std::string FileText(const std::string& name) const {
         std::ifstream in(DataFile(folder(), name), std::ios::binary);
@@ -63,7 +28,7 @@ protected:
     int32_t note_record = 0;
 };
 
-// Enter a payment of `amount` for account A and list its items.
+// A check of 100.00 from account A, its open items listed.
 const char* kOkScript =
     "type Text1 A\nkey Enter\ntype Text2 5678\nkey Enter\ntype txtAmnt 100\nclick SSCommand2\n";
 
