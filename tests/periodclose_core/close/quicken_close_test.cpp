@@ -5,6 +5,7 @@
 // stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -120,6 +121,47 @@ TEST_F(QuickenClose, BillsAndRollsEveryLotOnceIntoABalancedIifJournal) {
         (line[21] == 'D' ? debit : credit) += std::llround(Mbf(line.substr(13, 8)) * 100);
     }
     EXPECT_EQ(debit, credit);
+}
+
+// The "NO" road of the Quicken edition: no billing pass and no IIF line (TRANSACT.IIF as it
+// was), every billing record's distributions posted to the general ledger in the older 160-byte
+// lines, "A/R" with the record's invoice number as stored and "LOT " and the lot ID, balanced;
+// the audit trail on the current printer's page printer; the new period stored.
+TEST_F(QuickenClose, OlderRoadPostsEveryRecordInTheOlderJournalLines) {
+    const std::string transact = yard.folder() + "TRANSACT.IIF";
+    std::ofstream(transact, std::ios::binary) << "kept";
+    const auto ids = yard.ListedIds();
+    const CloseOutcome outcome = yard.Run(CloseRoad::Older);
+    ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
+    EXPECT_EQ(outcome.lots_rolled, static_cast<int>(ids.size()));
+    EXPECT_EQ(outcome.billing.invoices, 0);
+    EXPECT_EQ(FileBytes(transact), "kept");
+    EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    EXPECT_EQ(printers.page_documents()[0].printer, "Dot");
+
+    const std::string journal = FileBytes(LedgerFolder(yard.folder()) + "GENJRNL.DAT");
+    const int64_t count = std::llround(CVSFromMBF(journal.substr(0, 4)));
+    ASSERT_GT(count, 20);
+    ASSERT_EQ(journal.size(), static_cast<size_t>(count) * 160);
+    int64_t debit = 0, credit = 0;
+    int receivables = 0;
+    std::set<std::string> lots;
+    for (int64_t r = 2; r <= count; ++r) {
+        const std::string line = journal.substr(static_cast<size_t>(r - 1) * 160, 160);
+        ASSERT_TRUE(line[21] == 'D' || line[21] == 'C') << "line " << r;
+        (line[21] == 'D' ? debit : credit) += std::llround(Mbf(line.substr(13, 8)) * 100);
+        if (line.substr(0, 8) == "A/R     ") {
+            ++receivables;
+            ASSERT_EQ(line.substr(90, 4), "LOT ") << "line " << r;
+            lots.insert(line.substr(94, 8));
+        } else {
+            EXPECT_EQ(line.substr(0, 8), "ADJUST  ") << "line " << r;
+        }
+    }
+    EXPECT_EQ(debit, credit);
+    EXPECT_GT(receivables, 10);
+    for (const std::string& lot : lots) EXPECT_NE(std::find(ids.begin(), ids.end(), lot), ids.end()) << lot;
 }
 
 }  // namespace
