@@ -41,7 +41,8 @@ PaymentNotice RegisterKept() {
             64, kPaymentsTitle};
 }
 
-int32_t Cents(const std::string& typed) { return CLng(RoundHalfEven(Val(typed) * 100.0)); }
+// Long cents of a typed amount; beyond a Long is run-time error 6.
+int32_t Cents(const std::string& typed) { return CLng(static_cast<double>(TypedCents(typed))); }
 
 int32_t Plus(int32_t figure, int32_t amount) { return CLng(static_cast<double>(int64_t{figure} + amount)); }
 

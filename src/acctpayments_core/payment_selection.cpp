@@ -213,9 +213,8 @@ PaymentSelection SelectPayment(const PaymentSettings& settings, const PaymentHea
     if (!step([&] {
             v.date_paid = header.date_paid;
             v.lot_pattern = (TrimBoth(header.lot_pattern) + kAnyLot).substr(0, kLotIdLength);
-            const double amount = Val(header.check_amount);
-            v.check_amount = amount;
-            v.check_cents = CLng(RoundHalfEven(amount * 100.0));
+            v.check_amount = Val(header.check_amount);
+            v.check_cents = CLng(static_cast<double>(TypedCents(header.check_amount)));
             v.payer_account = header.payer_account;
             v.check_number = header.check_number;
             v.print_flag = header.print_register ? 'Y' : 'N';
