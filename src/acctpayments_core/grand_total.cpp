@@ -36,11 +36,14 @@ GrandTotalOutcome PrintGrandTotal(PaymentRun& run, const std::string& device) {
     const std::string& folder = run.settings.folder;
     const std::string path = DataFile(folder, kPaymentRegisterFile);
     if (run.values->printer_type == 'D') {
-        WriteTextFile(path, GrandTotalText(run.grand_total_cents));
+        // A register of the run that did not print goes out in front of the grand total.
+        WriteTextFile(path, run.unprinted_register + GrandTotalText(run.grand_total_cents));
         const std::string control = ControlString(ReadPrinterCodes(folder), PitchLetter(kRegisterFontSize));
         if (PrintReportRaw(device, control, path) == RawJobResult::UnknownPrinter) {
             outcome.end_program = false;
             outcome.notice = PaymentNotice{kPrinterNotRecognized, 0, ""};
+        } else {
+            run.unprinted_register.clear();
         }
         return outcome;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Exit's end of the payments register: when the last Ok asked for the register and some
 // check was printed, the grand total is added and the register printed, raw on the printer
-// named in txtPntr (dot matrix) or on the page printer at the default printer's list index
-// (laser).
+// named in txtPntr (dot matrix: the grand total after any register of the run that did not
+// print) or on the page printer at the default printer's list index (laser).
 #include <optional>
 #include <string>
 

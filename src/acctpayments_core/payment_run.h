@@ -4,6 +4,7 @@
 // register's line and page counters, which run on over every Save of the run.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "acctpayments_core/allocation.h"
 #include "acctpayments_core/payment_selection.h"
@@ -22,6 +23,9 @@ struct PaymentRun {
     PayTable pay_table;                   // the rows of that Ok's grid
     int32_t grand_total_cents = 0;        // every printed Save's check
     RegisterCounters counters;
+    // Dot matrix: the register of the run's Saves whose printing failed, kept in ACCPLIST.RPT
+    // and sent again in front of the next register printed (a later Save's, or Exit's).
+    std::string unprinted_register;
     uint64_t oks = 0;                     // Oks so far: the next Ok's serial is oks + 1
     uint64_t posted_serial = 0;           // the Ok whose rows the last Save posted
 };

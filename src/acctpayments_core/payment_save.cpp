@@ -37,7 +37,8 @@ constexpr int kSystemRecordLength = 256;
 constexpr const char* kPaymentsTitle = "PAYMENTS";
 
 PaymentNotice RegisterKept() {
-    return {"The payments are posted. The register was not printed: it stays in ACCPLIST.RPT in the data folder.",
+    return {"The payments are posted. Their register was not printed: it stays in ACCPLIST.RPT in the data "
+            "folder and is printed with the next register.",
             64, kPaymentsTitle};
 }
 
@@ -233,9 +234,11 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         }
         UnitOfWork::Reserve(info_file.path(), int64_t{infos.last()} * LotInfoRecord::kLength);
         if (notes) UnitOfWork::Reserve(note_file->path(), int64_t{notes->last()} * CattleNoteRecord::kLength);
+        // Dot matrix: the file holds this Save's register after any the run could not print.
+        const std::string register_file_text = raw ? run.unprinted_register + register_text.text() : register_text.text();
         if (print) {
             UnitOfWork::Reserve(ResolvePath(register_path),
-                                (raw ? 0 : FileSize(register_path)) + static_cast<int64_t>(register_text.text().size()));
+                                (raw ? 0 : FileSize(register_path)) + static_cast<int64_t>(register_file_text.size()));
         }
         if (interfaced && !export_text.empty()) {
             UnitOfWork::Reserve(ResolvePath(export_path),
@@ -248,14 +251,15 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         for (const auto& [number, payment] : payments) PutRecord(payment_file, number, payment);
         if (print) {
             if (raw) {
-                WriteTextFile(ResolvePath(register_path), register_text.text());
+                WriteTextFile(ResolvePath(register_path), register_file_text);
             } else {
-                AppendTextFile(ResolvePath(register_path), register_text.text());
+                AppendTextFile(ResolvePath(register_path), register_file_text);
             }
         }
         if (interfaced && !export_text.empty()) iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), export_text);
 
         run.counters = register_text.counters();
+        if (raw) run.unprinted_register = register_file_text;
         run.grand_total_cents = grand_total;
         run.settings.system_record = system_record;
         run.values->payer = payer;
@@ -275,6 +279,8 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
             if (PrintReportRaw(device, control_string, ResolvePath(register_path)) == RawJobResult::UnknownPrinter) {
                 outcome.notices.push_back({kPrinterNotRecognized, 0, ""});
                 outcome.notices.push_back(RegisterKept());
+            } else {
+                run.unprinted_register.clear();
             }
         } catch (const RuntimeError& e) {
             outcome.notices.push_back({ErrorTrapMessage(e.number(), e.description()), 16, kPaymentsTitle});

@@ -116,6 +116,49 @@ TEST_F(PaymentRegisterTest, AnUnknownPrinterAtExitKeepsTheProgramAndTheFile) {
     EXPECT_TRUE(PrintGrandTotal(quiet, "elsewhere").end_program);
 }
 
+TEST_F(PaymentRegisterTest, ARegisterThatDidNotPrintGoesOutWithTheNextOne) {
+    std::vector<PaymentRow> rows;
+    PaymentRun run = RunAfterOk(Header(1, "50"), rows);
+    rows[0].to_pay = "50";
+    ASSERT_EQ(SavePayment(run, rows, "elsewhere").notices.size(), 2u);
+    const std::string kept = ReadTextFile(DataFile(folder(), "ACCPLIST.RPT"));
+    EXPECT_EQ(kept.find(Heading(1)), 0u);
+    EXPECT_EQ(run.unprinted_register, kept);
+
+    // The next Save's register follows the kept one on the page it began; both print.
+    OkInto(run, Header(3, "60"), rows);
+    rows[0].to_pay = "60";
+    SaveOutcome out = SavePayment(run, rows, "yard-office");
+    EXPECT_TRUE(out.notices.empty());
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    const std::string& bytes = printers.raw_jobs()[0].bytes;
+    EXPECT_EQ(bytes.find("" + Heading(1) + "03/17/11 1001      5678          50.00"), 0u);
+    EXPECT_NE(bytes.find("       50.00\r\n\r\n03/17/11 1002      5678          60.00"), std::string::npos);
+    EXPECT_EQ(bytes.find("Page 2"), std::string::npos);
+    EXPECT_TRUE(run.unprinted_register.empty());
+
+    // Exit then prints the grand total alone.
+    EXPECT_TRUE(PrintGrandTotal(run, "yard-office").end_program);
+    EXPECT_EQ(printers.raw_jobs()[1].bytes.substr(1, 100), std::string(100, '='));
+}
+
+TEST_F(PaymentRegisterTest, ExitPrintsAnUnprintedRegisterBeforeTheGrandTotal) {
+    std::vector<PaymentRow> rows;
+    PaymentRun run = RunAfterOk(Header(1, "50"), rows);
+    rows[0].to_pay = "50";
+    SavePayment(run, rows, "elsewhere");
+    const std::string kept = run.unprinted_register;
+    EXPECT_FALSE(PrintGrandTotal(run, "elsewhere").end_program);
+    const std::string with_total = kept + std::string(100, '=') + "\r\nGRAND TOTAL PAID" + std::string(10, ' ') +
+                                   "       50.00\r\n\f\r\n";
+    EXPECT_EQ(ReadTextFile(DataFile(folder(), "ACCPLIST.RPT")), with_total);
+    // A second Exit writes the same file again, and prints it.
+    EXPECT_TRUE(PrintGrandTotal(run, "yard-office").end_program);
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_EQ(printers.raw_jobs()[0].bytes.substr(1, kept.size() - 2), kept.substr(0, kept.size() - 2));
+    EXPECT_TRUE(run.unprinted_register.empty());
+}
+
 TEST_F(PaymentRegisterTest, LaserSavesGatherTheRegisterForExitsPageDocument) {
     std::vector<PaymentRow> rows;
     PaymentHeader h = Header(1, "75");

@@ -10,6 +10,7 @@
 #include "acctpayments_core/aging.h"
 #include "common/records/codecs.h"
 #include "common/text/lenient_dates.h"
+#include "common/trap/error_trap.h"
 #include "payments_yard.h"
 #include "platform/files/text_file.h"
 #include "platform/print/recording_print_services.h"
@@ -138,6 +139,22 @@ TEST_F(PaymentSaveTest, ASaveIsPostedOnceEvenWhenTheRegisterDidNotPrint) {
     EXPECT_EQ(yard.RecordCount(kPaymentFile), 1);
     EXPECT_EQ(InfoAt(1).ChargePaid[0], 7500);
     EXPECT_EQ(run.grand_total_cents, 5000);
+}
+
+TEST_F(PaymentSaveTest, APrinterThatFailsMidJobLeavesThePaymentPostedAndTheRegisterKept) {
+    printers.SetPrinters({"yard-office"});
+    printers.FailRawJobAt(RawStep::Write);
+    std::vector<PaymentRow> rows;
+    PaymentRun run = RunAfterOk(Header(1, "50"), rows);
+    SaveOutcome out = SavePayment(run, Pay(rows, {{0, "50"}}), "yard-office");
+    EXPECT_EQ(out.result, SaveOutcome::Result::Posted);
+    EXPECT_TRUE(out.close_form);
+    ASSERT_EQ(out.notices.size(), 2u);
+    EXPECT_EQ(out.notices[0].prompt, ErrorTrapMessage(482, ""));  // the error trap's printer message
+    EXPECT_NE(out.notices[1].prompt.find("ACCPLIST.RPT"), std::string::npos);
+    EXPECT_TRUE(Exists("ACCPLIST.RPT"));
+    EXPECT_EQ(yard.RecordCount(kPaymentFile), 1);
+    EXPECT_EQ(run.posted_serial, run.values->serial);
 }
 
 TEST_F(PaymentSaveTest, AFailureBeforeTheWritesLeavesEveryFileAsItWas) {
