@@ -148,8 +148,8 @@ TEST_F(WholePayment, APostedPaymentWhoseRegisterDidNotPrintIsNotPostedAgain) {
                     "cell SSDBGrid1 0 4\nkeys 100\nkey Enter\n"
                     "answer OK\nanswer OK\nclick SSCommand2\n"
                     "expect-msg \"The Printer Name you typed wasn't recognized.\"\n"
-                    "expect-msg \"The payments are posted. The register was not printed: it stays in ACCPLIST.RPT in the "
-                    "data folder.\"\n"
+                    "expect-msg \"The payments are posted. Their register was not printed: it stays in ACCPLIST.RPT "
+                    "in the data folder and is printed with the next register.\"\n"
                     "expect-focus Text1\n"))
         << out.str();
     // The form is closed: its rows cannot be saved a second time.
