@@ -1,8 +1,10 @@
 // The roll-forward of every lot of the makeyard demo yard, at the small and the large size: each lot's
 // record, its main and partner billing records, every charge chain walked once, rolled and
-// written back, the billing history appended; with the ledger interface off (the roll alone)
-// and on (every billing record's "A/R" entry posted to the journal). The yard is written once
-// per size and restored before every iteration.
+// written back, the billing history appended; with the ledger interface off (the roll alone,
+// amounts:0), on with the ledger edition (every billing record's "A/R" entry posted to the
+// journal, amounts:1) and on with the Quicken edition (every billing record's transactions
+// appended to TRANSACT.IIF, amounts:2). The yard is written once per size and restored before
+// every iteration.
 //
 // Reported per lot and per chain record, so that two sizes show whether the cost grows with
 // the chain records alone. System calls per lot: run one benchmark under `strace -c -f` and
@@ -12,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "common/records/record_io.h"
 #include "lots/lot_files.h"
+#include "periodclose_core/roll/iif_journal_amounts.h"
 #include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "periodclose_core/roll/lot_roll.h"
 #include "platform/runtime/runtime_error.h"
@@ -64,7 +68,9 @@ TrapAction Stop(const RuntimeError& e) { throw e; }
 
 void BM_RollEveryLot(benchmark::State& state) {
     const auto size = state.range(0) == 0 ? YardSize::Small : YardSize::Large;
-    const bool interface_on = state.range(1) != 0;
+    const int destination = static_cast<int>(state.range(1));
+    const bool interface_on = destination != 0;
+    const RollEdition& edition = destination == 2 ? kQuickenEdition : kLedgerEdition;
     BenchYard& bench = Yard(size);
     const std::string& folder = bench.folder;
     Restore(bench);
@@ -77,10 +83,16 @@ void BM_RollEveryLot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Restore(bench);
+        if (bench.restore) std::filesystem::remove(folder + "TRANSACT.IIF");
         state.ResumeTiming();
-        LedgerBatchAmounts amounts(folder, kLedgerEdition, LoadFixedAccounts(folder, kLedgerEdition),
-                                   JournalLines::Current);
-        LotRoller roller(folder, kLedgerEdition, {"03-31-11", interface_on}, amounts);
+        std::unique_ptr<PeriodAmounts> amounts;
+        if (destination == 2)
+            amounts = std::make_unique<IifJournalAmounts>(folder, edition, LoadFixedAccounts(folder, edition),
+                                                          JournalLines::Older, "03-17-11", "YARD");
+        else
+            amounts = std::make_unique<LedgerBatchAmounts>(folder, edition, LoadFixedAccounts(folder, edition),
+                                                           JournalLines::Current);
+        LotRoller roller(folder, edition, {"03-31-11", interface_on}, *amounts);
         GuardedSteps step(Stop);
         for (const ListedLot& lot : lots) roller.RollLot(lot.number, step);
         roller.Close();
@@ -95,8 +107,8 @@ void BM_RollEveryLot(benchmark::State& state) {
         state.counters["per_chain_record"] = benchmark::Counter(n * bench.chain_records, rate);
 }
 BENCHMARK(BM_RollEveryLot)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"large", "ledger"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"large", "amounts"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
