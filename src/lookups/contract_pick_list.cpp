@@ -5,6 +5,7 @@
 
 #include "common/records/codecs.h"
 #include "common/commodity/commodity_files.h"
+#include "common/commodity/index_damage.h"
 #include "common/commodity/contract_files.h"
 #include "common/commodity/contract_labels.h"
 #include "common/trap/error_trap.h"
@@ -12,6 +13,7 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
 #include "lookups/list_order.h"
+#include "lookups/refusal.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/external_sort.h"
 
@@ -85,6 +87,15 @@ void ContractPickList::Pick() {
         });
         return;
     }
+    bool damaged = false;
+    step([&] {
+        damaged = !MasterRecordHoldsKey(folder(), kIndexedContracts, cur.ContractSlot, id);
+        if (!damaged) return;
+        cur.ContractSlot = 0;
+        RefuseField(contract, DamagedIndexMessage(kIndexedContracts), kDamagedIndexTitle);
+        Unload();
+    });
+    if (damaged) return;
     step([&] { GetContract(folder(), cur); });
     // A contract whose commodity is not on file is refused before anything is filled in: there
     // is no commodity record or dockage table to read for it.
@@ -99,10 +110,19 @@ void ContractPickList::Pick() {
         step([&] { cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId); });
         step([&] {
             if (cur.VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
+            if (!MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, cur.CurContract.VendorId)) {
+                cur.VendorRecNo = 0;
+                cur.ContractSlot = 0;
+                damaged = true;
+                RefuseField(contract, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+                Unload();
+                return;
+            }
             GetVendor(folder(), cur);
             target_.vendor->SetText(cur.CurVendor.VendorId);
             target_.vendor_name->SetCaption(cur.CurVendor.VendorName.substr(0, kVendorNameShown));
         });
+        if (damaged) return;
         step([&] { *target_.last_contract_slot = CInt(cur.ContractSlot); });
     }
     step([&] { target_.commodity->SetText(cur.CurContract.CommodityId); });

@@ -11,11 +11,13 @@
 //
 // The Click of cmdSave (SaveTicket), the LostFocus of txtInvce (CheckAverageCost) and the Click
 // of cmdAlter (AlterPrice) are set when the program is put together (tickentry.cpp).
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "common/commodity/current_records.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/records/unit_of_work.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "tickentry/average_cost.h"
@@ -68,6 +70,8 @@ public:
     // ---- the run's settings, read at start-up
     std::string ProcessingDate;  // DATEMAST.DAT record 1, "MM-DD-YY"
     int16_t AccumulatorPeriod = 1;  // 2 when the processing date lies after the period's end
+    // How long a save waits for files another workstation holds for its own save.
+    std::chrono::milliseconds HoldWait = kUnitHoldWait;
     std::string SystemRecord;       // SYSTEM.DAT record 1, 256 characters
     LedgerAccountTable LedgerAccounts;  // LEDGACCT.DAT 1 to 25, read when interfaced
 

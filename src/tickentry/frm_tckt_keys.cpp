@@ -3,6 +3,7 @@
 // and gets the focus back, with every file closed.
 #include <string>
 
+#include "common/commodity/index_damage.h"
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/commodity/contract_labels.h"
@@ -46,7 +47,12 @@ void FrmTckt::CheckTicketNumber() {
             }
             cur.TicketSlot = 0;
             cur.TicketSlot = FindTicket(folder(), number);
-            if (cur.TicketSlot > 0) RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+            if (cur.TicketSlot > 0 && !MasterRecordHoldsKey(folder(), kIndexedTickets, cur.TicketSlot, number)) {
+                cur.TicketSlot = 0;
+                RefuseField(txtNum, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
+            } else if (cur.TicketSlot > 0) {
+                RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
+            }
         },
         [&] { ClearCheckoff(); },
     });
@@ -81,6 +87,11 @@ void FrmTckt::CheckContract() {
         RefuseField(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
+    if (!MasterRecordHoldsKey(folder(), kIndexedContracts, cur.ContractSlot, txtCnt.Text())) {
+        cur.ContractSlot = 0;
+        RefuseField(txtCnt, DamagedIndexMessage(kIndexedContracts), kDamagedIndexTitle);
+        return;
+    }
     GetContract(folder(), cur);
 
     // A contract for a commodity that is not on file cannot be entered: there is no commodity
@@ -96,6 +107,12 @@ void FrmTckt::CheckContract() {
     // vendor the clerk changed stays while the same contract is entered again.
     if (cur.ContractSlot != LastContractSlot) {
         cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId);
+        if (cur.VendorRecNo > 0 && !MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, cur.CurContract.VendorId)) {
+            cur.VendorRecNo = 0;
+            cur.ContractSlot = 0;
+            RefuseField(txtCnt, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+            return;
+        }
         if (cur.VendorRecNo > 0) {
             GetVendor(folder(), cur);
             txtVend.SetText(cur.CurVendor.VendorId);
@@ -152,6 +169,11 @@ void FrmTckt::CheckVendor() {
             RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
+        if (!MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, txtVend.Text())) {
+            cur.VendorRecNo = 0;
+            RefuseField(txtVend, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+            return;
+        }
         GetVendor(folder(), cur);
         lblAcid.SetCaption(cur.CurVendor.VendorName.substr(0, kNameWidth));
     }});
@@ -166,6 +188,11 @@ void FrmTckt::CheckShipper() {
         cur.ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
         if (cur.ShipperRecNo == 0) {
             RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+            return;
+        }
+        if (!MasterRecordHoldsKey(folder(), kIndexedShippers, cur.ShipperRecNo, txtShip.Text())) {
+            cur.ShipperRecNo = 0;
+            RefuseField(txtShip, DamagedIndexMessage(kIndexedShippers), kDamagedIndexTitle);
             return;
         }
         GetShipper(folder(), cur);

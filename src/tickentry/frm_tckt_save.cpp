@@ -78,6 +78,7 @@ void FrmTckt::SaveTicket() {
     request.accumulator_period = AccumulatorPeriod;
     request.posting = PostingOn();
     request.accounts = &LedgerAccounts;
+    request.hold_wait = HoldWait;
 
     GuardedSteps step(ErrorTrap);
     switch (corvane::SaveTicket(folder(), cur, request, step)) {

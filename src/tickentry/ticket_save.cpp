@@ -1,15 +1,19 @@
 #include "tickentry/ticket_save.h"
 
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/commodity/commodity_activity.h"
-#include "common/records/master_hold.h"
+#include "common/ledger/journal_posting.h"
 #include "common/records/slot_index.h"
 #include "common/records/unit_of_work.h"
 #include "common/text/day_numbers.h"
+#include "common/text/text_helpers.h"
+#include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/number_text.h"
 #include "tickentry/ticket_arithmetic.h"
 
@@ -21,8 +25,9 @@ constexpr int kFreightDebit = 18, kFallbackDebit = 4, kPayableCredit = 6, kCheck
 // A Long total with an amount added; error 6 when it leaves the Long range (the total is kept).
 int32_t Added(int32_t total, double amount) { return CLng(static_cast<double>(total) + amount); }
 
-// One save, its steps in the order they run. Each master record is read again under a hold of
-// its file, so that what another workstation saved meanwhile is added to, not overwritten.
+// One save, its steps in the order they run: every file held and room made, every record worked
+// out from the records as stored (so that what another workstation saved meanwhile is added
+// to, not overwritten), and then the writes.
 class TicketSave {
 public:
     TicketSave(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request, GuardedSteps& step)
@@ -30,44 +35,61 @@ public:
 
     TicketSaveOutcome Run() {
         BuildRecord();
-        // Every commodity-side file the save writes is opened before the first write, so that a
-        // file another program holds stops the save with nothing written.
+        // Every file the save writes is held before the first write, so that a file another
+        // program holds stops the save with nothing written; the holds last through the closes
+        // of the record routines until the save is done.
         UnitOfWork unit;
-        bool held = false;
+        unit_ = &unit;
+        ScopedEndReport report([this] { ReportUnfinished(); });
+        bool ready = false;
         step_([&] {
-            HoldFiles(unit);
-            held = true;
+            try {
+                HoldFiles(unit);
+                // Room for what the save appends: a full disk is met with nothing written.
+                ReserveRoom();
+            } catch (const RuntimeError&) {
+                unit.Release();  // before the trap's message, which may end the program
+                throw;
+            }
+            ready = true;
         });
-        if (!held) {
-            unit.Release();
-            CloseAllFiles();
-            return TicketSaveOutcome::NotSaved;
-        }
+        if (!ready) return NotSaved(unit);
+        // Every record worked out before the first write: a total the clerk does not let go on
+        // ends the program with nothing written.
+        WorkOut();
+        if (step_.left()) return NotSaved(unit);
+
         const TicketSaveOutcome claimed = ClaimSlot();
         if (claimed != TicketSaveOutcome::Saved) return claimed;
-        step_([&] { PutTicket(f_, cur_); });
-        AddToContract();
-        step_([&] { landed_ = Val(t_.commodity_cost) + freight_; });
-        AddToCommodity();
-        if (cur_.VendorRecNo != 0) AddToVendor();
-        ticket_no_ = cur_.CurTicket.TicketNo;
-        step_([&] { description_ = GrainInvoiceDescription(ticket_no_, cur_.CurTicket.ShrunkWeightPay); });
+        Write("TICKET.DAT", [&] { step_([&] { PutTicket(f_, cur_); }); });
+        Write("CONTRACT.DAT", [&] { step_([&] { PutContract(f_, cur_); }); });
+        Write("COMMODS.DAT", [&] { step_([&] { PutCommodity(f_, cur_); }); });
+        if (cur_.VendorRecNo != 0) Write("VENDOR.DAT", [&] { step_([&] { PutVendor(f_, cur_); }); });
         if (cur_.ShipperRecNo != 0) {
-            AddToShipper();
-            if (in_.posting) PostFreight();
+            Write("SHIPPER.DAT", [&] { step_([&] { PutShipper(f_, cur_); }); });
+            if (in_.posting) Write("the freight posting (GENJRNL.DAT)", [&] { PostFreight(); });
         }
-        if (cur_.CurTicket.CheckoffAmount > 0 && in_.posting) PostCheckoff();
+        if (cur_.CurTicket.CheckoffAmount > 0 && in_.posting)
+            Write("the check-off posting (GENJRNL.DAT)", [&] { PostCheckoff(); });
         CloseAllFiles();
-        AdvanceNextNumber();
-        PostActivity();
-        if (in_.posting) PostCommodityCost();
+        Write("NXTICK.DAT", [&] { step_([&] { BumpNextTicket(f_, cur_); }); });
+        Write("the commodity activity (DLYPOINT.DAT, DYRATCOM.DAT, MONTHPNT.DAT, MONTHTRL.DAT)",
+              [&] { PostActivity(); });
+        if (in_.posting) Write("the commodity cost posting (GENJRNL.DAT)", [&] { PostCommodityCost(); });
         CloseAllFiles();
         return TicketSaveOutcome::Saved;
     }
 
 private:
+    TicketSaveOutcome NotSaved(UnitOfWork& unit) {
+        unit.Release();
+        CloseAllFiles();
+        return TicketSaveOutcome::NotSaved;
+    }
+
     void HoldFiles(UnitOfWork& unit) {
-        const auto hold = [&](const char* file, int length) { unit.Hold(DataFile(f_, file), length); };
+        std::vector<UnitFile> files;
+        const auto hold = [&](const char* file, int length) { files.push_back({DataFile(f_, file), length}); };
         hold("TICKLIST.DAT", kTicketIndex.record_length);
         hold("TICKET.DAT", TicketRecord::kLength);
         hold("CONTRACT.DAT", ContractRecord::kLength);
@@ -79,6 +101,82 @@ private:
         hold("DYRATCOM.DAT", DayActivityRecord::kLength);
         hold("MONTHPNT.DAT", MonthPointerRecord::kLength);
         hold("MONTHTRL.DAT", MonthTotalRecord::kLength);
+        if (in_.posting)
+            for (UnitFile& f : LedgerPostingFiles(f_)) files.push_back(std::move(f));
+        unit.HoldAll(files, in_.hold_wait);
+    }
+
+    // Room for every record the save writes: its slot's ticket and index record, the masters'
+    // records, one new node of each activity chain and up to two journal lines a batch.
+    void ReserveRoom() {
+        const auto records = [&](const char* file, int length) {
+            return RecordFile(DataFile(f_, file), length, Access::Read, Share::Default).RecordCount();
+        };
+        const auto reserve = [&](const char* file, int length, int64_t count) {
+            UnitOfWork::ReserveRecords(DataFile(f_, file), length, count);
+        };
+        const int free_slot = FindTicket(f_, "");
+        if (free_slot > 0) {
+            reserve("TICKET.DAT", TicketRecord::kLength, free_slot);
+            reserve("TICKLIST.DAT", kTicketIndex.record_length, (free_slot - 1) / kTicketIndex.slots_per_record + 1);
+        }
+        reserve("CONTRACT.DAT", ContractRecord::kLength, cur_.ContractSlot);
+        reserve("COMMODS.DAT", CommodityRecord::kLength, cur_.CommodityNo);
+        if (cur_.VendorRecNo != 0) reserve("VENDOR.DAT", VendorRecord::kLength, cur_.VendorRecNo);
+        if (cur_.ShipperRecNo != 0) reserve("SHIPPER.DAT", ShipperRecord::kLength, cur_.ShipperRecNo);
+        reserve("NXTICK.DAT", NextTicketRecord::kLength, 1);
+        reserve("DLYPOINT.DAT", DayPointerRecord::kLength, kDaySlots);
+        reserve("DYRATCOM.DAT", DayActivityRecord::kLength, records("DYRATCOM.DAT", DayActivityRecord::kLength) + 1);
+        reserve("MONTHPNT.DAT", MonthPointerRecord::kLength, records("MONTHPNT.DAT", MonthPointerRecord::kLength) + 1);
+        reserve("MONTHTRL.DAT", MonthTotalRecord::kLength, records("MONTHTRL.DAT", MonthTotalRecord::kLength) + 1);
+        if (in_.posting) {
+            const int batches = 1 + (cur_.ShipperRecNo != 0 ? 1 : 0) + (cur_.CurTicket.CheckoffAmount > 0 ? 1 : 0);
+            ReserveLedgerLines(f_, 2 * batches, date_text_);
+        }
+    }
+
+    // Every record the save writes, worked out from the records as they are stored now (no
+    // other program can change them while they are held).
+    void WorkOut() {
+        step_([&] { GetContract(f_, cur_); });
+        AddToContract();
+        step_([&] { landed_ = Val(t_.commodity_cost) + freight_; });
+        step_([&] { GetCommodity(f_, cur_); });
+        AddStockAndCost();
+        if (cur_.VendorRecNo != 0) {
+            step_([&] { GetVendor(f_, cur_); });
+            AddToVendor();
+        }
+        ticket_no_ = cur_.CurTicket.TicketNo;
+        step_([&] { description_ = GrainInvoiceDescription(ticket_no_, cur_.CurTicket.ShrunkWeightPay); });
+        if (cur_.ShipperRecNo != 0) {
+            step_([&] { GetShipper(f_, cur_); });
+            AddToShipper();
+        }
+        // The stored next number is always this ticket's plus one.
+        step_([&] { cur_.NextTicketRec.NextTicket = CLng(Val(t_.number)); });
+        CloseAllFiles();
+    }
+
+    // One write of the save, named for the account of a save that ends part-way.
+    template <class Body>
+    void Write(std::string what, const Body& body) {
+        unit_->Writing(std::move(what));
+        body();
+        unit_->Written();
+    }
+
+    // Shown when the error trap ends the program during the save.
+    void ReportUnfinished() const {
+        const std::string ticket = TrimBoth(t_.number);
+        if (!unit_->Began()) {
+            MsgBox("Err....Ticket " + ticket + " was not saved: nothing was written !!", mb::Refusal,
+                   "TICKET NOT SAVED");
+            return;
+        }
+        MsgBox("Err....Ticket " + ticket + " was saved only in part: " + unit_->Account() +
+                   ". Check the ticket and what it adds to before entering it again !!",
+               mb::Refusal, "TICKET SAVED IN PART");
     }
 
     // The freight, the ticket record from the screen's texts and the date as the journal takes it.
@@ -98,41 +196,27 @@ private:
     // meanwhile (here or at another workstation) is refused, never entered twice.
     TicketSaveOutcome ClaimSlot() {
         EnteredSlot claim;
+        unit_->Writing("TICKLIST.DAT");
         step_([&] { claim = EnterTicket(f_, t_.number); });
         CloseAllFiles();
+        // A number on file or a full index is refused with nothing written.
+        if (claim.entry == SlotEntry::Entered) unit_->Written();
+        else unit_->Writing("");
         if (claim.entry == SlotEntry::OnFile) return TicketSaveOutcome::OnFile;
         if (claim.slot == 0) return TicketSaveOutcome::NoRoom;
         cur_.TicketSlot = claim.slot;
         return TicketSaveOutcome::Saved;
     }
 
-    // One master record read under a hold of its file, changed by `change` (its own steps) and
-    // written back before the hold is released.
-    template <class Change>
-    void UpdateHeld(const char* file, int record_length, void (*get)(const std::string&, CurrentRecords&),
-                    const Change& change, void (*put)(const std::string&, CurrentRecords&)) {
-        std::optional<MasterHold> hold;
-        step_([&] { hold.emplace(f_, file, record_length); });
-        step_([&] { get(f_, cur_); });
-        change();
-        step_([&] { put(f_, cur_); });
-    }
-
     void AddToContract() {
-        UpdateHeld("CONTRACT.DAT", ContractRecord::kLength, GetContract, [&] {
-            ContractRecord& c = cur_.CurContract;
-            const TicketRecord& t = cur_.CurTicket;
-            step_([&] { c.DeliveredFreight = Added(c.DeliveredFreight, t.FreightCost); });
-            step_([&] { c.DeliveredCost = Added(c.DeliveredCost, t.CommodityCost); });
-            step_([&] { c.DeliveredQuantity = Added(c.DeliveredQuantity, t.ShrunkWeightPay); });
-        }, PutContract);
+        ContractRecord& c = cur_.CurContract;
+        const TicketRecord& t = cur_.CurTicket;
+        step_([&] { c.DeliveredFreight = Added(c.DeliveredFreight, t.FreightCost); });
+        step_([&] { c.DeliveredCost = Added(c.DeliveredCost, t.CommodityCost); });
+        step_([&] { c.DeliveredQuantity = Added(c.DeliveredQuantity, t.ShrunkWeightPay); });
     }
 
     // The inventory commodity's stock and value, and the verified cost with its price.
-    void AddToCommodity() {
-        UpdateHeld("COMMODS.DAT", CommodityRecord::kLength, GetCommodity, [&] { AddStockAndCost(); }, PutCommodity);
-    }
-
     void AddStockAndCost() {
         step_([&] {
             const int a = in_.accumulator_period == 2 ? 1 : 0;
@@ -153,28 +237,24 @@ private:
     }
 
     void AddToVendor() {
-        UpdateHeld("VENDOR.DAT", VendorRecord::kLength, GetVendor, [&] {
-            step_([&] {
-                const double amount = (Val(t_.commodity_cost) - in_.ticket_checkoff) * 100;
-                VendorRecord v = cur_.CurVendor;
-                v.YtdAmount = Added(v.YtdAmount, amount);
-                v.PtdAmount = Added(v.PtdAmount, amount);
-                v.Outstanding = Added(v.Outstanding, amount);
-                cur_.CurVendor = v;
-            });
-        }, PutVendor);
+        step_([&] {
+            const double amount = (Val(t_.commodity_cost) - in_.ticket_checkoff) * 100;
+            VendorRecord v = cur_.CurVendor;
+            v.YtdAmount = Added(v.YtdAmount, amount);
+            v.PtdAmount = Added(v.PtdAmount, amount);
+            v.Outstanding = Added(v.Outstanding, amount);
+            cur_.CurVendor = v;
+        });
     }
 
     void AddToShipper() {
-        UpdateHeld("SHIPPER.DAT", ShipperRecord::kLength, GetShipper, [&] {
-            step_([&] {
-                ShipperRecord s = cur_.CurShipper;
-                s.ShipperYtdFreight = Added(s.ShipperYtdFreight, freight_ * 100);
-                s.ShipperPtdFreight = Added(s.ShipperPtdFreight, freight_ * 100);
-                s.ShipperOutstanding = Added(s.ShipperOutstanding, freight_ * 100);
-                cur_.CurShipper = s;
-            });
-        }, PutShipper);
+        step_([&] {
+            ShipperRecord s = cur_.CurShipper;
+            s.ShipperYtdFreight = Added(s.ShipperYtdFreight, freight_ * 100);
+            s.ShipperPtdFreight = Added(s.ShipperPtdFreight, freight_ * 100);
+            s.ShipperOutstanding = Added(s.ShipperOutstanding, freight_ * 100);
+            cur_.CurShipper = s;
+        });
     }
 
     const LedgerAccountTable& Accounts() const { return *in_.accounts; }
@@ -193,12 +273,6 @@ private:
                             cur_.CurTicket.CheckoffAmount, date_text_, ticket_no_, cur_.CurVendor.VendorName,
                             description_);
         });
-    }
-
-    // The stored next number is always this ticket's plus one.
-    void AdvanceNextNumber() {
-        step_([&] { cur_.NextTicketRec.NextTicket = CLng(Val(t_.number)); });
-        step_([&] { BumpNextTicket(f_, cur_); });
     }
 
     void PostActivity() {
@@ -227,6 +301,7 @@ private:
     std::string date_text_;
     std::string ticket_no_;
     std::string description_;
+    UnitOfWork* unit_ = nullptr;  // the save's unit, while it runs
 };
 
 }  // namespace

@@ -4,13 +4,20 @@
 // and shipper's totals, the freight, check-off and commodity-cost batches of the ledger, the
 // next ticket number and the commodity activity, in that order.
 //
-// Each step writes its file when it comes; a run-time error goes to the caller's guarded-steps
-// runner (the error trap), which goes on with the next step or stops the save.
+// The save is one unit of work: every file it writes (the ledger's too when it posts) is held
+// with other programs locked out and room is made for what it appends before its first write,
+// and every record is worked out before it, so that a held file, a full disk or a total the
+// clerk does not let go on stops the save with nothing written. A run-time error goes to the
+// caller's guarded-steps runner (the error trap), which goes on with the next step or ends the
+// program; when it ends the program, the save first says whether nothing was written or, for a
+// failure during the writes, what was and what was not.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "common/commodity/current_records.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/records/unit_of_work.h"
 #include "platform/runtime/guarded.h"
 #include "tickentry/average_cost.h"
 #include "tickentry/ticket_posting.h"
@@ -27,6 +34,8 @@ struct TicketSaveRequest {
     int16_t accumulator_period = 1;  // 2 when the processing date lies after the period's end
     bool posting = false;            // interfaced and sent to the ledger
     const LedgerAccountTable* accounts = nullptr;  // LEDGACCT.DAT 1 to 25 (read when posting)
+    // How long the save waits for files another workstation holds for its own save.
+    std::chrono::milliseconds hold_wait = kUnitHoldWait;
 };
 
 enum class TicketSaveOutcome {

@@ -5,8 +5,10 @@
 // check-off rates are edited and saved back through the index. Two command words typed as the
 // ID rebuild the index and repair the vendor file; Delete opens the deletion confirmation.
 #include <array>
+#include <chrono>
 #include <string>
 
+#include "common/records/unit_of_work.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/guarded.h"
@@ -67,6 +69,8 @@ public:
     // The ID that the last successful look-up put into txtId: the vendor the screen loaded, on
     // which a deletion acts. A save does not change it.
     std::string LoadedVendorId;
+    // How long a save or deletion waits for the vendor files another workstation holds.
+    std::chrono::milliseconds HoldWait = kUnitHoldWait;
 
     // The five amount fields in record order (YTD business, YTD paid, PTD business, PTD paid,
     // outstanding) and the five commodity rows.
@@ -92,6 +96,8 @@ private:
     // for an ID that is not in the commodity key list.
     int CommodityNumber(int row) const;
     void RefuseCommodity(int row);
+    // Refuses a vendor index that does not match VENDOR.DAT, with the words that repair it.
+    void RefuseDamagedIndex();
     void Save();
     const std::string& folder() const;
 
@@ -101,7 +107,8 @@ public:
     CurrentRecords& cur;  // the program's current records
 };
 
-// The message box of every refusal of the vendor screens: critical icon, the second button as
-// default, then every open file closed.
+// What a vendor save or deletion (`work`: "saved", "deleted") that the error trap ends has
+// written: nothing, or what and what not, with the word that rebuilds the index.
+void ReportUnfinishedVendor(const UnitOfWork& unit, const std::string& id, const char* work);
 
 }  // namespace corvane

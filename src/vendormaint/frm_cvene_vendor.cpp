@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/records/codecs.h"
+#include "common/records/unit_of_work.h"
 #include "common/commodity/current_records.h"
 #include "common/commodity/commodity_files.h"
 #include "common/trap/error_trap.h"
@@ -13,6 +14,7 @@
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/number_text.h"
 #include "vendormaint/frm_cvene.h"
 #include "vendormaint/vendor_index.h"
@@ -67,16 +69,29 @@ void FrmCvene::LookUpVendor() {
                 // An index entry past the end of VENDOR.DAT or at another vendor's record: shown
                 // or saved, it would load NULs or overwrite that vendor.
                 cur.VendorRecNo = 0;
-                RefuseField(txtId, std::string("Err....The vendor index VENDLIST.DAT does not match VENDOR.DAT....Type ") +
-                                       kRebuildWord + " to rebuild the index, then " + kRepairWord +
-                                       " to repair the vendor file !!",
-                            "DAMAGED VENDOR INDEX");
+                RefuseDamagedIndex();
             } else {
                 GetVendor(folder(), cur);
                 ShowVendor();
             }
         },
     });
+}
+
+void FrmCvene::RefuseDamagedIndex() {
+    RefuseField(txtId, std::string("Err....The vendor index VENDLIST.DAT does not match VENDOR.DAT....Type ") +
+                           kRebuildWord + " to rebuild the index, then " + kRepairWord + " to repair the vendor file !!",
+                "DAMAGED VENDOR INDEX");
+}
+
+void ReportUnfinishedVendor(const UnitOfWork& unit, const std::string& id, const char* work) {
+    if (!unit.Began()) {
+        MsgBox("Err....Vendor " + id + " was not " + work + ": nothing was written !!", mb::Refusal, "COMMODITY VENDORS");
+        return;
+    }
+    MsgBox("Err....Vendor " + id + " was " + work + " only in part: " + unit.Account() + ". Type " + kRebuildWord +
+               " to rebuild the index, then look the vendor up again !!",
+           mb::Refusal, "COMMODITY VENDORS");
 }
 
 void FrmCvene::ShowVendor() {
@@ -152,12 +167,31 @@ void FrmCvene::Save() {
             step([&] { cur.CurVendor.CheckoffRates.replace(4 * i, 4, MKS(CSng(Val(checkoffs[i]->Text())))); });
             step([&] { cur.CurVendor.CommodityNumbers[i] = static_cast<char>(CommodityNumber(i)); });
         }
+        // One unit of work: the index and the vendor file held, and room made, before the first
+        // write; a failure says what was written.
+        UnitOfWork unit;
+        ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "saved"); });
+        bool held = false;
+        step([&] {
+            HoldVendorFiles(unit, folder(), HoldWait);
+            held = true;
+        });
+        if (!held) return;
+        unit.Writing("VENDLIST.DAT");
         step([&] { FindOrAddVendorSlot(folder(), id, slot, added); });
-        if (slot == 0) {
+        if (slot < 0) {
+            unit.Writing("");
+            RefuseDamagedIndex();
+            return;
+        } else if (slot == 0) {
+            unit.Writing("");
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         } else {
+            unit.Written();
             step([&] { cur.VendorRecNo = slot; });
+            unit.Writing("VENDOR.DAT");
             step([&] { PutVendor(folder(), cur); });
+            unit.Written();
         }
     }
     ClearScreen();

@@ -4,6 +4,8 @@
 #include "common/trap/error_trap.h"
 #include "common/records/slot_index.h"
 #include "common/records/step_file.h"
+#include "common/records/unit_of_work.h"
+#include "vendormaint/vendor_index.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
 #include "lookups/refusal.h"
@@ -60,12 +62,27 @@ bool FrmDlvnd::DeleteLoadedVendor() {
         RefuseField(screen_.txtId, "Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
         return false;
     }
+    // One unit of work: the index and the vendor file held before the first write; a failure
+    // says what was written.
+    UnitOfWork unit;
+    const std::string id = screen_.LoadedVendorId;
+    ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "deleted"); });
+    bool held = false;
+    step([&] {
+        HoldVendorFiles(unit, folder, screen_.HoldWait);
+        held = true;
+    });
+    if (!held) return false;
+    unit.Writing("VENDLIST.DAT");
     step([&] {
         index.Open(DataFile(folder, "VENDLIST.DAT"), kIdSlotLength, Access::ReadWrite, Share::LockWrite);
     });
     step([&] { index->Put(cur.VendorRecNo, FreeSlot(kIdSlotLength - 1)); });
     step([&] { index.Close(); });
+    unit.Written();
+    unit.Writing("VENDOR.DAT");
     step([&] { PutVendor(folder, cur); });
+    unit.Written();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "common/trap/error_trap.h"
 #include "common/records/slot_index.h"
 #include "common/records/step_file.h"
+#include "common/records/unit_of_work.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
 #include "platform/files/record_file.h"
@@ -48,7 +49,27 @@ int FirstFreeSlot(const RecordFile& index) {
     return 0;
 }
 
+// Whether a free slot may take a new vendor: its record lies past the end of VENDOR.DAT or holds
+// no vendor (a blank or never written ID). A free slot at a record that holds a vendor is
+// damage: the new vendor would overwrite that one.
+bool FreeForNewVendor(const std::string& folder, int slot) {
+    if (!std::filesystem::exists(DataFile(folder, kVendorFile))) return true;  // no vendor yet
+    RecordFile vendors(DataFile(folder, kVendorFile), VendorRecord::kLength, Access::Read, Share::Default);
+    if (slot > vendors.RecordCount()) return true;
+    const std::string id = vendors.Get(slot).substr(0, kIdWidth);
+    return id.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+}
+
 }  // namespace
+
+void HoldVendorFiles(UnitOfWork& unit, const std::string& folder, std::chrono::milliseconds wait) {
+    const std::string index = DataFile(folder, kIndexFile);
+    const std::string vendors = DataFile(folder, kVendorFile);
+    unit.HoldAll({{index, kIdBlockLength}, {vendors, VendorRecord::kLength}}, wait);
+    // The index may grow by a block; a new vendor goes into a freed record or the next one.
+    UnitOfWork::ReserveRecords(index, kIdBlockLength, unit.File(index).RecordCount() + 1);
+    UnitOfWork::ReserveRecords(vendors, VendorRecord::kLength, unit.File(vendors).RecordCount() + 1);
+}
 
 void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int& slot, int& added) {
     slot = 0;
@@ -97,6 +118,13 @@ void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int&
                 is_new = result != 0 ? 1 : 0;
             }
         }
+    });
+    step([&] {
+        // An entry at a record that holds another vendor (or, for the key, at none) is damage:
+        // nothing is written.
+        const bool master = std::filesystem::exists(DataFile(folder, kVendorFile));
+        if (result >= 1 && !(is_new ? FreeForNewVendor(folder, result) : master && VendorRecordHoldsKey(folder, result, key)))
+            result = -1;
     });
     if (result >= 1) {
         // Written through a slot-sized view while the block view still holds the file.

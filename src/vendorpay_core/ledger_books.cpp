@@ -58,6 +58,23 @@ public:
         return std::nullopt;
     }
 
+    std::vector<UnitFile> Files(const PaymentRequest& request) const override {
+        if (SystemFlag(request.system_record, kInterfaceFlag) != 'Y') return {};
+        std::vector<UnitFile> files = LedgerPostingFiles(request.folder);
+        if (SystemFlag(request.system_record, kCheckQueueFlag) == 'Y') {
+            const char bank = SystemFlag(request.system_record, kBankLetter);
+            files.push_back({LedgerFile(LedgerFolder(request.folder), CheckBatchFileName((bank >= 'A' && bank <= 'Z') ? bank : 'A')),
+                             kCheckBatchRecordLength});
+        }
+        return files;
+    }
+
+    void Reserve() override {
+        if (!active_) return;
+        ReserveLedgerLines(folder_, static_cast<int64_t>(LedgerEntries(batch_).size()), date_);
+        if (queue_) ReserveCheckInBatch(ledger_folder_, bank_, setup_);
+    }
+
     void Write() override {
         if (!active_) return;
         double cash = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // Where a payment is booked besides the tickets and the vendor: the general ledger's journal
 // and check batch (ledger edition) or the Quicken check export (Quicken edition). Both work in
-// two stages, so that the payment can refuse before its first write.
+// stages, so that the payment can refuse, and meet a held file or a full disk, before its first
+// write.
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "common/records/unit_of_work.h"
 #include "vendorpay_core/payment_posting.h"
 
 namespace corvane {
@@ -18,6 +20,11 @@ public:
     virtual std::optional<PaymentRefusal> Prepare(const PaymentRequest& request,
                                                   const std::vector<TicketRecord>& tickets,
                                                   const VendorRecord& vendor, double paid_total) = 0;
+    // The files the booking will write, for the payment's unit of work to hold before it reads
+    // the tickets; the request is that of the coming Prepare.
+    virtual std::vector<UnitFile> Files(const PaymentRequest& request) const = 0;
+    // Reserves room for what Prepare worked out (no room is error 61), while the files are held.
+    virtual void Reserve() = 0;
     // Writes what Prepare worked out. Runs after the tickets and the vendor are written.
     virtual void Write() = 0;
 };

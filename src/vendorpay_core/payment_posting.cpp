@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/commodity/commodity_files.h"
-#include "common/records/master_hold.h"
+#include "common/records/unit_of_work.h"
 #include "common/records/structure_record.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
@@ -64,11 +64,19 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     PaymentOutcome outcome;
     if ((outcome.refusal = CheckFigures(request))) return outcome;
 
-    // Tickets and vendor held, with other programs locked out, from their read to their write.
-    MasterHold tickets_held(request.folder, "TICKET.DAT", TicketRecord::kLength, kMasterHoldWait);
-    MasterHold vendors_held(request.folder, "VENDOR.DAT", VendorRecord::kLength, kMasterHoldWait);
-    RecordFile& ticket_file = tickets_held.file();
-    RecordFile& vendor_file = vendors_held.file();
+    std::unique_ptr<PaymentBooksWriter> books =
+        request.edition->books == PaymentBooks::Ledger ? MakeLedgerBooks() : MakeQuickenBooks();
+    // One unit of work: tickets, vendor and the books' files held, with other programs locked
+    // out, from the tickets' read to the last write of the books, and room made for what the
+    // books append, so that a held file or a full disk stops the payment with nothing written.
+    UnitOfWork unit;
+    const std::string ticket_path = DataFile(request.folder, "TICKET.DAT");
+    const std::string vendor_path = DataFile(request.folder, "VENDOR.DAT");
+    std::vector<UnitFile> files = {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}};
+    for (UnitFile& f : books->Files(request)) files.push_back(std::move(f));
+    unit.HoldAll(files, kMasterHoldWait);
+    RecordFile& ticket_file = unit.File(ticket_path);
+    RecordFile& vendor_file = unit.File(vendor_path);
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
     const std::string date_paid = FormatDateText(request.date_text, "mm-dd-yy");
     std::string check_no = TrimBoth(request.check_text);
@@ -98,12 +106,11 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     updated.PtdPaid = CLng(static_cast<double>(vendor.PtdPaid) + paid_cents);
     updated.Outstanding = CLng(static_cast<double>(vendor.Outstanding) - paid_cents);
 
-    std::unique_ptr<PaymentBooksWriter> books =
-        request.edition->books == PaymentBooks::Ledger ? MakeLedgerBooks() : MakeQuickenBooks();
     if ((outcome.refusal = books->Prepare(request, outcome.tickets, vendor, paid_total))) {
         outcome.tickets.clear();
         return outcome;
     }
+    books->Reserve();
     if (request.print_voucher) outcome.voucher = VoucherLines(request, outcome.tickets, vendor);
 
     // Every check has passed: the writes, tickets first, then the vendor, then the books.
@@ -111,8 +118,6 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
         ticket_file.Put(request.entries[i].record, EncodeRecord(outcome.tickets[i]));
     }
     vendor_file.Put(request.vendor_slot, EncodeRecord(updated));
-    ticket_file.Close();
-    vendor_file.Close();
     outcome.vendor = updated;
     books->Write();
     return outcome;

@@ -1,6 +1,7 @@
 // The Quicken edition's booking: one check transaction appended to QCOMVPAY.IIF, its TRNS line
 // for the whole check on the bank account and one SPL line per commodity account.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,16 @@ public:
         }
         lines_ = iif::TransactionLines(transaction);
         return std::nullopt;
+    }
+
+    std::vector<UnitFile> Files(const PaymentRequest&) const override { return {}; }
+
+    // The export is a text file that other programs read as it grows; room is made at its end.
+    void Reserve() override {
+        if (lines_.empty()) return;
+        struct stat st;
+        if (::stat(ResolvePath(path_).c_str(), &st) != 0) return;
+        UnitOfWork::Reserve(path_, st.st_size + static_cast<int64_t>(iif::CheckExportHeader().size() + lines_.size()));
     }
 
     void Write() override {

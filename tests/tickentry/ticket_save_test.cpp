@@ -2,6 +2,11 @@
 // touches read back byte by byte at positions worked out by hand.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "common/commodity/current_records.h"
+#include "common/commodity/ticket_files.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
 #include "support/raw_bytes.h"
@@ -311,29 +317,119 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     return files;
 }
 
-// A file of the save held by another program stops the save before its first write: the
-// trap's message, and every file of the folder as it was.
-class HeldFileSaveTest : public TicketSaveTest, public ::testing::WithParamInterface<const char*> {};
+// The ticket typed to its invoice with posting on (freight, check-off and commodity cost), the
+// folder's bytes taken, then Save clicked with `answers` for the message boxes.
+class FailedSaveTest : public TicketSaveTest {
+protected:
+    void TypeTicket() {
+        BuildYard(true, true);
+        screen.HoldWait = std::chrono::milliseconds(0);
+        Run(std::string(kTicketToInvoice) + "key Enter\n");
+        CloseAllFiles();
+        before = FolderBytes(dir.path());
+    }
+    // Clicks Save; the program ends on the error trap's message.
+    void Save() {
+        std::istringstream in("answer OK\nanswer OK\nclick cmdSave\n");
+        std::ostringstream out;
+        RunScenario(driver, in, out, nullptr, false);
+        CloseAllFiles();
+    }
+    // The trap's message, then the save's own account.
+    void ExpectMessages(const std::string& error, const std::string& account) {
+        const auto& boxes = driver.Boxes();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[boxes.size() - 2].prompt, error);
+        EXPECT_EQ(boxes.back().prompt, account);
+    }
+    std::map<std::string, std::string> before;
+};
+
+constexpr const char* kNothingWritten = "Err....Ticket 1001 was not saved: nothing was written !!";
+
+// Each file of the save, the ledger's included, held by another program: the save stops before
+// its first write, says so, and every file of the folder is as it was.
+class HeldFileSaveTest : public FailedSaveTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HeldFileSaveTest, WritesNothing) {
-    BuildYard(true, true);
-    Run(std::string(kTicketToInvoice) + "key Enter\n");
-    CloseAllFiles();
-    const auto before = FolderBytes(dir.path());
+    TypeTicket();
+    const std::string name = GetParam();
+    const bool ledger = name == "GENJRNL.DAT" || name.rfind("CHECK", 0) == 0 || name == "MOYRMNMX.DAT";
     OtherProgram other;
-    ASSERT_EQ(other.Open(dir.path() + GetParam(), 16, Access::Read, Share::Shared), 0);
-    std::istringstream in("answer OK\nclick cmdSave\n");
-    std::ostringstream out;
-    RunScenario(driver, in, out, nullptr, false);
-    ASSERT_FALSE(driver.Boxes().empty());
-    EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
-    CloseAllFiles();
+    ASSERT_EQ(other.Open((ledger ? yard.ledger_folder() : dir.path()) + name, 16, Access::ReadWrite, Share::Shared), 0);
+    before = FolderBytes(dir.path());  // with the file the other program may have created
+    Save();
+    ExpectMessages("Permission Denied. You Must Abort!.", kNothingWritten);
     EXPECT_EQ(FolderBytes(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, HeldFileSaveTest,
                          ::testing::Values("TICKLIST.DAT", "TICKET.DAT", "CONTRACT.DAT", "COMMODS.DAT", "VENDOR.DAT",
-                                           "NXTICK.DAT"));
+                                           "SHIPPER.DAT", "NXTICK.DAT", "DLYPOINT.DAT", "DYRATCOM.DAT", "MONTHPNT.DAT",
+                                           "MONTHTRL.DAT", "GENJRNL.DAT", "CHECKPTR.DAT", "CHECKREC.DAT",
+                                           "MOYRMNMX.DAT", "CHECKBAL.DAT"));
+
+// A file size limit below what the save appends: met while room is made, nothing written.
+TEST_F(FailedSaveTest, AFileSizeLimitWritesNothing) {
+    TypeTicket();
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    // No file may pass the journal's present length, which the posting's lines would.
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = std::filesystem::file_size(yard.ledger_folder() + "GENJRNL.DAT");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Save();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ExpectMessages("Disk is Full.You Must Abort!.", kNothingWritten);
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+}
+
+// A write that fails after the first (NXTICK.DAT on a device that takes no writes): the save
+// says what it wrote and what not, never that it saved.
+TEST_F(FailedSaveTest, AFailedWriteIsReportedWithWhatWasWritten) {
+    TypeTicket();
+    std::filesystem::remove(dir.path() + "NXTICK.DAT");
+    std::filesystem::create_symlink("/dev/full", dir.path() + "NXTICK.DAT");
+    Save();
+    ExpectMessages("Disk is Full.You Must Abort!.",
+                   "Err....Ticket 1001 was saved only in part: written: TICKLIST.DAT, TICKET.DAT, CONTRACT.DAT, "
+                   "COMMODS.DAT, VENDOR.DAT, SHIPPER.DAT, the freight posting (GENJRNL.DAT), the check-off posting "
+                   "(GENJRNL.DAT); failed while writing: NXTICK.DAT; nothing after it was written. Check the ticket "
+                   "and what it adds to before entering it again !!");
+    EXPECT_EQ(FindTicket(dir.path(), "1001"), 2);
+    std::filesystem::remove(dir.path() + "NXTICK.DAT");
+}
+
+// A full disk on a small file system of its own (as root, where mounting is allowed): met while
+// room is made, nothing written.
+TEST_F(FailedSaveTest, AFullDiskWritesNothing) {
+    // The data folder itself becomes the small disk, before the yard is written.
+    const std::string mount_point = dir.path();
+    if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=4m") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() {
+            CloseEveryFile();
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{mount_point};
+    // The yard is written on the small disk, which is then filled but for a block.
+    TypeTicket();
+    const std::string filler = mount_point + "FILLER";
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), block.size()) && out.flush()) {}
+    }
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - 4096);
+    before = FolderBytes(dir.path());
+    Save();
+    ExpectMessages("Disk is Full.You Must Abort!.", kNothingWritten);
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+}
 
 }  // namespace
 }  // namespace corvane::testing

@@ -35,18 +35,30 @@ inline void WriteFileBytes(const std::string& folder, const std::string& name, c
     std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// VENDLIST.DAT of the given slots, slot s holding ids[s - 1].
-inline void WriteIndex(const std::string& folder, const std::vector<std::string>& ids) {
+// VENDLIST.DAT of the given slots, slot s holding ids[s - 1]; with_vendors: VENDOR.DAT too, up
+// to the last named vendor, record s the vendor ids[s - 1] (a blank ID where the slot is free),
+// so that every entry names a record that holds its key.
+inline void WriteIndex(const std::string& folder, const std::vector<std::string>& ids, bool with_vendors = false) {
     std::string bytes;
     for (const std::string& id : ids) bytes += SlotText(id);
     WriteFileBytes(folder, "VENDLIST.DAT", bytes);
+    if (!with_vendors) return;
+    size_t last = ids.size();
+    while (last > 0 && ids[last - 1].empty()) --last;
+    std::string vendors;
+    for (size_t s = 0; s < last; ++s) {
+        VendorRecord r;
+        r.VendorId = SlotText(ids[s]).substr(0, 8);
+        vendors += EncodeRecord(r);
+    }
+    WriteFileBytes(folder, "VENDOR.DAT", vendors);
 }
 
-// An index of `slots` slots, every one holding its numbered ID.
-inline void WriteNumberedIndex(const std::string& folder, int slots) {
+// An index of `slots` slots, every one holding its numbered ID (with_vendors: as WriteIndex).
+inline void WriteNumberedIndex(const std::string& folder, int slots, bool with_vendors = false) {
     std::vector<std::string> ids;
     for (int s = 1; s <= slots; ++s) ids.push_back(NumberedId(s));
-    WriteIndex(folder, ids);
+    WriteIndex(folder, ids, with_vendors);
 }
 
 // Slot s of the index as it is on disk.

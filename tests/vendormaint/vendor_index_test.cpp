@@ -56,7 +56,7 @@ TEST_F(VendorIndex, KeysAreFoundOrGivenTheFirstFreeSlot) {
     ids[3 - 1] = "ACME";
     ids[7 - 1] = "BOB";
     ids[9 - 1] = "ZED12345";
-    WriteIndex(folder(), ids);
+    WriteIndex(folder(), ids, true);
     struct Case {
         const char* key;
         int slot;
@@ -78,11 +78,14 @@ TEST_F(VendorIndex, KeysAreFoundOrGivenTheFirstFreeSlot) {
 }
 
 TEST_F(VendorIndex, AKeyInBlock3WinsOverAFreeSlotInBlock1AndNothingElseIsWritten) {
-    WriteNumberedIndex(folder(), 300);
+    WriteNumberedIndex(folder(), 300, true);
     std::string index = Index();
     index.replace(static_cast<size_t>(4) * 9, 9, SlotText(""));             // slot 5 free
     index.replace(static_cast<size_t>(254) * 9, 9, SlotText("DEERE"));      // slot 255
     testing::WriteFileBytes(folder(), "VENDLIST.DAT", index);
+    std::string vendors = FileBytes(folder(), "VENDOR.DAT");
+    vendors.replace(static_cast<size_t>(254) * VendorRecord::kLength, 8, "DEERE   ");
+    testing::WriteFileBytes(folder(), "VENDOR.DAT", vendors);
     Taken t = Take("DEERE");
     EXPECT_EQ(t.slot, 255);
     EXPECT_EQ(t.added, 0);
@@ -91,7 +94,7 @@ TEST_F(VendorIndex, AKeyInBlock3WinsOverAFreeSlotInBlock1AndNothingElseIsWritten
 }
 
 TEST_F(VendorIndex, AFullIndexGrowsByOneBlockUpTo327Blocks) {
-    WriteNumberedIndex(folder(), 200);
+    WriteNumberedIndex(folder(), 200, true);
     Taken t = Take("NEW");
     EXPECT_EQ(t.slot, 201);
     EXPECT_EQ(t.added, 1);
@@ -102,7 +105,7 @@ TEST_F(VendorIndex, AFullIndexGrowsByOneBlockUpTo327Blocks) {
     EXPECT_EQ(SlotOf(index, 300), "        :");
 
     // At 327 full blocks the slot numbers are used up: no room, nothing written.
-    WriteNumberedIndex(folder(), 32700);
+    WriteNumberedIndex(folder(), 32700, true);
     index = Index();
     t = Take("NEW");
     EXPECT_EQ(t.slot, 0);
@@ -114,7 +117,7 @@ TEST_F(VendorIndex, AFullIndexGrowsByOneBlockUpTo327Blocks) {
     EXPECT_EQ(t.added, 0);
 
     // One block short of the limit it still grows, to slot 32601.
-    WriteNumberedIndex(folder(), 32600);
+    WriteNumberedIndex(folder(), 32600, true);
     t = Take("NEW");
     EXPECT_EQ(t.slot, 32601);
     EXPECT_EQ(Index().size(), 32700u * 9);

@@ -1,6 +1,7 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
+#include "common/commodity/index_damage.h"
 
 #include <filesystem>
 
@@ -57,11 +58,7 @@ int FindShipperRecord(const std::string& folder, const std::string& key) {
 }
 
 bool VendorRecordHoldsKey(const std::string& folder, int record, const std::string& key) {
-    RecordFile vendors(DataFile(folder, "VENDOR.DAT"), VendorRecord::kLength, Access::Read, Share::Default);
-    const bool inside = record >= 1 && record <= vendors.RecordCount();
-    const std::string id = inside ? vendors.Get(record).substr(0, kIdSlotLength - 1) : std::string();
-    vendors.Close();
-    return inside && id == SlotNeedle(key, kIdSlotLength - 1).substr(0, kIdSlotLength - 1);
+    return MasterRecordHoldsKey(folder, kIndexedVendors, record, key);
 }
 
 void GetVendor(const std::string& folder, CurrentRecords& cur) { ReadRecordGuarded(folder, kVendorPlace, cur.VendorRecNo, cur.CurVendor); }

@@ -2,6 +2,7 @@
 
 #include "common/ledger/journal_files.h"
 #include "common/ledger/journal_lock.h"
+#include "common/records/unit_of_work.h"
 #include "common/records/codecs.h"
 #include "common/text/formatters.h"
 #include "common/text/text_helpers.h"
@@ -130,6 +131,19 @@ std::vector<std::string> LayCheckLines(const CheckBatchSetup& setup, const Check
         out.push_back(line);
     }
     return out;
+}
+
+void ReserveCheckInBatch(const std::string& ledger_folder, char bank_letter, const CheckBatchSetup& setup) {
+    const std::string path = LedgerFile(ledger_folder, CheckBatchFileName(bank_letter));
+    int64_t count;
+    {
+        RecordFile batch(path, kCheckBatchRecordLength, Access::ReadWrite, Share::Default);
+        count = CVI(batch.Get(1).substr(0, 2));
+    }
+    // The count the append would store: beyond an Integer it is refused here, before the payment writes.
+    if (count >= 32767) Raise(err::Overflow);
+    const int64_t lines_per_check = setup.layout.stub_lines + setup.layout.check_lines;
+    UnitOfWork::ReserveRecords(path, kCheckBatchRecordLength, (count < 0 ? 0 : count) * lines_per_check + lines_per_check + 1);
 }
 
 std::string CheckBatchFileName(char bank_letter) { return std::string("BATCH") + bank_letter + ".DAT"; }

@@ -83,6 +83,10 @@ std::vector<std::string> LayCheckLines(const CheckBatchSetup& setup, const Check
 int AppendCheckToBatch(const std::string& ledger_folder, char bank_letter, const CheckBatchSetup& setup,
                        const CheckDetails& check, double amount, float journal_line);
 
+// Room for one more check in BATCH<bank>.DAT (its count read from the header), reserved before
+// a payment's first write while the batch is held.
+void ReserveCheckInBatch(const std::string& ledger_folder, char bank_letter, const CheckBatchSetup& setup);
+
 // The batch file's name for a bank letter: "BATCHA.DAT".
 std::string CheckBatchFileName(char bank_letter);
 

@@ -10,6 +10,7 @@
 #include "common/ledger/journal_format.h"
 #include "common/ledger/journal_lock.h"
 #include "common/ledger/ledger_batch.h"
+#include "common/records/unit_of_work.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
@@ -120,8 +121,42 @@ int64_t LastLine(float count) {
     return n < 1 ? 1 : n;
 }
 
+// The files a posting writes, in the order they are held.
+std::vector<UnitFile> PostingFiles(const JournalFormat& format, const std::string& ledger_folder) {
+    return {{LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length},
+            {LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1},
+            {LedgerFile(ledger_folder, "CHECKREC.DAT"), 1},
+            {LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength},
+            {LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength}};
+}
+
+// Room for `lines` more lines from the journal's count as it stands, with their check pointers,
+// uncleared flags, the month's line range and the bank balances.
+void ReserveLines(const JournalFormat& format, const std::string& ledger_folder, int64_t lines,
+                  int64_t month_range_record) {
+    if (lines <= 0) return;
+    int64_t count;
+    {
+        RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length, Access::ReadWrite,
+                           Share::Default);
+        count = LastLine(format.read_single(journal.Get(1).substr(0, 4)));
+    }
+    const int64_t last = count + lines;
+    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length, last);
+    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1, last);
+    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKREC.DAT"), 1, last);
+    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength,
+                               month_range_record + 1);
+    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength, kBankCount);
+}
+
 void WritePlan(const JournalFormat& format, const std::string& ledger_folder, const PostingPlan& plan,
                PostingOutputs& out) {
+    // Every file the posting writes is held, and room made for its lines, before the first
+    // write: another program's hold or a full disk stops the posting with nothing written.
+    UnitOfWork unit;
+    unit.HoldAll(PostingFiles(format, ledger_folder), kUnitHoldWait);
+    ReserveLines(format, ledger_folder, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
     RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length,
                        Access::ReadWrite, Share::Default);
     JournalLock lock(journal.path());
@@ -213,6 +248,17 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
     cash_total = 0;
     PostBatch(kOlderJournalFormat, data_folder, batch,
               {reference, date, bank_letter, source, name, description}, {cash_total, nullptr});
+}
+
+std::vector<UnitFile> LedgerPostingFiles(const std::string& data_folder) {
+    return PostingFiles(kCurrentJournalFormat, LedgerFolder(data_folder));
+}
+
+void ReserveLedgerLines(const std::string& data_folder, int64_t lines, const std::string& date_text) {
+    if (lines <= 0) return;
+    const JournalDate date = kCurrentJournalFormat.read_date(date_text);
+    if (date.month_range_record < 1) Raise(err::BadRecordNumber);
+    ReserveLines(kCurrentJournalFormat, LedgerFolder(data_folder), lines, date.month_range_record);
 }
 
 }  // namespace corvane

@@ -6,12 +6,18 @@
 //
 // Before anything is written, the whole posting is worked out: a date, a total or a bank letter
 // that cannot be posted raises its run-time error (for the caller's trap) with every file as it
-// was. Then each line is written with its check pointer and uncleared flag, the header's line
+// was. Every file the posting writes is then held with other programs locked out (waiting a
+// moment for one another program holds), and room is made for its lines, so that a held file
+// or a full disk stops the posting with nothing written. Then each line is written with its check pointer and uncleared flag, the header's line
 // count is rewritten at once (so it never lags behind the lines), and then the month's line
 // range and, for the cash line, the bank balance follow. A failure part-way (a full disk) thus
 // leaves a journal whose header covers exactly the lines whose companions point at them.
 // Neither routine has an error trap of its own.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "common/records/unit_of_work.h"
 
 namespace corvane {
 
@@ -42,5 +48,12 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
                         const std::string& bank_letter, const std::string& source,
                         const std::string& name, const std::string& description,
                         double& cash_total);
+
+// For an operation that posts after writes of its own (the ticket save, a vendor payment): the
+// ledger files a posting of the current format writes, for its unit of work to hold before its
+// first write, and the room for `lines` more journal lines dated date_text, reserved while they
+// are held (the journal's line count is read here).
+std::vector<UnitFile> LedgerPostingFiles(const std::string& data_folder);
+void ReserveLedgerLines(const std::string& data_folder, int64_t lines, const std::string& date_text);
 
 }  // namespace corvane

@@ -1,9 +1,12 @@
 #include "common/records/unit_of_work.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "common/records/master_hold.h"
 #include "platform/runtime/runtime_error.h"
@@ -13,28 +16,100 @@ namespace corvane {
 UnitOfWork::~UnitOfWork() { Release(); }
 
 void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
-    held_.push_back(OpenLockedOut(path, record_length, wait, share));
+    if (Holds(path)) return;
+    struct stat st;
+    const bool existed = ::stat(ResolvePath(path).c_str(), &st) == 0;
+    auto file = OpenLockedOut(path, record_length, wait, share);
+    file->KeepThroughCloseAll();
+    held_.push_back(std::move(file));
+    created_.push_back(!existed);
+}
+
+bool UnitOfWork::Holds(const std::string& path) const {
+    const std::string resolved = ResolvePath(path);
+    for (const auto& file : held_)
+        if (file && file->is_open() && file->path() == resolved) return true;
+    return false;
+}
+
+RecordFile& UnitOfWork::File(const std::string& path) {
+    const std::string resolved = ResolvePath(path);
+    for (const auto& file : held_)
+        if (file && file->is_open() && file->path() == resolved) return *file;
+    Raise(err::BadFileNumber);
+}
+
+void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const size_t before = held_.size();
+        try {
+            for (const UnitFile& f : files) Hold(f.path, f.record_length, std::chrono::milliseconds(0), f.share);
+            return;
+        } catch (const RuntimeError& e) {
+            ReleaseFrom(before);
+            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void UnitOfWork::Reserve(const std::string& path, int64_t bytes) {
     if (bytes <= 0) return;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // fallocate does not look at the file size limit; a write past it would fail part-way.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<uint64_t>(bytes) > static_cast<uint64_t>(limit.rlim_cur))
+        Raise(err::DiskFull);
+    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) Raise(err::PermissionDenied);
-    // The room is allocated without moving the end of the file, so the bytes of the file are
-    // those the writes leave and nothing else.
-    int rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+    // The room past the end is allocated without moving the end of the file, so the bytes of
+    // the file are those the writes leave and nothing else.
+    struct stat st;
+    int rc = ::fstat(fd, &st);
+    if (rc == 0 && S_ISREG(st.st_mode) && st.st_size < bytes)
+        rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes - st.st_size));
     const int error = rc == 0 ? 0 : errno;
     ::close(fd);
-    if (error == ENOSPC || error == EFBIG) Raise(err::DiskFull);
-    // A file system without fallocate keeps the old way: the writes meet a full disk themselves.
-    if (error != 0 && error != EOPNOTSUPP && error != ENOSYS) Raise(err::DiskFull);
+    // A file system without fallocate keeps the old way: the writes meet a full disk
+    // themselves (a data file that is no plain file is not reserved either).
+    if (error == 0 || error == EOPNOTSUPP || error == ENOSYS) return;
+    Raise(err::DiskFull);
 }
 
-void UnitOfWork::Release() {
-    for (auto& file : held_) {
-        if (file && file->is_open()) file->Close();
+void UnitOfWork::ReserveRecords(const std::string& path, int record_length, int64_t records) {
+    Reserve(path, static_cast<int64_t>(record_length) * records);
+}
+
+void UnitOfWork::Release() { ReleaseFrom(0); }
+
+void UnitOfWork::ReleaseFrom(size_t from) {
+    for (size_t i = from; i < held_.size(); ++i) {
+        RecordFile& file = *held_[i];
+        // Removed while still held, so no other program has opened it meanwhile.
+        if (created_[i] && file.is_open() && !Began() && file.ByteLength() == 0) ::unlink(file.path().c_str());
+        if (file.is_open()) file.Close();
     }
-    held_.clear();
+    held_.resize(from);
+    created_.resize(from);
+}
+
+void UnitOfWork::Writing(std::string what) { writing_ = std::move(what); }
+
+void UnitOfWork::Written() {
+    if (!writing_.empty()) written_.push_back(std::move(writing_));
+    writing_.clear();
+}
+
+std::string UnitOfWork::Account() const {
+    if (!Began()) return "nothing was written";
+    std::string text;
+    if (!written_.empty()) {
+        text = "written: ";
+        for (size_t i = 0; i < written_.size(); ++i) text += (i ? ", " : "") + written_[i];
+    }
+    if (!writing_.empty()) text += std::string(text.empty() ? "" : "; ") + "failed while writing: " + writing_;
+    return text + "; nothing after it was written";
 }
 
 }  // namespace corvane

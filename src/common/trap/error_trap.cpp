@@ -31,7 +31,26 @@ const char* StoredText(int number) {
     }
 }
 
+ScopedEndReport*& ActiveReport() {
+    static ScopedEndReport* active = nullptr;
+    return active;
+}
+
 }  // namespace
+
+ScopedEndReport::ScopedEndReport(std::function<void()> report) : report_(std::move(report)), outer_(ActiveReport()) {
+    ActiveReport() = this;
+}
+
+ScopedEndReport::~ScopedEndReport() { ActiveReport() = outer_; }
+
+void RunEndReport() {
+    ScopedEndReport* report = ActiveReport();
+    if (!report) return;
+    // Shown once, also when showing it meets another error.
+    ActiveReport() = nullptr;
+    report->Run();
+}
 
 bool ErrorTrapAsks(int number) { return number == 6 || number == 9 || number == 11 || number == 13; }
 
@@ -54,6 +73,7 @@ TrapAction ErrorTrap(const RuntimeError& error) {
         CloseAllFilesNow();
         MsgBox(text, mb::OKOnly, "");
     }
+    RunEndReport();
     EndProgram();
 }
 

@@ -2,6 +2,7 @@
 // The shared error trap of the commodity programs: tells the user what went wrong and either
 // lets the failing procedure go on with its next statement (the "Continue?" questions answered
 // Yes) or ends the program.
+#include <functional>
 #include <string>
 
 #include "platform/runtime/guarded.h"
@@ -16,5 +17,26 @@ bool ErrorTrapAsks(int number);
 // Shows the message; returns Continue after Yes, otherwise ends the program (EndProgram).
 // Before a message that only offers OK, every open file is closed.
 TrapAction ErrorTrap(const RuntimeError& error);
+
+// What the clerk is told when the error trap ends the program in the middle of an operation
+// that writes several files (a save): while one is alive, the trap shows its report after the
+// error's own message and before the program ends, so that a failed save says what it did and
+// did not write, also when the error came from a routine with a trap of its own.
+// Shows the report of the innermost ScopedEndReport alive, once (the trap calls it).
+void RunEndReport();
+
+class ScopedEndReport {
+public:
+    explicit ScopedEndReport(std::function<void()> report);
+    ~ScopedEndReport();
+    ScopedEndReport(const ScopedEndReport&) = delete;
+    ScopedEndReport& operator=(const ScopedEndReport&) = delete;
+
+private:
+    friend void RunEndReport();
+    void Run() const { report_(); }
+    std::function<void()> report_;
+    ScopedEndReport* outer_;
+};
 
 }  // namespace corvane

@@ -49,8 +49,8 @@ int64_t MaxRecord(int record_length) { return kShareLockBase / record_length; }
 
 void InstallCloseAllFiles() {
     static bool installed = [] {
-        AddEndProgramHook([] { CloseAllFiles(); });
-        SetCloseAllFilesHandler([] { CloseAllFiles(); });
+        AddEndProgramHook([] { CloseEveryFile(); });
+        SetCloseAllFilesHandler([] { CloseEveryFile(); });
         return true;
     }();
     (void)installed;
@@ -192,6 +192,13 @@ int64_t RecordFile::RecordCount() const {
 }
 
 void CloseAllFiles() {
+    EnsureOwnProcess();
+    auto files = Registry();
+    for (RecordFile* f : files)
+        if (!f->kept_) f->Close();
+}
+
+void CloseEveryFile() {
     EnsureOwnProcess();
     auto files = Registry();
     for (RecordFile* f : files) f->Close();

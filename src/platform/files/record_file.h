@@ -55,9 +55,14 @@ public:
     Share share() const { return share_; }
     bool is_open() const { return fd_ >= 0; }
     void Close();
+    // Keeps this open through the program's own "close all files" (CloseAllFiles), as a unit of
+    // work keeps its holds through the closes of the routines it runs; CloseEveryFile (the error
+    // trap's close and the end of the program) still closes it.
+    void KeepThroughCloseAll() { kept_ = true; }
 
 private:
     friend void CloseAllFiles();
+    friend void CloseEveryFile();
     friend void ForgetInheritedFiles();
 
     std::string path_;
@@ -66,6 +71,7 @@ private:
     Share share_;
     int fd_ = -1;
     SharedFile* shared_ = nullptr;
+    bool kept_ = false;
 };
 
 // The path to use for a file: if a file of that name in any letter case exists in the folder,
@@ -75,8 +81,13 @@ std::string ResolvePath(const std::string& path);
 // Joins the data folder (which ends in "/") and a file name, resolving the name's case.
 std::string DataFile(const std::string& folder, const std::string& name);
 
-// Closes every record file this program has open (the "close all files" of the originals).
+// Closes every record file this program has open (the "close all files" of the originals),
+// except the holds of a running unit of work (KeepThroughCloseAll).
 void CloseAllFiles();
+
+// Closes every record file, holds included: before the error trap's message and at the end of
+// the program, so that no other program is refused while the message waits.
+void CloseEveryFile();
 
 // How many record files this program has open now.
 int OpenFileCount();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "common/ledger/journal_files.h"
 #include "common/ledger/ledger_batch.h"
 #include "common/ledger_fixture.h"
+#include "platform/files/other_program.h"
 #include "support/raised_error.h"
 #include "support/yard_builder.h"
 #include "platform/runtime/guarded.h"
@@ -310,10 +312,19 @@ int PostWithFileSizeLimit(rlim_t limit, const std::function<void()>& post) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(JournalPosting, FullDiskLeavesAConsistentJournal) {
+// Every file of the ledger folder with its bytes.
+std::map<std::string, std::string> LedgerBytes(const JournalFixture& f) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(f.ledger))
+        files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
+TEST(JournalPosting, FullDiskWritesNothing) {
     JournalFixture f;
+    const auto before = LedgerBytes(f);
     // Lines 42 (the cash line) and 43; record 43 would end at byte 7095 and the files may not
-    // pass 7000 bytes.
+    // pass 7000 bytes: the room is not there before the first line is written.
     std::string batch = Batch({{"110000", "C", 1500}, {"410000", "D", 1500}});
     int code = PostWithFileSizeLimit(7000, [&] {
         std::string name = "PAYEE";
@@ -321,24 +332,38 @@ TEST(JournalPosting, FullDiskLeavesAConsistentJournal) {
         PostLedgerBatch(f.data, batch, "A/P", "03-31-11", "B", "CHK1", name, "", cash, CheckLineNo);
     });
     ASSERT_EQ(code, 3);
-    EXPECT_EQ(f.JournalRecord(1).substr(0, 4), Hex("00 00 28 42"));  // the header counts line 42
-    EXPECT_EQ(f.JournalRecord(42).substr(87, 4), "CHEK");
-    EXPECT_EQ(f.Ledger("CHECKPTR.DAT").substr(41), "B");
-    EXPECT_EQ(f.Ledger("CHECKREC.DAT").substr(41), "U");
-    EXPECT_EQ(Record(f.Ledger("MOYRMNMX.DAT"), 4, 751), Hex("00 00 28 42"));
-    EXPECT_EQ(Record(f.Ledger("CHECKBAL.DAT"), 16, 2).substr(8),
-              Hex("00 00 00 00 00 30 67 40"));  // 185.50: the balance follows its cash line
+    EXPECT_EQ(LedgerBytes(f), before);
 
-    // The next posting continues at line 43, over the part-written record.
-    std::string name = "NEXT";
+    // With the room there, the same posting writes both lines from line 42 on.
+    std::string name = "PAYEE";
     double cash = 0;
-    PostLedgerBatch(f.data, Batch({{"400000", "C", 100}}), "A/P", "03-31-11", "B", "R2", name, "",
-                    cash, CheckLineNo);
+    PostLedgerBatch(f.data, batch, "A/P", "03-31-11", "B", "CHK1", name, "", cash, CheckLineNo);
     EXPECT_EQ(f.Ledger("GENJRNL.DAT").size(), 43u * kLine);
-    EXPECT_EQ(f.JournalRecord(43).substr(29, 6), "R2    ");
-    EXPECT_EQ(f.JournalRecord(1).substr(0, 4), Hex("00 00 2c 42"));
+    EXPECT_EQ(f.JournalRecord(42).substr(87, 4), "CHEK");
     EXPECT_EQ(f.Ledger("CHECKPTR.DAT").substr(41), "B ");
-    EXPECT_EQ(Record(f.Ledger("MOYRMNMX.DAT"), 4, 751), Hex("00 00 2c 42"));
+}
+
+// A ledger file another program holds (each in turn) stops the posting, after a short wait for
+// it, with every ledger file as it was.
+TEST(JournalPosting, AHeldLedgerFileWritesNothing) {
+    for (const char* file : {"GENJRNL.DAT", "MOYRMNMX.DAT"}) {
+        SCOPED_TRACE(file);
+        JournalFixture f;
+        OtherProgram other;
+        ASSERT_EQ(other.Open(f.ledger + file, 1, Access::ReadWrite, Share::Shared), 0);
+        const auto before = LedgerBytes(f);
+        std::string name = "PAYEE";
+        double cash = 0;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(RaisedError([&] {
+                      PostLedgerBatch(f.data, Batch({{"110000", "C", 1500}, {"410000", "D", 1500}}), "A/P",
+                                      "03-31-11", "B", "CHK1", name, "", cash, CheckLineNo);
+                  }),
+                  err::PermissionDenied);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kUnitHoldWait));
+        CloseAllFiles();
+        EXPECT_EQ(LedgerBytes(f), before);
+    }
 }
 
 TEST(JournalPosting, ConcurrentPostingsNeverShareALine) {

@@ -1,0 +1,36 @@
+#include "common/commodity/index_damage.h"
+
+#include "common/commodity/contract_files.h"
+#include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
+#include "common/records/slot_index.h"
+#include "platform/files/record_file.h"
+
+namespace corvane {
+namespace {
+constexpr const char* kRestore = "Restore both files from the last backup, then enter this one again";
+}  // namespace
+
+const IndexedMaster kIndexedVendors{"VENDLIST.DAT", "VENDOR.DAT", VendorRecord::kLength, kIdSlotLength - 1,
+                                  "Type QUAFMIX as the vendor ID in vendor maintenance to rebuild the index, then "
+                                  "ZIRGOPAW to repair the vendor file"};
+const IndexedMaster kIndexedShippers{"SHIPLIST.DAT", "SHIPPER.DAT", ShipperRecord::kLength, kIdSlotLength - 1, kRestore};
+const IndexedMaster kIndexedContracts{"CONTLIST.DAT", "CONTRACT.DAT", ContractRecord::kLength,
+                                   kContractIndex.key_width, kRestore};
+const IndexedMaster kIndexedTickets{"TICKLIST.DAT", "TICKET.DAT", TicketRecord::kLength, kTicketIndex.key_width,
+                                  kRestore};
+
+bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master, int record, const std::string& key) {
+    RecordFile file(DataFile(folder, master.master), master.record_length, Access::Read, Share::Default);
+    const bool inside = record >= 1 && record <= file.RecordCount();
+    const std::string stored = inside ? file.Get(record).substr(0, master.key_width) : std::string();
+    file.Close();
+    return inside && stored == SlotNeedle(key, master.key_width).substr(0, master.key_width);
+}
+
+std::string DamagedIndexMessage(const IndexedMaster& master) {
+    return std::string("Err....The index ") + master.index + " does not match " + master.master + "....Nothing was " +
+           "loaded or written. " + master.repair + " !!";
+}
+
+}  // namespace corvane
