@@ -13,6 +13,7 @@
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
@@ -67,8 +68,13 @@ void HoldVendorFiles(UnitOfWork& unit, const std::string& folder, std::chrono::m
     const std::string vendors = DataFile(folder, kVendorFile);
     unit.HoldAll({{index, kIdBlockLength}, {vendors, VendorRecord::kLength}}, wait);
     // The index may grow by a block; a new vendor goes into a freed record or the next one.
-    UnitOfWork::ReserveRecords(index, kIdBlockLength, unit.File(index).RecordCount() + 1);
-    UnitOfWork::ReserveRecords(vendors, VendorRecord::kLength, unit.File(vendors).RecordCount() + 1);
+    try {
+        UnitOfWork::ReserveRecords(index, kIdBlockLength, unit.File(index).RecordCount() + 1);
+        UnitOfWork::ReserveRecords(vendors, VendorRecord::kLength, unit.File(vendors).RecordCount() + 1);
+    } catch (const RuntimeError&) {
+        unit.Release();  // before the trap's message, which may end the program
+        throw;
+    }
 }
 
 void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int& slot, int& added) {

@@ -1,8 +1,8 @@
 // Two ticket entry programs saving tickets into one data folder at once, each a real process
-// driven headless by the scenario runner. The share modes decide who waits for whom: an open
-// that meets the other program's lock is reported by the error trap (and the program ends),
-// never passed over. Whatever the interleaving, no ticket number is entered twice and no
-// delivery on the contract is lost.
+// driven headless by the scenario runner. A save waits a moment for the files the other holds
+// for its own save; any other open that meets the other program's lock is reported by the error
+// trap (and the program ends), never passed over. Whatever the interleaving, no ticket number is
+// entered twice, and every ticket is stored whole or not at all.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,9 +29,8 @@ extern char** environ;
 namespace corvane::testing {
 namespace {
 
-constexpr int kTicketsEach = 6;
-constexpr int kRounds = 6;
-constexpr auto kTimeLimit = std::chrono::seconds(60);
+constexpr int kSavesEach = 50;
+constexpr auto kTimeLimit = std::chrono::seconds(120);
 
 struct Workstation {
     std::vector<int> numbers;  // the ticket numbers it types, in order
@@ -73,34 +73,17 @@ void Start(Workstation& w, const std::string& folder) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-// Waits for both, within the time limit; a program still running then is killed and fails.
-void Finish(std::vector<Workstation>& ws) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    for (Workstation& w : ws) {
-        while (true) {
-            const pid_t done = waitpid(w.pid, &w.status, WNOHANG);
-            if (done == w.pid) break;
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(w.pid, SIGKILL);
-                waitpid(w.pid, &w.status, 0);
-                ADD_FAILURE() << "ticket entry still running after the time limit";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::ifstream in(w.output_path);
-        w.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-}
-
 // The tickets a workstation saved completely: those before the ticket during which its script
 // stopped (all of them when it ran to the end). Sets `stopped_in` to the index of that ticket,
 // -1 when none.
 int CompletedTickets(const Workstation& w, int& stopped_in) {
     stopped_in = -1;
-    const size_t at = w.output.find("ERROR line ");
-    if (at == std::string::npos) return static_cast<int>(w.numbers.size());
-    const int line = std::stoi(w.output.substr(at + 11));
+    // "ERROR line N: ..." of a line that could not go on, "RUN-TIME ERROR 70 line N: ..." of an
+    // error no trap took.
+    std::smatch m;
+    if (!std::regex_search(w.output, m, std::regex("ERROR (?:[0-9]+ )?line ([0-9]+)")))
+        return static_cast<int>(w.numbers.size());
+    const int line = std::stoi(m[1].str());
     int k = 0;
     while (k + 1 < static_cast<int>(w.first_line.size()) && w.first_line[k + 1] <= line) ++k;
     stopped_in = k;
@@ -128,6 +111,34 @@ std::multimap<std::string, SavedTicket> TicketsOnFile(const YardBuilder& yard) {
     return on_file;
 }
 
+// Reads a finished run of a workstation: the tickets it completed, and the ticket it stopped on
+// (put down as unsure: reported as failed, or failed after its save); the tickets after that one
+// are left for its next run, as a clerk would start the program again and go on.
+void TakeRun(Workstation& w, bool same_numbers, std::set<std::string>& completed, std::set<std::string>& unsure,
+             std::vector<int>& rest) {
+    SCOPED_TRACE(w.output);
+    ASSERT_TRUE(WIFEXITED(w.status));
+    int stopped_in = -1;
+    const int done = CompletedTickets(w, stopped_in);
+    for (int k = 0; k < done; ++k) completed.insert(PadRight(std::to_string(w.numbers[k]), 8));
+    rest.clear();
+    if (stopped_in < 0) {
+        EXPECT_EQ(WEXITSTATUS(w.status), 0);
+        return;
+    }
+    // Stopped on a message it could not go past: the error trap's permission message, or (same
+    // numbers) the other's ticket on file.
+    const bool permission = w.output.find("Permission Denied. You Must Abort!") != std::string::npos ||
+                            w.output.find("RUN-TIME ERROR 70 ") != std::string::npos;
+    const bool taken = w.output.find("Err....Ticket already on file....Try again !!") != std::string::npos;
+    EXPECT_TRUE(permission || (same_numbers && taken));
+    unsure.insert(PadRight(std::to_string(w.numbers[stopped_in]), 8));
+    rest.assign(w.numbers.begin() + stopped_in + 1, w.numbers.end());
+}
+
+// Two workstations save kSavesEach tickets each into one folder at once, each started again
+// after a stop with the tickets it has left. Every ticket on file is stored whole (its record,
+// its delivery on the contract) and a ticket whose save failed is stored not at all.
 void RunTwoWorkstations(bool same_numbers) {
     TempFolder dir;
     YardBuilder yard(dir.path());
@@ -138,63 +149,62 @@ void RunTwoWorkstations(bool same_numbers) {
     yard.WriteRecordBytes("CONTRACT.DAT", 128, 1, contract);
     const int32_t delivered_before = RawLong(yard.ReadRecordBytes("CONTRACT.DAT", 128, 1), 59);
 
-    // A few rounds, both programs started together each time: a program that meets the other's
-    // lock ends, so one round alone may see little of both saving.
     std::set<std::string> completed;
-    std::set<std::string> unsure;  // the ticket a stopped workstation was on
-    for (int round = 0; round < kRounds; ++round) {
-        std::vector<Workstation> ws(2);
+    std::set<std::string> unsure;
+    std::vector<Workstation> ws(2);
+    std::vector<std::vector<int>> rest(2);
+    for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < kSavesEach; ++k) rest[i].push_back(5001 + (same_numbers ? 0 : 100 * i) + k);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    const auto start = [&](int i) {
+        ws[i] = Workstation{};
+        ws[i].numbers = rest[i];
+        ws[i].script_path = dir.path() + "ws" + std::to_string(i) + ".scn";
+        ws[i].output_path = dir.path() + "ws" + std::to_string(i) + ".out";
+        Start(ws[i], dir.path());
+    };
+    for (int i = 0; i < 2; ++i) start(i);
+    int running = 2;
+    while (running > 0) {
         for (int i = 0; i < 2; ++i) {
-            for (int k = 0; k < kTicketsEach; ++k) {
-                ws[i].numbers.push_back(5001 + 1000 * round + (same_numbers ? 0 : 100 * i) + k);
-            }
-            ws[i].script_path = dir.path() + "ws" + std::to_string(i) + ".scn";
-            ws[i].output_path = dir.path() + "ws" + std::to_string(i) + ".out";
-        }
-        for (Workstation& w : ws) Start(w, dir.path());
-        Finish(ws);
-
-        // Each workstation ran to its end, or stopped on a message it could not go past: the
-        // error trap's permission message, or (same numbers) the other's ticket on file.
-        for (const Workstation& w : ws) {
-            SCOPED_TRACE(w.output);
-            ASSERT_TRUE(WIFEXITED(w.status));
-            int stopped_in = -1;
-            const int done = CompletedTickets(w, stopped_in);
-            if (stopped_in >= 0) {
-                const bool permission = w.output.find("Permission Denied. You Must Abort!") != std::string::npos;
-                const bool taken = w.output.find("Err....Ticket already on file....Try again !!") != std::string::npos;
-                EXPECT_TRUE(permission || (same_numbers && taken));
-                unsure.insert(PadRight(std::to_string(w.numbers[stopped_in]), 8));
+            if (ws[i].pid == 0 || waitpid(ws[i].pid, &ws[i].status, WNOHANG) != ws[i].pid) continue;
+            ws[i].pid = 0;
+            std::ifstream in(ws[i].output_path);
+            ws[i].output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            TakeRun(ws[i], same_numbers, completed, unsure, rest[i]);
+            if (rest[i].empty()) {
+                --running;
             } else {
-                EXPECT_EQ(WEXITSTATUS(w.status), 0);
+                start(i);
             }
-            for (int k = 0; k < done; ++k) completed.insert(PadRight(std::to_string(w.numbers[k]), 8));
         }
+        if (std::chrono::steady_clock::now() > deadline) {
+            for (Workstation& w : ws) {
+                if (w.pid == 0) continue;
+                kill(w.pid, SIGKILL);
+                waitpid(w.pid, &w.status, 0);
+            }
+            FAIL() << "ticket entry still running after the time limit";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    // No number twice in the index; every completed save is on file.
+    // No number twice in the index; every completed save is on file, every ticket on file was
+    // typed, and its record holds it.
     const auto on_file = TicketsOnFile(yard);
-    for (const auto& [key, t] : on_file) EXPECT_EQ(on_file.count(key), 1u) << "ticket " << key << " twice";
-    for (const std::string& key : completed) EXPECT_EQ(on_file.count(key), 1u) << "ticket " << key << " missing";
-
-    // The contract holds every completed ticket's pay weight, and of the tickets a stopped
-    // workstation was on, some or none (a save ended part-way is not undone).
-    int64_t sure = 0;
-    std::vector<int64_t> maybe;
+    int64_t delivered_on_file = 0;
     for (const auto& [key, t] : on_file) {
-        if (completed.count(key)) sure += t.pay_weight;
-        else if (unsure.count(key)) maybe.push_back(t.pay_weight);
-        else if (key != "1000    ") ADD_FAILURE() << "ticket " << key << " on file but never completed";
+        EXPECT_EQ(on_file.count(key), 1u) << "ticket " << key << " twice";
+        if (key == "1000    ") continue;
+        EXPECT_TRUE(completed.count(key) || unsure.count(key)) << "ticket " << key << " on file but never typed";
+        EXPECT_EQ(RawText(yard.ReadRecordBytes("TICKET.DAT", 164, t.slot), 1, 8), key) << "ticket " << key;
+        delivered_on_file += t.pay_weight;
     }
+    for (const std::string& key : completed) EXPECT_EQ(on_file.count(key), 1u) << "ticket " << key << " missing";
+    // The contract holds exactly the deliveries of the tickets on file: none stored in part.
     const int32_t delivered = RawLong(yard.ReadRecordBytes("CONTRACT.DAT", 128, 1), 59);
-    std::set<int64_t> allowed = {delivered_before + sure};
-    for (int64_t m : maybe) {
-        std::set<int64_t> more = allowed;
-        for (int64_t a : allowed) more.insert(a + m);
-        allowed = more;
-    }
-    EXPECT_TRUE(allowed.count(delivered)) << "delivered " << delivered << ", completed saves give " << delivered_before + sure;
+    EXPECT_EQ(delivered, delivered_before + delivered_on_file);
     EXPECT_GT(completed.size(), 0u);
 }
 

@@ -156,7 +156,12 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     // write: another program's hold or a full disk stops the posting with nothing written.
     UnitOfWork unit;
     unit.HoldAll(PostingFiles(format, ledger_folder), kUnitHoldWait);
-    ReserveLines(format, ledger_folder, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
+    try {
+        ReserveLines(format, ledger_folder, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
+    } catch (const RuntimeError&) {
+        unit.Release();
+        throw;
+    }
     RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length,
                        Access::ReadWrite, Share::Default);
     JournalLock lock(journal.path());

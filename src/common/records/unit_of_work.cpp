@@ -86,8 +86,10 @@ void UnitOfWork::Release() { ReleaseFrom(0); }
 void UnitOfWork::ReleaseFrom(size_t from) {
     for (size_t i = from; i < held_.size(); ++i) {
         RecordFile& file = *held_[i];
-        // Removed while still held, so no other program has opened it meanwhile.
-        if (created_[i] && file.is_open() && !Began() && file.ByteLength() == 0) ::unlink(file.path().c_str());
+        // Removed while still held, so no other program has opened it meanwhile; a file that
+        // was written through another name (a new file renamed into place) is left alone.
+        if (created_[i] && file.is_open() && file.ByteLength() == 0 && file.PathNamesThisFile())
+            ::unlink(file.path().c_str());
         if (file.is_open()) file.Close();
     }
     held_.resize(from);

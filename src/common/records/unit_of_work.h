@@ -59,7 +59,8 @@ public:
     // The same for a file of fixed-length records that will hold `records` records.
     static void ReserveRecords(const std::string& path, int record_length, int64_t records);
     // Releases every hold (also when the unit goes out of scope or the error trap closes every
-    // file).
+    // file). A file a hold created and nothing wrote (still empty) is removed first, so that a
+    // unit that stops before its writes leaves the folder as it was.
     void Release();
 
     // The writes of the unit, named as the clerk knows them ("TICKET.DAT", "the freight
@@ -73,8 +74,7 @@ public:
     std::string Account() const;
 
 private:
-    // Closes the holds from index `from` on; files the holds created are removed again while
-    // the unit has written nothing and they are still empty.
+    // Closes the holds from index `from` on.
     void ReleaseFrom(size_t from);
 
     std::vector<std::unique_ptr<RecordFile>> held_;

@@ -190,7 +190,7 @@ bool ScenarioRun::RunLine(const std::string& line, int number) {
             ended_ = true;
         } catch (const RuntimeError& e) {
             PrintBoxes();
-            out_ << "RUN-TIME ERROR " << e.number() << ": " << e.description() << "\n";
+            out_ << "RUN-TIME ERROR " << e.number() << " line " << number << ": " << e.description() << "\n";
             ended_ = true;
             return false;
         }
