@@ -59,10 +59,11 @@ public:
     }
 
     std::vector<UnitFile> Files(const PaymentRequest& request) const override {
-        if (SystemFlag(request.system_record, kInterfaceFlag) != 'Y') return {};
+        const SystemSettings settings = SystemSettingsOf(request.system_record);
+        if (settings.InterfaceFlag != 'Y') return {};
         std::vector<UnitFile> files = LedgerPostingFiles(request.folder);
-        if (SystemFlag(request.system_record, kCheckQueueFlag) == 'Y') {
-            const char bank = SystemFlag(request.system_record, kBankLetter);
+        if (settings.CheckQueueFlag == 'Y') {
+            const char bank = settings.BankLetter;
             files.push_back({LedgerFile(LedgerFolder(request.folder), CheckBatchFileName((bank >= 'A' && bank <= 'Z') ? bank : 'A')),
                              kCheckBatchRecordLength});
         }
