@@ -13,6 +13,7 @@
 #include "common/records/file_layout.h"
 #include "common/records/record_io.h"
 #include "common/records/unit_of_work.h"
+#include "common/settings/system_settings.h"
 #include "common/text/lenient_dates.h"
 #include "common/trap/error_trap.h"
 #include "common/text/text_helpers.h"
@@ -31,9 +32,6 @@
 namespace corvane {
 namespace {
 
-// Another clerk's Save holds the payment files only for the moment of its own writes.
-constexpr std::chrono::seconds kHoldWait{3};
-constexpr int kSystemRecordLength = 256;
 constexpr const char* kPaymentsTitle = "PAYMENTS";
 
 PaymentNotice RegisterKept() {
@@ -54,11 +52,6 @@ bool IsNoteKind(char kind) { return kind == 'P' || kind == 'I'; }
 int64_t FileSize(const std::string& path) {
     struct stat st {};
     return ::stat(ResolvePath(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(ResolvePath(path).c_str(), &st) == 0;
 }
 
 // A row to post: its amount and where it goes.
@@ -147,20 +140,20 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
     now.system_record = system_record;
     const bool interfaced = now.InterfaceOn();
 
-    // Every file the Save writes, held with other writers locked out before the first write.
-    UnitOfWork unit;
+    // Every file the Save writes, held before the first write, all of them or none: the lot
+    // files with other writers locked out (another clerk's Ok may go on reading them), the
+    // register and the export with every other program locked out. A file the hold created
+    // and the Save never wrote is removed again when the unit ends.
     const std::string register_path = DataFile(folder, kPaymentRegisterFile);
-    const bool register_existed = FileExists(register_path);
     const bool any_note = std::any_of(posts.begin(), posts.end(), [](const RowToPost& p) { return IsNoteKind(p.kind); });
-    // Other programs may go on reading the lot files (another clerk's Ok, say) meanwhile.
-    unit.Hold(DataFile(folder, kLotInfoFile.name), kLotInfoFile.length, kHoldWait, Share::LockWrite);
-    if (any_note) {
-        unit.Hold(DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length, kHoldWait, Share::LockWrite);
-    }
-    unit.Hold(DataFile(folder, kPaymentFile.name), kPaymentFile.length, kHoldWait, Share::LockWrite);
-    if (print) unit.Hold(register_path, 1, kHoldWait);
-    if (interfaced) unit.Hold(export_path, 1, kHoldWait);
-    try {
+    std::vector<UnitFile> held{{DataFile(folder, kLotInfoFile.name), kLotInfoFile.length, Share::LockWrite}};
+    if (any_note) held.push_back({DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length, Share::LockWrite});
+    held.push_back({DataFile(folder, kPaymentFile.name), kPaymentFile.length, Share::LockWrite});
+    if (print) held.push_back({register_path, 1, Share::LockReadWrite});
+    if (interfaced) held.push_back({export_path, 1, Share::LockReadWrite});
+    UnitOfWork unit;
+    unit.HoldAll(held, kUnitHoldWait);
+    {
         LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
         LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);
         std::optional<LayoutFile> note_file;
@@ -264,12 +257,6 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         run.settings.system_record = system_record;
         run.values->payer = payer;
         run.posted_serial = v.serial;
-    } catch (...) {
-        // A register file this Save created and never wrote is not left behind.
-        if (print && !register_existed && FileExists(register_path) && FileSize(register_path) == 0) {
-            DeleteTextFile(ResolvePath(register_path));
-        }
-        throw;
     }
 
     outcome.result = SaveOutcome::Result::Posted;

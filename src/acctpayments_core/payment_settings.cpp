@@ -2,27 +2,16 @@
 
 #include "common/records/file_layout.h"
 #include "common/records/structure_record.h"
+#include "common/settings/system_settings.h"
 #include "masters/account_masters.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {
-namespace {
+bool PaymentSettings::InterfaceOn() const { return SystemSettingsOf(system_record).InterfaceFlag == 'Y'; }
 
-constexpr int kSystemRecordLength = 256;
-constexpr int kInterfaceFlagAt = 255;
-constexpr int kNumericLotIdsAt = 1;
-
-char SystemChar(const std::string& record, int position) {
-    return static_cast<size_t>(position) <= record.size() ? record[static_cast<size_t>(position - 1)] : '\0';
-}
-
-}  // namespace
-
-bool PaymentSettings::InterfaceOn() const { return SystemChar(system_record, kInterfaceFlagAt) == 'Y'; }
-
-bool PaymentSettings::NumericLotIds() const { return SystemChar(system_record, kNumericLotIdsAt) == 'N'; }
+bool PaymentSettings::NumericLotIds() const { return SystemSettingsOf(system_record).LotIdFlag == 'N'; }
 
 int PaymentSettings::AccountType(int account) const {
     if (account < 1 || static_cast<size_t>(account) > account_types.size()) return 0;
