@@ -91,30 +91,31 @@ TEST_F(QuickenPass, AnOwnersLotWithoutAMainRecordIsBilledWithoutAnInvoiceNumber)
     BuildQuickenYard();
     HeadOnlyLot(7, "LOT7", 0, 900);    // no main billing record
     HeadOnlyLot(8, "LOT8", 99, 100);   // a main record beyond LOTINFO.DAT's eight
+    HeadOnlyLot(9, "LOT9", -5, 20);    // a negative one
     const int64_t stat_records = 4;    // LOTSTAT.DAT after the first run: records 1, 3 and 4
 
     Run(LedgerEdition());
-    EXPECT_EQ(yard.RecordCount(kStatementFile), 2) << "the ledger edition passes both lots over";
+    EXPECT_EQ(yard.RecordCount(kStatementFile), 2) << "the ledger edition passes the three lots over";
     EXPECT_EQ(Summary(1).SummaryBilledValue, 5800);
     EXPECT_EQ(yard.RecordCount(kLotStatFile), stat_records);
 
     const BillingOutcome outcome = Run();
     EXPECT_TRUE(boxes.shown().empty()) << "no bad record number for the missing invoice";
     EXPECT_EQ(outcome.end, BillingEnd::HandedOver);
-    // A001's register: LOT1, LOT5, then the two lots from the empty billing record (C001 took
+    // A001's register: LOT1, LOT5, then the three lots from the empty billing record (C001 took
     // record 1 again after A001).
-    ASSERT_EQ(yard.RecordCount(kStatementFile), 4);
-    for (int n : {3, 4}) {
+    ASSERT_EQ(yard.RecordCount(kStatementFile), 5);
+    for (int n : {3, 4, 5}) {
         const StatementRecord st = yard.Get<StatementRecord>(kStatementFile, n);
-        EXPECT_EQ(st.StmtLotId, n == 3 ? "LOT7    " : "LOT8    ");
+        EXPECT_EQ(st.StmtLotId, "LOT" + std::to_string(n + 4) + "    ");
         EXPECT_EQ(st.StmtCurrentBilling, 0);
         EXPECT_EQ(st.StmtBalance, 0);
         EXPECT_EQ(st.StmtPenId, "??????");
     }
     EXPECT_EQ(outcome.counts.invoices, 3);
-    EXPECT_EQ(yard.RecordCount(kLotStatFile), stat_records) << "no LOTSTAT.DAT record for either lot";
+    EXPECT_EQ(yard.RecordCount(kLotStatFile), stat_records) << "no LOTSTAT.DAT record for any of them";
     EXPECT_EQ(yard.Get<NextInvoiceRecord>(kNextInvoiceFile, 1).InvoiceCounter, 1002);
-    EXPECT_EQ(Summary(2).SummaryBilledValue, 5800 + 900 + 100) << "both lots are active lots";
+    EXPECT_EQ(Summary(2).SummaryBilledValue, 5800 + 900 + 100 + 20) << "all three are active lots";
 }
 
 TEST_F(QuickenPass, AFoldWithoutAKnownOrderCodeTakesNoneOfItsEntries) {
