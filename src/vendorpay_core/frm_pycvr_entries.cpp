@@ -2,6 +2,7 @@
 // open-ticket list, the ticket look-up and the booking of a ticket's amount.
 #include <algorithm>
 
+#include "common/commodity/index_damage.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
 #include "common/records/master_hold.h"
@@ -55,6 +56,11 @@ void FrmPycvr::LookUpVendor() {
         if (slot == 0) {
             State.VendorSlot = 0;
             RefuseField(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
+            return;
+        }
+        if (!MasterRecordHoldsKey(folder(), kIndexedVendors, slot, txtId.Text())) {
+            State.VendorSlot = 0;
+            RefuseField(txtId, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
             return;
         }
         const VendorRecord vendor = ReadHeld<VendorRecord>(folder(), "VENDOR.DAT", slot);
@@ -123,6 +129,11 @@ void FrmPycvr::LookUpTicket() {
         State.TicketSlot = slot;
         if (slot == 0) {
             RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
+            return;
+        }
+        if (!MasterRecordHoldsKey(folder(), kIndexedTickets, slot, txtTck.Text())) {
+            State.TicketSlot = 0;
+            RefuseField(txtTck, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
             return;
         }
         const TicketRecord ticket = ReadHeld<TicketRecord>(folder(), "TICKET.DAT", slot);

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "common/commodity/current_records.h"
+#include "common/commodity/contract_files.h"
+#include "common/commodity/index_damage.h"
 #include "common/commodity/ticket_files.h"
+#include "common/commodity/vendor_files.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
 #include "support/raw_bytes.h"
@@ -315,6 +318,59 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
         files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return files;
+}
+
+// An index entry at a record that holds another key: the look-up refuses with the files and the
+// repair named, and nothing is written.
+TEST_F(TicketSaveTest, ADamagedIndexEntryIsRefusedWithItsRepair) {
+    struct Case {
+        const IndexedMaster& master;
+        int (*find)(const std::string&, const std::string&);
+        const char* key;
+        const char* script;
+    } cases[] = {
+        {kIndexedTickets, FindTicket, "1000", "type txtNum 1000\nanswer OK\nkey Enter\n"},
+        {kIndexedContracts, FindContract, "C100", "key Enter\nkey Enter\nkeys C100\nanswer OK\nkey Enter\n"},
+        {kIndexedVendors, FindVendorRecord, "AGRI", "key Enter\nkey Enter\nkeys C100\nanswer OK\nkey Enter\n"},
+        {kIndexedShippers, FindShipperRecord, "TRK1",
+         "key Enter\nkey Enter\nkeys C100\nkey Enter\nkey Enter\nkey Enter\nkeys TRK1\nanswer OK\nkey Enter\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.master.index);
+        TempFolder folder;
+        YardBuilder own(folder.path());
+        BuildScenarioYard(own);
+        own.PriceLock("N");
+        const int record = c.find(folder.path(), c.key);
+        ASSERT_GT(record, 0);
+        std::string bytes = own.ReadRecordBytes(c.master.master, c.master.record_length, record);
+        bytes.replace(0, 4, "ZZZZ");
+        own.WriteRecordBytes(c.master.master, c.master.record_length, record, bytes);
+        CloseAllFiles();
+        const auto before = FolderBytes(folder.path());
+        const auto changed = [&] {
+            std::vector<std::string> names;
+            const auto now = FolderBytes(folder.path());
+            for (const auto& [path, bytes] : now) {
+                auto it = before.find(path);
+                if (it == before.end() || it->second != bytes) names.push_back(path.substr(path.rfind('/') + 1));
+            }
+            return names;
+        };
+        Application own_app;
+        own_app.SetDataFolder(folder.path());
+        HeadlessDriver own_driver{own_app};
+        TickEntry own_program{own_app};
+        std::istringstream in(c.script);
+        std::ostringstream out;
+        EXPECT_TRUE(RunScenario(own_driver, in, out, [&] { own_program.Start(); }, false)) << out.str();
+        ASSERT_FALSE(own_driver.Boxes().empty());
+        EXPECT_EQ(own_driver.Boxes().back().prompt, DamagedIndexMessage(c.master));
+        EXPECT_EQ(own_driver.Boxes().back().title, kDamagedIndexTitle);
+        CloseAllFiles();
+        // Only the screen's options file, which the start-up writes, has changed.
+        EXPECT_EQ(changed(), std::vector<std::string>{"WRPTDFLT.DAT"});
+    }
 }
 
 // The ticket typed to its invoice with posting on (freight, check-off and commodity cost), the

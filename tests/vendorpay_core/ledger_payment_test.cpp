@@ -2,10 +2,16 @@
 // every file it touches read back at positions worked out by hand.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "common/records/codecs.h"
 #include "payment_fixture.h"
+#include "platform/files/other_program.h"
 #include "platform/runtime/mbf.h"
 #include "support/raw_bytes.h"
 
@@ -161,6 +167,57 @@ TEST_F(LedgerPaymentTest, TheOkRefusesBeforeItWritesAnything) {
         EXPECT_EQ(RecordFile(y.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Default).RecordCount(), 1);
         EXPECT_FALSE(std::filesystem::exists(y.ledger_folder() + "BATCHA.DAT"));
         CloseAllFiles();
+    }
+}
+
+// Every file of a folder, its ledger folder included, with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The journal held by another program past the payment's wait, and a file size limit below what
+// the posting appends: the Ok stops with the error trap's message before its first write, and
+// every file is as it was (the tickets are not stamped, the vendor not paid).
+TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
+    for (const char* failure : {"held", "full"}) {
+        SCOPED_TRACE(failure);
+        TempFolder folder;
+        YardBuilder y(folder.path());
+        BuildPaymentYard(y);
+        Application a;
+        a.SetDataFolder(folder.path());
+        HeadlessDriver d(a);
+        VendorPayment p(a, kLedgerPayments);
+        std::istringstream typed(PaymentLines("119", {{"2001", "", ""}}));
+        std::ostringstream out;
+        EXPECT_TRUE(RunScenario(d, typed, out, [&] { p.Start(); }, false)) << out.str();
+        CloseAllFiles();
+        const auto before = FolderBytes(folder.path());
+
+        const bool held = std::string(failure) == "held";
+        OtherProgram other;
+        if (held) ASSERT_EQ(other.Open(y.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Shared), 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old_limit;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        if (!held) {
+            struct rlimit limit = old_limit;
+            limit.rlim_cur = std::filesystem::file_size(y.ledger_folder() + "GENJRNL.DAT");
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        std::istringstream ok("answer OK\nclick cmdOk\n");
+        RunScenario(d, ok, out, nullptr, false);
+        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        ASSERT_FALSE(d.Boxes().empty());
+        EXPECT_EQ(d.Boxes().back().prompt, held ? "Permission Denied. You Must Abort!." : "Disk is Full.You Must Abort!.");
+        CloseAllFiles();
+        EXPECT_EQ(FolderBytes(folder.path()), before);
     }
 }
 
