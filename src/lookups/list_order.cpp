@@ -7,15 +7,16 @@
 namespace corvane {
 
 char ReadListOrderFlag(const std::string& folder) {
-    // Other programs of the product write the file, so it is opened shared.
+    // SYSTEM.DAT read as 1-byte records, so that the flag's place in record 1 is its record
+    // number. Other programs of the product write the file, so it is opened shared.
     StepFile system;
-    char flag = 'L';
+    std::string flag;
     RunGuarded(ErrorTrap, {
-        [&] { system.Open(DataFile(folder, "SYSTEM.DAT"), kSystemRecordLength, Access::ReadWrite, Share::Shared); },
-        [&] { flag = SystemSettingsOf(system->Get(1)).ListOrderFlag; },
+        [&] { system.Open(DataFile(folder, "SYSTEM.DAT"), 1, Access::ReadWrite, Share::Shared); },
+        [&] { flag = system->Get(kListOrderFlag); },
         [&] { system.Close(); },
     });
-    return flag == 'N' || flag == 'D' ? flag : 'L';
+    return flag == "N" || flag == "D" ? flag[0] : 'L';
 }
 
 }  // namespace corvane

@@ -58,6 +58,8 @@ public:
     // `reportrec`.
     void GetReportDefault(int16_t reportrec);
     void SaveReportDefault(int16_t reportrec);
+    // Public since the first release; it does nothing and nothing calls it.
+    void PRICECHANGE() {}
 
     // The Alter Price button: switches the stored price-change flag (frm_tckt_price.cpp).
     void AlterPrice();
