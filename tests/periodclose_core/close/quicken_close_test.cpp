@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "close_fixture.h"
@@ -162,6 +163,28 @@ TEST_F(QuickenClose, OlderRoadPostsEveryRecordInTheOlderJournalLines) {
     EXPECT_EQ(debit, credit);
     EXPECT_GT(receivables, 10);
     for (const std::string& lot : lots) EXPECT_NE(std::find(ids.begin(), ids.end(), lot), ids.end()) << lot;
+}
+
+// An error whose answer leaves the billing pass: the close stops there, the clerk is back on
+// the screen with the period not closed and TRANSACT.IIF holding only the header of this run.
+TEST_F(QuickenClose, AnErrorThatLeavesThePassLeavesTheOldPeriodAndTheHeaderOnly) {
+    std::ofstream(yard.folder() + "TRANSACT.IIF", std::ios::binary) << "!TRNS\t\r\nTRNS\tGENERAL JOURNAL\t\r\nENDTRNS\t\r\n";
+    // ACCTLIST.DAT slot 50 names account 50, beyond the yard's ACCOUNTS.DAT: it has no type.
+    const RecordPlace list{"ACCTLIST.DAT", 250, Access::ReadWrite, Share::Default};
+    std::string slots = ReadRecordBytes(yard.folder(), list, 1);
+    slots.replace(245, 5, "X050:");
+    WriteRecordBytes(yard.folder(), list, 1, slots);
+    boxes.Answer(mb::No);  // "Subscript Out of Range. Continue?"
+    const CloseOutcome outcome = yard.Run(CloseRoad::Current);
+    EXPECT_EQ(outcome.end, CloseEnd::Left);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt.rfind("Subscript Out of Range", 0), 0u) << boxes.shown()[0].prompt;
+    EXPECT_EQ(outcome.lots_rolled, 0);
+    EXPECT_EQ(yard.DateMasterRecord(2), "03-01-11");
+    EXPECT_EQ(yard.DateMasterRecord(3), "03-31-11");
+    const auto lines = ReadIif(FileBytes(yard.folder() + "TRANSACT.IIF"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], IifLine{"!ENDTRNS"});
 }
 
 }  // namespace
