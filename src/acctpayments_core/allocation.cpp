@@ -4,12 +4,12 @@
 
 #include "common/text/formatters.h"
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/number_text.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kRefusalStyle = 272;
 constexpr const char* kPaymentsTitle = "PAYMENTS";
 
 std::string CentsText(int64_t cents) { return FormatAmountNoCommas(static_cast<double>(cents) / 100.0, 2); }
@@ -41,10 +41,10 @@ AllocationStep EnterAmount(PayTable& table, size_t row, const std::string& typed
     const int64_t spread = table.Total();
     if (check_cents < amount) {
         step.result = AllocationStep::Result::OverPaid;
-        step.refusal = PaymentNotice{"OVER PAID THIS LOT", kRefusalStyle, kPaymentsTitle};
+        step.refusal = PaymentNotice{"OVER PAID THIS LOT", mb::Refusal, kPaymentsTitle};
     } else if (check_cents < spread) {
         step.result = AllocationStep::Result::InvalidAmount;
-        step.refusal = PaymentNotice{"INVALID AMOUNT", kRefusalStyle, kPaymentsTitle};
+        step.refusal = PaymentNotice{"INVALID AMOUNT", mb::Refusal, kPaymentsTitle};
     }
     if (step.refusal) {
         table.Set(row, 0);
