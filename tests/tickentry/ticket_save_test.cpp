@@ -2,8 +2,12 @@
 // touches read back byte by byte at positions worked out by hand.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,6 +25,7 @@
 #include "common/commodity/vendor_files.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
+#include "support/folder_bytes.h"
 #include "support/raw_bytes.h"
 #include "tickentry_fixture.h"
 
@@ -309,17 +314,6 @@ INSTANTIATE_TEST_SUITE_P(InterfaceOrOption, TicketSaveLedgerOffTest,
 namespace corvane::testing {
 namespace {
 
-// Every data file of the folder, by name, with its bytes.
-std::map<std::string, std::string> FolderBytes(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-}
-
 // An index entry at a record that holds another key: the look-up refuses with the files and the
 // repair named, and nothing is written.
 TEST_F(TicketSaveTest, ADamagedIndexEntryIsRefusedWithItsRepair) {
@@ -424,6 +418,35 @@ INSTANTIATE_TEST_SUITE_P(EachFile, HeldFileSaveTest,
                                            "SHIPPER.DAT", "NXTICK.DAT", "DLYPOINT.DAT", "DYRATCOM.DAT", "MONTHPNT.DAT",
                                            "MONTHTRL.DAT", "GENJRNL.DAT", "CHECKPTR.DAT", "CHECKREC.DAT",
                                            "MOYRMNMX.DAT", "CHECKBAL.DAT"));
+
+// TICKET.DAT that no program may write (made immutable, which binds root too): the save stops
+// before it claims the number's slot, and every file is as it was.
+TEST_F(FailedSaveTest, AReadOnlyTicketFileWritesNothing) {
+    TypeTicket();
+    const std::string path = dir.path() + "TICKET.DAT";
+    struct Immutable {
+        int fd = -1;
+        bool set = false;
+        explicit Immutable(const std::string& file) : fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+            int flags = 0;
+            if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
+            flags |= FS_IMMUTABLE_FL;
+            set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ~Immutable() {
+            int flags = 0;
+            if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) ::close(fd);
+        }
+    } immutable(path);
+    if (!immutable.set) GTEST_SKIP() << "no file can be made read-only for root here";
+    Save();
+    ExpectMessages("Permission Denied. You Must Abort!.", kNothingWritten);
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+}
 
 // A file size limit below what the save appends: met while room is made, nothing written.
 TEST_F(FailedSaveTest, AFileSizeLimitWritesNothing) {

@@ -13,6 +13,7 @@
 #include "payment_fixture.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/mbf.h"
+#include "support/folder_bytes.h"
 #include "support/raw_bytes.h"
 
 namespace corvane::testing {
@@ -168,17 +169,6 @@ TEST_F(LedgerPaymentTest, TheOkRefusesBeforeItWritesAnything) {
         EXPECT_FALSE(std::filesystem::exists(y.ledger_folder() + "BATCHA.DAT"));
         CloseAllFiles();
     }
-}
-
-// Every file of a folder, its ledger folder included, with its bytes.
-std::map<std::string, std::string> FolderBytes(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
 }
 
 // The journal held by another program past the payment's wait, and a file size limit below what

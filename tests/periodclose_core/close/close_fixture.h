@@ -15,6 +15,7 @@
 #include "periodclose_core/close/close_run.h"
 #include "platform/files/record_file.h"
 #include "support/demo_yard.h"
+#include "support/folder_bytes.h"
 #include "support/temp_folder.h"
 
 namespace corvane::testing {
@@ -25,12 +26,7 @@ inline std::string FileBytes(const std::string& path) {
 }
 
 // Every file of the folder with its bytes.
-inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().string()] = FileBytes(entry.path().string());
-    return files;
-}
+inline std::map<std::string, std::string> Snapshot(const std::string& folder) { return FolderBytes(folder); }
 
 inline TrapAction FailOnError(const RuntimeError& error) {
     ADD_FAILURE() << "run-time error " << error.number() << ": " << error.what();
