@@ -179,12 +179,14 @@ void FrmCvene::Save() {
         if (!held) return;
         unit.Writing("VENDLIST.DAT");
         step([&] { FindOrAddVendorSlot(folder(), id, slot, added); });
-        if (slot < 0) {
+        if (slot <= 0) {
+            // Nothing was written: the files are let go before the message waits for the clerk.
             unit.Writing("");
-            RefuseDamagedIndex();
-            return;
-        } else if (slot == 0) {
-            unit.Writing("");
+            unit.Release();
+            if (slot < 0) {
+                RefuseDamagedIndex();
+                return;
+            }
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         } else {
             unit.Written();
