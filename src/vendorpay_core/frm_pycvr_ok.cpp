@@ -1,5 +1,6 @@
 // The Ok of the payment screen: hands the payment to the posting, shows a refusal, or clears the
 // screen for the next vendor and prints the voucher.
+#include "common/records/unit_of_work.h"
 #include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
@@ -34,10 +35,20 @@ void FrmPycvr::ApplyOk() {
 
     PaymentOutcome outcome;
     bool done = false;
-    RunGuarded(ErrorTrap, {[&] {
-        outcome = ApplyPayment(request);
-        done = true;
-    }});
+    {
+        UnitOfWork unit;
+        // A failure during the writes: after the error trap's message, what was and was not written.
+        ScopedEndReport report([&] {
+            if (!unit.Began()) return;
+            MsgBox("Err....The payment was posted only in part: " + unit.Account() +
+                       ". Check the tickets, the vendor and the books before paying again !!",
+                   mb::Refusal, "PAYMENT POSTED IN PART");
+        });
+        RunGuarded(ErrorTrap, {[&] {
+            outcome = ApplyPayment(request, unit);
+            done = true;
+        }});
+    }
     if (!done) return;
     if (outcome.refusal) {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);

@@ -76,6 +76,12 @@ public:
         if (queue_) ReserveCheckInBatch(ledger_folder_, bank_, setup_);
     }
 
+    std::string What() const override {
+        if (!active_) return "";
+        return queue_ ? "the journal posting and the queued check (GENJRNL.DAT, BATCH" + std::string(1, bank_) + ".DAT)"
+                      : "the journal posting (GENJRNL.DAT)";
+    }
+
     void Write() override {
         if (!active_) return;
         double cash = 0;

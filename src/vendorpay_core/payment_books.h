@@ -25,6 +25,8 @@ public:
     virtual std::vector<UnitFile> Files(const PaymentRequest& request) const = 0;
     // Reserves room for what Prepare worked out (no room is error 61), while the files are held.
     virtual void Reserve() = 0;
+    // What Write writes, as a failed payment names it (empty when it writes nothing).
+    virtual std::string What() const = 0;
     // Writes what Prepare worked out. Runs after the tickets and the vendor are written.
     virtual void Write() = 0;
 };

@@ -61,6 +61,11 @@ int TicketCommodityNumber(const std::string& commodity_key_list, const TicketRec
 }
 
 PaymentOutcome ApplyPayment(const PaymentRequest& request) {
+    UnitOfWork unit;
+    return ApplyPayment(request, unit);
+}
+
+PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     PaymentOutcome outcome;
     if ((outcome.refusal = CheckFigures(request))) return outcome;
 
@@ -69,7 +74,6 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     // One unit of work: tickets, vendor and the books' files held, with other programs locked
     // out, from the tickets' read to the last write of the books, and room made for what the
     // books append, so that a held file or a full disk stops the payment with nothing written.
-    UnitOfWork unit;
     const std::string ticket_path = DataFile(request.folder, "TICKET.DAT");
     const std::string vendor_path = DataFile(request.folder, "VENDOR.DAT");
     std::vector<UnitFile> files = {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}};
@@ -114,12 +118,18 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request) {
     if (request.print_voucher) outcome.voucher = VoucherLines(request, outcome.tickets, vendor);
 
     // Every check has passed: the writes, tickets first, then the vendor, then the books.
+    unit.Writing("the tickets (TICKET.DAT)");
     for (size_t i = 0; i < request.entries.size(); ++i) {
         ticket_file.Put(request.entries[i].record, EncodeRecord(outcome.tickets[i]));
     }
+    unit.Written();
+    unit.Writing("the vendor (VENDOR.DAT)");
     vendor_file.Put(request.vendor_slot, EncodeRecord(updated));
+    unit.Written();
     outcome.vendor = updated;
+    unit.Writing(books->What());
     books->Write();
+    unit.Written();
     return outcome;
 }
 

@@ -18,6 +18,8 @@
 
 namespace corvane {
 
+class UnitOfWork;
+
 // Why the Ok refused, and which field gets the focus afterwards.
 struct PaymentRefusal {
     enum class Focus { Voucher, VendorId, Amount, Ticket };
@@ -34,7 +36,11 @@ struct PaymentOutcome {
     double paid_total = 0;
 };
 
-// Applies the payment. Run-time errors reach the caller's trap.
+// Applies the payment as one unit of work: every file it writes held and room made before the
+// first write (a held file or a full disk raises its error with nothing written). Run-time
+// errors reach the caller's trap. With the caller's unit, the unit keeps its account of what
+// was written (UnitOfWork::Account) for a failure during the writes; the caller releases it.
 PaymentOutcome ApplyPayment(const PaymentRequest& request);
+PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit);
 
 }  // namespace corvane

@@ -90,6 +90,8 @@ public:
         UnitOfWork::Reserve(path_, st.st_size + static_cast<int64_t>(iif::CheckExportHeader().size() + lines_.size()));
     }
 
+    std::string What() const override { return lines_.empty() ? "" : "the Quicken export (QCOMVPAY.IIF)"; }
+
     void Write() override {
         if (!lines_.empty()) iif::AppendWithHeader(path_, iif::CheckExportHeader(), lines_);
     }

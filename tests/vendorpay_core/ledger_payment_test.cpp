@@ -211,5 +211,27 @@ TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
     }
 }
 
+// The journal on a device that takes no writes: the tickets and the vendor are written, the
+// posting fails, and the payment says what was written after the error trap's message.
+TEST_F(LedgerPaymentTest, AFailedPostingIsReportedWithWhatWasWritten) {
+    BuildYard();
+    std::filesystem::remove(yard.ledger_folder() + "GENJRNL.DAT");
+    std::filesystem::create_symlink("/dev/full", yard.ledger_folder() + "GENJRNL.DAT");
+    Run(PaymentLines("119", {{"2001", "", ""}}));
+    std::istringstream in("answer OK\nanswer OK\nclick cmdOk\n");
+    std::ostringstream out;
+    RunScenario(driver, in, out, nullptr, false);
+    const auto& boxes = driver.Boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].prompt, "Disk is Full.You Must Abort!.");
+    EXPECT_EQ(boxes.back().prompt,
+              "Err....The payment was posted only in part: written: the tickets (TICKET.DAT), the vendor "
+              "(VENDOR.DAT); failed while writing: the journal posting and the queued check (GENJRNL.DAT, "
+              "BATCHA.DAT); nothing after it was written. Check the tickets, the vendor and the books before "
+              "paying again !!");
+    CloseAllFiles();
+    std::filesystem::remove(yard.ledger_folder() + "GENJRNL.DAT");
+}
+
 }  // namespace
 }  // namespace corvane::testing

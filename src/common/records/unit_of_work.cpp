@@ -21,8 +21,10 @@ void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::m
     const bool existed = ::stat(ResolvePath(path).c_str(), &st) == 0;
     auto file = OpenLockedOut(path, record_length, wait, share);
     file->KeepThroughCloseAll();
+    Created created;
+    if (!existed && ::stat(file->path().c_str(), &st) == 0) created = {true, st.st_dev, st.st_ino};
     held_.push_back(std::move(file));
-    created_.push_back(!existed);
+    created_.push_back(created);
 }
 
 bool UnitOfWork::Holds(const std::string& path) const {
@@ -86,9 +88,13 @@ void UnitOfWork::Release() { ReleaseFrom(0); }
 void UnitOfWork::ReleaseFrom(size_t from) {
     for (size_t i = from; i < held_.size(); ++i) {
         RecordFile& file = *held_[i];
-        // Removed while still held, so no other program has opened it meanwhile; a file that
-        // was written through another name (a new file renamed into place) is left alone.
-        if (created_[i] && file.is_open() && file.ByteLength() == 0 && file.PathNamesThisFile())
+        // A file the hold created is removed while it is still that file and still empty (a
+        // file written in its place under the same name, or written to, is left alone); the
+        // error trap may have closed the hold before.
+        struct stat st;
+        const Created& c = created_[i];
+        if (c.created && ::stat(file.path().c_str(), &st) == 0 && st.st_dev == c.device && st.st_ino == c.inode &&
+            st.st_size == 0)
             ::unlink(file.path().c_str());
         if (file.is_open()) file.Close();
     }

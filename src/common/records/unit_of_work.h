@@ -78,7 +78,13 @@ private:
     void ReleaseFrom(size_t from);
 
     std::vector<std::unique_ptr<RecordFile>> held_;
-    std::vector<bool> created_;  // by hold: the file did not exist before
+    // Per hold: whether the hold created the file, and which file it created (device, inode).
+    struct Created {
+        bool created = false;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+    std::vector<Created> created_;
     std::vector<std::string> written_;
     std::string writing_;
 };

@@ -183,13 +183,6 @@ int64_t RecordFile::ByteLength() const {
     return st.st_size;
 }
 
-bool RecordFile::PathNamesThisFile() const {
-    if (fd_ < 0) return false;
-    struct stat open_file, named;
-    if (::fstat(fd_, &open_file) != 0 || ::stat(path_.c_str(), &named) != 0) return false;
-    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
-}
-
 int64_t RecordFile::RecordCount() const {
     const int64_t length = ByteLength();
     int64_t whole = length / record_length_;

@@ -49,8 +49,6 @@ public:
     int64_t RecordCount() const;
     // The file's length in bytes.
     int64_t ByteLength() const;
-    // Whether the path still names the file this open has (it was not removed or replaced).
-    bool PathNamesThisFile() const;
     int record_length() const { return record_length_; }
     const std::string& path() const { return path_; }
     Access access() const { return access_; }
