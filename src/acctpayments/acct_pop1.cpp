@@ -7,14 +7,12 @@
 #include "lookups/record_blocks.h"
 #include "masters/account_masters.h"
 #include "platform/files/record_file.h"
-#include "platform/forms/application.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
 
 namespace corvane {
 namespace {
 
-constexpr double kGridFontSize = 16;
 constexpr int kAccountsPerBlock = 100;
 
 // The name column: the second name line, a blank and the first, or the first alone.
@@ -27,23 +25,11 @@ std::string ShownName(const AccountRecord& account) {
 }  // namespace
 
 AcctPop1::AcctPop1(Application& app, TextBox& account_field)
-    : Form(app, "acctpop1", "PARTIAL OWNERS"), account_field_(account_field) {
-    SetMaximized(true);
-    SetControlBox(false);
-    SetMovable(false);
-    SSDBGrid1.SetCaption("ACCOUNT ID's AND NAMES");
-    SSDBGrid1.SetColumns({{"ID"}, {"NAME"}});
-    SSDBGrid1.SetFieldSeparator(',');
-    SSPanel1.SetLayout({{SSDBGrid1}, {cmdExit}});
-    SetLayout({{SSPanel1}});
-    OnLoad([this] { BuildList(); });
-    OnResize([this] { SSDBGrid1.SetFontSize(kGridFontSize); });
-    SSDBGrid1.OnRowChosen([this] { Pick(); });
-    cmdExit.OnClick([this] { Unload(); });
-}
+    : LookupForm(app, "acctpop1", "PARTIAL OWNERS", "ACCOUNT ID's AND NAMES", {"ID", "NAME"}, {"cmdExit", "&Exit"}),
+      account_field_(account_field) {}
 
 void AcctPop1::BuildList() {
-    const std::string& folder = app().DataFolder();
+    const std::string& folder = this->folder();
     int64_t count = 0;
     RecordBlocks accounts(AccountRecord::kLength, kAccountsPerBlock);
     GuardedSteps step(ErrorActionTrap);
@@ -65,9 +51,7 @@ void AcctPop1::BuildList() {
                 const AccountRecord account = DecodeRecord<AccountRecord>(accounts.Get(number));
                 const std::string id = TrimBoth(NulsToSpaces(std::string(account.AccountId)));
                 if (id.empty()) return;
-                SSDBGrid1.AddItem("");
-                SSDBGrid1.SetCellText(SSDBGrid1.Rows() - 1, 0, id);
-                SSDBGrid1.SetCellText(SSDBGrid1.Rows() - 1, 1, ShownName(account));
+                AddRow({id, ShownName(account)});
             })) {
             return;
         }
@@ -76,10 +60,11 @@ void AcctPop1::BuildList() {
 }
 
 void AcctPop1::Pick() {
-    const std::string id = SSDBGrid1.Row() >= 0 ? SSDBGrid1.ColumnText(0) : std::string();
-    account_field_.SetText(id);
+    account_field_.SetText(Picked(0));
     account_field_.SetFocus();
     Unload();
 }
+
+void AcctPop1::Exit() { Unload(); }
 
 }  // namespace corvane

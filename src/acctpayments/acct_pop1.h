@@ -7,26 +7,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "lookups/lookup_form.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/form.h"
 
 namespace corvane {
 
-class AcctPop1 : public Form {
+// On the pick lists' frame, with its Exit button named "cmdExit".
+class AcctPop1 : public LookupForm {
 public:
     // `account_field`: PaymentMenuA.Text1.
     AcctPop1(Application& app, TextBox& account_field);
-
-    Panel SSPanel1{*this, "SSPanel1"};
-    Grid SSDBGrid1{*this, "SSDBGrid1"};
-    Button cmdExit{*this, "cmdExit", "&Exit"};
 
     // SORT.TMP's record numbers in list order (elements 1 to n).
     std::vector<int16_t> index;
 
 private:
-    void BuildList();
-    void Pick();
+    void BuildList() override;
+    void Pick() override;
+    void Exit() override;
 
     TextBox& account_field_;
 };

@@ -1,7 +1,6 @@
 #include "lookups/lookup_form.h"
 
-#include <cctype>
-
+#include "common/text/text_helpers.h"
 #include "common/trap/error_trap.h"
 #include "lookups/refusal.h"
 #include "platform/files/record_file.h"
@@ -13,18 +12,13 @@ namespace {
 
 // The grid's font size once the form has been fitted to the screen.
 constexpr double kGridFontSize = 16;
-// Critical icon, second button default.
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
 LookupForm::LookupForm(Application& app, const std::string& name, const std::string& caption,
-                       const std::string& grid_caption, const std::vector<std::string>& headings)
-    : Form(app, name, caption) {
+                       const std::string& grid_caption, const std::vector<std::string>& headings,
+                       const LookupExit& exit)
+    : Form(app, name, caption), cmdUnpop(*this, exit.name, exit.caption) {
     SetMaximized(true);
     SetControlBox(false);
     SetMovable(false);
@@ -57,7 +51,7 @@ std::string LookupForm::Picked(int column) const {
 }
 
 void LookupForm::RefuseInvalidId(const std::string& noun, TextBox& field) {
-    RefuseField(field, "Err....Invalid " + noun + " Id....Try again !!", "INVALID " + Upper(noun) + " ID");
+    RefuseField(field, "Err....Invalid " + noun + " Id....Try again !!", "INVALID " + UCase(noun) + " ID");
 }
 
 void LookupForm::LeaveWithoutPick(TextBox& field, bool remove_rows) {

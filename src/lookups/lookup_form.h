@@ -1,6 +1,7 @@
 #pragma once
 // The frame every pick list shares: a maximised form that the clerk cannot move, with a grid of
-// one row per master record and an Exit button. The form's load builds the list; choosing a
+// one row per master record and an Exit button (named "cmdUnpop" in the commodity side's lists,
+// "cmdExit" in the account pop-up). The form's load builds the list; choosing a
 // row runs the pick, which writes the key into the asking screen and moves its focus; Exit
 // leaves without a choice. Each family of lists (vendors and shippers, commodities, contracts)
 // derives from it with its own list building and pick.
@@ -17,16 +18,23 @@
 
 namespace corvane {
 
+// The name and caption of a list's Exit button.
+struct LookupExit {
+    std::string name = "cmdUnpop";
+    std::string caption = "E&xit";
+};
+
 class LookupForm : public Form {
 public:
     Panel SSPanel1{*this, "SSPanel1"};
     Grid SSDBGrid1{*this, "SSDBGrid1"};
-    Button cmdUnpop{*this, "cmdUnpop", "E&xit"};
+    Button cmdUnpop;
 
 protected:
     // caption: the list's name ("VENDORS"); the grid's caption says what is on file.
     LookupForm(Application& app, const std::string& name, const std::string& caption,
-               const std::string& grid_caption, const std::vector<std::string>& headings);
+               const std::string& grid_caption, const std::vector<std::string>& headings,
+               const LookupExit& exit = {});
 
     // The handlers of the form's load, of a chosen row and of Exit. Each runs its statements
     // under the shared error trap.

@@ -1,5 +1,7 @@
 #include "common/text/text_helpers.h"
 
+#include <cctype>
+
 namespace corvane {
 
 std::string PadRight(const std::string& text, int& n) {
@@ -39,6 +41,11 @@ std::string NulsToSpaces(std::string&& text) { return NulsToSpaces(text); }
 size_t InStr(const std::string& text, const std::string& needle) {
     const size_t at = text.find(needle);
     return at == std::string::npos ? 0 : at + 1;
+}
+
+std::string UCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 }  // namespace corvane

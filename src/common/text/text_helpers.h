@@ -25,4 +25,7 @@ std::string NulsToSpaces(std::string&& text);
 // in text, 0 if none.
 size_t InStr(const std::string& text, const std::string& needle);
 
+// The runtime's UCase: the text with its ASCII letters in capitals.
+std::string UCase(std::string text);
+
 }  // namespace corvane

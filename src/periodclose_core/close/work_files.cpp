@@ -1,19 +1,14 @@
 #include "periodclose_core/close/work_files.h"
 
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
 #include "common/text/lenient_dates.h"
+#include "common/text/text_helpers.h"
 
 namespace corvane {
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool TempWorkFile(const std::string& upper) {
     if (upper.size() != 12 || upper.compare(0, 4, "TEMP") != 0 || upper.compare(8, 4, ".DAT") != 0) return false;
@@ -37,7 +32,7 @@ int DeleteDailyWorkFiles(const std::string& folder, int16_t first_day, int16_t l
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::error_code type_ec;
         if (!entry.is_regular_file(type_ec)) continue;
-        const std::string upper = Upper(entry.path().filename().string());
+        const std::string upper = UCase(entry.path().filename().string());
         if (names.count(upper) == 0 && !TempWorkFile(upper)) continue;
         std::error_code remove_ec;
         if (std::filesystem::remove(entry.path(), remove_ec)) ++deleted;
