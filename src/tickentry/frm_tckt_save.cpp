@@ -7,6 +7,7 @@
 #include "common/commodity/contract_files.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/records/unit_of_work.h"
 #include "common/settings/system_settings.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
@@ -81,7 +82,25 @@ void FrmTckt::SaveTicket() {
     request.hold_wait = HoldWait;
 
     GuardedSteps step(ErrorTrap);
-    switch (corvane::SaveTicket(folder(), cur, request, step)) {
+    TicketSaveOutcome outcome;
+    {
+        UnitOfWork unit;
+        // When the error trap ends the program during the save: after its message, whether
+        // nothing was written or what was and what was not.
+        const std::string ticket = TrimBoth(request.texts.number);
+        ScopedEndReport report([&] {
+            if (!unit.Began()) {
+                MsgBox("Err....Ticket " + ticket + " was not saved: nothing was written !!", mb::Refusal,
+                       "TICKET NOT SAVED");
+                return;
+            }
+            MsgBox("Err....Ticket " + ticket + " was saved only in part: " + unit.Account() +
+                       ". Check the ticket and what it adds to before entering it again !!",
+                   mb::Refusal, "TICKET SAVED IN PART");
+        });
+        outcome = corvane::SaveTicket(folder(), cur, request, step, unit);
+    }
+    switch (outcome) {
         case TicketSaveOutcome::OnFile:
             RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
             return;

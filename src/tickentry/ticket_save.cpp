@@ -9,11 +9,9 @@
 #include "common/records/unit_of_work.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
-#include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
-#include "platform/runtime/msgbox.h"
 #include "platform/runtime/number_text.h"
 #include "tickentry/ticket_arithmetic.h"
 
@@ -30,17 +28,16 @@ int32_t Added(int32_t total, double amount) { return CLng(static_cast<double>(to
 // to, not overwritten), and then the writes.
 class TicketSave {
 public:
-    TicketSave(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request, GuardedSteps& step)
-        : f_(folder), cur_(cur), in_(request), t_(request.texts), step_(step) {}
+    TicketSave(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request, GuardedSteps& step,
+               UnitOfWork& unit)
+        : f_(folder), cur_(cur), in_(request), t_(request.texts), step_(step), unit_(&unit) {}
 
     TicketSaveOutcome Run() {
         BuildRecord();
         // Every file the save writes is held before the first write, so that a file another
         // program holds stops the save with nothing written; the holds last through the closes
         // of the record routines until the save is done.
-        UnitOfWork unit;
-        unit_ = &unit;
-        ScopedEndReport report([this] { ReportUnfinished(); });
+        UnitOfWork& unit = *unit_;
         bool ready = false;
         step_([&] {
             try {
@@ -166,19 +163,6 @@ private:
         unit_->Written();
     }
 
-    // Shown when the error trap ends the program during the save.
-    void ReportUnfinished() const {
-        const std::string ticket = TrimBoth(t_.number);
-        if (!unit_->Began()) {
-            MsgBox("Err....Ticket " + ticket + " was not saved: nothing was written !!", mb::Refusal,
-                   "TICKET NOT SAVED");
-            return;
-        }
-        MsgBox("Err....Ticket " + ticket + " was saved only in part: " + unit_->Account() +
-                   ". Check the ticket and what it adds to before entering it again !!",
-               mb::Refusal, "TICKET SAVED IN PART");
-    }
-
     // The freight, the ticket record from the screen's texts and the date as the journal takes it.
     void BuildRecord() {
         step_([&] { freight_ = FreightAmount(in_.freight_text, in_.ticket_net); });
@@ -301,14 +285,16 @@ private:
     std::string date_text_;
     std::string ticket_no_;
     std::string description_;
-    UnitOfWork* unit_ = nullptr;  // the save's unit, while it runs
+    UnitOfWork* unit_;
 };
 
 }  // namespace
 
 TicketSaveOutcome SaveTicket(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request,
-                             GuardedSteps& step) {
-    return TicketSave(folder, cur, request, step).Run();
+                             GuardedSteps& step, UnitOfWork& unit) {
+    const TicketSaveOutcome outcome = TicketSave(folder, cur, request, step, unit).Run();
+    unit.Release();
+    return outcome;
 }
 
 }  // namespace corvane

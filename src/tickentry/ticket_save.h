@@ -9,8 +9,8 @@
 // and every record is worked out before it, so that a held file, a full disk or a total the
 // clerk does not let go on stops the save with nothing written. A run-time error goes to the
 // caller's guarded-steps runner (the error trap), which goes on with the next step or ends the
-// program; when it ends the program, the save first says whether nothing was written or, for a
-// failure during the writes, what was and what was not.
+// program; the caller's unit keeps the account of what was written (UnitOfWork::Account), for
+// a failure during the writes.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -48,7 +48,8 @@ enum class TicketSaveOutcome {
 // Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,
 // cur.VendorRecNo and cur.ShipperRecNo name the records it adds to; cur.TicketSlot, cur.CurTicket
 // and the other current records are left as written.
+// The unit holds the save's files until the save returns.
 TicketSaveOutcome SaveTicket(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request,
-                             GuardedSteps& step);
+                             GuardedSteps& step, UnitOfWork& unit);
 
 }  // namespace corvane
