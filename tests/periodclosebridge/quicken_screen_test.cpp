@@ -172,7 +172,9 @@ TEST_F(QuickenForwardBalance, YesRunsTheQuickenCloseWithTheClassAsTyped) {
             ASSERT_EQ(line.size(), 9u);
             EXPECT_EQ(line[6], " Pen A ");
         }
-        if (line[0] == "SPL") EXPECT_EQ(line[6], " Pen A ");
+        if (line[0] == "SPL") {
+            EXPECT_EQ(line[6], " Pen A ");
+        }
     }
     EXPECT_GT(transactions, 10);
     EXPECT_EQ(ClassRecord(), "Pen A" + std::string(25, ' '));

@@ -192,7 +192,9 @@ TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
 
         const bool held = std::string(failure) == "held";
         OtherProgram other;
-        if (held) ASSERT_EQ(other.Open(y.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Shared), 0);
+        if (held) {
+            ASSERT_EQ(other.Open(y.ledger_folder() + "GENJRNL.DAT", 165, Access::Read, Share::Shared), 0);
+        }
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit old_limit;
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
