@@ -28,6 +28,10 @@ FrmPernd::FrmPernd(Application& app, PeriodCloseProgram& program, const ForwardB
     for (TextBox* box : {&CSDate, &CSDATE2}) box->SetMaxLength(10);
     Text2.SetMaxLength(3);
     Text3.SetMaxLength(30);
+    // Picture buttons without a caption, as the other screens' calendar and printer buttons.
+    SSCommand3.SetPicture("calendar");
+    SSCommand4.SetPicture("calendar");
+    SSPrint.SetPicture("printer");
     Frame1.SetLayout({{Label6, CSDate, SSCommand3}});
     Frame4.SetLayout({{Label7, CSDATE2, SSCommand4}});
     if (edition.class_name)

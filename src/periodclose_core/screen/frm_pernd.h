@@ -38,11 +38,11 @@ public:
     Frame Frame1{*this, "Frame1"};
     Label Label6{*this, "Label6", "Starting Date To Next Billing Period"};
     TextBox CSDate{*this, "CSDate"};
-    Button SSCommand3{*this, "SSCommand3", "..."};
+    Button SSCommand3{*this, "SSCommand3"};
     Frame Frame4{*this, "Frame4"};
     Label Label7{*this, "Label7", "Ending Date of Next Billing Period"};
     TextBox CSDATE2{*this, "CSDATE2"};
-    Button SSCommand4{*this, "SSCommand4", "..."};
+    Button SSCommand4{*this, "SSCommand4"};
     Frame Frame2{*this, "Frame2"};
     Label Label3{*this, "Label3", "Print Audit Trail"};
     // "Yes" and "No" of "Print Audit Trail" (named by the edition).
