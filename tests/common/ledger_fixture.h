@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "common/ledger/ledger_batch.h"
+#include "support/folder_bytes.h"
 #include "support/temp_folder.h"
 
 namespace corvane::testing {
@@ -39,10 +40,6 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -21,16 +21,12 @@
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/end_program.h"
 #include "support/demo_yard.h"
+#include "support/folder_bytes.h"
 #include "support/iif_reader.h"
 #include "support/temp_folder.h"
 
 namespace corvane::testing {
 namespace {
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A next start on its month's last day: the ledger edition proposes no end, the Quicken edition
 // that same day; otherwise the two propose alike.
@@ -67,7 +63,7 @@ protected:
         return ok;
     }
     std::string DateMaster(int n) { return ReadRecordBytes(dir.path(), {"DATEMAST.DAT", 8, Access::Read, Share::Default}, n); }
-    std::string ClassRecord() { return Bytes(dir.path() + "CLASS.DAT"); }
+    std::string ClassRecord() { return ReadBytes(dir.path() + "CLASS.DAT"); }
 
     TempFolder dir;
     ScopedRecordingPrintServices printers;
@@ -107,8 +103,8 @@ TEST_F(QuickenForwardBalance, ThePrintDialogChoosesTheCurrentPrinter) {
 // trimmed and asks the question. Exit then leaves every other file as it was.
 TEST_F(QuickenForwardBalance, RefusedDatesWriteNothingAndCanBeCorrected) {
     const std::string class_before = ClassRecord();
-    const std::string options_before = Bytes(dir.path() + "WRPTDFLT.DAT");
-    const std::string printers_before = Bytes(dir.path() + "PRINTERS.DAT");
+    const std::string options_before = ReadBytes(dir.path() + "WRPTDFLT.DAT");
+    const std::string printers_before = ReadBytes(dir.path() + "PRINTERS.DAT");
     ASSERT_TRUE(Run("type Text3 \"  Pens 1-40 \"\n"
                     "type CSDate 03/30/2011\nanswer OK\nclick SSCommand5\n"
                     "expect-msg \"You CANNOT start new billing period prior to end of current period!!!\"\n"
@@ -123,8 +119,8 @@ TEST_F(QuickenForwardBalance, RefusedDatesWriteNothingAndCanBeCorrected) {
     EXPECT_EQ(ClassRecord(), "Pens 1-40" + std::string(21, ' '));
     ASSERT_TRUE(Run("click SSCommand2\nexpect-ended\n")) << out.str();
     EXPECT_EQ(DateMaster(2), "03-01-11");
-    EXPECT_EQ(Bytes(dir.path() + "WRPTDFLT.DAT"), options_before);
-    EXPECT_EQ(Bytes(dir.path() + "PRINTERS.DAT"), printers_before);
+    EXPECT_EQ(ReadBytes(dir.path() + "WRPTDFLT.DAT"), options_before);
+    EXPECT_EQ(ReadBytes(dir.path() + "PRINTERS.DAT"), printers_before);
 }
 
 // A day of the current period not updated ends the program without writing the class name.
@@ -164,7 +160,7 @@ TEST_F(QuickenForwardBalance, YesRunsTheQuickenCloseWithTheClassAsTyped) {
     EXPECT_EQ(DateMaster(2), "04-01-11");
     ASSERT_EQ(printers.raw_jobs().size(), 1u);
     EXPECT_EQ(printers.raw_jobs()[0].printer, "Dot");
-    const std::vector<IifLine> lines = ReadIif(Bytes(dir.path() + "TRANSACT.IIF"));
+    const std::vector<IifLine> lines = ReadIif(ReadBytes(dir.path() + "TRANSACT.IIF"));
     int transactions = 0;
     for (const IifLine& line : lines) {
         if (line[0] == "TRNS") {

@@ -1,6 +1,6 @@
 #pragma once
-// Every file of a folder and its sub-folders, by path, with its bytes: taken before and after a
-// run that must leave a data folder as it was.
+// A file's bytes as the tests read them back, and every file of a folder and its sub-folders, by
+// path, with its bytes: taken before and after a run that must leave a data folder as it was.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,12 +9,17 @@
 
 namespace corvane::testing {
 
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        files[entry.path().string()] = ReadBytes(entry.path().string());
     }
     return files;
 }

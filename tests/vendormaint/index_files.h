@@ -9,6 +9,7 @@
 
 #include "common/records/structure_record.h"
 #include "common/commodity/vendor_files.h"
+#include "support/folder_bytes.h"
 #include "platform/files/record_file.h"
 
 namespace corvane::testing {
@@ -26,10 +27,7 @@ inline std::string NumberedId(int s) {
     return "V" + std::string(5 - std::min<size_t>(5, digits.size()), '0') + digits;
 }
 
-inline std::string FileBytes(const std::string& folder, const std::string& name) {
-    std::ifstream in(folder + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string FileBytes(const std::string& folder, const std::string& name) { return ReadBytes(folder + name); }
 
 inline void WriteFileBytes(const std::string& folder, const std::string& name, const std::string& bytes) {
     std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << bytes;

@@ -20,11 +20,6 @@
 
 namespace corvane::testing {
 
-inline std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Every file of the folder with its bytes.
 inline std::map<std::string, std::string> Snapshot(const std::string& folder) { return FolderBytes(folder); }
 

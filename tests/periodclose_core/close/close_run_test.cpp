@@ -75,10 +75,10 @@ TEST_F(PeriodClose, CurrentRoadBillsRollsPrintsRawAndStoresTheNewPeriod) {
 // header record) carry as much in debits as in credits, to the cent.
 TEST_F(PeriodClose, TheJournalBalancesAfterAWholeClose) {
     const std::string journal_path = LedgerFolder(yard.folder()) + "GENJRNL.DAT";
-    const std::string before = FileBytes(journal_path);
+    const std::string before = ReadBytes(journal_path);
     const CloseOutcome outcome = yard.Run(CloseRoad::Current);
     ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
-    const std::string journal = FileBytes(journal_path);
+    const std::string journal = ReadBytes(journal_path);
     ASSERT_EQ(journal.size() % 165, 0u);
     const size_t first_new = std::max<size_t>(before.size() / 165, 1);
     ASSERT_GT(journal.size() / 165, first_new) << "the close posted no journal line";
@@ -156,7 +156,7 @@ TEST_F(PeriodClose, ASpoolerFailureAfterTheStartCompletesTheCloseAndKeepsTheAudi
     const std::string kept = DataFile(yard.folder(), "ACCTLIST.RPT");
     EXPECT_EQ(outcome.kept_audit_trail, kept);
     EXPECT_NE(outcome.message.find(kept), std::string::npos) << outcome.message;
-    EXPECT_EQ(FileBytes(kept), AuditFileBytes(AuditLines(ids, true)));
+    EXPECT_EQ(ReadBytes(kept), AuditFileBytes(AuditLines(ids, true)));
 }
 
 // The audit trail file is claimed for the run: another process holding it (a second close, or
@@ -207,14 +207,14 @@ TEST_F(PeriodClose, ASecondRunAtTheSameTimeIsRefused) {
 
 TEST_F(PeriodClose, OlderRoadRollsWithoutBillingAndPrintsOnTheDefaultPrinter) {
     const auto ids = yard.ListedIds();
-    const std::string statements = FileBytes(DataFile(yard.folder(), "STATMENT.DAT"));
-    const std::string invoices = FileBytes(DataFile(yard.folder(), "NXTINVC.DAT"));
+    const std::string statements = ReadBytes(DataFile(yard.folder(), "STATMENT.DAT"));
+    const std::string invoices = ReadBytes(DataFile(yard.folder(), "NXTINVC.DAT"));
     const CloseOutcome outcome = yard.Run(CloseRoad::Older);
     ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
     EXPECT_EQ(outcome.lots_rolled, static_cast<int>(ids.size()));
     EXPECT_EQ(outcome.billing.accounts, 0);
-    EXPECT_EQ(FileBytes(DataFile(yard.folder(), "STATMENT.DAT")), statements);
-    EXPECT_EQ(FileBytes(DataFile(yard.folder(), "NXTINVC.DAT")), invoices);
+    EXPECT_EQ(ReadBytes(DataFile(yard.folder(), "STATMENT.DAT")), statements);
+    EXPECT_EQ(ReadBytes(DataFile(yard.folder(), "NXTINVC.DAT")), invoices);
     EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
     EXPECT_EQ(yard.DateMasterRecord(3), "04-30-11");
     EXPECT_TRUE(printers.raw_jobs().empty());
@@ -332,7 +332,7 @@ void InterfaceOff(const std::string& folder) {
 // The month key records of MONTHPNT.DAT.
 std::vector<std::string> MonthKeys(const std::string& folder) {
     std::vector<std::string> keys;
-    const std::string bytes = FileBytes(folder + "MONTHPNT.DAT");
+    const std::string bytes = ReadBytes(folder + "MONTHPNT.DAT");
     for (size_t at = 0; at + 32 <= bytes.size(); at += 32) keys.push_back(bytes.substr(at, 8));
     return keys;
 }

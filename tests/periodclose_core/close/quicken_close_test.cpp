@@ -78,7 +78,7 @@ TEST_F(QuickenClose, BillsAndRollsEveryLotOnceIntoABalancedIifJournal) {
     // TRANSACT.IIF: its header, then transactions of TRNS, SPL and ENDTRNS lines, each of which
     // balances to the cent; each billing record's transactions lie together under its invoice
     // number, which the pass issued in this close.
-    const auto lines = ReadIif(FileBytes(yard.folder() + "TRANSACT.IIF"));
+    const auto lines = ReadIif(ReadBytes(yard.folder() + "TRANSACT.IIF"));
     ASSERT_GT(lines.size(), 6u);
     EXPECT_EQ(lines[0].at(0), "!TRNS");
     EXPECT_EQ(lines[1].at(0), "!SPL");
@@ -113,7 +113,7 @@ TEST_F(QuickenClose, BillsAndRollsEveryLotOnceIntoABalancedIifJournal) {
     EXPECT_GT(transactions, outcome.billing.invoices);
 
     // The general ledger's journal in the older lines: what the close posted balances.
-    const std::string journal = FileBytes(LedgerFolder(yard.folder()) + "GENJRNL.DAT");
+    const std::string journal = ReadBytes(LedgerFolder(yard.folder()) + "GENJRNL.DAT");
     const int64_t count = std::llround(CVSFromMBF(journal.substr(0, 4)));
     int64_t debit = 0, credit = 0;
     for (int64_t r = 2; r <= count; ++r) {
@@ -136,12 +136,12 @@ TEST_F(QuickenClose, OlderRoadPostsEveryRecordInTheOlderJournalLines) {
     ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
     EXPECT_EQ(outcome.lots_rolled, static_cast<int>(ids.size()));
     EXPECT_EQ(outcome.billing.invoices, 0);
-    EXPECT_EQ(FileBytes(transact), "kept");
+    EXPECT_EQ(ReadBytes(transact), "kept");
     EXPECT_EQ(yard.DateMasterRecord(2), "04-01-11");
     ASSERT_EQ(printers.page_documents().size(), 1u);
     EXPECT_EQ(printers.page_documents()[0].printer, "Dot");
 
-    const std::string journal = FileBytes(LedgerFolder(yard.folder()) + "GENJRNL.DAT");
+    const std::string journal = ReadBytes(LedgerFolder(yard.folder()) + "GENJRNL.DAT");
     const int64_t count = std::llround(CVSFromMBF(journal.substr(0, 4)));
     ASSERT_GT(count, 20);
     ASSERT_EQ(journal.size(), static_cast<size_t>(count) * 160);
@@ -182,7 +182,7 @@ TEST_F(QuickenClose, AnErrorThatLeavesThePassLeavesTheOldPeriodAndTheHeaderOnly)
     EXPECT_EQ(outcome.lots_rolled, 0);
     EXPECT_EQ(yard.DateMasterRecord(2), "03-01-11");
     EXPECT_EQ(yard.DateMasterRecord(3), "03-31-11");
-    const auto lines = ReadIif(FileBytes(yard.folder() + "TRANSACT.IIF"));
+    const auto lines = ReadIif(ReadBytes(yard.folder() + "TRANSACT.IIF"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], IifLine{"!ENDTRNS"});
 }

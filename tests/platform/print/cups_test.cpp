@@ -29,7 +29,7 @@ namespace {
 using print_test::CommandOutput;
 using corvane::testing::RaisedError;
 using print_test::FileExists;
-using print_test::ReadFile;
+using print_test::ReadBytes;
 using print_test::ScratchFolder;
 using print_test::WriteFile;
 

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/folder_bytes.h"
+
 namespace corvane::print_test {
 
 // A fresh folder under the system's temporary folder, removed with the object.
@@ -40,10 +42,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using corvane::testing::ReadBytes;
 
 inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -88,7 +87,7 @@ public:
     }
     std::string CaptureFile(const std::string& queue) const { return capture_ + "/" + queue; }
     size_t CapturedSize(const std::string& queue) const {
-        return FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)).size() : 0;
+        return FileExists(CaptureFile(queue)) ? ReadBytes(CaptureFile(queue)).size() : 0;
     }
     // Waits until the queue has no job left to print, then returns what arrived after `offset`.
     std::string ArrivedSince(const std::string& queue, size_t offset) const {
@@ -104,7 +103,7 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        const std::string all = FileExists(CaptureFile(queue)) ? ReadFile(CaptureFile(queue)) : "";
+        const std::string all = FileExists(CaptureFile(queue)) ? ReadBytes(CaptureFile(queue)) : "";
         return all.size() > offset ? all.substr(offset) : "";
     }
 
