@@ -2,6 +2,11 @@
 // line-based script (the format is in the README), prints every message box as it is shown
 // and, at the end, the texts of the visible controls. Exit status 0 when the script ran and
 // every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
+// The screens run headless, but a Qt GUI application on the offscreen platform is there for
+// what the programs draw without a window: a page document (a voucher, a register, an audit
+// trail on a laser printer) is drawn to PDF and sent to its printer as from the windows. It is
+// not a widgets application, so the print dialog is not shown (the choice is cancelled).
+#include <QGuiApplication>
 #include <iostream>
 #include <memory>
 
@@ -25,6 +30,12 @@ int main(int argc, char** argv) {
         std::cerr << "scenario: cannot read " << argv[3] << "\n";
         return 2;
     }
+    // Offscreen whatever the environment names: the runner never opens a window.
+    char platform_option[] = "-platform";
+    char platform_name[] = "offscreen";
+    char* qt_argv[] = {argv[0], platform_option, platform_name, nullptr};
+    int qt_argc = 3;
+    QGuiApplication gui(qt_argc, qt_argv);
     SetProgramName(name);
     Application app;
     app.SetDataFolder(argv[2]);
