@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, writes a demo yard and runs a program on it:
+# Sets up the machine, builds what the demo runs, writes a demo yard and runs a program on it:
 #   bash scripts/demo.sh [PROGRAM]          (default tickentry)
-# The demo yard is DEMO_DIR (default ./demo-yard). With a display the program's window opens;
-# without one the program goes through its demo script (tools/demo/PROGRAM.scn) and its screens
-# are printed as text and pictured in DEMO_DIR/screens/PROGRAM/. What it prints lands in
-# DEMO_DIR/printed/. The session itself: scripts/demo-session.sh.
+# Only the programs and the tools the demo runs are built (makeyard, scenario, screens); the
+# tests, benchmarks and fuzz replays are built by scripts/test.sh. JOBS sets how many compilers
+# run at once (all cores by default; JOBS=2 leaves room on a shared machine).
+# The demo yard is DEMO_DIR (default ./demo-yard), written the first time and kept. With a
+# display the program's window opens on it, and what is changed there stays; without one the
+# program goes through its demo script (tools/demo/PROGRAM.scn) on a yard written afresh for
+# the run (DEMO_DIR/session), its screens printed as text and pictured in
+# DEMO_DIR/screens/PROGRAM/. Each printed job lands in a file of its own in DEMO_DIR/printed/.
+# A fresh demo yard: remove DEMO_DIR. The session itself: scripts/demo-session.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 PROGRAM=${1:-tickentry}
 DEMO_DIR=${DEMO_DIR:-$PWD/demo-yard}
-case "$PROGRAM" in ''|*[!a-z0-9_-]*) echo "demo: no program named '$PROGRAM'" >&2; exit 2 ;; esac
+# The programs: one folder of src/ each, with its main.cpp.
+PROGRAMS=()
+for main in src/*/main.cpp; do
+  PROGRAMS+=("$(basename "$(dirname "$main")")")
+done
+case " ${PROGRAMS[*]} " in
+  *" $PROGRAM "*) ;;
+  *) echo "demo: no program named '$PROGRAM'; the programs: ${PROGRAMS[*]}" >&2; exit 2 ;;
+esac
 
-if [ ! -x "$BUILD_DIR/tools/makeyard/makeyard" ] || [ ! -x "$BUILD_DIR/tools/screens/screens" ] ||
-   [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: $PROGRAM is not built yet; running the tests of the codecs instead"
-  cd "$BUILD_DIR" && exec ctest --output-on-failure -R 'Codec|Format|Number'
+bash scripts/setup.sh
+if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
+  echo "demo: building the programs and the demo's tools, the first time several minutes (README,"
+  echo "      \"The demo\"); JOBS=N sets how many compilers run at once, all cores by default"
 fi
+BUILD_DIR="$BUILD_DIR" bash scripts/build.sh "${PROGRAMS[@]}" makeyard scenario screens
 BUILD_DIR="$BUILD_DIR" exec bash scripts/demo-session.sh "$PROGRAM" "$DEMO_DIR"

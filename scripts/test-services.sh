@@ -3,16 +3,22 @@
 #
 #   eval "$(bash scripts/test-services.sh start)"   starts it and prints the export lines
 #   bash scripts/test-services.sh start CAPTURE QUEUE...
-#                                                   the same with these queues only (the first
-#                                                   the default), capturing into CAPTURE (the
-#                                                   demo's printer: scripts/demo.sh)
+#                                                   the demo's printer (scripts/demo-session.sh):
+#                                                   these queues only (the first the default),
+#                                                   each job in a file of its own in CAPTURE
 #   bash scripts/test-services.sh stop              stops it (uses CORVANE_CUPS_DIR)
 #
 # The server keeps everything under one temporary folder (configuration, spool, cache, state,
 # logs) and listens on 127.0.0.1 at a free port and on a local socket. Its queues print through
-# a tiny backend that appends each job's bytes to a file in the capture folder, named by the
-# queue's device URI (corvanecap:/NAME writes CAPTURE/NAME), so tests compare the bytes that
-# arrived. Administration needs root over the local socket, as on a normal server.
+# a tiny backend that writes each job's bytes into the capture folder, by the queue's name (the
+# path of its device URI, corvanecap:/NAME). For the tests, every job of a queue is appended to
+# one file, CAPTURE/NAME, so that a test compares the bytes that arrived after its own offset.
+# For the demo, every job is a file of its own, numbered in the order the jobs ended (after the
+# highest number already in the folder, so one session's jobs follow the last session's):
+# NNN-NAME.pdf for a page document (a PDF), NNN-NAME.prn for a raw job as it arrived, and beside
+# it NNN-NAME.txt, the job as text a person can read (scripts/readable-job.pl: control codes
+# taken out, form feeds as page breaks). Administration needs root over the local socket, as
+# on a normal server.
 #
 # Queues: Corvane-Raw (the default), Corvane-Report, Corvane-Page, Corvane-Tickets (the ticket
 # report's), Corvane-Trail (the period close's audit trail), Corvane-Voucher (the payment
@@ -34,8 +40,9 @@ fail() {
 
 # start [CAPTURE QUEUE...]
 start() {
-  local capture_dir=""
+  local capture_dir="" each_job=no
   if [ $# -gt 0 ]; then
+    each_job=yes
     [ $# -ge 2 ] || fail "start CAPTURE QUEUE...: name at least one queue"
     capture_dir=$1
     shift
@@ -69,10 +76,15 @@ start() {
   for sub in filter daemon driver monitor notifier cgi-bin; do
     [ -e "$sys/$sub" ] && ln -s "$sys/$sub" "$dir/bin/$sub"
   done
+  cp "$(dirname "$0")/readable-job.pl" "$dir/bin/readable-job" || { stop_dir "$dir"; fail "cannot copy readable-job.pl"; }
   cat >"$dir/bin/backend/corvanecap" <<EOF
 #!/bin/sh
-# Appends the job's bytes to $capture_dir/NAME, NAME being the path of the device URI.
+# Writes the job's bytes into $capture_dir by the queue's name, NAME, the path of the device
+# URI: appended to NAME (each_job=no), or (each_job=yes) as a file of its own, NNN-NAME.pdf or
+# NNN-NAME.prn with NNN-NAME.txt beside it.
 umask 022
+each_job=$each_job
+capture=$capture_dir
 if [ \$# -eq 0 ]; then
   echo 'direct corvanecap "Unknown" "Corvane test capture"'
   exit 0
@@ -82,10 +94,38 @@ name=\${name#/}
 case "\$name" in
   ''|.*|*[!A-Za-z0-9_.-]*) echo "ERROR: bad capture name in \$DEVICE_URI" >&2; exit 1 ;;
 esac
+if [ "\$each_job" = no ]; then
+  if [ \$# -ge 6 ]; then
+    cat "\$6" >>"\$capture/\$name" || exit 1
+  else
+    cat >>"\$capture/\$name" || exit 1
+  fi
+  exit 0
+fi
+# The job arrives whole under a hidden name first; only then does it get its number.
+job="\$capture/.arriving-\$\$"
 if [ \$# -ge 6 ]; then
-  cat "\$6" >>"$capture_dir/\$name" || exit 1
+  cat "\$6" >"\$job" || { rm -f "\$job"; exit 1; }
 else
-  cat >>"$capture_dir/\$name" || exit 1
+  cat >"\$job" || { rm -f "\$job"; exit 1; }
+fi
+kind=prn
+[ "\$(head -c 5 "\$job")" = "%PDF-" ] && kind=pdf
+# The next number after the highest in the folder, under a lock (jobs of two queues may end
+# at once).
+exec 9>"\$capture/.numbering"
+flock 9 || { rm -f "\$job"; exit 1; }
+last=\$(ls "\$capture" | sed -n 's/^\([0-9][0-9]*\)-.*/\1/p' | sort -n | tail -n 1)
+base="\$capture/\$(printf '%03d' "\$(expr "\${last:-0}" + 1)")-\$name"
+mv "\$job" "\$base.\$kind" || { rm -f "\$job"; exit 1; }
+exec 9>&-
+# The readable text is a help to the reader: the job has arrived even when it cannot be made.
+if [ "\$kind" = prn ]; then
+  if perl "$dir/bin/readable-job" <"\$base.prn" >"\$base.txt.part" 2>/dev/null; then
+    mv "\$base.txt.part" "\$base.txt"
+  else
+    rm -f "\$base.txt.part"
+  fi
 fi
 exit 0
 EOF
