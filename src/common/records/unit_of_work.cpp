@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/records/master_hold.h"
+#include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -69,8 +70,14 @@ void UnitOfWork::Reserve(const std::string& path, int64_t bytes) {
     // the file are those the writes leave and nothing else.
     struct stat st;
     int rc = ::fstat(fd, &st);
-    if (rc == 0 && S_ISREG(st.st_mode) && st.st_size < bytes)
-        rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes - st.st_size));
+    if (rc == 0 && S_ISREG(st.st_mode) && st.st_size < bytes) {
+        if (int fault = CheckWriteFault()) {
+            rc = -1;
+            errno = fault;
+        } else {
+            rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes - st.st_size));
+        }
+    }
     const int error = rc == 0 ? 0 : errno;
     ::close(fd);
     // A file system without fallocate keeps the old way: the writes meet a full disk

@@ -1,5 +1,7 @@
 #include "platform/files/record_file.h"
 
+#include "platform/files/write_faults.h"
+
 #include <dirent.h>
 #include <pthread.h>
 #include <strings.h>
@@ -157,6 +159,7 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
     buf.resize(record_length_, ' ');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
     size_t done = 0;
+    if (int fault = CheckWriteFault()) RaiseIoError(fault);
     while (done < buf.size()) {
         ssize_t n = ::pwrite(fd_, buf.data() + done, buf.size() - done, off + done);
         if (n < 0) {
@@ -171,6 +174,7 @@ void RecordFile::Truncate(int64_t records) {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Read) Raise(err::BadFileMode);
     if (records < 0) Raise(err::BadRecordNumber);
+    if (int fault = CheckWriteFault()) RaiseIoError(fault);
     while (::ftruncate(fd_, static_cast<off_t>(records) * record_length_) != 0) {
         if (errno != EINTR) RaiseIoError(errno);
     }

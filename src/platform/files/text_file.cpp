@@ -8,12 +8,17 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/record_file.h"
+#include "platform/files/write_faults.h"
 
 namespace corvane {
 namespace {
 
 // Writes all of text to fd; false (with errno set) when the system refuses part of it.
 bool WriteAll(int fd, std::string_view text) {
+    if (int fault = CheckWriteFault()) {
+        errno = fault;
+        return false;
+    }
     while (!text.empty()) {
         ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0) {
@@ -89,6 +94,12 @@ void WriteTextFile(const std::string& path, std::string_view text) {
         ok = false;
         e = errno;
     }
+    if (ok) {
+        if (int fault = CheckWriteFault()) {
+            ok = false;
+            errno = fault;
+        }
+    }
     if (ok && ::rename(temp.c_str(), resolved.c_str()) == 0) return;
     if (ok) e = errno;
     ::unlink(temp.c_str());
@@ -111,6 +122,7 @@ void AppendTextFile(const std::string& path, std::string_view text) {
 
 void DeleteTextFile(const std::string& path) {
     std::string resolved = ResolvePath(path);
+    if (int fault = CheckWriteFault()) RaiseIoError(fault);
     if (::unlink(resolved.c_str()) != 0) RaiseOpenError(errno, resolved);
 }
 

@@ -66,7 +66,7 @@ protected:
 };
 
 [[noreturn]] void RunSide(Board* board, int me, const Side& side, const std::string& path, int rounds) {
-    ::alarm(60);
+    ::alarm(300);  // a hang guard only: the parent kills the sides when its own wait is over
     if (side.read_only_user && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
     std::mt19937 rng(7 + me);
     for (int round = 1; round <= rounds; ++round) {
@@ -99,7 +99,9 @@ int ReadOnlyShareRace::RunRaces(const Race& race, int rounds, int& ran, int& one
         pids[s] = ::fork();
         if (pids[s] == 0) RunSide(board, s, race.side[s], path, rounds);
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    // A hang guard, not a speed check: on a loaded machine (a parallel build beside the suite)
+    // the three processes take turns slowly, and 400 rounds have taken over 20 s.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     auto wait_for = [&](auto done) {
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

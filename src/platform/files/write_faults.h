@@ -1,0 +1,31 @@
+#pragma once
+// A seam in the file layer for the fault tests: every system call that changes a file (a write,
+// a cut, a sync, a reservation of room, a deletion or a rename) first asks CheckWriteFault(),
+// which counts it. When the count reaches the armed number, that one call fails as the disk
+// would (with the armed errno), or the process is killed on the spot (SIGKILL), as a power loss
+// or a killed window would stop it. Nothing is armed in normal use.
+//
+// A test arms it in its own process (ArmWriteFault), or for a program it starts, through the
+// environment: CORVANE_WRITE_FAULT="N:kill", "N:fail" (EIO) or "N:fail:ERRNO", counted from the
+// start of that program. A path has as many points as it makes write calls: a test arms 1, 2,
+// ... until the work ends without meeting the fault.
+#include <cstdint>
+
+namespace corvane {
+
+enum class WriteFaultAction { None, Fail, Kill };
+
+// The n-th write call from now (1 = the next one) fails with `error`, or kills the process.
+void ArmWriteFault(int64_t n, WriteFaultAction action, int error = 5 /* EIO */);
+// Nothing armed any more; the count goes on.
+void DisarmWriteFault();
+// Write calls counted since the last ArmWriteFault or ResetWriteCalls.
+int64_t WriteCalls();
+void ResetWriteCalls();
+
+// Called by the file layer right before each system call that changes a file: 0 to go on, or
+// the errno the call must fail with (the caller fails as if the system had said so). An armed
+// kill does not return.
+int CheckWriteFault();
+
+}  // namespace corvane

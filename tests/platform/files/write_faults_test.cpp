@@ -1,0 +1,77 @@
+// The write-fault seam: a fault armed at the n-th write call fails that call alone, in process,
+// with the armed error; armed to kill, it stops the process at that call, before the write.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/record_file.h"
+#include "platform/files/temp_folder.h"
+#include "platform/files/text_file.h"
+#include "platform/files/write_faults.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempFolder;
+
+int ErrorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(WriteFaults, TheArmedCallAloneFailsWithTheArmedError) {
+    TempFolder dir;
+    RecordFile file(dir / "TICKET.DAT", 4, Access::ReadWrite, Share::Shared);
+    ArmWriteFault(2, WriteFaultAction::Fail, ENOSPC);
+    file.Put(1, "AAAA");
+    EXPECT_EQ(ErrorOf([&] { file.Put(2, "BBBB"); }), 61);  // the disk is full for this call
+    file.Put(3, "CCCC");                                      // and not for the next
+    EXPECT_EQ(WriteCalls(), 3);
+    DisarmWriteFault();
+    EXPECT_EQ(file.Get(1), "AAAA");
+    EXPECT_EQ(file.Get(2), std::string(4, '\0'));  // never written
+    EXPECT_EQ(file.Get(3), "CCCC");
+
+    // The text files' appends and replacements count too; a failed replacement keeps the old file.
+    WriteTextFile(dir / "ACCTLIST.RPT", "old\r\n");
+    ArmWriteFault(1, WriteFaultAction::Fail, EIO);
+    EXPECT_NE(ErrorOf([&] { WriteTextFile(dir / "ACCTLIST.RPT", "new\r\n"); }), 0);
+    EXPECT_EQ(ReadTextFile(dir / "ACCTLIST.RPT"), "old\r\n");
+    ArmWriteFault(1, WriteFaultAction::Fail, EIO);
+    EXPECT_NE(ErrorOf([&] { AppendTextFile(dir / "QCOMVPAY.IIF", "TRNS\r\n"); }), 0);
+    DisarmWriteFault();
+}
+
+TEST(WriteFaults, AKillStopsTheProcessBeforeTheArmedWrite) {
+    TempFolder dir;
+    const std::string path = dir / "TICKET.DAT";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ArmWriteFault(3, WriteFaultAction::Kill);
+        RecordFile file(path, 4, Access::ReadWrite, Share::Shared);
+        for (int r = 1; r <= 5; ++r) file.Put(r, std::string(4, static_cast<char>('0' + r)));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    RecordFile file(path, 4, Access::Read, Share::Shared);
+    EXPECT_EQ(file.RecordCount(), 2);  // the first two records and nothing of the third
+    EXPECT_EQ(file.Get(2), "2222");
+}
+
+}  // namespace
+}  // namespace corvane
