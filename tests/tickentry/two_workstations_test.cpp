@@ -30,7 +30,9 @@ namespace corvane::testing {
 namespace {
 
 constexpr int kSavesEach = 50;
-constexpr auto kTimeLimit = std::chrono::seconds(120);
+// A hang guard, not a speed check: on a loaded machine the two workstations' 100 saves have
+// taken over two minutes (their programs start and wait for each other's holds).
+constexpr auto kTimeLimit = std::chrono::seconds(400);
 
 struct Workstation {
     std::vector<int> numbers;  // the ticket numbers it types, in order
