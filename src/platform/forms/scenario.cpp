@@ -327,7 +327,7 @@ bool ScenarioRun::Finish() {
 
 bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
                  const std::function<void()>& start, bool print_screen,
-                 const std::function<void()>& on_dump) {
+                 const std::function<void()>& on_dump, const std::function<void()>& after_line) {
     ScenarioRun run(driver, out, start, on_dump);
     bool ok = true;
     std::string line;
@@ -336,6 +336,7 @@ bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ok = run.RunLine(line, number);
+        if (ok && after_line) after_line();
     }
     if (ok) ok = run.Finish();
     if (print_screen && !run.ended()) out << ScreenText(driver.app());

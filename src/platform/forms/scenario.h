@@ -17,10 +17,12 @@ class Driver;
 // before the first line that is not an answer, so that answers at the top of a script serve
 // the message boxes of the start-up. When print_screen is set the visible controls are printed
 // at the end. `on_dump` (when given) runs after each `dump` line has printed the screen (the
-// screenshot tool saves a picture of it there).
+// screenshot tool saves a picture of it there). `after_line` (when given) runs after each line
+// that ran, in the state the line left (the fit check of the windows looks at every state).
 bool RunScenario(Driver& driver, std::istream& script, std::ostream& out,
                  const std::function<void()>& start = nullptr, bool print_screen = true,
-                 const std::function<void()>& on_dump = nullptr);
+                 const std::function<void()>& on_dump = nullptr,
+                 const std::function<void()>& after_line = nullptr);
 
 // A script file, standard input for "-", or nullptr when the file cannot be read.
 std::unique_ptr<std::istream> OpenScript(const std::string& path);

@@ -294,18 +294,41 @@ double QtBackend::FitScale(View& view, QSize room, double most) {
     return lo;
 }
 
+void QtBackend::Fit(View& view, QSize room, double most) {
+    view.fitting = true;
+    view.most = most;
+    const double scale = FitScale(view, room, most);
+    if (std::abs(scale - view.scale) >= 0.005) ApplyScale(view, scale);
+    SpreadRows(view, room);
+    view.fitted_to = room;
+    view.fitting = false;
+}
+
 void QtBackend::FitToWindow(Form& form) {
     auto it = views_.find(&form);
     if (it == views_.end() || !it->second->window || it->second->fitting) return;
     View& view = *it->second;
     const QSize room = view.window->size();
     if (room == view.fitted_to) return;
-    view.fitting = true;
-    const double scale = FitScale(view, room, DesignScale(room));
-    if (std::abs(scale - view.scale) >= 0.005) ApplyScale(view, scale);
-    SpreadRows(view, room);
-    view.fitted_to = room;
-    view.fitting = false;
+    Fit(view, room, DesignScale(room));
+}
+
+void QtBackend::PostRefit(View& view) {
+    if (view.refit_posted) return;
+    view.refit_posted = true;
+    const Form* form = view.form;
+    QTimer::singleShot(0, this, [this, form] { Refit(form); });
+}
+
+// The window keeps its size and the scale it may take; the rows are measured again with what
+// is shown now, and the scale and the gaps chosen again.
+void QtBackend::Refit(const Form* form) {
+    auto it = views_.find(form);
+    if (it == views_.end()) return;
+    View& view = *it->second;
+    view.refit_posted = false;
+    if (!view.window || !view.window->isVisible() || view.fitting) return;
+    Fit(view, view.window->size(), view.most);
 }
 
 // A window of its own size (not maximized) is drawn at the screen's scale, or smaller where it
@@ -315,7 +338,8 @@ void QtBackend::SizeToScreen(Form& form) {
     QScreen* screen = view.window->screen() ? view.window->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen->availableGeometry().size();
     view.fitting = true;
-    const double scale = FitScale(view, room, DesignScale(room));
+    view.most = DesignScale(room);
+    const double scale = FitScale(view, room, view.most);
     ApplyScale(view, scale);
     view.window->adjustSize();
     view.window->resize(view.window->size().boundedTo(room));

@@ -75,6 +75,12 @@ private:
     // The form drawn at the largest scale (fonts, margins, gaps) at which its rows and columns
     // fit its window, up to the scale of the window to the design's 640 x 480.
     void FitToWindow(Form& form);
+    // A control shown, hidden, enabled or disabled, or grown past the room it has (a longer
+    // caption, more lines, another font): the form is fitted to its window again once the
+    // handler that changed it is done, however many controls it changed.
+    void PostRefit(View& view);
+    void Refit(const Form* form);
+    void Fit(View& view, QSize room, double most);
     void SizeToScreen(Form& form);
     double FitScale(View& view, QSize room, double most);
     void ApplyScale(View& view, double scale);

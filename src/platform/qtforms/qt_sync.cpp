@@ -169,6 +169,30 @@ void FillTable(const Grid& grid, QTableWidget* t, double scale) {
     else t->setCurrentCell(-1, -1);
 }
 
+// Whether a widget is drawn, and the room it has and needs (its caption whole, its lines).
+struct Footprint {
+    bool hidden = true;
+    bool enabled = true;
+    QSize has;
+    QSize needs;
+};
+
+Footprint FootprintOf(const QWidget* w) {
+    QSize needs = w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap() && label->width() > 0) {
+        needs.setHeight(std::max(needs.height(), label->heightForWidth(label->width())));
+    }
+    return {w->isHidden(), w->isEnabled(), w->size(), needs};
+}
+
+// A control shown, hidden, enabled or disabled, or needing more room than its row gives it.
+bool Outgrown(const Footprint& before, const Footprint& after) {
+    if (before.hidden != after.hidden || before.enabled != after.enabled) return true;
+    if (after.hidden) return false;
+    return after.needs != before.needs &&
+           (after.needs.width() > after.has.width() || after.needs.height() > after.has.height());
+}
+
 }  // namespace
 
 void QtBackend::SyncTimer(Timer& timer, View& view) {
@@ -219,6 +243,10 @@ void QtBackend::Sync(Control& control) {
     if (!w) return;
     ++syncing_;
     QSignalBlocker block(w);
+    // What the row of the control needs, to fit the form again when it changed (not while the
+    // form is built or being fitted, which measure every control themselves).
+    const bool watch = view.window->isVisible() && !view.fitting;
+    const Footprint before = watch ? FootprintOf(w) : Footprint{};
     w->setVisible(control.Visible());
     w->setEnabled(control.Enabled());
     SyncFont(control, w, view.window->font(), view.scale);
@@ -250,6 +278,7 @@ void QtBackend::Sync(Control& control) {
         }
         case ControlKind::Timer: break;
     }
+    if (watch && Outgrown(before, FootprintOf(w))) PostRefit(view);
     --syncing_;
 }
 

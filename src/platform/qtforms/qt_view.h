@@ -29,8 +29,12 @@ struct QtBackend::View {
     // The factor the form's fonts and spacing are drawn at, so that the form fills its window
     // (1 is the form's design font).
     double scale = 1.0;
+    // The largest scale the form may take in its window: the window's scale to the design, or
+    // for a window of its own size the screen's.
+    double most = 1.0;
     QSize fitted_to;       // the window size the scale was chosen for
     bool fitting = false;  // choosing the scale resizes widgets: no second fit inside
+    bool refit_posted = false;  // a control changed what its row needs: fitted again soon
 };
 
 // The custom widgets other layers registered, by kind.

@@ -1,0 +1,60 @@
+#pragma once
+// A registered program in Qt windows on a fresh demo yard, driven by scenario scripts; the
+// yard's default printer is the demo's, and every job is kept in memory.
+#include <cctype>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "common/settings/default_printer.h"
+#include "platform/forms/application.h"
+#include "platform/forms/program.h"
+#include "platform/forms/scenario.h"
+#include "platform/print/recording_print_services.h"
+#include "platform/qtforms/qt_backend.h"
+#include "platform/qtforms/qt_driver.h"
+#include "platform/qtforms/qt_msgbox.h"
+#include "platform/runtime/end_program.h"
+#include "support/demo_yard.h"
+#include "support/temp_folder.h"
+
+namespace corvane {
+
+struct QtDemoRun {
+    QtDemoRun(const std::string& name, uint32_t seed, bool older_journal = false) {
+        WriteDemoYard(folder.path(), seed, YardSize::Small);
+        if (older_journal) UseOlderJournal(folder.path());
+        WriteDefaultPrinter(folder.path(), {kPrinter, "0"});
+        printers.SetPrinters({kPrinter});
+        printers.SetDefaultPrinter(kPrinter);
+        SetProgramName(name);
+        app.SetDataFolder(folder.path());
+        backend.SetQuitWhenFinished(false);
+        program = CreateProgram(name, app);
+    }
+
+    // Runs the script (the program started by its first line); `after_line` as RunScenario's.
+    bool Run(std::istream& script, std::ostream& out, const std::function<void()>& after_line = nullptr) {
+        return RunScenario(driver, script, out, [this] { program->Start(); }, false, nullptr, after_line);
+    }
+
+    static constexpr const char* kPrinter = "Corvane-Demo";
+    TempFolder folder;
+    ScopedRecordingPrintServices printers;
+    Application app;
+    QtBackend backend{app};
+    QtMessageBoxes boxes{app};
+    QtDriver driver{app, backend, boxes};
+    std::unique_ptr<Program> program;
+};
+
+// A test's name from a text: letters and digits, the rest '_'.
+inline std::string TestNameOf(std::string text) {
+    for (char& ch : text) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return text;
+}
+
+}  // namespace corvane

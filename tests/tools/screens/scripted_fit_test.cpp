@@ -1,0 +1,84 @@
+// Every state the scripts reach, drawn through the Qt windows on a screen of the size the test
+// runs with: each program's demo script (tools/demo/PROGRAM.scn, found by name) on the demo
+// yard, and the tests' scripts that run on a demo yard. After every line of a script, every
+// shown form fits (fit_check.h): a control shown, hidden or re-captioned by the line is laid
+// out with the rest of its form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fit_check.h"
+#include "qt_demo_run.h"
+
+namespace corvane {
+namespace {
+
+struct Script {
+    std::string program;
+    std::string path;  // from the source folder
+    uint32_t seed = 1;
+    bool older_journal = false;
+};
+
+std::vector<Script> Scripts() {
+    std::vector<Script> scripts;
+    const std::filesystem::path demo = std::filesystem::path(CORVANE_SOURCE_DIR) / "tools/demo";
+    for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+        if (entry.path().extension() != ".scn") continue;
+        scripts.push_back({entry.path().stem().string(), "tools/demo/" + entry.path().filename().string()});
+    }
+    std::sort(scripts.begin(), scripts.end(), [](const Script& a, const Script& b) { return a.path < b.path; });
+    // The tests' scripts on the demo yards their tests write.
+    const std::vector<Script> tests = {
+        {"tickentry", "tests/tickentry/scenarios/demo_yard.scn", 1},
+        {"tickreport", "tests/tickreport/scenarios/demo_yard.scn", 1},
+        {"tickreport", "tests/tickreport/scenarios/demo_preview.scn", 1},
+        {"vendorpay", "tests/vendorpay_core/scenarios/demo_payment.scn", 1},
+        {"vendorpaybridge", "tests/vendorpay_core/scenarios/demo_payment.scn", 1},
+        {"vendormaint", "tests/vendormaint/scenarios/demo_look_up.scn", 3},
+        {"periodclose", "tests/periodclose/scenarios/demo_close.scn", 3},
+        {"periodclosebridge", "tests/periodclosebridge/scenarios/demo_close.scn", 3, true},
+    };
+    scripts.insert(scripts.end(), tests.begin(), tests.end());
+    return scripts;
+}
+
+class ScriptedStates : public ::testing::TestWithParam<Script> {};
+
+TEST_P(ScriptedStates, FitTheScreen) {
+    const Script& script = GetParam();
+    QtDemoRun run(script.program, script.seed, script.older_journal);
+    ASSERT_TRUE(run.program) << script.program;
+    std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/" + script.path);
+    ASSERT_TRUE(in) << script.path;
+
+    std::ostringstream out;
+    int line = 0;
+    int states = 0;
+    auto check = [&] {
+        ++line;
+        for (const std::string& problem : ShownFormsFitProblems(run.backend, run.app)) {
+            ADD_FAILURE() << script.path << " after line " << line << ": " << problem;
+        }
+        if (!run.app.ShownForms().empty()) ++states;
+    };
+    const bool ok = run.Run(in, out, check);
+    EXPECT_TRUE(ok) << out.str();
+    EXPECT_GT(states, 0) << script.path << " showed no form";
+}
+
+std::string TestName(const ::testing::TestParamInfo<Script>& info) {
+    std::string name = info.param.program + "_" + std::filesystem::path(info.param.path).stem().string();
+    if (info.param.path.rfind("tools/", 0) == 0) name = "demo_" + info.param.program;
+    return TestNameOf(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptedStates, ::testing::ValuesIn(Scripts()), TestName);
+
+}  // namespace
+}  // namespace corvane
