@@ -14,7 +14,9 @@ std::vector<std::string> CheckStubLines(const std::string& payee, const std::str
                                         const std::vector<PaymentEntry>& entries,
                                         const std::vector<std::string>& open_ticket_list) {
     std::vector<std::string> lines(kCheckStubLines, std::string(kStubWidth, ' '));
-    lines[0] = PadRight("  PAID TO :" + PadRight(payee, 64) + "DATE: " + date_text, int{kStubWidth});
+    // "  PAID TO :" and the payee share the first 64 characters, so the date that follows
+    // "DATE: " still fits in the 80 (characters 65 to 78 for an 8-character date).
+    lines[0] = PadRight(PadRight("  PAID TO :" + payee, 64) + "DATE: " + date_text, int{kStubWidth});
     lines[1] = PadRight("  GRAIN TICKETS", 20) + PadLeft(FormatAmount(paid_total, 2), 10);
     int line = kStubFirstCellLine;
     size_t column_index = 0;

@@ -12,7 +12,7 @@ inline constexpr int kStubFirstCellLine = 3;
 inline constexpr int kStubLastCellLine = 18;
 
 // The 21 stub lines of 80 characters (index 0 is line 1):
-//   1  "  PAID TO :", the payee in 64, "DATE: " and the date as typed
+//   1  "  PAID TO :" and the payee together in 64, "DATE: " and the date as typed
 //   2  "  GRAIN TICKETS" in 20, the total with two decimals right-justified in 10
 //   3-18  ticket cells of 24 characters: for each entry, each row of the open-ticket list that
 //         begins with its ticket number gives its first 15 characters (number, blank, the

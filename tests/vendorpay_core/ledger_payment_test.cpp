@@ -96,7 +96,7 @@ TEST_F(LedgerPaymentTest, APaymentStampsTicketsPaysTheVendorPostsTheJournalAndQu
     EXPECT_EQ(RawText(check_line(7), 5, 124), PadTo(Blanks(9) + PadTo("AGRI SUPPLY", 32), 124));
     const std::string stub1 = LedgerRecord("BATCHA.DAT", 128, 14);
     EXPECT_EQ(RawText(stub1, 1, 4), MKS(4.0f));
-    EXPECT_EQ(RawText(stub1, 5, 124), PadTo("  PAID TO :" + PadTo("AGRI SUPPLY", 64) + "DATE:", 124));
+    EXPECT_EQ(RawText(stub1, 5, 124), PadTo(PadTo("  PAID TO :AGRI SUPPLY", 64) + "DATE: 03-17-2011", 124));
     EXPECT_EQ(RawText(LedgerRecord("BATCHA.DAT", 128, 15), 5, 30), "  GRAIN TICKETS         150.25");
     // Ticket cells from the open-ticket list the ticket field built: number, date, amount.
     EXPECT_EQ(RawText(LedgerRecord("BATCHA.DAT", 128, 16), 5, 30), "  2001     03/01/   100.00    ");

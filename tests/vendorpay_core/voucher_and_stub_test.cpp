@@ -31,6 +31,29 @@ TEST(CheckStub, ThreeTicketsFillColumnThreeFromLineThree) {
     EXPECT_EQ(stub[5], std::string(80, ' '));
 }
 
+// Line 1: "  PAID TO :" and the payee share 64 characters, so the date after "DATE: " prints,
+// at characters 65 to 78 for an 8-character date, for a short name and a full 32-character one.
+TEST(CheckStub, FirstLineShowsThePayeeAndTheDate) {
+    struct Case {
+        const char* payee;
+        const char* date;
+        std::string line;
+    };
+    const std::string full_name = "KRUEGER ELEVATOR AND GRAIN CO-OP";  // 32 characters
+    const Case cases[] = {
+        {"AGRI SUPPLY", "03-17-11", "  PAID TO :AGRI SUPPLY" + std::string(42, ' ') + "DATE: 03-17-11  "},
+        {full_name.c_str(), "03-17-11", "  PAID TO :" + full_name + std::string(21, ' ') + "DATE: 03-17-11  "},
+        {"AGRI SUPPLY", "03-17-2011", "  PAID TO :AGRI SUPPLY" + std::string(42, ' ') + "DATE: 03-17-2011"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payee);
+        const auto stub = CheckStubLines(c.payee, c.date, 1, {}, {});
+        EXPECT_EQ(stub[0], c.line);
+        ASSERT_EQ(stub[0].size(), 80u);
+    }
+    EXPECT_EQ(CheckStubLines("AGRI SUPPLY", "03-17-11", 1, {}, {})[0].substr(64, 14), "DATE: 03-17-11");
+}
+
 // 40 tickets: 16 at column 3, 16 at column 29, the last 8 at column 45; more than the 48
 // cells are left off the stub instead of running past its lines.
 TEST(CheckStub, FortyTicketsFillThreeColumnsAndMoreAreLeftOff) {
