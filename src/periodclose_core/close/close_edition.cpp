@@ -30,7 +30,7 @@ CloseEdition QuickenCloseEdition() {
     CloseEdition edition;
     edition.name = "Quicken";
     edition.billing = billing::QuickenEdition();
-    edition.current = {&kQuickenEdition, JournalLines::Older, MakeIifJournalAmounts};
+    edition.current = {&kQuickenEdition, JournalLines::Older, MakeIifJournalAmounts, true};
     edition.older = {&kQuickenOlderRoad, JournalLines::Older, MakeLedgerBatchAmounts};
     edition.audit_on_current_printer = true;
     return edition;

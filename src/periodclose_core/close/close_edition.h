@@ -13,13 +13,12 @@
 //                                   lines                          drug adjustment in 160-byte lines
 //   the amounts on "NO"             ledger batches, 165-byte       ledger batches, 160-byte lines
 //                                   lines
-//   feeding work files (MMDD +      deleted on "YES"               left in place
-//   "TFED.DAT" and the like)
 //   audit trail printer             the product's default printer  the program's current printer
 //                                   ("NO": the system's default)   (the print dialog), both roads
 //
 // The same in both: the period checks, the printer check before the first write, the audit
-// trail's bytes, the masters roll into a new month (month and year compared), the new dates.
+// trail's bytes, the closed period's six feeding work files (MMDD + "TFED.DAT" and the like)
+// deleted on "YES" and left in place on "NO", the masters roll into a new month (month and year compared), the new dates.
 #include <functional>
 #include <memory>
 #include <string>

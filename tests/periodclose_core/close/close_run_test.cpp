@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "close_fixture.h"
 #include <cmath>
@@ -355,6 +356,33 @@ TEST_F(PeriodClose, ACloseAYearLaterOpensTheNewMonth) {
         ASSERT_EQ(after.size(), before.size() + 1);
         EXPECT_EQ(after.back(), "03-01-12");
         EXPECT_EQ(fresh.DateMasterRecord(2), "03-01-12");
+    }
+}
+
+// Both editions' "YES" roads delete the closed period's six per-day feeding work files from the
+// data folder; the "NO" roads leave them; days outside the closed period keep theirs.
+TEST_F(PeriodClose, TheYesRoadOfBothEditionsDeletesTheClosedPeriodsFeedingWorkFiles) {
+    const char* const kinds[] = {"TFED", "TFEE", "TPTD", "FPTD", "FPTS", "FEED"};
+    for (bool quicken : {false, true}) {
+        for (CloseRoad road : {CloseRoad::Current, CloseRoad::Older}) {
+            const bool yes = road == CloseRoad::Current;
+            SCOPED_TRACE(std::string(quicken ? "Quicken" : "ledger") + (yes ? " YES" : " NO"));
+            CloseYard fresh;
+            if (quicken) {
+                fresh.edition = QuickenCloseEdition();
+                InterfaceOff(fresh.folder());
+            }
+            std::vector<std::string> closed_days, other_days;
+            for (const char* kind : kinds) {
+                for (const char* day : {"0301", "0316", "0331"}) closed_days.push_back(day + std::string(kind) + ".DAT");
+                other_days.push_back("0401" + std::string(kind) + ".DAT");
+            }
+            for (const auto& name : closed_days) std::ofstream(fresh.folder() + name) << "filler\r\n";
+            for (const auto& name : other_days) std::ofstream(fresh.folder() + name) << "filler\r\n";
+            ASSERT_EQ(fresh.Run(road).end, CloseEnd::Completed);
+            for (const auto& name : closed_days) EXPECT_EQ(std::filesystem::exists(fresh.folder() + name), !yes) << name;
+            for (const auto& name : other_days) EXPECT_TRUE(std::filesystem::exists(fresh.folder() + name)) << name;
+        }
     }
 }
 
