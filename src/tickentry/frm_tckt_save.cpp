@@ -5,6 +5,7 @@
 
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
+#include "common/commodity/index_damage.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
 #include "common/records/unit_of_work.h"
@@ -108,6 +109,9 @@ void FrmTckt::SaveTicket() {
             MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
             CloseAllFiles();
             Unload();
+            return;
+        case TicketSaveOutcome::DamagedIndex:
+            RefuseField(txtNum, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
             return;
         case TicketSaveOutcome::NotSaved:
             return;  // the ticket stays on the screen for another try

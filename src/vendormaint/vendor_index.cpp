@@ -54,11 +54,7 @@ int FirstFreeSlot(const RecordFile& index) {
 // no vendor (a blank or never written ID). A free slot at a record that holds a vendor is
 // damage: the new vendor would overwrite that one.
 bool FreeForNewVendor(const std::string& folder, int slot) {
-    if (!std::filesystem::exists(DataFile(folder, kVendorFile))) return true;  // no vendor yet
-    RecordFile vendors(DataFile(folder, kVendorFile), VendorRecord::kLength, Access::Read, Share::Default);
-    if (slot > vendors.RecordCount()) return true;
-    const std::string id = vendors.Get(slot).substr(0, kIdWidth);
-    return id.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+    return !RecordHoldsAKey(DataFile(folder, kVendorFile), VendorRecord::kLength, kIdWidth, slot);
 }
 
 }  // namespace

@@ -397,6 +397,26 @@ protected:
 
 constexpr const char* kNothingWritten = "Err....Ticket 1001 was not saved: nothing was written !!";
 
+// A blank index slot while TICKET.DAT still holds a ticket at its record (a damaged index):
+// the save refuses that free slot, names the files and the repair, and writes nothing; the
+// stored ticket 1000 stays in the file.
+TEST_F(FailedSaveTest, AFreeSlotOverAStoredTicketIsRefusedWithNothingWritten) {
+    TypeTicket();
+    std::string index = Record("TICKLIST.DAT", 256, 1);
+    ASSERT_EQ(index.substr(0, 9), "1000    :");
+    index.replace(0, 8, Blanks(8));
+    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
+    CloseAllFiles();
+    before = FolderBytes(dir.path());
+    Run("answer OK\nclick cmdSave\nexpect-focus txtNum\n");
+    CloseAllFiles();
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().prompt, DamagedIndexMessage(kIndexedTickets));
+    EXPECT_EQ(driver.Boxes().back().title, kDamagedIndexTitle);
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 1), 1, 8), "1000    ");
+}
+
 // Each file of the save, the ledger's included, held by another program: the save stops before
 // its first write, says so, and every file of the folder is as it was.
 class HeldFileSaveTest : public FailedSaveTest, public ::testing::WithParamInterface<const char*> {};

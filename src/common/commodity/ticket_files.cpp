@@ -35,11 +35,7 @@ int FindTicket(const std::string& folder, const std::string& ticketNo) {
 }
 
 EnteredSlot EnterTicket(const std::string& folder, const std::string& ticketNo) {
-    EnteredSlot result;
-    bool entered = false;
-    ClaimSlot(folder, kTicketIndex, ticketNo, result.slot, entered);
-    result.entry = entered ? SlotEntry::Entered : result.slot > 0 ? SlotEntry::OnFile : SlotEntry::Full;
-    return result;
+    return ClaimSlot(folder, kTicketIndex, ticketNo);
 }
 
 int ReplaceTicket(const std::string& folder, const std::string& ticketNo, const std::string& newTicketNo) {

@@ -1,5 +1,7 @@
 #include "common/records/slot_index.h"
 
+#include <filesystem>
+
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/runtime_error.h"
@@ -13,6 +15,23 @@ std::string FreeSlot(int key_width) { return std::string(static_cast<size_t>(key
 int EntryAtPosition(size_t p, int entry_width) {
     return static_cast<int>((p + static_cast<size_t>(entry_width) - 1) / static_cast<size_t>(entry_width));
 }
+
+bool RecordHoldsAKey(const std::string& path, int record_length, int key_width, int record) {
+    std::error_code ec;
+    if (record < 1 || !std::filesystem::exists(path, ec)) return false;
+    RecordFile file(path, record_length, Access::Read, Share::Default);
+    const bool inside = record <= file.RecordCount();
+    const std::string key = inside ? file.Get(record).substr(0, static_cast<size_t>(key_width)) : std::string();
+    file.Close();
+    return key.find_first_not_of(std::string(" \0", 2)) != std::string::npos;
+}
+
+namespace {
+bool FreeSlotTaken(const std::string& folder, const SlotIndexShape& shape, int slot) {
+    return shape.master != nullptr &&
+           RecordHoldsAKey(DataFile(folder, shape.master), shape.master_record_length, shape.key_width, slot);
+}
+}  // namespace
 
 void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
                      int& mode, int flag, const std::string& new_key, bool replace_key, int& slot) {
@@ -31,6 +50,10 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
         size_t p = InStr(record, needle);
         if (p == 0) continue;
         slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
+        if (mode == 1 && flag == 0 && FreeSlotTaken(folder, shape, slot)) {
+            slot = -1;
+            break;
+        }
         if (mode == 1) {
             mode = 0;
             if (flag == 0 || replace_key) {
@@ -45,8 +68,7 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
     index.Close();
 }
 
-void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key, int& slot,
-               bool& entered) {
+EnteredSlot ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key) {
     const int slot_width = shape.key_width + 1;
     const std::string needle = SlotNeedle(key, shape.key_width);
     const std::string free = FreeSlot(shape.key_width);
@@ -54,8 +76,7 @@ void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std
     std::string all_free;
     for (int s = 0; s < shape.slots_per_record; ++s) all_free += free;
 
-    slot = 0;
-    entered = false;
+    EnteredSlot result;
     RecordFile index(folder + shape.file, shape.record_length, Access::ReadWrite, Share::LockReadWrite);
     int free_record = 0;
     size_t free_at = 0;
@@ -71,19 +92,25 @@ void ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std
         }
         if (record.compare(0, all_free.size(), all_free) == 0) continue;
         if (size_t p = InStr(record, needle)) {
-            slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
+            result.slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
+            result.entry = SlotEntry::OnFile;
             index.Close();
-            return;
+            return result;
         }
     }
     if (free_record > 0) {
-        free_bytes.replace(free_at - 1, static_cast<size_t>(shape.key_width), needle, 0,
-                           static_cast<size_t>(shape.key_width));
-        index.Put(free_record, free_bytes);
-        slot = shape.slots_per_record * (free_record - 1) + EntryAtPosition(free_at, slot_width);
-        entered = true;
+        result.slot = shape.slots_per_record * (free_record - 1) + EntryAtPosition(free_at, slot_width);
+        if (FreeSlotTaken(folder, shape, result.slot)) {
+            result.entry = SlotEntry::Damaged;
+        } else {
+            free_bytes.replace(free_at - 1, static_cast<size_t>(shape.key_width), needle, 0,
+                               static_cast<size_t>(shape.key_width));
+            index.Put(free_record, free_bytes);
+            result.entry = SlotEntry::Entered;
+        }
     }
     index.Close();
+    return result;
 }
 
 }  // namespace corvane

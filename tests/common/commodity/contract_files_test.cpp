@@ -70,6 +70,21 @@ TEST_F(ContractFiles, AddFindsNoRoomInAFullIndexOrInRecordsNeverPrepared) {
     EXPECT_EQ(mode, 1);
 }
 
+// A free slot whose CONTRACT.DAT record still holds a contract is not taken for a new one.
+TEST_F(ContractFiles, AddRefusesAFreeSlotOverAStoredContract) {
+    FillFirstRecord();
+    std::string index = Index(1);
+    index.replace(20, 9, std::string(9, ' '));  // slot 3 blanked, contract C103 still at record 3
+    yard.WriteRecordBytes("CONTLIST.DAT", 256, 1, index);
+    int mode = 1, slot = 0;
+    std::string key = "NEW-CONTRACT";
+    FindContractSlot(folder(), mode, key, slot, 0);
+    EXPECT_EQ(slot, -1);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(Index(1), index);
+    EXPECT_EQ(FindContract(folder(), "NEW-CONTRACT"), 0);
+}
+
 TEST_F(ContractFiles, ModeOneWithAFlagOnlyFindsAndWritesTheRecordBackUnchanged) {
     yard.PutContractAt(7, MakeContract("K7", "CORN", "V1"));
     const std::string before = Index(1);

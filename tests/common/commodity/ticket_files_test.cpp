@@ -97,6 +97,52 @@ TEST_F(TicketFiles, AddFindsNoRoomInAFullOrUnpreparedIndex) {
     EXPECT_EQ(none.mode, 1);
 }
 
+// A free slot whose TICKET.DAT record still holds a ticket (a damaged index) is not taken for a
+// new number: both ways of adding refuse with nothing written. A free slot over a deleted
+// (blank) or never written ticket record, or past the end of TICKET.DAT, is taken.
+TEST_F(TicketFiles, AFreeSlotOverAStoredTicketIsNotTaken) {
+    yard.PutTicketAt(1, MakeTicket("1000"));
+    yard.PutTicketAt(2, MakeTicket("1001"));
+    std::string index = Index(1);
+    index.replace(0, 8, std::string(8, ' '));  // slot 1 blanked, ticket 1000 still at record 1
+    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
+    const std::string tickets_before = Raw("TICKET.DAT", 164, 1);
+
+    const EnteredSlot claim = EnterTicket(folder(), "2000");
+    EXPECT_EQ(claim.entry, SlotEntry::Damaged);
+    EXPECT_EQ(claim.slot, 1);
+    Call add = Find("2000", 1, 0);
+    EXPECT_EQ(add.slot, -1);
+    EXPECT_EQ(add.mode, 1);
+    EXPECT_EQ(Index(1), index);
+    EXPECT_EQ(Raw("TICKET.DAT", 164, 1), tickets_before);
+    EXPECT_EQ(Find("2000").slot, 0);
+
+    struct Case {
+        const char* name;
+        std::string record_1;  // what TICKET.DAT record 1 holds
+    } cases[] = {
+        {"a deleted ticket", std::string(164, ' ')},
+        {"a never written record", std::string(164, '\0')},
+        {"blanks and NULs in the number", std::string("  \0\0    ", 8) + std::string(156, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
+        yard.WriteRecordBytes("TICKET.DAT", 164, 1, c.record_1);
+        const EnteredSlot entered = EnterTicket(folder(), "2000");
+        EXPECT_EQ(entered.entry, SlotEntry::Entered);
+        EXPECT_EQ(entered.slot, 1);
+        EXPECT_EQ(Index(1).substr(0, 9), "2000    :");
+    }
+    // Past the end of TICKET.DAT.
+    TempFolder other;
+    YardBuilder fresh(other.path());
+    fresh.PrepareIndexes();
+    fresh.PutTicketAt(1, MakeTicket("1000"));
+    EXPECT_EQ(EnterTicket(other.path(), "3000").slot, 2);
+}
+
 TEST_F(TicketFiles, FindClosesEveryFileTheProgramHasOpen) {
     RecordFile other(folder() + "SOMETHING.DAT", 10, Access::ReadWrite, Share::Shared);
     Find("1");
