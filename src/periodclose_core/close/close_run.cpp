@@ -241,6 +241,8 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
                             const CloseOptions& options, const CloseProgress& progress, const Trap& trap) {
     const PeriodCheck check = CheckNewPeriod(folder, options.new_start, options.new_end);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
+    // A lot list entry naming another lot's record would bill and roll the wrong lot.
+    if (std::string mismatch = LotListMismatch(folder); !mismatch.empty()) return Refused(mismatch);
 
     std::optional<AuditTrail> audit;
     try {

@@ -1,9 +1,12 @@
 #include "periodclose_core/close/period_checks.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "common/settings/date_master.h"
 #include "common/text/lenient_dates.h"
+#include "common/text/text_helpers.h"
 #include "lots/lot_files.h"
 
 namespace corvane {
@@ -42,6 +45,26 @@ bool PeriodDaysUpdated(const std::string& folder, int16_t first_day, int16_t las
         if (calendar.Get(d) != expected + "Y") return false;
     }
     return true;
+}
+
+std::string LotListMismatch(const std::string& folder) {
+    const std::string list_path = DataFile(folder, kLotListFile.name);
+    const std::string data_path = DataFile(folder, kLotDataFile.name);
+    if (!std::filesystem::exists(list_path) || !std::filesystem::exists(data_path)) return "";
+    RecordFile list(list_path, kLotListFile.length, Access::Read, Share::Default);
+    RecordFile data(data_path, kLotDataFile.length, Access::Read, Share::Default);
+    const int64_t entries = std::min(list.RecordCount(), data.RecordCount());
+    const std::string blanks(8, ' ');
+    for (int64_t n = 1; n <= entries; ++n) {
+        const std::string listed = NulsToSpaces(list.Get(n).substr(0, 8));
+        if (listed == blanks) continue;
+        const std::string stored = NulsToSpaces(data.Get(n).substr(0, 8));
+        if (stored == blanks || stored == listed) continue;
+        return "Err....Lot list entry " + std::to_string(n) + " (LOTLIST.DAT) names lot " + TrimBoth(listed) +
+               ", but lot record " + std::to_string(n) + " (LOTDATA.DAT) is lot " + TrimBoth(stored) +
+               "....Nothing was written. Have the lot list repaired, then close the period again !!";
+    }
+    return "";
 }
 
 const char* PeriodCheckMessage(PeriodCheck check) {

@@ -27,6 +27,15 @@ enum class PeriodCheck {
 const char* PeriodCheckMessage(PeriodCheck check);
 inline constexpr const char* kProgramErrorTitle = "Program Error";
 
+// The first LOTLIST.DAT entry that names a LOTDATA.DAT record holding another lot's ID, as the
+// refusal's text naming the entry, both IDs and both files; "" when there is none. The close
+// bills and rolls the record an entry names, so such an entry would bill one lot under another's
+// ID and leave the other lot unbilled. Entries of 8 blanks or 8 NULs are skipped, as the close
+// skips them; so are lot records whose own ID is blank or NULs (and entries past the end of
+// LOTDATA.DAT, which read as such), which the close takes as they are. NULs compare as blanks.
+// Read only.
+std::string LotListMismatch(const std::string& data_folder);
+
 // The checks in their order, the current period read from DATEMAST.DAT; new_start and new_end
 // as "MM-DD-YY".
 PeriodCheck CheckNewPeriod(const std::string& data_folder, const std::string& new_start, const std::string& new_end);

@@ -9,6 +9,7 @@
 #include "close_fixture.h"
 #include "common/text/day_numbers.h"
 #include "common/text/lenient_dates.h"
+#include "common/text/text_helpers.h"
 #include "periodclose_core/close/period_checks.h"
 #include "periodclose_core/close/work_files.h"
 
@@ -86,6 +87,47 @@ TEST(PeriodChecks, ADayNotUpdatedRefusesTheClose) {
         EXPECT_EQ(outcome.message, "YOU CAN'T FORWARD BALANCE....SOME DAYS NOT UPDATED");
         EXPECT_EQ(Snapshot(yard.folder()), before);
     }
+}
+
+// A lot list entry that names another lot's record (the entry of lot 5 overwritten with lot 6's
+// ID): both editions refuse on both roads before they write anything, naming the entry and
+// both IDs. Blank entries, and lot records whose own ID is blank, are taken as the close takes
+// them.
+TEST(PeriodChecks, ALotListEntryNamingAnotherLotsRecordRefusesTheClose) {
+    const RecordPlace list{"LOTLIST.DAT", 9, Access::ReadWrite, Share::Default};
+    const RecordPlace data{"LOTDATA.DAT", 512, Access::ReadWrite, Share::Default};
+    for (bool quicken : {false, true}) {
+        for (CloseRoad road : {CloseRoad::Current, CloseRoad::Older}) {
+            SCOPED_TRACE(std::string(quicken ? "Quicken" : "ledger") + (road == CloseRoad::Current ? " YES" : " NO"));
+            CloseYard yard;
+            if (quicken) yard.edition = QuickenCloseEdition();
+            const std::string lot5 = ReadRecordBytes(yard.folder(), data, 5).substr(0, 8);
+            const std::string lot6 = ReadRecordBytes(yard.folder(), data, 6).substr(0, 8);
+            ASSERT_NE(lot5, lot6);
+            WriteRecordBytes(yard.folder(), list, 5, lot6 + ":");
+            const auto before = Snapshot(yard.folder());
+            const CloseOutcome outcome = yard.Run(road);
+            EXPECT_EQ(outcome.end, CloseEnd::Refused);
+            EXPECT_EQ(outcome.message, "Err....Lot list entry 5 (LOTLIST.DAT) names lot " + TrimBoth(lot6) +
+                                           ", but lot record 5 (LOTDATA.DAT) is lot " + TrimBoth(lot5) +
+                                           "....Nothing was written. Have the lot list repaired, then close the "
+                                           "period again !!");
+            EXPECT_EQ(Snapshot(yard.folder()), before);
+        }
+    }
+
+    CloseYard yard;
+    EXPECT_EQ(LotListMismatch(yard.folder()), "");
+    WriteRecordBytes(yard.folder(), list, 5, std::string(8, ' ') + ":");
+    WriteRecordBytes(yard.folder(), list, 6, std::string(8, '\0') + ":");
+    std::string record7 = ReadRecordBytes(yard.folder(), data, 7);
+    record7.replace(0, 8, std::string(8, ' '));
+    WriteRecordBytes(yard.folder(), data, 7, record7);  // a lot record with a blank ID under its entry
+    std::string record8 = ReadRecordBytes(yard.folder(), data, 8);
+    record8.replace(0, 8, std::string("L8") + std::string(6, '\0'));
+    WriteRecordBytes(yard.folder(), data, 8, record8);  // NULs where the entry has blanks
+    WriteRecordBytes(yard.folder(), list, 8, "L8      :");
+    EXPECT_EQ(LotListMismatch(yard.folder()), "");
 }
 
 }  // namespace
