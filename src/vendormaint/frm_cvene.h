@@ -99,7 +99,18 @@ private:
     // Refuses a vendor index that does not match VENDOR.DAT, with the words that repair it.
     void RefuseDamagedIndex();
     void Save();
+    // At a save of the vendor the look-up showed, under the save's hold: the vendor is read again
+    // into the shared vendor record, and each amount the clerk left as shown is taken as the
+    // file holds it now (a ticket or payment saved meanwhile at another workstation stays
+    // counted); amounts the clerk changed and every other field stay as the screen filled them.
+    void TakeStoredAmounts(GuardedSteps& step);
     const std::string& folder() const;
+
+    // What the last look-up showed: the vendor's ID and slot (0: none shown since the screen
+    // was last cleared) and the text of each amount field.
+    std::string shown_id_;
+    int shown_slot_ = 0;
+    std::array<std::string, 5> shown_amounts_;
 
     VendorMaint& program_;
 

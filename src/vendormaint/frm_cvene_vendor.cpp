@@ -53,7 +53,7 @@ void FrmCvene::LookUpVendor() {
         if (id == kRebuildWord) {
             RebuildVendorList(folder());
         } else {
-            RepairVendorFile(folder());
+            RepairVendorFile(folder(), cur.CurVendor);
         }
         txtId.SetText("");
         txtId.SetFocus();
@@ -107,6 +107,9 @@ void FrmCvene::ShowVendor() {
             const int32_t cents[5] = {cur.CurVendor.YtdAmount, cur.CurVendor.YtdPaid, cur.CurVendor.PtdAmount,
                                       cur.CurVendor.PtdPaid, cur.CurVendor.Outstanding};
             for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
+            for (int i = 0; i < 5; ++i) shown_amounts_[i] = amounts[i]->Text();
+            shown_id_ = TrimBoth(cur.CurVendor.VendorId);
+            shown_slot_ = cur.VendorRecNo;
         },
         [&] {
             // A row without a commodity keeps what it showed; every rate is shown.
@@ -191,12 +194,35 @@ void FrmCvene::Save() {
         } else {
             unit.Written();
             step([&] { cur.VendorRecNo = slot; });
+            if (added == 0 && slot == shown_slot_ && id == shown_id_) TakeStoredAmounts(step);
             unit.Writing("VENDOR.DAT");
             step([&] { PutVendor(folder(), cur); });
             unit.Written();
         }
     }
     ClearScreen();
+}
+
+void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
+    const VendorRecord typed = cur.CurVendor;
+    bool read = false;
+    step([&] {
+        GetVendor(folder(), cur);
+        read = true;
+    });
+    if (!read) {
+        cur.CurVendor = typed;
+        return;
+    }
+    const VendorRecord stored = cur.CurVendor;
+    cur.CurVendor = typed;
+    cur.CurVendor.VendorSpare = stored.VendorSpare;
+    int32_t VendorRecord::*const fields[5] = {&VendorRecord::YtdAmount, &VendorRecord::YtdPaid,
+                                              &VendorRecord::PtdAmount, &VendorRecord::PtdPaid,
+                                              &VendorRecord::Outstanding};
+    for (int i = 0; i < 5; ++i) {
+        if (amounts[i]->Text() == shown_amounts_[i]) cur.CurVendor.*fields[i] = stored.*fields[i];
+    }
 }
 
 }  // namespace corvane

@@ -36,7 +36,7 @@ std::string SortKey(const std::string& id, int64_t slot) {
 
 }  // namespace
 
-void RepairVendorFile(const std::string& folder) {
+void RepairVendorFile(const std::string& folder, VendorRecord& vendor) {
     StepFile vendors;
     StepFile index;
     int64_t records = 0;
@@ -44,7 +44,6 @@ void RepairVendorFile(const std::string& folder) {
     size_t indexed = 0;
     std::set<std::string> ids_in_use;
     float counter = kFirstNumber;
-    VendorRecord vendor;
 
     GuardedSteps step(ErrorTrap);
     step([&] { vendors.Open(DataFile(folder, kVendorFile), VendorRecord::kLength, Access::ReadWrite, Share::Shared); });

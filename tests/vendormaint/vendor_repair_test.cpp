@@ -31,6 +31,7 @@ class VendorRepair : public YardTest {
 protected:
     std::string Record(int r) const { return Raw("VENDOR.DAT", VendorRecord::kLength, r); }
     std::string Index() const { return FileBytes(folder(), "VENDLIST.DAT"); }
+    VendorRecord shared;  // the screen's vendor record, which the repair reads into
 };
 
 TEST_F(VendorRepair, IndexedRecordsAreCleanedAndBlankIdsNumberedInTheOrderOfTheirSlotIds) {
@@ -48,7 +49,7 @@ TEST_F(VendorRepair, IndexedRecordsAreCleanedAndBlankIdsNumberedInTheOrderOfThei
     const std::string untouched4 = Record(4);
     const std::string untouched6 = Record(6);
 
-    RepairVendorFile(folder());
+    RepairVendorFile(folder(), shared);
     EXPECT_EQ(OpenFileCount(), 0);
 
     // IDs by the order of the slot IDs A (7), B (2), Z (5), skipping 80000, which record 6 holds.
@@ -76,6 +77,8 @@ TEST_F(VendorRepair, IndexedRecordsAreCleanedAndBlankIdsNumberedInTheOrderOfThei
     }
     EXPECT_EQ(Record(4), untouched4);
     EXPECT_EQ(Record(6), untouched6);
+    // The screen's record holds the last record the repair read: slot ID Z, record 5, as cleaned.
+    EXPECT_EQ(EncodeRecord(shared), Record(5));
 
     // The rebuilt index names every record by its own ID.
     const std::string index = Index();
@@ -87,7 +90,7 @@ TEST_F(VendorRepair, IndexedRecordsAreCleanedAndBlankIdsNumberedInTheOrderOfThei
     // indexed, and leaves the others as they were.
     std::vector<std::string> before;
     for (const Expect& e : expected) before.push_back(Record(e.record));
-    RepairVendorFile(folder());
+    RepairVendorFile(folder(), shared);
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Record(expected[i].record), before[i]) << expected[i].record;
     EXPECT_EQ(RawText(Record(4), 1, 41), PadRight("GONE", 8) + PadRight("DELETED SLOT, OWN ID KEPT", 32) + "1");
     EXPECT_EQ(Index(), index);
@@ -97,14 +100,14 @@ TEST_F(VendorRepair, EveryIndexedSlotIsProcessedAndADeletedVendorStaysFree) {
     // Three records, all indexed; record 2 was deleted (blank ID, free slot) and stays free.
     WriteVendors(folder(), {Stored("C", "C"), Stored("", "OLD NAME"), Stored("A", "A")});
     WriteIndex(folder(), {"C", "", "A"});
-    RepairVendorFile(folder());
+    RepairVendorFile(folder(), shared);
     EXPECT_EQ(RawText(Record(1), 125, 5), std::string(5, '\0'));
     EXPECT_EQ(RawText(Record(3), 125, 5), std::string(5, '\0'));
     EXPECT_EQ(RawText(Record(2), 125, 5), std::string("\x01\x02\0\0\x03", 5));
     EXPECT_EQ(SlotOf(Index(), 2), "        :");
 
     WriteIndex(folder(), {"C", "B", "A"});
-    RepairVendorFile(folder());
+    RepairVendorFile(folder(), shared);
     EXPECT_EQ(RawText(Record(2), 1, 8), "80000   ");
     EXPECT_EQ(SlotOf(Index(), 2), "80000   :");
 }
@@ -112,7 +115,9 @@ TEST_F(VendorRepair, EveryIndexedSlotIsProcessedAndADeletedVendorStaysFree) {
 TEST_F(VendorRepair, AnEmptyVendorFileLeavesNothingToClean) {
     WriteVendors(folder(), {});
     WriteIndex(folder(), {"ACME"});
-    RepairVendorFile(folder());
+    shared.VendorSpare = "LOOKEDUP";
+    RepairVendorFile(folder(), shared);
+    EXPECT_EQ(shared.VendorSpare, "LOOKEDUP");  // nothing read: the record keeps what it held
     EXPECT_EQ(FileBytes(folder(), "VENDOR.DAT"), "");
     EXPECT_EQ(OpenFileCount(), 0);
 }

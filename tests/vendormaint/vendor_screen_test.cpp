@@ -128,6 +128,50 @@ TEST_F(VendorScreen, CommandWordsRebuildTheIndexAndRepairTheFile) {
     EXPECT_EQ(RawText(Vendor(3), 9, 8), "OLD NAME");
 }
 
+// The repair reads every indexed vendor into the screen's vendor record: a vendor added after it
+// gets the spare bytes of the last record the repair read (DAVE's, the highest ID), not those of
+// the vendor looked up before.
+TEST_F(VendorScreen, AVendorAddedAfterTheRepairCarriesTheSpareBytesOfTheLastRecordItRead) {
+    VendorRecord dave = YardVendor("DAVE", "DAVE", std::string("\x09\0\0\0\0", 5), {});
+    dave.VendorSpare = "DAVESPAR";
+    yard.PutVendorAt(5, dave);
+    RunText("type txtId ACME\nkey Enter\nexpect txtName \"ACME GRAIN CO\"\n"
+            "type txtId ZIRGOPAW\nkey Enter\nexpect-focus txtId\n"
+            "type txtId NEWV\nanswer OK\nkey Enter\nexpect-msg \"VENDORS ON FILE\"\n"
+            "click cmdSave\nexpect txtId \"\"\n");
+    EXPECT_EQ(SlotOf(Index(), 3), "NEWV    :");
+    EXPECT_EQ(RawText(Vendor(3), 1, 8), "NEWV    ");
+    EXPECT_EQ(RawText(Vendor(3), 150, 8), "DAVESPAR");
+}
+
+// A ticket and a payment saved for ACME at other workstations while the screen shows it: the
+// save keeps what they added to the amounts the clerk left alone, and writes the amount the
+// clerk typed (YTD paid) and the address as typed.
+TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
+    RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n");
+    VendorRecord now = acme;
+    now.YtdAmount += 13956;  // the ticket: 139.56 of business
+    now.PtdAmount += 13956;
+    now.Outstanding += 13956;
+    now.YtdPaid += 5000;  // the payment: 50.00 paid
+    now.PtdPaid += 5000;
+    now.Outstanding -= 5000;
+    yard.PutVendorAt(1, now);
+    RunText("type txtAdres \"200 ELM ST\"\ntype txtYtdp 7.00\nclick cmdSave\nexpect txtId \"\"\n");
+    VendorRecord want = now;
+    want.VendorAddress = PadTo("200 ELM ST", 32);
+    want.YtdPaid = 700;
+    EXPECT_EQ(Vendor(1), EncodeRecord(want));
+
+    // Looked up again, changed nowhere, and saved: the file's amounts stay as they are.
+    now = want;
+    RunText("type txtId ACME\nkey Enter\nexpect txtYtdp \" 7.00\"\n");
+    now.YtdAmount += 100;
+    yard.PutVendorAt(1, now);
+    RunText("click cmdSave\nexpect txtId \"\"\n");
+    EXPECT_EQ(Vendor(1), EncodeRecord(now));
+}
+
 TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {
     const std::string vendors = Vendors();
     RunScript("commodities");
