@@ -99,8 +99,8 @@ else
   echo "demo: no display, and no demo script for $PROGRAM ($SCRIPT); its start screen only"
 fi
 status=0
-# (Qt's notes on the offscreen platform and the runtime folder are left out.)
+# (Qt's notes on what the offscreen platform cannot do are left out.)
 QT_QPA_PLATFORM=offscreen "$SCREENS" --screen 1280x1024 "${args[@]}" \
-  2> >(grep -v -e 'This plugin does not support' -e '^QStandardPaths:' >&2) || status=$?
+  2> >(grep -v -e 'This plugin does not support' >&2) || status=$?
 echo "demo: the screens are pictured in $SHOTS/"
 exit "$status"

@@ -243,6 +243,13 @@ wait_ready() {
   return 1
 }
 
+# Whether the process runs (a process that has ended and waits to be reaped does not).
+running() {
+  local _pid _name state
+  read -r _pid _name state _ < "/proc/$1/stat" 2>/dev/null || return 1
+  [ "$state" != Z ]
+}
+
 stop_dir() {
   local dir=$1 pid
   [ -d "$dir" ] || return 0
@@ -256,9 +263,11 @@ stop_dir() {
         sleep 0.1
       done
     fi
+    # Stopped once it has ended: an ended server that its parent has not reaped yet (it was
+    # started in the background, so its parent is whatever adopted it) is not waited for.
     if kill "$pid" 2>/dev/null; then
-      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -9 "$pid" 2>/dev/null || true
+      for _ in $(seq 1 250); do running "$pid" || break; sleep 0.02; done
+      running "$pid" && kill -9 "$pid" 2>/dev/null || true
     fi
   fi
   rm -rf "$dir"

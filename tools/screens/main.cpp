@@ -20,6 +20,7 @@
 #include "platform/qtforms/qt_driver.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/run_program.h"
+#include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/process_signals.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 3 && args.size() != 4) return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareRuntimeFolder();
     int qargc = 1;
     QApplication qapp(qargc, argv);
     const std::string& name = args[0];

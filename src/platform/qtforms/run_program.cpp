@@ -11,6 +11,7 @@
 #include "platform/forms/program.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
+#include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
@@ -19,6 +20,7 @@ namespace corvane {
 
 int RunQtProgram(const std::string& name, int argc, char** argv) {
     IgnoreFileSizeSignal();
+    PrepareRuntimeFolder();
     QApplication qapp(argc, argv);
     SetEndProgramThrows(false);
     SetProgramName(name);

@@ -17,6 +17,7 @@
 #include "platform/forms/program.h"
 #include "platform/qtforms/offscreen_screen.h"
 #include "platform/qtforms/qt_backend.h"
+#include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
 #include "fit_check.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!corvane::UseOffscreenScreen(width, height)) return 2;
+    corvane::PrepareRuntimeFolder();
     int qargc = 1;
     QApplication qapp(qargc, argv);
     return RUN_ALL_TESTS();
