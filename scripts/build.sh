@@ -2,7 +2,7 @@
 # Configures and builds into build/ (BUILD_TYPE=Release by default, or Debug):
 #   bash scripts/build.sh              everything: programs, tools, tests, benchmarks, fuzz replays
 #   bash scripts/build.sh TARGET...    only these targets and what they need (scripts/demo.sh
-#                                      builds the programs and the tools it runs)
+#                                      builds `demo`: the programs and the tools it runs)
 # SANITIZE=1: the sanitizer build (AddressSanitizer with leak checks and
 # UndefinedBehaviorSanitizer, Debug) into build-asan/.
 set -euo pipefail

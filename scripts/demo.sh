@@ -27,8 +27,8 @@ esac
 
 bash scripts/setup.sh
 if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: building the programs and the demo's tools, the first time several minutes (README,"
-  echo "      \"The demo\"); JOBS=N sets how many compilers run at once, all cores by default"
+  echo "demo: building the programs and the demo's tools; the first time up to about 11 minutes on"
+  echo "      2 cores, 3 on 8 (README, \"The demo\"); JOBS=N compilers at once, all cores by default"
 fi
-BUILD_DIR="$BUILD_DIR" bash scripts/build.sh "${PROGRAMS[@]}" makeyard scenario screens
+BUILD_DIR="$BUILD_DIR" bash scripts/build.sh demo
 BUILD_DIR="$BUILD_DIR" exec bash scripts/demo-session.sh "$PROGRAM" "$DEMO_DIR"
