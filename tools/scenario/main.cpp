@@ -14,6 +14,7 @@
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
 #include "platform/forms/scenario.h"
+#include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/process_signals.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     char platform_name[] = "offscreen";
     char* qt_argv[] = {argv[0], platform_option, platform_name, nullptr};
     int qt_argc = 3;
+    PrepareRuntimeFolder();
     QGuiApplication gui(qt_argc, qt_argv);
     SetProgramName(name);
     Application app;
