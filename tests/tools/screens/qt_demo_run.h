@@ -1,6 +1,7 @@
 #pragma once
-// A registered program in Qt windows on a fresh demo yard, driven by scenario scripts; the
-// yard's default printer is the demo's, and every job is kept in memory.
+// A registered program in Qt windows on a fresh data folder (a demo yard, or the yard a test
+// builds), driven by scenario scripts; the yard's default printer is the demo's, and every job
+// is kept in memory.
 #include <cctype>
 #include <functional>
 #include <iosfwd>
@@ -21,10 +22,19 @@
 
 namespace corvane {
 
+// Writes a yard into an empty folder.
+using WriteYard = std::function<void(const std::string& folder)>;
+
+inline WriteYard DemoYard(uint32_t seed, bool older_journal = false) {
+    return [=](const std::string& folder) {
+        WriteDemoYard(folder, seed, YardSize::Small);
+        if (older_journal) UseOlderJournal(folder);
+    };
+}
+
 struct QtDemoRun {
-    QtDemoRun(const std::string& name, uint32_t seed, bool older_journal = false) {
-        WriteDemoYard(folder.path(), seed, YardSize::Small);
-        if (older_journal) UseOlderJournal(folder.path());
+    QtDemoRun(const std::string& name, const WriteYard& write_yard) {
+        write_yard(folder.path());
         WriteDefaultPrinter(folder.path(), {kPrinter, "0"});
         printers.SetPrinters({kPrinter});
         printers.SetDefaultPrinter(kPrinter);

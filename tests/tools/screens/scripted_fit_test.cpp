@@ -1,8 +1,8 @@
 // Every state the scripts reach, drawn through the Qt windows on a screen of the size the test
 // runs with: each program's demo script (tools/demo/PROGRAM.scn, found by name) on the demo
-// yard, and the tests' scripts that run on a demo yard. After every line of a script, every
-// shown form fits (fit_check.h): a control shown, hidden or re-captioned by the line is laid
-// out with the rest of its form.
+// yard, the tests' scripts that run on a demo yard, and the ticket screen's scripts on the yard
+// of its tests. After every line of a script, every shown form fits (fit_check.h): a control
+// shown, hidden or re-captioned by the line is laid out with the rest of its form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "fit_check.h"
 #include "qt_demo_run.h"
+#include "tickentry/tickentry_fixture.h"
 
 namespace corvane {
 namespace {
@@ -21,8 +22,7 @@ namespace {
 struct Script {
     std::string program;
     std::string path;  // from the source folder
-    uint32_t seed = 1;
-    bool older_journal = false;
+    WriteYard yard = DemoYard(1);
 };
 
 std::vector<Script> Scripts() {
@@ -35,16 +35,25 @@ std::vector<Script> Scripts() {
     std::sort(scripts.begin(), scripts.end(), [](const Script& a, const Script& b) { return a.path < b.path; });
     // The tests' scripts on the demo yards their tests write.
     const std::vector<Script> tests = {
-        {"tickentry", "tests/tickentry/scenarios/demo_yard.scn", 1},
-        {"tickreport", "tests/tickreport/scenarios/demo_yard.scn", 1},
-        {"tickreport", "tests/tickreport/scenarios/demo_preview.scn", 1},
-        {"vendorpay", "tests/vendorpay_core/scenarios/demo_payment.scn", 1},
-        {"vendorpaybridge", "tests/vendorpay_core/scenarios/demo_payment.scn", 1},
-        {"vendormaint", "tests/vendormaint/scenarios/demo_look_up.scn", 3},
-        {"periodclose", "tests/periodclose/scenarios/demo_close.scn", 3},
-        {"periodclosebridge", "tests/periodclosebridge/scenarios/demo_close.scn", 3, true},
+        {"tickentry", "tests/tickentry/scenarios/demo_yard.scn", DemoYard(1)},
+        {"tickreport", "tests/tickreport/scenarios/demo_yard.scn", DemoYard(1)},
+        {"tickreport", "tests/tickreport/scenarios/demo_preview.scn", DemoYard(1)},
+        {"vendorpay", "tests/vendorpay_core/scenarios/demo_payment.scn", DemoYard(1)},
+        {"vendorpaybridge", "tests/vendorpay_core/scenarios/demo_payment.scn", DemoYard(1)},
+        {"vendormaint", "tests/vendormaint/scenarios/demo_look_up.scn", DemoYard(3)},
+        {"periodclose", "tests/periodclose/scenarios/demo_close.scn", DemoYard(3)},
+        {"periodclosebridge", "tests/periodclosebridge/scenarios/demo_close.scn", DemoYard(3, true)},
     };
     scripts.insert(scripts.end(), tests.begin(), tests.end());
+    // The ticket screen's scripts that run on the plain yard of its tests.
+    const WriteYard ticket_yard = [](const std::string& folder) {
+        YardBuilder yard(folder);
+        testing::BuildScenarioYard(yard);
+    };
+    for (const char* name : {"startup_defaults", "walk", "key_refusals", "contract_fill", "pick_lists", "worked_ticket",
+                             "odd_figures", "trap_continue", "half_entered"}) {
+        scripts.push_back({"tickentry", std::string("tests/tickentry/scenarios/") + name + ".scn", ticket_yard});
+    }
     return scripts;
 }
 
@@ -52,7 +61,7 @@ class ScriptedStates : public ::testing::TestWithParam<Script> {};
 
 TEST_P(ScriptedStates, FitTheScreen) {
     const Script& script = GetParam();
-    QtDemoRun run(script.program, script.seed, script.older_journal);
+    QtDemoRun run(script.program, script.yard);
     ASSERT_TRUE(run.program) << script.program;
     std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/" + script.path);
     ASSERT_TRUE(in) << script.path;
