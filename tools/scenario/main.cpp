@@ -21,8 +21,14 @@
 int main(int argc, char** argv) {
     using namespace corvane;
     IgnoreFileSizeSignal();
+    char* self = argv[0];
+    const bool press_enter = argc > 1 && std::string(argv[1]) == "--press-enter";
+    if (press_enter) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::cerr << "usage: scenario PROGRAM DATAFOLDER SCRIPT\n";
+        std::cerr << "usage: scenario [--press-enter] PROGRAM DATAFOLDER SCRIPT\n";
         return 2;
     }
     const std::string name = argv[1];
@@ -34,7 +40,7 @@ int main(int argc, char** argv) {
     // Offscreen whatever the environment names: the runner never opens a window.
     char platform_option[] = "-platform";
     char platform_name[] = "offscreen";
-    char* qt_argv[] = {argv[0], platform_option, platform_name, nullptr};
+    char* qt_argv[] = {self, platform_option, platform_name, nullptr};
     int qt_argc = 3;
     PrepareRuntimeFolder();
     QGuiApplication gui(qt_argc, qt_argv);
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     Application app;
     app.SetDataFolder(argv[2]);
     HeadlessDriver driver(app);
+    driver.PressEnterOnUnanswered(press_enter);
     std::unique_ptr<Program> program = CreateProgram(name, app);
     if (!program) {
         std::cerr << "scenario: no program " << name << "; built in:";

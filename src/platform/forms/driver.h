@@ -25,8 +25,13 @@ public:
     Application& app() const { return app_; }
 
     // Answers for the message boxes to come, in order. A box with no answer left fails the
-    // test: showing it throws std::logic_error with its text.
+    // test: showing it throws std::logic_error with its text, unless the driver presses Enter.
     void Answer(int answer) { answers_.push_back(answer); }
+    // A box with no answer left is answered with its default button, as a clerk pressing Enter
+    // would (the fault tests: a failed write shows messages no script can know in advance). A
+    // run of more than kMaxEnterAnswers such boxes still throws, so a loop of boxes cannot hang.
+    void PressEnterOnUnanswered(bool on) { press_enter_ = on; }
+    static constexpr int kMaxEnterAnswers = 50;
     size_t PendingAnswers() const { return answers_.size(); }
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     // Takes the next scripted answer for a box being shown, records and logs the box.
@@ -67,6 +72,8 @@ private:
     Application& app_;
     std::deque<int> answers_;
     std::vector<ShownBox> boxes_;
+    bool press_enter_ = false;
+    int enter_answers_ = 0;
 };
 
 // The driver of the headless backend. It answers message boxes itself while it lives.

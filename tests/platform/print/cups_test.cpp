@@ -60,7 +60,8 @@ TEST_F(CupsPrinting, PrinterListIsInNameOrderAndStartsOnTheDefault) {
     EXPECT_EQ(PrinterNames(),
               (std::vector<std::string>{"Corvane-Page", "Corvane-Raw", "Corvane-Register", "Corvane-Rejecting",
                                         "Corvane-Report", "Corvane-Script", "Corvane-Tickets", "Corvane-Trail",
-                                        "Corvane-TrailPage", "Corvane-Voucher", "Corvane-Zeta"}));
+                                        "Corvane-TrailPage", "Corvane-Voucher", "Corvane-WriteFaults",
+                                        "Corvane-Zeta"}));
     EXPECT_EQ(CurrentPrinter(), "Corvane-Raw");
     EXPECT_EQ(ResolveStoredPrinter("corvane-zeta", "0"), "Corvane-Zeta");
     EXPECT_EQ(ResolveStoredPrinter("Gone", "1"), "Corvane-Raw");

@@ -1,0 +1,295 @@
+#include "faults/fault_harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/files/record_file.h"
+#include "support/folder_bytes.h"
+
+extern char** environ;
+
+namespace corvane::faults {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A child that runs longer than this hangs (a clean close of the small yard takes under a second).
+constexpr auto kChildTimeLimit = std::chrono::seconds(120);
+
+// The errors a failed write call meets, in turn from point to point: an I/O error, a full disk,
+// a file size limit.
+constexpr int kFailErrors[] = {EIO, ENOSPC, EFBIG};
+
+std::string Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+                const std::string& log, ChildRun& result) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("CORVANE_WRITE_FAULT=", 0) == 0) continue;
+        env_text.emplace_back(*e);
+    }
+    for (const auto& e : extra_env) env_text.push_back(e);
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return "cannot start " + args[0];
+
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return "lost the child " + args[0];
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.timed_out = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    result.killed = !result.timed_out && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = testing::ReadBytes(log);
+    return "";
+}
+
+// What a run showed and where its script stopped: its message boxes and errors.
+std::string Tail(const std::string& output) {
+    std::istringstream in(output);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        if (line.rfind("MSGBOX", 0) == 0 || line.rfind("ERROR", 0) == 0) kept += "    " + line + "\n";
+    }
+    return kept;
+}
+
+void CopyFolder(const std::string& from, const std::string& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+}  // namespace
+
+FolderState DataState(const std::string& folder) {
+    FolderState state;
+    const fs::path root(folder);
+    for (auto& [path, bytes] : testing::FolderBytes(folder)) {
+        const fs::path name(path);
+        if (name.extension() == ".RPT" || name.extension() == ".TMP") continue;
+        state[fs::relative(name, root).string()] = std::move(bytes);
+    }
+    return state;
+}
+
+ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
+                     const std::string& fault) {
+    ChildRun result;
+    std::vector<std::string> env;
+    if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
+    const std::string log = folder.substr(0, folder.find_last_not_of('/') + 1) + ".out";
+    const std::string error =
+        Run({SCENARIO_PATH, "--press-enter", program, folder, script}, env, log, result);
+    if (!error.empty()) result.output = error;
+    ::unlink(log.c_str());
+    return result;
+}
+
+PathHarness::PathHarness(const WritePath& path)
+    : path_(path), script_(std::string(CORVANE_SOURCE_DIR) + "/" + path.script) {
+    std::string pattern = (fs::temp_directory_path() / "corvane-faults-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        setup_error_ = "cannot create a temporary folder";
+        return;
+    }
+    root_ = pattern;
+    // The yard, its printer the fault tests' own queue on the private print server.
+    ChildRun made;
+    const std::string yard = Folder("before");
+    std::string error = Run({MAKEYARD_PATH, yard, "--seed", "1", "--size", "small", "--printer",
+                             "Corvane-WriteFaults"},
+                            {}, root_ + "/makeyard.out", made);
+    if (!error.empty() || made.exit_code != 0) {
+        setup_error_ = "makeyard: " + error + made.output;
+        return;
+    }
+    // A bare start first: the option blocks it creates belong to the state before.
+    const std::string bare = root_ + "/bare.scn";
+    { std::ofstream(bare) << "\n"; }
+    ChildRun started = RunProgram(path_.program, yard, bare, "");
+    if (started.exit_code != 0) {
+        setup_error_ = "a bare start of " + std::string(path_.program) + " failed:\n" + started.output;
+        return;
+    }
+    before_ = DataState(yard);
+
+    const std::string clean = Fixture("clean");
+    ChildRun first = RunProgram(path_.program, clean, script_, "");
+    if (first.exit_code != 0) {
+        setup_error_ = "the clean run failed:\n" + first.output;
+        return;
+    }
+    one_run_ = DataState(clean);
+    RunProgram(path_.program, clean, script_, "");
+    two_runs_ = DataState(clean);
+    if (one_run_ == before_) {
+        setup_error_ = "the clean run wrote nothing";
+        return;
+    }
+
+    fs::remove_all(clean);
+}
+
+int64_t PathHarness::CountWriteCalls() {
+    // The highest N at which an armed kill still meets a write call (doubling up, then halving
+    // the gap).
+    auto meets = [&](int64_t n) {
+        const std::string folder = Fixture("count");
+        return RunProgram(path_.program, folder, script_, std::to_string(n) + ":kill").killed;
+    };
+    int64_t low = 0, high = 1;
+    while (meets(high)) {
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        const int64_t mid = (low + high) / 2;
+        (meets(mid) ? low : high) = mid;
+    }
+    fs::remove_all(Folder("count"));
+    write_calls_ = low;
+    return write_calls_;
+}
+
+PathHarness::~PathHarness() {
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+std::string PathHarness::Folder(const std::string& name) const { return root_ + "/" + name + "/"; }
+
+std::string PathHarness::Fixture(const std::string& name) const {
+    const std::string folder = Folder(name);
+    CopyFolder(Folder("before"), folder);
+    return folder;
+}
+
+std::vector<int64_t> PathHarness::Points() const {
+    std::vector<int64_t> points;
+    const int64_t all = write_calls_;
+    if (path_.spread <= 0 || all <= path_.spread) {
+        for (int64_t n = 1; n <= all; ++n) points.push_back(n);
+        return points;
+    }
+    // The first and last five, and the rest spread evenly between.
+    const int64_t ends = 5, between = path_.spread - 2 * ends;
+    for (int64_t n = 1; n <= ends; ++n) points.push_back(n);
+    for (int64_t i = 1; i <= between; ++i) points.push_back(ends + i * (all - 2 * ends) / (between + 1));
+    for (int64_t n = all - ends + 1; n <= all; ++n) points.push_back(n);
+    return points;
+}
+
+std::string PathHarness::Differences(const FolderState& state, const FolderState& clean) const {
+    std::ostringstream out;
+    for (const auto& [name, bytes] : state) {
+        auto it = clean.find(name);
+        if (it == clean.end()) {
+            out << "  " << name << " is there (" << bytes.size() << " bytes) and should not be\n";
+        } else if (it->second != bytes) {
+            size_t at = 0;
+            while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+            out << "  " << name << " differs: " << bytes.size() << " bytes against " << it->second.size()
+                << ", first at byte " << at << "\n";
+        }
+    }
+    for (const auto& [name, bytes] : clean) {
+        if (!state.count(name)) out << "  " << name << " is missing\n";
+    }
+    return out.str();
+}
+
+std::string PathHarness::Check(Fault fault, int64_t n) const {
+    const bool kill = fault == Fault::Kill;
+    const std::string folder = Fixture(std::string(kill ? "kill-" : "fail-") + std::to_string(n));
+    std::string arm = std::to_string(n) + (kill ? ":kill" : ":fail");
+    if (!kill) arm += ":" + std::to_string(kFailErrors[n % std::size(kFailErrors)]);
+    std::ostringstream why;
+    why << path_.name << ", write call " << n << " of " << write_calls_ << " (" << arm << "):\n";
+
+    ChildRun faulted = RunProgram(path_.program, folder, script_, arm);
+    std::string report;
+    if (faulted.timed_out) report = "the faulted run hung\n";
+    if (kill && !faulted.killed) report += "the run was not killed: it made fewer write calls\n";
+
+    // After the fault: the state before or one clean run. A killed run may leave what only the
+    // next start of a program puts right, so a folder that holds neither is looked at again after
+    // a bare start.
+    FolderState after = DataState(folder);
+    if (after != before_ && after != one_run_) {
+        ChildRun started = RunProgram(path_.program, folder, root_ + "/bare.scn", "");
+        after = DataState(folder);
+        if (after != before_ && after != one_run_) {
+            report += "after the fault (and a start of the program), neither the state before nor one clean run:\n" +
+                      Differences(after, before_) + " against one clean run:\n" + Differences(after, one_run_);
+            report += "the faulted run ended:\n" + Tail(faulted.output) + "the start:\n" + Tail(started.output);
+        }
+    }
+    // The same work again: one clean run after the state before, two after one.
+    if (report.empty()) {
+        const bool whole = after == one_run_;
+        ChildRun again = RunProgram(path_.program, folder, script_, "");
+        const FolderState final_state = DataState(folder);
+        const FolderState& expected = whole ? two_runs_ : one_run_;
+        if (again.timed_out) report += "the run after it hung\n";
+        if (final_state != expected) {
+            report += std::string("after the work done again, not ") + (whole ? "two clean runs" : "one clean run") +
+                      ":\n" + Differences(final_state, expected) + "the faulted run ended:\n" + Tail(faulted.output) +
+                      "the run after it ended:\n" + Tail(again.output);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return report.empty() ? "" : why.str() + report;
+}
+
+std::string PathHarness::CheckHeld(const std::string& file) const {
+    const std::string folder = Fixture("held");
+    FolderState expected = before_;
+    expected.emplace(file, "");
+    std::string report;
+    ChildRun run;
+    {
+        RecordFile holder(folder + file, 1, Access::ReadWrite, Share::LockReadWrite);
+        run = RunProgram(path_.program, folder, script_, "");
+    }
+    if (run.timed_out) report += "the run hung\n";
+    const FolderState after = DataState(folder);
+    if (after != expected) report += "written while " + file + " was held:\n" + Differences(after, expected);
+    if (run.output.find("MSGBOX") == std::string::npos) report += "no message said why\n";
+    if (!report.empty()) report = std::string(path_.name) + ", " + file + " held:\n" + report + Tail(run.output);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return report;
+}
+
+}  // namespace corvane::faults

@@ -1,0 +1,87 @@
+#pragma once
+// The fault harness: a program's write path, driven end to end by the scenario runner in a
+// child process, with its N-th write call failed in the process or the process killed there
+// (CORVANE_WRITE_FAULT, platform/files/write_faults.h); then the program started again on the
+// same folder and the same work done again. After each, the data folder (the ledger folder
+// inside it) must hold one of the clean states: the state before, one clean run of the work
+// after it, or two clean runs in a row where the faulted run was whole.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane::faults {
+
+// One write path: the program, the script that walks it (relative to the source tree) on a
+// small makeyard yard, and how many of its write calls are tried: every one (0) or about
+// `spread` of them (the first and last few and an even spread between).
+struct WritePath {
+    const char* name;
+    const char* program;
+    const char* script;
+    int spread = 0;
+};
+
+enum class Fault { Fail, Kill };
+
+// A data folder's data: every file below it by its path in the folder, with its bytes. Left
+// out, as not data: report files (*.RPT: the audit trail ACCTLIST.RPT, the payments register
+// ACCPLIST.RPT, the voucher VOUCHER.RPT), which a run keeps when their print failed, and work
+// files (*.TMP: the account pop-up's SORT.TMP), written whole at each use before any save. The
+// print capture lives outside the folder.
+using FolderState = std::map<std::string, std::string>;
+FolderState DataState(const std::string& folder);
+
+// What a child run ended with and printed.
+struct ChildRun {
+    bool killed = false;  // ended by SIGKILL (the armed kill)
+    bool timed_out = false;
+    int exit_code = -1;
+    std::string output;
+};
+
+// The scenario runner on `folder` with `script`, pressing Enter on every message box the script
+// does not answer; `fault` is CORVANE_WRITE_FAULT's value ("" for none). A hang is killed after
+// a time limit and reported as timed out.
+ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
+                     const std::string& fault);
+
+// One path's fixture and its clean states, made once for the path's cases: a small makeyard
+// yard that the program has been started on once (what a bare start writes belongs to the state
+// before), one clean run of the script on it, and a second clean run after the first.
+class PathHarness {
+public:
+    explicit PathHarness(const WritePath& path);
+    ~PathHarness();
+    PathHarness(const PathHarness&) = delete;
+    PathHarness& operator=(const PathHarness&) = delete;
+
+    // Empty when the fixture and the clean runs were made; else what went wrong.
+    const std::string& setup_error() const { return setup_error_; }
+    // Counts the write calls of one clean run; then the write calls tried: all of them, or the
+    // path's spread.
+    int64_t CountWriteCalls();
+    std::vector<int64_t> Points() const;
+    // One point: empty when every state held, else what was found (the files that differ from
+    // the clean states, the runs' message boxes and where their scripts stopped).
+    std::string Check(Fault fault, int64_t n) const;
+    // The work while another workstation holds `file` of the data folder (created empty when the
+    // yard has none), every other program locked out of it: empty when the program refused with
+    // a message and wrote nothing, else what was found.
+    std::string CheckHeld(const std::string& file) const;
+
+private:
+    std::string Folder(const std::string& name) const;
+    std::string Fixture(const std::string& name) const;  // a fresh copy of the state before
+    // What the folder's files differ in from a clean state, one line a file.
+    std::string Differences(const FolderState& state, const FolderState& clean) const;
+
+    WritePath path_;
+    std::string script_;
+    std::string root_;
+    std::string setup_error_;
+    int64_t write_calls_ = 0;
+    FolderState before_, one_run_, two_runs_;
+};
+
+}  // namespace corvane::faults
