@@ -30,6 +30,8 @@ constexpr auto kChildTimeLimit = std::chrono::seconds(120);
 // a file size limit.
 constexpr int kFailErrors[] = {EIO, ENOSPC, EFBIG};
 
+constexpr const char* kOptionsFile = "WRPTDFLT.DAT";
+
 std::string Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
                 const std::string& log, ChildRun& result) {
     std::vector<char*> argv;
@@ -141,14 +143,21 @@ PathHarness::PathHarness(const WritePath& path)
         setup_error_ = "a bare start of " + std::string(path_.program) + " failed:\n" + started.output;
         return;
     }
-    before_ = DataState(yard);
-
+    // The screen and report options the script sets (WRPTDFLT.DAT) are saved by a write of
+    // their own before the work; the state before holds them already, so that their save
+    // changes no byte and a fault between it and the work leaves the state before.
     const std::string clean = Fixture("clean");
     ChildRun first = RunProgram(path_.program, clean, script_, "");
     if (first.exit_code != 0) {
         setup_error_ = "the clean run failed:\n" + first.output;
         return;
     }
+    if (fs::exists(clean + kOptionsFile)) {
+        fs::copy_file(clean + kOptionsFile, yard + kOptionsFile, fs::copy_options::overwrite_existing);
+    }
+    before_ = DataState(yard);
+    Fixture("clean");
+    first = RunProgram(path_.program, clean, script_, "");
     one_run_ = DataState(clean);
     RunProgram(path_.program, clean, script_, "");
     two_runs_ = DataState(clean);
