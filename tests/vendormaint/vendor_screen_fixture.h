@@ -33,33 +33,40 @@ inline VendorRecord YardVendor(const std::string& id, const std::string& name, c
     return r;
 }
 
+// Pads or cuts a text to a field's width.
+inline std::string PadTo(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// The yard above; returns the vendor ACME as written.
+inline VendorRecord BuildVendorScreenYard(YardBuilder& yard) {
+    yard.StandardSettings();
+    for (const char* id : {"CORN", "MILO", "HAY"}) yard.AddCommodity(MakeCommodity(id, std::string(id) + " FEED"));
+    VendorRecord acme = YardVendor("ACME", "ACME GRAIN CO", std::string("\x01\x03\0\0\0", 5), {0.01f, 0.5f, 0, 0, 1.25f});
+    acme.VendorAddress = PadTo("100 MAIN ST", 32);
+    acme.VendorCityStateZip = PadTo("DODGE CITY KS 67801", 32);
+    acme.YtdAmount = 123456;
+    acme.YtdPaid = -5;
+    acme.PtdAmount = 0;
+    acme.PtdPaid = 250075;
+    acme.Outstanding = 999999999;
+    acme.VendorSpare = "SPARE123";
+    yard.PutVendorAt(1, acme);
+    yard.PutVendorAt(2, YardVendor("BOB", "BOB'S FEED", "\x02\x02\x02\x02\x02", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
+    VendorRecord deleted = YardVendor("", "OLD NAME", std::string(5, '\0'), {});
+    yard.PutVendorAt(3, deleted);
+    yard.PutVendorAt(4, YardVendor("CARL", "CARL", std::string("\x03\0\0\0\0", 5), {}));
+    yard.PutVendorAt(5, YardVendor("DAVE", "DAVE", std::string("\x09\0\0\0\0", 5), {}));
+    return acme;
+}
+
 class VendorScreen : public YardTest {
 protected:
     VendorScreen() {
         SetProgramName("vendormaint");
-        yard.StandardSettings();
-        for (const char* id : {"CORN", "MILO", "HAY"}) yard.AddCommodity(MakeCommodity(id, std::string(id) + " FEED"));
-        acme = YardVendor("ACME", "ACME GRAIN CO", std::string("\x01\x03\0\0\0", 5), {0.01f, 0.5f, 0, 0, 1.25f});
-        acme.VendorAddress = PadTo("100 MAIN ST", 32);
-        acme.VendorCityStateZip = PadTo("DODGE CITY KS 67801", 32);
-        acme.YtdAmount = 123456;
-        acme.YtdPaid = -5;
-        acme.PtdAmount = 0;
-        acme.PtdPaid = 250075;
-        acme.Outstanding = 999999999;
-        acme.VendorSpare = "SPARE123";
-        yard.PutVendorAt(1, acme);
-        yard.PutVendorAt(2, YardVendor("BOB", "BOB'S FEED", "\x02\x02\x02\x02\x02", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
-        VendorRecord deleted = YardVendor("", "OLD NAME", std::string(5, '\0'), {});
-        yard.PutVendorAt(3, deleted);
-        yard.PutVendorAt(4, YardVendor("CARL", "CARL", std::string("\x03\0\0\0\0", 5), {}));
-        yard.PutVendorAt(5, YardVendor("DAVE", "DAVE", std::string("\x09\0\0\0\0", 5), {}));
-    }
-
-    static std::string PadTo(const std::string& text, size_t width) {
-        std::string field = text.substr(0, width);
-        field.resize(width, ' ');
-        return field;
+        acme = BuildVendorScreenYard(yard);
     }
 
     // One run of the program on the yard: its own application, headless driver and forms.

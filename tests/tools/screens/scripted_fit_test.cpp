@@ -1,7 +1,7 @@
 // Every state the scripts reach, drawn through the Qt windows on a screen of the size the test
 // runs with: each program's demo script (tools/demo/PROGRAM.scn, found by name) on the demo
-// yard, the tests' scripts that run on a demo yard, and the ticket screen's scripts on the yard
-// of its tests. After every line of a script, every shown form fits (fit_check.h): a control
+// yard, the tests' scripts that run on a demo yard, and the ticket and vendor screens' scripts
+// on the yards of their tests. After every line of a script, every shown form fits (fit_check.h): a control
 // shown, hidden or re-captioned by the line is laid out with the rest of its form.
 #include <gtest/gtest.h>
 
@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+// The test fixtures' yards first: Qt's headers make "slots" a keyword.
+#include "tickentry/tickentry_fixture.h"
+#include "vendormaint/vendor_screen_fixture.h"
+// Then the Qt windows.
 #include "fit_check.h"
 #include "qt_demo_run.h"
-#include "tickentry/tickentry_fixture.h"
 
 namespace corvane {
 namespace {
@@ -53,6 +56,15 @@ std::vector<Script> Scripts() {
     for (const char* name : {"startup_defaults", "walk", "key_refusals", "contract_fill", "pick_lists", "worked_ticket",
                              "odd_figures", "trap_continue", "half_entered"}) {
         scripts.push_back({"tickentry", std::string("tests/tickentry/scenarios/") + name + ".scn", ticket_yard});
+    }
+    // The vendor screen's scripts that run on the plain yard of its tests.
+    const WriteYard vendor_yard = [](const std::string& folder) {
+        YardBuilder yard(folder);
+        testing::BuildVendorScreenYard(yard);
+    };
+    for (const char* name : {"change", "add", "add_after_load", "delete", "delete_cancelled", "delete_refused", "look_up",
+                             "command_words", "commodities", "walk", "overflow_continue", "overflow_end", "pick"}) {
+        scripts.push_back({"vendormaint", std::string("tests/vendormaint/scenarios/") + name + ".scn", vendor_yard});
     }
     return scripts;
 }
