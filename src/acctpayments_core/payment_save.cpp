@@ -153,6 +153,7 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
     if (interfaced) held.push_back({export_path, 1, Share::LockReadWrite});
     UnitOfWork unit;
     unit.HoldAll(held, kUnitHoldWait);
+    unit.Describe("the payment of check " + TrimBoth(v.check_number));
     {
         LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
         LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);
@@ -250,6 +251,8 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
             }
         }
         if (interfaced && !export_text.empty()) iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), export_text);
+        // Every write reaches the files here, all of them or none.
+        unit.Commit();
 
         run.counters = register_text.counters();
         if (raw) run.unprinted_register = register_file_text;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "common/records/master_hold.h"
+#include "common/records/unit_of_work.h"
 #include "common/records/slot_index.h"
 #include "masters/account_masters.h"
 #include "platform/files/record_file.h"
@@ -45,13 +45,17 @@ int FindAccountSlot(const std::string& folder, const std::string& id) {
     }
     // No free slot: grow the index while no other program can use it. Another program may have
     // grown it between the two opens, so look again before appending.
-    MasterHold hold(folder, kAccountListFile.name, length, kGrowthWait);
-    RecordFile& index = hold.file();
+    const std::string path = DataFile(folder, kAccountListFile.name);
+    UnitOfWork unit;
+    unit.Hold(path, length, kGrowthWait);
+    unit.Describe("the growth of the account index (ACCTLIST.DAT)");
+    RecordFile& index = unit.File(path);
     int found = Search(index, needle);
     while (found == 0) {
         index.Put(index.ByteLength() / length + 1, FreeAccountListRecord());
         found = Search(index, needle);
     }
+    unit.Commit();
     return found;
 }
 

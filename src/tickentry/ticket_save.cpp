@@ -38,6 +38,7 @@ public:
         // program holds stops the save with nothing written; the holds last through the closes
         // of the record routines until the save is done.
         UnitOfWork& unit = *unit_;
+        unit.Describe("ticket " + TrimBoth(t_.number));
         bool ready = false;
         step_([&] {
             try {
@@ -74,6 +75,13 @@ public:
               [&] { PostActivity(); });
         if (in_.posting) Write("the commodity cost posting (GENJRNL.DAT)", [&] { PostCommodityCost(); });
         CloseAllFiles();
+        // Every write reaches the files here, all of them or none.
+        bool committed = false;
+        step_([&] {
+            unit_->Commit();
+            committed = true;
+        });
+        if (!committed) return NotSaved(*unit_);
         return TicketSaveOutcome::Saved;
     }
 

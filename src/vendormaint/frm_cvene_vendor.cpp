@@ -173,6 +173,7 @@ void FrmCvene::Save() {
         // One unit of work: the index and the vendor file held, and room made, before the first
         // write; a failure says what was written.
         UnitOfWork unit;
+        unit.Describe("vendor " + id);
         ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "saved"); });
         bool held = false;
         step([&] {
@@ -198,6 +199,8 @@ void FrmCvene::Save() {
             unit.Writing("VENDOR.DAT");
             step([&] { PutVendor(folder(), cur); });
             unit.Written();
+            // Both writes reach the files here, both or neither.
+            step([&] { unit.Commit(); });
         }
     }
     ClearScreen();

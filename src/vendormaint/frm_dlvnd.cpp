@@ -66,6 +66,7 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     // says what was written.
     UnitOfWork unit;
     const std::string id = screen_.LoadedVendorId;
+    unit.Describe("the deletion of vendor " + TrimBoth(id));
     ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "deleted"); });
     bool held = false;
     step([&] {
@@ -83,7 +84,13 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     unit.Writing("VENDOR.DAT");
     step([&] { PutVendor(folder, cur); });
     unit.Written();
-    return true;
+    // Both writes reach the files here, both or neither.
+    bool committed = false;
+    step([&] {
+        unit.Commit();
+        committed = true;
+    });
+    return committed;
 }
 
 }  // namespace corvane

@@ -79,6 +79,7 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     std::vector<UnitFile> files = {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}};
     for (UnitFile& f : books->Files(request)) files.push_back(std::move(f));
     unit.HoldAll(files, kMasterHoldWait);
+    unit.Describe("the payment of voucher " + TrimBoth(NulsToSpaces(std::string(request.voucher_text))));
     RecordFile& ticket_file = unit.File(ticket_path);
     RecordFile& vendor_file = unit.File(vendor_path);
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
@@ -130,6 +131,8 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     unit.Writing(books->What());
     books->Write();
     unit.Written();
+    // Every write reaches the files here, all of them or none.
+    unit.Commit();
     return outcome;
 }
 

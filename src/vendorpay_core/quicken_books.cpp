@@ -14,6 +14,7 @@
 #include "common/ledger/ledger_accounts.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 #include "platform/runtime/date_text.h"
 #include "vendorpay_core/payment_books.h"
 
@@ -80,14 +81,22 @@ public:
         return std::nullopt;
     }
 
-    std::vector<UnitFile> Files(const PaymentRequest&) const override { return {}; }
+    // The export is held with the tickets and the vendor, every other program locked out (a
+    // workstation that has it open refuses the payment with nothing written); the hold creates
+    // it when missing.
+    std::vector<UnitFile> Files(const PaymentRequest& request) const override {
+        if (SystemSettingsOf(request.system_record).InterfaceFlag != 'Y' || !request.send_to_quicken) return {};
+        const std::string path = DataFile(request.folder, "QCOMVPAY.IIF");
+        // A file that cannot be written at all is refused by Prepare with its own message.
+        if (!CanAppend(path, request.folder)) return {};
+        return {{path, 1, Share::LockReadWrite}};
+    }
 
-    // The export is a text file that other programs read as it grows; room is made at its end.
+    // Room at its end, also when the hold has just created it.
     void Reserve() override {
         if (lines_.empty()) return;
-        struct stat st;
-        if (::stat(ResolvePath(path_).c_str(), &st) != 0) return;
-        UnitOfWork::Reserve(path_, st.st_size + static_cast<int64_t>(iif::CheckExportHeader().size() + lines_.size()));
+        const int64_t length = std::max<int64_t>(TextFileLength(path_), 0);
+        UnitOfWork::Reserve(path_, length + static_cast<int64_t>(iif::CheckExportHeader().size() + lines_.size()));
     }
 
     std::string What() const override { return lines_.empty() ? "" : "the Quicken export (QCOMVPAY.IIF)"; }

@@ -484,19 +484,17 @@ TEST_F(FailedSaveTest, AFileSizeLimitWritesNothing) {
     EXPECT_EQ(FolderBytes(dir.path()), before);
 }
 
-// A write that fails after the first (NXTICK.DAT on a device that takes no writes): the save
-// says what it wrote and what not, never that it saved.
-TEST_F(FailedSaveTest, AFailedWriteIsReportedWithWhatWasWritten) {
+// A write that fails after others at the commit (NXTICK.DAT on a device that takes no
+// writes): the files written before it are put back, and the save says nothing was written.
+TEST_F(FailedSaveTest, AWriteFailingAtTheCommitPutsTheOthersBack) {
     TypeTicket();
     std::filesystem::remove(dir.path() + "NXTICK.DAT");
     std::filesystem::create_symlink("/dev/full", dir.path() + "NXTICK.DAT");
+    const auto unchanged = FolderBytes(dir.path());
     Save();
-    ExpectMessages("Disk is Full.You Must Abort!.",
-                   "Err....Ticket 1001 was saved only in part: written: TICKLIST.DAT, TICKET.DAT, CONTRACT.DAT, "
-                   "COMMODS.DAT, VENDOR.DAT, SHIPPER.DAT, the freight posting (GENJRNL.DAT), the check-off posting "
-                   "(GENJRNL.DAT); failed while writing: NXTICK.DAT; nothing after it was written. Check the ticket "
-                   "and what it adds to before entering it again !!");
-    EXPECT_EQ(FindTicket(dir.path(), "1001"), 2);
+    ExpectMessages("Disk is Full.You Must Abort!.", kNothingWritten);
+    EXPECT_EQ(FindTicket(dir.path(), "1001"), 0);
+    EXPECT_EQ(FolderBytes(dir.path()), unchanged);
     std::filesystem::remove(dir.path() + "NXTICK.DAT");
 }
 

@@ -77,16 +77,15 @@ TEST_F(VendorUnit, ATruncatedIndexDoesNotLetANewVendorOverwriteRecord1) {
     EXPECT_EQ(SlotOf(Index(), 1), "        :");
 }
 
-// VENDOR.DAT on a device that takes no writes: the index entry is written, the record is not,
-// and the account says so.
-TEST_F(VendorUnit, AFailedWriteIsReportedWithWhatWasWritten) {
+// VENDOR.DAT on a device that takes no writes: the index entry written before it at the commit
+// is put back, and the save says nothing was written.
+TEST_F(VendorUnit, AWriteFailingAtTheCommitPutsTheIndexBack) {
     WriteIndex(folder(), {"ACME", "BOB", "", "CARL", "DAVE"});
     std::filesystem::remove(folder() + "VENDOR.DAT");
     std::filesystem::create_symlink("/dev/full", folder() + "VENDOR.DAT");
-    RunEnding(kAddNewv, "Disk is Full.You Must Abort!.",
-              "Err....Vendor NEWV was saved only in part: written: VENDLIST.DAT; failed while writing: VENDOR.DAT; "
-              "nothing after it was written. Type QUAFMIX to rebuild the index, then look the vendor up again !!");
-    EXPECT_EQ(SlotOf(Index(), 3), "NEWV    :");
+    const std::string index = Index();
+    RunEnding(kAddNewv, "Disk is Full.You Must Abort!.", "Err....Vendor NEWV was not saved: nothing was written !!");
+    EXPECT_EQ(Index(), index);
     std::filesystem::remove(folder() + "VENDOR.DAT");
 }
 

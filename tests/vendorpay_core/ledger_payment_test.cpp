@@ -213,25 +213,24 @@ TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
     }
 }
 
-// The journal on a device that takes no writes: the tickets and the vendor are written, the
-// posting fails, and the payment says what was written after the error trap's message.
-TEST_F(LedgerPaymentTest, AFailedPostingIsReportedWithWhatWasWritten) {
+// The journal on a device that takes no writes: at the commit the tickets and the vendor,
+// written before it, are put back; the error trap's message and nothing written.
+TEST_F(LedgerPaymentTest, AFailedPostingAtTheCommitPutsTheTicketsAndVendorBack) {
     BuildYard();
     std::filesystem::remove(yard.ledger_folder() + "GENJRNL.DAT");
     std::filesystem::create_symlink("/dev/full", yard.ledger_folder() + "GENJRNL.DAT");
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+    const std::string vendor = Record("VENDOR.DAT", 157, 1);
     Run(PaymentLines("119", {{"2001", "", ""}}));
-    std::istringstream in("answer OK\nanswer OK\nclick cmdOk\n");
+    std::istringstream in("answer OK\nclick cmdOk\n");
     std::ostringstream out;
     RunScenario(driver, in, out, nullptr, false);
     const auto& boxes = driver.Boxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[boxes.size() - 2].prompt, "Disk is Full.You Must Abort!.");
-    EXPECT_EQ(boxes.back().prompt,
-              "Err....The payment was posted only in part: written: the tickets (TICKET.DAT), the vendor "
-              "(VENDOR.DAT); failed while writing: the journal posting and the queued check (GENJRNL.DAT, "
-              "BATCHA.DAT); nothing after it was written. Check the tickets, the vendor and the books before "
-              "paying again !!");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().prompt, "Disk is Full.You Must Abort!.");
     CloseAllFiles();
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
     std::filesystem::remove(yard.ledger_folder() + "GENJRNL.DAT");
 }
 

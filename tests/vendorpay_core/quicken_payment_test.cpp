@@ -11,6 +11,7 @@
 #include "common/iif/iif_writer.h"
 #include "common/ledger_fixture.h"
 #include "payment_fixture.h"
+#include "platform/files/file_size_limit.h"
 #include "support/iif_reader.h"
 #include "support/raw_bytes.h"
 
@@ -120,6 +121,53 @@ TEST_F(QuickenPaymentTest, ALockedAccountTableLeavesEveryFileUnchanged) {
     EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
     ASSERT_FALSE(driver.Boxes().empty());
     EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+}
+
+// The export held by another workstation (a viewer that has it open): the payment is refused
+// with the error trap's message and nothing is written, the export included.
+TEST_F(QuickenPaymentTest, AnExportAnotherProgramHasOpenRefusesThePaymentWithNothingWritten) {
+    BuildYard();
+    WriteBytes(dir.path() + "QCOMVPAY.IIF", kHeader);
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+    const std::string vendor = Record("VENDOR.DAT", 157, 1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        RecordFile viewer(dir.path() + "QCOMVPAY.IIF", 1, Access::Read, Share::Default);
+        sleep(6);
+        _exit(0);
+    }
+    usleep(300000);
+    try {
+        Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+    } catch (...) {
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(Export(), kHeader);
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+}
+
+// No export yet and no room for it (a file size limit below the header and the check): the
+// room is reserved in the export the payment's hold creates, so the payment is refused before
+// its first write and the created export goes again.
+TEST_F(QuickenPaymentTest, AnExportThePaymentCreatesHasItsRoomReservedFirst) {
+    BuildYard();
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+    const std::string vendor = Record("VENDOR.DAT", 157, 1);
+    const int status = RunWithFileSizeLimit(kHeader.size(), [&] {
+        try {
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+        } catch (...) {
+        }
+        return driver.Boxes().empty() ? 1 : driver.Boxes().back().prompt.find("Disk is Full") == 0 ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(Exported());
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
 }
 
 }  // namespace

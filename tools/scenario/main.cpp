@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/files/journal.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         std::cerr << "\n";
         return 2;
     }
-    bool ok = RunScenario(driver, *script, std::cout, [&] { program->Start(); });
+    bool ok = RunScenario(driver, *script, std::cout, [&] {
+        // Work that a program stopped in the middle of writing is undone before any form loads.
+        RollBackAtStart(app.DataFolder());
+        program->Start();
+    });
     return ok ? 0 : 1;
 }

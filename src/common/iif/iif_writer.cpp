@@ -55,10 +55,7 @@ std::string TransactionLines(const Transaction& transaction) {
     return out;
 }
 
-bool NeedsHeader(const std::string& path) {
-    struct stat st {};
-    return ::stat(ResolvePath(path).c_str(), &st) != 0 || st.st_size == 0;
-}
+bool NeedsHeader(const std::string& path) { return TextFileLength(path) <= 0; }
 
 void AppendWithHeader(const std::string& path, const std::string& header, const std::string& text) {
     const std::string resolved = ResolvePath(path);

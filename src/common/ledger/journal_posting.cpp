@@ -156,6 +156,7 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     // write: another program's hold or a full disk stops the posting with nothing written.
     UnitOfWork unit;
     unit.HoldAll(PostingFiles(format, ledger_folder), kUnitHoldWait);
+    unit.Describe("a journal posting");
     try {
         ReserveLines(format, ledger_folder, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
     } catch (const RuntimeError&) {
@@ -168,6 +169,7 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     std::string buffer = journal.Get(1);
     if (plan.lines.empty()) {
         journal.Put(1, buffer);
+        unit.Commit();
         return;
     }
     int64_t count = LastLine(format.read_single(buffer.substr(0, 4)));
@@ -219,6 +221,8 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
             if (line.kind == "CHEK" && out.check_line) *out.check_line = static_cast<float>(count);
         }
     }
+    // Every line reaches the files here, all of them or none (inside a save, with the save).
+    unit.Commit();
 }
 
 void PostBatch(const JournalFormat& format, const std::string& data_folder,

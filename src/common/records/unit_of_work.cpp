@@ -9,26 +9,111 @@
 #include <thread>
 
 #include "common/records/master_hold.h"
+#include "platform/files/journal.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
-UnitOfWork::~UnitOfWork() { Release(); }
+namespace {
+
+// The outermost unit running in this program.
+UnitOfWork*& Running() {
+    static UnitOfWork* running = nullptr;
+    return running;
+}
+
+std::vector<std::string>& Undone() {
+    static std::vector<std::string> undone;
+    return undone;
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+UnitOfWork::UnitOfWork() {
+    if (Running()) {
+        outer_ = Running();
+        return;
+    }
+    Running() = this;
+    BeginKeptWrites();
+}
+
+UnitOfWork::~UnitOfWork() {
+    try {
+        Release();
+    } catch (...) {
+        // The message of work undone could not be shown; nothing else can fail here.
+    }
+    if (!outer_ && Running() == this) {
+        DropKeptWrites();
+        Running() = nullptr;
+    }
+}
+
+void UnitOfWork::Describe(std::string what) {
+    if (outer_) {
+        outer_->Describe(std::move(what));
+        return;
+    }
+    if (!described_) DescribeKeptWrites(std::move(what));
+    described_ = true;
+}
+
+void UnitOfWork::Commit() {
+    if (outer_) return;
+    CommitKeptWrites();
+}
+
+void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
+    std::vector<std::string> folders;
+    for (size_t i = from; i < held_.size(); ++i) {
+        const std::string folder = FolderOf(held_[i]->path());
+        bool seen = false;
+        for (const std::string& f : folders) seen = seen || f == folder;
+        if (!seen) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders)
+        for (std::string& what : RollBackHotJournals(folder)) Undone().push_back(std::move(what));
+}
 
 void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
+    if (outer_) {
+        outer_->Hold(path, record_length, wait, share);
+        return;
+    }
+    const size_t before = held_.size();
+    HoldOne(path, record_length, wait, share);
+    // A journal that a stopped program left over these files is undone before our first write.
+    try {
+        RollBackHotJournalsOfHolds(before);
+    } catch (const RuntimeError&) {
+        ReleaseFrom(before);
+        throw;
+    }
+}
+
+void UnitOfWork::HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
     if (Holds(path)) return;
     struct stat st;
     const bool existed = ::stat(ResolvePath(path).c_str(), &st) == 0;
+    if (!existed) NoteCreatedFile(ResolvePath(path));
     auto file = OpenLockedOut(path, record_length, wait, share);
     file->KeepThroughCloseAll();
     Created created;
     if (!existed && ::stat(file->path().c_str(), &st) == 0) created = {true, st.st_dev, st.st_ino};
+    file->KeepWritesUntilCommit(created.created);
     held_.push_back(std::move(file));
     created_.push_back(created);
 }
 
 bool UnitOfWork::Holds(const std::string& path) const {
+    if (outer_) return outer_->Holds(path);
     const std::string resolved = ResolvePath(path);
     for (const auto& file : held_)
         if (file && file->is_open() && file->path() == resolved) return true;
@@ -36,6 +121,7 @@ bool UnitOfWork::Holds(const std::string& path) const {
 }
 
 RecordFile& UnitOfWork::File(const std::string& path) {
+    if (outer_) return outer_->File(path);
     const std::string resolved = ResolvePath(path);
     for (const auto& file : held_)
         if (file && file->is_open() && file->path() == resolved) return *file;
@@ -43,11 +129,18 @@ RecordFile& UnitOfWork::File(const std::string& path) {
 }
 
 void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait) {
+    if (outer_) {
+        outer_->HoldAll(files, wait);
+        return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const size_t before = held_.size();
         try {
-            for (const UnitFile& f : files) Hold(f.path, f.record_length, std::chrono::milliseconds(0), f.share);
+            for (const UnitFile& f : files) HoldOne(f.path, f.record_length, std::chrono::milliseconds(0), f.share);
+            // A journal that a stopped program left over these files is undone before our
+            // first write.
+            RollBackHotJournalsOfHolds(before);
             return;
         } catch (const RuntimeError& e) {
             ReleaseFrom(before);
@@ -90,7 +183,16 @@ void UnitOfWork::ReserveRecords(const std::string& path, int record_length, int6
     Reserve(path, static_cast<int64_t>(record_length) * records);
 }
 
-void UnitOfWork::Release() { ReleaseFrom(0); }
+void UnitOfWork::Release() {
+    if (outer_) return;
+    // Writes not committed are dropped: the files stay as they are on disk.
+    if (Running() == this) DropKeptWrites();
+    ReleaseFrom(0);
+    if (Running() == this) BeginKeptWrites();
+    std::vector<std::string> undone;
+    undone.swap(Undone());
+    ShowUndoneWork(undone);
+}
 
 void UnitOfWork::ReleaseFrom(size_t from) {
     for (size_t i = from; i < held_.size(); ++i) {
@@ -116,15 +218,6 @@ void UnitOfWork::Written() {
     writing_.clear();
 }
 
-std::string UnitOfWork::Account() const {
-    if (!Began()) return "nothing was written";
-    std::string text;
-    if (!written_.empty()) {
-        text = "written: ";
-        for (size_t i = 0; i < written_.size(); ++i) text += (i ? ", " : "") + written_[i];
-    }
-    if (!writing_.empty()) text += std::string(text.empty() ? "" : "; ") + "failed while writing: " + writing_;
-    return text + "; nothing after it was written";
-}
+std::string UnitOfWork::Account() const { return "nothing was written"; }
 
 }  // namespace corvane

@@ -5,6 +5,15 @@
 // for what it will append is reserved beforehand, so that a full disk is met then too. The
 // record routines of the operation open the held files again inside this program as usual, and
 // their "close all files" leaves the holds in place (the error trap's close releases them).
+//
+// All or nothing: the writes to held files wait in memory until Commit, which writes them
+// through a rollback journal (platform/files/journal.h). A unit that ends without Commit (an
+// error, the trap's Leave, the end of the program) leaves every held file as it was; a commit
+// that fails puts them back. A journal left by a program that stopped during its commit is
+// rolled back when a unit holds its files (and at the start of every program).
+//
+// A unit begun while another runs in the program joins it: its holds are the outer unit's, its
+// Commit and Release do nothing, and only the outermost unit commits.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -27,7 +36,7 @@ struct UnitFile {
 
 class UnitOfWork {
 public:
-    UnitOfWork() = default;
+    UnitOfWork();
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
@@ -58,24 +67,40 @@ public:
     static void Reserve(const std::string& path, int64_t bytes);
     // The same for a file of fixed-length records that will hold `records` records.
     static void ReserveRecords(const std::string& path, int record_length, int64_t records);
+    // What the unit is, as the clerk knows it ("ticket 5001", "the payment of voucher DEMO-1"):
+    // kept in the journal, and named by the message if the unit is rolled back after its
+    // program stopped. A joined unit names the outer one when it has no name yet.
+    void Describe(std::string what);
+    // Writes every held file's writes out, all or nothing; a failure is raised as a run-time
+    // error (61 for a full disk) with every file as it was. Nothing is kept after it: later
+    // writes of the unit go straight to the files. A joined unit's Commit does nothing.
+    void Commit();
+    bool joined() const { return outer_ != nullptr; }
+
     // Releases every hold (also when the unit goes out of scope or the error trap closes every
-    // file). A file a hold created and nothing wrote (still empty) is removed first, so that a
+    // file). When the unit's holds rolled back journals that a stopped program left, the clerk
+    // is told what was undone, in one message, once the files are let go. A file a hold created and nothing wrote (still empty) is removed first, so that a
     // unit that stops before its writes leaves the folder as it was.
     void Release();
 
     // The writes of the unit, named as the clerk knows them ("TICKET.DAT", "the freight
-    // posting"), for the account of a unit that fails part-way: Writing before a write begins,
-    // Written once it is done.
+    // posting"): Writing before a write begins, Written once it is done. Since a unit's writes
+    // reach the files only at its commit, all or nothing, a unit that fails has written
+    // nothing: Began() is false and Account() says so.
     void Writing(std::string what);
     void Written();
-    bool Began() const { return !written_.empty() || !writing_.empty(); }
-    // "nothing was written" before the first write; otherwise what was written, what was being
-    // written when it failed, and that nothing after it was.
+    bool Began() const { return false; }
     std::string Account() const;
 
 private:
     // Closes the holds from index `from` on.
     void ReleaseFrom(size_t from);
+    void HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share);
+    // Rolls back the hot journals of the folders of the holds from index `from` on.
+    void RollBackHotJournalsOfHolds(size_t from);
+
+    UnitOfWork* outer_ = nullptr;  // the running unit this one joined
+    bool described_ = false;
 
     std::vector<std::unique_ptr<RecordFile>> held_;
     // Per hold: whether the hold created the file, and which file it created (device, inode).

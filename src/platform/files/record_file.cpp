@@ -13,6 +13,8 @@
 #include <set>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/journal.h"
+#include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -138,6 +140,10 @@ std::string RecordFile::Get(int64_t record) const {
     if (record <= 0 || record > MaxRecord(record_length_)) Raise(err::BadRecordNumber);
     std::string buf(record_length_, '\0');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
+    if (const PendingFile* pending = PendingWritesOf(shared_, false)) {
+        if (pending->Read(buf.data(), buf.size(), off) < 0) RaiseIoError(errno);
+        return buf;
+    }
     size_t done = 0;
     while (done < buf.size()) {
         ssize_t n = ::pread(fd_, buf.data() + done, buf.size() - done, off + done);
@@ -158,6 +164,11 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
     std::string buf(bytes.substr(0, record_length_));
     buf.resize(record_length_, ' ');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
+    // A file the running unit of work holds keeps the write until the unit commits.
+    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
+        if (!pending->Write(buf.data(), buf.size(), off)) RaiseIoError(errno);
+        return;
+    }
     size_t done = 0;
     if (int fault = CheckWriteFault()) RaiseIoError(fault);
     while (done < buf.size()) {
@@ -174,6 +185,10 @@ void RecordFile::Truncate(int64_t records) {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Read) Raise(err::BadFileMode);
     if (records < 0) Raise(err::BadRecordNumber);
+    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
+        pending->Truncate(static_cast<int64_t>(records) * record_length_);
+        return;
+    }
     if (int fault = CheckWriteFault()) RaiseIoError(fault);
     while (::ftruncate(fd_, static_cast<off_t>(records) * record_length_) != 0) {
         if (errno != EINTR) RaiseIoError(errno);
@@ -182,6 +197,7 @@ void RecordFile::Truncate(int64_t records) {
 
 int64_t RecordFile::ByteLength() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
+    if (const PendingFile* pending = PendingWritesOf(shared_, false)) return pending->Length();
     struct stat st;
     if (::fstat(fd_, &st) != 0) RaiseIoError(errno);
     return st.st_size;
@@ -193,6 +209,58 @@ int64_t RecordFile::RecordCount() const {
     int64_t rest2 = 2 * (length % record_length_);
     if (rest2 > record_length_ || (rest2 == record_length_ && (whole % 2) == 1)) ++whole;
     return whole;
+}
+
+void RecordFile::KeepWritesUntilCommit(bool created) {
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    KeepWritesOf(shared_, created);
+}
+
+void RecordFile::Append(std::string_view bytes) {
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    if (access_ == Access::Read) Raise(err::BadFileMode);
+    const int64_t end = ByteLength();
+    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
+        if (!pending->Write(bytes.data(), bytes.size(), end)) RaiseIoError(errno);
+        return;
+    }
+    size_t done = 0;
+    if (int fault = CheckWriteFault()) RaiseIoError(fault);
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseIoError(errno);
+        }
+        done += n;
+    }
+}
+
+std::string RecordFile::ReadAll() const {
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    if (access_ == Access::Write) Raise(err::BadFileMode);
+    std::string bytes(static_cast<size_t>(ByteLength()), '\0');
+    ssize_t got;
+    if (const PendingFile* pending = PendingWritesOf(shared_, false)) {
+        got = pending->Read(bytes.data(), bytes.size(), 0);
+    } else {
+        size_t done = 0;
+        got = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                got = -1;
+                break;
+            }
+            if (n == 0) break;
+            done += n;
+            got = static_cast<ssize_t>(done);
+        }
+    }
+    if (got < 0) RaiseIoError(errno);
+    bytes.resize(static_cast<size_t>(got));
+    return bytes;
 }
 
 void CloseAllFiles() {

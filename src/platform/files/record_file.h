@@ -59,6 +59,15 @@ public:
     // work keeps its holds through the closes of the routines it runs; CloseEveryFile (the error
     // trap's close and the end of the program) still closes it.
     void KeepThroughCloseAll() { kept_ = true; }
+    // While a unit of work runs in this program (journal.h), the file keeps every write of this
+    // program in memory until the unit commits; every open of the file in this program sees
+    // them. created: the unit's hold created the file.
+    void KeepWritesUntilCommit(bool created);
+
+    // For text files opened as records of one byte (the IIF files): adds bytes at the end, and
+    // the whole file's bytes.
+    void Append(std::string_view bytes);
+    std::string ReadAll() const;
 
 private:
     friend void CloseAllFiles();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/journal.h"
+#include "platform/files/shared_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -20,15 +22,6 @@ namespace corvane {
 enum ShareByte { kOpenRead = 0, kDenyWrite = 1, kDenyRead = 2, kOpenWrite = 3, kShareBytes = 4 };
 inline constexpr off_t kGateByte = kShareLockBase + 4;
 
-class SharedFile {
-public:
-    dev_t dev = 0;
-    ino_t ino = 0;
-    int fd = -1;
-    bool writable = false;
-    int opens = 0;
-    int holders[kShareBytes] = {0, 0, 0, 0};  // this program's opens holding each byte
-};
 
 namespace {
 
@@ -48,6 +41,7 @@ void Drop(SharedFile* file) {
     auto& table = Table();
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (it->get() == file) {
+            if (file->kept) ForgetKeptFile(file);
             ::close(file->fd);
             table.erase(it);
             return;
@@ -258,12 +252,15 @@ void ReleaseShared(SharedFile* file, Access access, Share share) {
 
 int SharedFileDescriptor(const SharedFile* file) { return file->fd; }
 
+SharedFile* FindSharedFile(dev_t dev, ino_t ino) { return Find(dev, ino); }
+
 int SharedFileCount() { return static_cast<int>(Table().size()); }
 
 void ForgetInheritedShares() {
     // Our copies of the parent's descriptors: closing them leaves the parent's locks alone.
     for (auto& f : Table()) ::close(f->fd);
     Table().clear();
+    ForgetInheritedJournal();
 }
 
 }  // namespace corvane

@@ -63,6 +63,9 @@ void ReleaseShared(SharedFile* file, Access access, Share share);
 // possible).
 int SharedFileDescriptor(const SharedFile* file);
 
+// This program's lock descriptor of the file (device, inode), or nullptr when it has none.
+SharedFile* FindSharedFile(dev_t dev, ino_t ino);
+
 // How many lock descriptors this program holds (one per distinct open file).
 int SharedFileCount();
 

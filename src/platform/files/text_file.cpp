@@ -7,6 +7,9 @@
 #include <cerrno>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/journal.h"
+#include "platform/files/pending_writes.h"
+#include "platform/files/share_locks.h"
 #include "platform/files/record_file.h"
 #include "platform/files/write_faults.h"
 
@@ -30,10 +33,31 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// The writes the running unit of work keeps of the file at resolved, when it holds the file
+// (with writing: starting to keep them); nullptr otherwise.
+PendingFile* KeptWrites(const std::string& resolved, bool writing) {
+    if (!KeptWritesActive()) return nullptr;
+    struct stat st;
+    if (::stat(resolved.c_str(), &st) != 0) return nullptr;
+    return PendingWritesOf(FindSharedFile(st.st_dev, st.st_ino), writing);
+}
+
 }  // namespace
+
+int64_t TextFileLength(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    if (const PendingFile* pending = KeptWrites(resolved, false)) return pending->Length();
+    struct stat st;
+    return ::stat(resolved.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
 
 std::string ReadTextFile(const std::string& path) {
     std::string resolved = ResolvePath(path);
+    if (const PendingFile* pending = KeptWrites(resolved, false)) {
+        std::string text(static_cast<size_t>(pending->Length()), '\0');
+        if (pending->Read(text.data(), text.size(), 0) < 0) RaiseIoError(errno);
+        return text;
+    }
     int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) RaiseOpenError(errno, resolved);
     std::string text;
@@ -74,6 +98,13 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     // The new text goes to a file of its own in the same folder, which then takes the name
     // in one step: a reader sees the old file or the new one, never half of it.
     std::string resolved = ResolvePath(path);
+    // A file the running unit of work holds is replaced in its kept writes, all or nothing
+    // with the unit.
+    if (PendingFile* pending = KeptWrites(resolved, true)) {
+        pending->Truncate(0);
+        if (!pending->Write(text.data(), text.size(), 0)) RaiseIoError(errno);
+        return;
+    }
     auto slash = resolved.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
     std::string temp = folder + ".corvane-" + std::to_string(::getpid()) + "-XXXXXX";
@@ -108,16 +139,11 @@ void WriteTextFile(const std::string& path, std::string_view text) {
 }
 
 void AppendTextFile(const std::string& path, std::string_view text) {
-    std::string resolved = ResolvePath(path);
-    int fd = ::open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) RaiseOpenError(errno, resolved);
-    bool ok = WriteAll(fd, text);
-    int e = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    if (!ok) RaiseIoError(e);
+    // Through the share modes, every other program locked out for the moment of the append: a
+    // program that has the file open refuses it (error 70) with nothing written. A file the
+    // running unit of work holds takes the text into the unit's kept writes.
+    RecordFile file(ResolvePath(path), 1, Access::Write, Share::LockReadWrite);
+    file.Append(text);
 }
 
 void DeleteTextFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // ACCPLIST.RPT, VOUCHER.RPT) and the IIF files. Text is single bytes, kept as it is; lines end
 // in CR LF as the callers write them. Names are resolved without regard to case, as record
 // files are. Failures are run-time errors with the original numbers.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,13 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 // contents appear whole or not at all: a failed write leaves the earlier file as it was.
 void WriteTextFile(const std::string& path, std::string_view text);
 
-// Adds text at the end of the file, creating it when missing.
+// Adds text at the end of the file, creating it when missing. The open keeps the share modes:
+// another program that has the file open refuses the append (error 70), nothing written.
 void AppendTextFile(const std::string& path, std::string_view text);
+
+// The file's length in bytes as this program sees it (with the writes of a running unit of
+// work), -1 when it is missing.
+int64_t TextFileLength(const std::string& path);
 
 // Deletes the file; a missing file is error 53.
 void DeleteTextFile(const std::string& path);

@@ -9,6 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
+#include "platform/files/journal.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/runtime_folder.h"
@@ -43,6 +44,8 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
         MsgBox(text, mb::Critical, name);
     };
     try {
+        // Work that a program stopped in the middle of writing is undone before any form loads.
+        RollBackAtStart(app.DataFolder());
         program->Start();
         backend.RethrowPending();
         if (app.Finished()) return 0;

@@ -1,0 +1,640 @@
+#include "platform/files/journal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/files/file_errors.h"
+#include "platform/files/record_file.h"
+#include "platform/files/share_locks.h"
+#include "platform/files/shared_file.h"
+#include "platform/files/write_faults.h"
+#include "platform/runtime/end_program.h"
+#include "platform/runtime/msgbox.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '1'};
+// A journal: kMagic, its whole length (8 bytes), the unit, the files, then the checksum of
+// everything before it and kEndMagic. Bytes past its length (an earlier, longer journal) are
+// not part of it.
+constexpr size_t kHeader = 8 + 8;
+constexpr size_t kTrailer = 8 + 8;
+
+struct KeptState {
+    bool active = false;
+    bool abandoned = false;  // a kept file with writes was closed: the unit cannot commit
+    std::string what;
+    std::vector<SharedFile*> files;  // in the order the unit held them
+    std::string folder;              // where the unit's journal goes: its first file's folder
+    std::vector<std::string> created;  // files its holds created, noted in the journal first
+    bool noted = false;                // the journal holds the note of created files
+};
+
+KeptState& Kept() {
+    static KeptState state;
+    return state;
+}
+
+// This program's journal files, one a folder, each locked for as long as the program runs.
+struct OwnJournal {
+    std::string folder;
+    std::string path;
+    int fd = -1;
+    bool folder_synced = false;
+};
+
+std::vector<OwnJournal>& OwnJournals() {
+    static std::vector<OwnJournal> journals;
+    return journals;
+}
+
+// Asks the fault seam before a call that changes a file; false with errno set when it fails.
+bool Allowed() {
+    if (int fault = CheckWriteFault()) {
+        errno = fault;
+        return false;
+    }
+    return true;
+}
+
+bool WriteAt(int fd, const char* data, size_t n, int64_t offset) {
+    if (!Allowed()) return false;
+    size_t done = 0;
+    while (done < n) {
+        ssize_t put = ::pwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool CutTo(int fd, int64_t length) {
+    if (!Allowed()) return false;
+    while (::ftruncate(fd, static_cast<off_t>(length)) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool SyncData(int fd) {
+    if (!Allowed()) return false;
+    while (::fdatasync(fd) != 0) {
+        if (errno == EINVAL) return true;  // a device or pipe in a file's place has nothing to sync
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool SyncFolder(const std::string& folder) {
+    if (!Allowed()) return false;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
+}
+
+bool LockWhole(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty()) return "./";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+void DropKeptWritesAtEnd();
+
+void RemoveOwnJournals() {
+    DropKeptWritesAtEnd();
+    for (OwnJournal& j : OwnJournals()) {
+        struct stat st;
+        // A journal still holding a unit (its rollback failed) stays for the next start.
+        if (::fstat(j.fd, &st) == 0 && st.st_size == 0) ::unlink(j.path.c_str());
+        ::close(j.fd);
+    }
+    OwnJournals().clear();
+}
+
+void InstallJournalRemoval() {
+    static bool installed = [] {
+        AddEndProgramHook([] { RemoveOwnJournals(); });
+        std::atexit([] { RemoveOwnJournals(); });
+        return true;
+    }();
+    (void)installed;
+}
+
+OwnJournal& JournalIn(const std::string& folder) {
+    for (OwnJournal& j : OwnJournals())
+        if (j.folder == folder) return j;
+    InstallJournalRemoval();
+    OwnJournal j;
+    j.folder = folder;
+    for (int n = 0;; ++n) {
+        j.path = folder + "CORVANE-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".JNL";
+        if (!Allowed()) RaiseIoError(errno);
+        j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (j.fd >= 0) break;
+        if (errno != EEXIST || n > 1000) RaiseOpenError(errno, j.path);
+    }
+    if (!LockWhole(j.fd)) {
+        int e = errno;
+        ::close(j.fd);
+        ::unlink(j.path.c_str());
+        RaiseIoError(e);
+    }
+    OwnJournals().push_back(j);
+    return OwnJournals().back();
+}
+
+// Gives a journal up after its rollback failed: its lock goes with the descriptor, so it is
+// hot, and the next unit or start of any program rolls it back.
+void AbandonJournal(OwnJournal& journal) {
+    ::close(journal.fd);
+    auto& all = OwnJournals();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (&*it == &journal) {
+            all.erase(it);
+            return;
+        }
+}
+
+uint64_t Checksum(const char* data, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void PutU32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+void PutU64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), 8); }
+
+// One file of a journal as read back.
+struct JournalEntry {
+    std::string path;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t old_length = -1;  // -1: the unit created the file
+    std::vector<PendingFile::Range> ranges;
+};
+
+struct JournalContents {
+    std::string what;
+    std::vector<JournalEntry> files;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    bool Take(size_t n, std::string_view& out) {
+        if (bytes_.size() - at_ < n) return false;
+        out = bytes_.substr(at_, n);
+        at_ += n;
+        return true;
+    }
+    template <class T>
+    bool Number(T& v) {
+        std::string_view raw;
+        if (!Take(sizeof v, raw)) return false;
+        std::memcpy(&v, raw.data(), sizeof v);
+        return true;
+    }
+    bool Text(std::string& out) {
+        uint32_t n = 0;
+        std::string_view raw;
+        if (!Number(n) || !Take(n, raw)) return false;
+        out.assign(raw);
+        return true;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    size_t at_ = 0;
+};
+
+// The journal's contents, when it is whole (its checksum holds).
+bool ParseJournal(const std::string& bytes, JournalContents& out) {
+    if (bytes.size() < kHeader + kTrailer || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+    uint64_t length = 0, sum = 0;
+    std::memcpy(&length, bytes.data() + 8, 8);
+    if (length < kHeader + kTrailer || length > bytes.size()) return false;
+    const size_t body = static_cast<size_t>(length) - kTrailer;
+    std::memcpy(&sum, bytes.data() + body, 8);
+    if (std::memcmp(bytes.data() + body + 8, kEndMagic, 8) != 0) return false;
+    if (sum != Checksum(bytes.data(), body)) return false;
+    Reader r(std::string_view(bytes).substr(kHeader, body - kHeader));
+    uint32_t count = 0;
+    if (!r.Text(out.what) || !r.Number(count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        JournalEntry e;
+        uint32_t ranges = 0;
+        if (!r.Text(e.path) || !r.Number(e.dev) || !r.Number(e.ino) || !r.Number(e.old_length) ||
+            !r.Number(ranges))
+            return false;
+        for (uint32_t k = 0; k < ranges; ++k) {
+            PendingFile::Range range;
+            std::string_view raw;
+            uint64_t n = 0;
+            if (!r.Number(range.offset) || !r.Number(n) || !r.Take(n, raw) || range.offset < 0) return false;
+            range.bytes.assign(raw);
+            e.ranges.push_back(std::move(range));
+        }
+        out.files.push_back(std::move(e));
+    }
+    return r.AtEnd();
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf)) return buf;
+    return path;
+}
+
+// Puts the old bytes and length back in one file; false with errno at the first failure.
+bool Restore(int fd, const JournalEntry& e) {
+    for (const PendingFile::Range& r : e.ranges)
+        if (!WriteAt(fd, r.bytes.data(), r.bytes.size(), r.offset)) return false;
+    struct stat st;
+    const int64_t length = e.old_length < 0 ? 0 : e.old_length;
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_size != length && !CutTo(fd, length)) return false;
+    return SyncData(fd);
+}
+
+// A journal's bytes from its unit and files.
+std::string JournalBytes(const std::string& what, const std::vector<JournalEntry>& entries) {
+    std::string bytes(kMagic, sizeof kMagic);
+    PutU64(bytes, 0);  // its length, below
+    PutU32(bytes, static_cast<uint32_t>(what.size()));
+    bytes += what;
+    PutU32(bytes, static_cast<uint32_t>(entries.size()));
+    for (const JournalEntry& e : entries) {
+        PutU32(bytes, static_cast<uint32_t>(e.path.size()));
+        bytes += e.path;
+        PutU64(bytes, e.dev);
+        PutU64(bytes, e.ino);
+        PutU64(bytes, static_cast<uint64_t>(e.old_length));
+        PutU32(bytes, static_cast<uint32_t>(e.ranges.size()));
+        for (const PendingFile::Range& r : e.ranges) {
+            PutU64(bytes, static_cast<uint64_t>(r.offset));
+            PutU64(bytes, r.bytes.size());
+            bytes += r.bytes;
+        }
+    }
+    const uint64_t length = bytes.size() + kTrailer;
+    std::memcpy(bytes.data() + 8, &length, 8);
+    PutU64(bytes, Checksum(bytes.data(), bytes.size()));
+    bytes.append(kEndMagic, sizeof kEndMagic);
+    return bytes;
+}
+
+// The created files' entries: no device or inode yet (a file the note names is removed by a
+// rollback only while it is empty).
+std::vector<JournalEntry> CreatedEntries(const std::vector<std::string>& created) {
+    std::vector<JournalEntry> entries;
+    for (const std::string& path : created) {
+        JournalEntry e;
+        e.path = path;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+SharedFile* Unkept(SharedFile* f) {
+    f->pending.reset();
+    f->kept = false;
+    f->created = false;
+    return f;
+}
+
+}  // namespace
+
+void BeginKeptWrites() {
+    DropKeptWrites();
+    Kept().active = true;
+}
+
+bool KeptWritesActive() { return Kept().active; }
+
+void DescribeKeptWrites(std::string what) { Kept().what = std::move(what); }
+
+void NoteCreatedFile(const std::string& path) {
+    KeptState& k = Kept();
+    if (!k.active) return;
+    auto slash = path.find_last_of('/');
+    const std::string folder = WithSlash(AbsolutePath(FolderOf(path)));
+    const std::string absolute = folder + (slash == std::string::npos ? path : path.substr(slash + 1));
+    if (k.folder.empty()) k.folder = folder;
+    k.created.push_back(absolute);
+    OwnJournal& journal = JournalIn(k.folder);
+    const std::string bytes = JournalBytes(k.what, CreatedEntries(k.created));
+    if (!WriteAt(journal.fd, bytes.data(), bytes.size(), 0)) {
+        k.created.pop_back();
+        RaiseIoError(errno);
+    }
+    k.noted = true;
+}
+
+void KeepWritesOf(SharedFile* file, bool created) {
+    KeptState& k = Kept();
+    if (!k.active || !file || file->kept) return;
+    if (k.folder.empty()) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", file->fd);
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+        if (n > 0) k.folder = FolderOf(std::string(buf, static_cast<size_t>(n)));
+    }
+    file->kept = true;
+    file->created = created;
+    k.files.push_back(file);
+}
+
+PendingFile* PendingWritesOf(SharedFile* file, bool writing) {
+    if (!file || !file->kept) return nullptr;
+    if (!file->pending && writing) {
+        struct stat st {};
+        ::fstat(file->fd, &st);
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", file->fd);
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+        std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        file->pending = std::make_unique<PendingFile>(file->fd, path, st.st_dev, st.st_ino, file->created);
+    }
+    return file->pending.get();
+}
+
+namespace {
+
+// The program ends inside a unit: nothing of it reached the files, and the files its holds
+// created (still empty) go, as the unit's release would have removed them.
+void DropKeptWritesAtEnd() {
+    KeptState& k = Kept();
+    for (const std::string& path : k.created) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+    }
+    DropKeptWrites();
+}
+
+}  // namespace
+
+void ForgetKeptFile(SharedFile* file) {
+    KeptState& k = Kept();
+    if (file->pending && file->pending->Changed()) k.abandoned = true;
+    for (auto it = k.files.begin(); it != k.files.end(); ++it)
+        if (*it == file) {
+            k.files.erase(it);
+            break;
+        }
+    Unkept(file);
+}
+
+void ForgetInheritedJournal() {
+    Kept() = KeptState();
+    for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
+    OwnJournals().clear();
+}
+
+void DropKeptWrites() {
+    KeptState& k = Kept();
+    for (SharedFile* f : k.files) Unkept(f);
+    // The note of created files goes: the unit wrote nothing, and its holds remove them.
+    if (k.noted)
+        for (OwnJournal& j : OwnJournals())
+            if (j.folder == k.folder && !CutTo(j.fd, 0)) {
+                AbandonJournal(j);
+                break;
+            }
+    k = KeptState();
+}
+
+void CommitKeptWrites() {
+    KeptState& k = Kept();
+    if (!k.active) return;
+    if (k.abandoned) {
+        DropKeptWrites();
+        Raise(err::BadFileNumber);
+    }
+    std::vector<SharedFile*> changed;
+    for (SharedFile* f : k.files)
+        if (f->pending && f->pending->Changed()) changed.push_back(f);
+    if (changed.empty()) {
+        DropKeptWrites();
+        return;
+    }
+
+    // (1) The journal, whole, synced before the first data write.
+    std::vector<JournalEntry> entries;
+    for (SharedFile* f : changed) {
+        const PendingFile& p = *f->pending;
+        JournalEntry e;
+        e.path = p.path();
+        e.dev = p.dev();
+        e.ino = p.ino();
+        e.old_length = p.created() && p.disk_length() == 0 ? -1 : p.disk_length();
+        if (!p.BeforeImages(e.ranges)) {
+            const int error = errno;
+            DropKeptWrites();
+            RaiseIoError(error);
+        }
+        entries.push_back(std::move(e));
+    }
+    // Created files the unit did not write stay in the note, to go again with a rollback.
+    std::vector<JournalEntry> noted = CreatedEntries(k.created);
+    for (JournalEntry& e : noted) {
+        bool written = false;
+        for (const JournalEntry& w : entries) written = written || w.path == e.path;
+        if (!written) entries.push_back(std::move(e));
+    }
+    const std::string bytes = JournalBytes(k.what, entries);
+
+    const std::string folder = k.folder.empty() ? WithSlash(FolderOf(changed.front()->pending->path())) : k.folder;
+    OwnJournal* journal = nullptr;
+    try {
+        journal = &JournalIn(folder);
+    } catch (...) {
+        DropKeptWrites();
+        throw;
+    }
+    const bool written = WriteAt(journal->fd, bytes.data(), bytes.size(), 0) && SyncData(journal->fd) &&
+                         (journal->folder_synced || SyncFolder(folder));
+    if (!written) {
+        const int error = errno;
+        // No data write began: the journal only has to go.
+        if (!CutTo(journal->fd, 0)) AbandonJournal(*journal);
+        k.noted = false;
+        DropKeptWrites();
+        RaiseIoError(error);
+    }
+    journal->folder_synced = true;
+
+    // (2) The data, then (3) the journal cut: the commit point.
+    size_t done = 0;
+    bool ok = true;
+    for (; done < changed.size() && ok; ++done) ok = changed[done]->pending->WriteOut();
+    if (ok) ok = CutTo(journal->fd, 0);
+    if (ok) k.noted = false;
+    if (!ok) {
+        const int error = errno;
+        // Every file written so far (and the one that failed) back as it was, while held.
+        bool restored = true;
+        for (size_t i = 0; i < done && restored; ++i) restored = Restore(changed[i]->fd, entries[i]);
+        if (!restored || !CutTo(journal->fd, 0)) AbandonJournal(*journal);
+        k.noted = false;
+        DropKeptWrites();
+        RaiseIoError(error);
+    }
+    DropKeptWrites();
+}
+
+bool IsJournalName(const std::string& name) {
+    if (name.size() < 13 || ::strncasecmp(name.c_str(), "CORVANE-", 8) != 0) return false;
+    if (::strcasecmp(name.c_str() + name.size() - 4, ".JNL") != 0) return false;
+    for (size_t i = 8; i < name.size() - 4; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || name[i] == '-')) return false;
+    return true;
+}
+
+std::vector<std::string> RollBackHotJournals(const std::string& folder_in) {
+    const std::string folder = WithSlash(folder_in);
+    std::vector<std::string> undone;
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (IsJournalName(e->d_name)) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    for (const std::string& name : names) {
+        const std::string path = folder + name;
+        bool own = false;
+        for (const OwnJournal& j : OwnJournals()) own = own || j.path == path;
+        if (own) continue;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        if (!LockWhole(fd)) continue;  // its program is still running
+        std::string bytes;
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            bytes.append(buf, static_cast<size_t>(n));
+        }
+        JournalContents contents;
+        if (!ParseJournal(bytes, contents)) {
+            // Never complete (or empty): no data write began.
+            if (!Allowed() || (::unlink(path.c_str()) != 0 && errno != ENOENT)) RaiseOpenError(errno, path);
+            continue;
+        }
+        // Every file it names held before the first write; one that another program holds
+        // keeps the journal for later.
+        std::vector<std::unique_ptr<RecordFile>> holds;
+        std::vector<bool> ours;
+        bool blocked = false;
+        for (const JournalEntry& e : contents.files) {
+            struct stat st;
+            if (e.dev == 0 && e.ino == 0) {
+                // Noted before its hold created it: removed below while it is still empty.
+                const bool empty = ::stat(e.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+                holds.push_back(nullptr);
+                ours.push_back(empty && FindSharedFile(st.st_dev, st.st_ino) == nullptr);
+                continue;
+            }
+            if (::stat(e.path.c_str(), &st) != 0 || st.st_dev != e.dev || st.st_ino != e.ino) {
+                holds.push_back(nullptr);  // gone or replaced since: nothing of ours to undo
+                ours.push_back(false);
+                continue;
+            }
+            ours.push_back(FindSharedFile(st.st_dev, st.st_ino) != nullptr);
+            try {
+                holds.push_back(std::make_unique<RecordFile>(e.path, 1, Access::ReadWrite, Share::LockReadWrite));
+            } catch (const RuntimeError& error) {
+                if (error.number() != err::PermissionDenied) throw;
+                blocked = true;
+                break;
+            }
+        }
+        if (blocked) continue;
+        for (size_t i = 0; i < contents.files.size(); ++i) {
+            const JournalEntry& e = contents.files[i];
+            if (e.dev == 0 && e.ino == 0 && ours[i]) {
+                if (!Allowed()) RaiseIoError(errno);
+                ::unlink(e.path.c_str());
+            }
+            if (!holds[i]) continue;
+            const int data = ::open(e.path.c_str(), O_RDWR | O_CLOEXEC);
+            if (data < 0) RaiseOpenError(errno, e.path);
+            const bool ok = Restore(data, e);
+            const int error = errno;
+            ::close(data);
+            if (!ok) RaiseIoError(error);
+            // A file the unit created goes again, unless this program holds it already.
+            if (e.old_length < 0 && !ours[i]) {
+                if (!Allowed()) RaiseIoError(errno);
+                ::unlink(e.path.c_str());
+            }
+        }
+        if (!Allowed() || ::unlink(path.c_str()) != 0) RaiseOpenError(errno, path);
+        SyncFolder(folder);
+        undone.push_back(contents.what.empty() ? "a save" : contents.what);
+    }
+    return undone;
+}
+
+std::string UndoneWorkMessage(const std::vector<std::string>& undone) {
+    if (undone.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < undone.size(); ++i) {
+        if (i) list += i + 1 == undone.size() ? " and " : ", ";
+        list += undone[i];
+    }
+    return "Err....A program stopped while writing " + list +
+           ": what it had begun to write was undone, and nothing of it is on file....Enter it again !!";
+}
+
+void ShowUndoneWork(const std::vector<std::string>& undone) {
+    if (!undone.empty()) MsgBox(UndoneWorkMessage(undone), mb::Exclamation, "WORK UNDONE");
+}
+
+void RollBackAtStart(const std::string& data_folder) { ShowUndoneWork(RollBackHotJournals(data_folder)); }
+
+}  // namespace corvane

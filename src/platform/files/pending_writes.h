@@ -1,0 +1,66 @@
+#pragma once
+// The writes a unit of work makes to one file it holds, kept in memory until the unit commits:
+// pages of the file as the unit has written them, over the file as it is on disk. Every read,
+// length and cut of the file in this program goes through it while the unit runs, so the
+// program sees its own writes while the disk keeps the file as it was.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class PendingFile {
+public:
+    static constexpr int64_t kPage = 4096;
+
+    // fd: a descriptor of the file open for reading (and writing, for the commit); created:
+    // the unit's hold created the file.
+    PendingFile(int fd, std::string path, dev_t dev, ino_t ino, bool created);
+
+    // As pread: up to n bytes at offset, fewer at the end of the file; -1 with errno on a
+    // failed read of the disk.
+    ssize_t Read(char* out, size_t n, int64_t offset) const;
+    // As pwrite, always whole (the pages are in memory); false with errno when a page could
+    // not be read from the disk first.
+    bool Write(const char* data, size_t n, int64_t offset);
+    void Truncate(int64_t length);
+    int64_t Length() const { return length_; }
+
+    bool Changed() const { return !pages_.empty() || length_ != disk_length_ || shortest_ != disk_length_; }
+    const std::string& path() const { return path_; }
+    int fd() const { return fd_; }
+    dev_t dev() const { return dev_; }
+    ino_t ino() const { return ino_; }
+    bool created() const { return created_; }
+    int64_t disk_length() const { return disk_length_; }
+
+    // A run of bytes of the file: where it starts and the bytes.
+    struct Range {
+        int64_t offset = 0;
+        std::string bytes;
+    };
+    // The bytes the commit will overwrite or cut away, read from the disk now: the written
+    // pages within the old length, and everything past the shortest length the unit cut to.
+    bool BeforeImages(std::vector<Range>& out) const;
+    // Writes the unit's bytes to the disk: the cut, the pages in large writes, the new length
+    // and a sync. False with errno on the first call that fails.
+    bool WriteOut() const;
+
+private:
+    bool LoadPage(int64_t page, std::string& bytes) const;
+
+    int fd_;
+    std::string path_;
+    dev_t dev_;
+    ino_t ino_;
+    bool created_;
+    int64_t disk_length_ = 0;  // the file's length on disk when the unit first wrote to it
+    int64_t shortest_ = 0;     // the least length the unit cut to: disk bytes past it are gone
+    int64_t length_ = 0;       // the length as the unit sees it
+    std::map<int64_t, std::string> pages_;  // page number -> kPage bytes (past length_: NULs)
+};
+
+}  // namespace corvane

@@ -1,0 +1,27 @@
+#pragma once
+// This program's lock descriptor of one open file (device and inode), shared by every open of
+// the file in the program (share_locks.h), and what a unit of work keeps of its writes.
+#include <sys/types.h>
+
+#include <memory>
+
+#include "platform/files/pending_writes.h"
+
+namespace corvane {
+
+class SharedFile {
+public:
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int fd = -1;
+    bool writable = false;
+    int opens = 0;
+    int holders[4] = {0, 0, 0, 0};  // this program's opens holding each share byte
+
+    // Held by the running unit of work: its writes wait in `pending` for the commit.
+    bool kept = false;
+    bool created = false;  // the unit's hold created the file
+    std::unique_ptr<PendingFile> pending;
+};
+
+}  // namespace corvane

@@ -1,0 +1,283 @@
+// The unit of work's all-or-nothing: a unit over several files (overwrites, growth, a cut and
+// a regrowth, a file the unit creates, an appended text file) failed in the process at each of
+// its write calls, or killed at each of them and then recovered as the next start would.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/records/unit_of_work.h"
+#include "platform/files/journal.h"
+#include "platform/files/record_file.h"
+#include "platform/files/temp_folder.h"
+#include "platform/files/text_file.h"
+#include "platform/files/write_faults.h"
+#include "platform/files/other_program.h"
+#include "platform/runtime/runtime_error.h"
+#include "support/folder_bytes.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+constexpr int kLength = 8;
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of the folder but the journals, by name.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const std::string& folder) {
+    Snapshot s;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (!IsJournalName(name)) s[name] = testing::ReadBytes(e.path().string());
+    }
+    return s;
+}
+
+std::optional<std::string> JournalOf(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (IsJournalName(e.path().filename().string())) return e.path().string();
+    return std::nullopt;
+}
+
+// Two record files of several pages and a text file, before the unit.
+void MakeFiles(const std::string& dir) {
+    RecordFile a(dir + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
+    for (int r = 1; r <= 1200; ++r) a.Put(r, "A" + std::to_string(r));
+    RecordFile b(dir + "BETA.DAT", kLength, Access::ReadWrite, Share::Shared);
+    for (int r = 1; r <= 600; ++r) b.Put(r, "B" + std::to_string(r));
+    WriteTextFile(dir + "EXPORT.IIF", "!HDR\r\n");
+}
+
+// The unit, checking as it goes that this program sees its own writes.
+void Work(const std::string& dir) {
+    UnitOfWork unit;
+    unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}, {dir + "GAMMA.DAT", kLength},
+                  {dir + "EXPORT.IIF", 1}});
+    unit.Describe("ticket 5001");
+    RecordFile& a = unit.File(dir + "ALPHA.DAT");
+    a.Put(2, "a2");
+    for (int r = 700; r <= 1100; ++r) a.Put(r, "x");  // a run of whole pages
+    a.Put(1500, "a1500");                                // growth past the end
+    RecordFile b(dir + "BETA.DAT", kLength, Access::ReadWrite, Share::Default);  // another open
+    b.Truncate(10);
+    b.Put(20, "b20");  // records 11 to 19 read as NULs, not as the old bytes
+    RecordFile& c = unit.File(dir + "GAMMA.DAT");
+    c.Put(3, "c3");
+    AppendTextFile(dir + "EXPORT.IIF", "TRNS\r\n");
+
+    EXPECT_EQ(a.Get(2), "a2      ");
+    EXPECT_EQ(RecordFile(dir + "ALPHA.DAT", kLength, Access::Read, Share::Default).RecordCount(), 1500);
+    EXPECT_EQ(b.Get(15), std::string(kLength, '\0'));
+    EXPECT_EQ(b.Get(10), "B10     ");
+    EXPECT_EQ(unit.File(dir + "BETA.DAT").RecordCount(), 20);
+    EXPECT_EQ(ReadTextFile(dir + "EXPORT.IIF"), "!HDR\r\nTRNS\r\n");
+    b.Close();
+    unit.Commit();
+}
+
+struct Folders {
+    TempFolder dir;
+    Snapshot before;
+    Snapshot after;
+};
+
+Snapshot Expected(bool after) {
+    TempFolder dir;
+    MakeFiles(dir.path());
+    if (after) Work(dir.path());
+    return Take(dir.path());
+}
+
+TEST(UnitOfWorkJournal, AFailureAtAnyWriteCallLeavesEveryByteAsItWas) {
+    const Snapshot before = Expected(false);
+    const Snapshot after = Expected(true);
+    ASSERT_NE(before, after);
+    int failures = 0;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE("write call " + std::to_string(n));
+        TempFolder dir;
+        MakeFiles(dir.path());
+        ArmWriteFault(n, WriteFaultAction::Fail, n % 2 ? ENOSPC : EIO);
+        int error = 0;
+        try {
+            Work(dir.path());
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+        DisarmWriteFault();
+        if (error == 0) {
+            EXPECT_EQ(Take(dir.path()), after);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(error, n % 2 ? 61 : 57);
+        EXPECT_EQ(Take(dir.path()), before);
+        EXPECT_TRUE(RollBackHotJournals(dir.path()).empty());  // nothing left to undo
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(failures, 5);
+}
+
+// A journal cut short, or changed anywhere, was never whole: no data write can have begun.
+// It is deleted and the files are left alone.
+void ExpectTornJournalsIgnored(const std::string& folder, const std::string& journal) {
+    const std::string bytes = testing::ReadBytes(journal);
+    struct Tear {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = bytes;
+    flipped[flipped.size() / 2] ^= 0x20;
+    for (const Tear& tear : {Tear{"empty", ""}, Tear{"cut by a byte", bytes.substr(0, bytes.size() - 1)},
+                             Tear{"cut in half", bytes.substr(0, bytes.size() / 2)}, Tear{"a byte changed", flipped}}) {
+        SCOPED_TRACE(tear.what);
+        TempFolder copy;
+        fs::copy(folder, copy.path(), fs::copy_options::overwrite_existing);
+        const std::string copied = copy.path() + fs::path(journal).filename().string();
+        WriteBytes(copied, tear.bytes);
+        const Snapshot as_left = Take(copy.path());
+        EXPECT_TRUE(RollBackHotJournals(copy.path()).empty());
+        EXPECT_FALSE(fs::exists(copied));
+        EXPECT_EQ(Take(copy.path()), as_left);
+    }
+}
+
+TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWholeUnit) {
+    const Snapshot before = Expected(false);
+    const Snapshot after = Expected(true);
+    int rolled_back = 0;
+    bool torn_checked = false;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE("write call " + std::to_string(n));
+        TempFolder dir;
+        MakeFiles(dir.path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ArmWriteFault(n, WriteFaultAction::Kill);
+            try {
+                Work(dir.path());
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(Take(dir.path()), after);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::optional<std::string> journal = JournalOf(dir.path());
+        if (journal && fs::file_size(*journal) > 0 && !torn_checked) {
+            ExpectTornJournalsIgnored(dir.path(), *journal);
+            torn_checked = true;
+        }
+        const std::vector<std::string> undone = RollBackHotJournals(dir.path());
+        const Snapshot now = Take(dir.path());
+        if (!undone.empty()) {
+            ++rolled_back;
+            EXPECT_EQ(undone, std::vector<std::string>{"ticket 5001"});
+        }
+        EXPECT_TRUE(now == before || now == after);
+        EXPECT_FALSE(JournalOf(dir.path()));
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(rolled_back, 3);
+    EXPECT_TRUE(torn_checked);
+}
+
+// A hot journal that names a file another program has open waits until that program lets go.
+TEST(UnitOfWorkJournal, AJournalNamingAFileAnotherProgramHoldsWaitsForIt) {
+    TempFolder dir;
+    MakeFiles(dir.path());
+    const Snapshot before = Take(dir.path());
+    // Killed at its first data write: the journal is whole, so it is hot.
+    int64_t n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 20);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ArmWriteFault(n, WriteFaultAction::Kill);
+            Work(dir.path());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::optional<std::string> journal = JournalOf(dir.path());
+        if (journal && fs::file_size(*journal) > 0) break;
+        RollBackHotJournals(dir.path());
+    }
+    // Its data write has begun by hand: the first record is changed as a killed write would.
+    {
+        RecordFile a(dir.path() + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
+        a.Put(2, "torn");
+    }
+    testing::OtherProgram other;
+    ASSERT_EQ(other.Open(dir.path() + "BETA.DAT", kLength, Access::Read, Share::Shared), 0);
+    EXPECT_TRUE(RollBackHotJournals(dir.path()).empty());
+    EXPECT_TRUE(JournalOf(dir.path()));
+    ASSERT_EQ(other.Close(0), 0);
+    EXPECT_EQ(RollBackHotJournals(dir.path()), std::vector<std::string>{"ticket 5001"});
+    EXPECT_EQ(Take(dir.path()), before);
+}
+
+// A unit begun inside another joins it: its commit writes nothing; the outer one writes both.
+TEST(UnitOfWorkJournal, AJoinedUnitCommitsWithTheOuterOneOnly) {
+    TempFolder dir;
+    MakeFiles(dir.path());
+    const std::string before = testing::ReadBytes(dir.path() + "ALPHA.DAT");
+    {
+        UnitOfWork outer;
+        outer.Hold(dir.path() + "BETA.DAT", kLength);
+        outer.File(dir.path() + "BETA.DAT").Put(1, "outer");
+        {
+            UnitOfWork inner;
+            EXPECT_TRUE(inner.joined());
+            inner.Hold(dir.path() + "ALPHA.DAT", kLength);
+            inner.File(dir.path() + "ALPHA.DAT").Put(1, "inner");
+            inner.Commit();
+            inner.Release();
+            EXPECT_EQ(testing::ReadBytes(dir.path() + "ALPHA.DAT"), before);
+            EXPECT_TRUE(outer.Holds(dir.path() + "ALPHA.DAT"));  // its holds are the outer unit's
+        }
+        EXPECT_EQ(outer.File(dir.path() + "ALPHA.DAT").Get(1), "inner   ");
+        outer.Commit();
+    }
+    EXPECT_EQ(testing::ReadBytes(dir.path() + "ALPHA.DAT").substr(0, kLength), "inner   ");
+    EXPECT_EQ(testing::ReadBytes(dir.path() + "BETA.DAT").substr(0, kLength), "outer   ");
+
+    // An outer unit that ends without its commit takes the joined unit's writes with it.
+    {
+        UnitOfWork outer;
+        outer.Hold(dir.path() + "BETA.DAT", kLength);
+        {
+            UnitOfWork inner;
+            inner.Hold(dir.path() + "ALPHA.DAT", kLength);
+            inner.File(dir.path() + "ALPHA.DAT").Put(1, "lost");
+            inner.Commit();
+        }
+    }
+    EXPECT_EQ(testing::ReadBytes(dir.path() + "ALPHA.DAT").substr(0, kLength), "inner   ");
+}
+
+}  // namespace
+}  // namespace corvane

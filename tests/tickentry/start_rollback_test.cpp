@@ -1,0 +1,86 @@
+// A program started after another stopped in the middle of a save's commit: the start undoes
+// what the stopped save had begun to write, before the screen loads, and says so in one
+// message. The stopped save is a unit of work killed at its first data write; the start is the
+// real ticket program run by the scenario runner.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/records/unit_of_work.h"
+#include "platform/files/journal.h"
+#include "platform/files/write_faults.h"
+#include "support/folder_bytes.h"
+#include "tickentry_fixture.h"
+
+extern char** environ;
+
+namespace corvane::testing {
+namespace {
+
+bool JournalLeft(const std::string& folder) {
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (IsJournalName(e.path().filename().string()) && std::filesystem::file_size(e.path()) > 0) return true;
+    return false;
+}
+
+// The save's writes, killed at write call n.
+void KilledSave(const std::string& folder, int64_t n) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ArmWriteFault(n, WriteFaultAction::Kill);
+        UnitOfWork unit;
+        unit.HoldAll({{DataFile(folder, "TICKET.DAT"), 164}, {DataFile(folder, "CONTRACT.DAT"), 16}});
+        unit.Describe("ticket 5001");
+        unit.File(DataFile(folder, "TICKET.DAT")).Put(1, std::string(164, 'T'));
+        unit.File(DataFile(folder, "CONTRACT.DAT")).Put(1, std::string(16, 'C'));
+        unit.Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST_F(TickEntryTest, AStartUndoesTheSaveAStoppedProgramLeftAndSaysSo) {
+    BuildScenarioYard(yard);
+    const std::string ticket = ReadBytes(DataFile(dir.path(), "TICKET.DAT"));
+    const std::string contract = ReadBytes(DataFile(dir.path(), "CONTRACT.DAT"));
+    // The first write call at which the killed save leaves a whole journal: its first data write.
+    int64_t n = 1;
+    for (; n < 20; ++n) {
+        KilledSave(dir.path(), n);
+        if (JournalLeft(dir.path())) break;
+        RollBackHotJournals(dir.path());
+    }
+    ASSERT_LT(n, 20);
+    // The data write had begun when the power went: part of the ticket record is on disk.
+    {
+        std::fstream f(DataFile(dir.path(), "TICKET.DAT"), std::ios::in | std::ios::out | std::ios::binary);
+        f.write("TTTTTTTT", 8);
+    }
+    ASSERT_NE(ReadBytes(DataFile(dir.path(), "TICKET.DAT")), ticket);
+
+    const std::string script = dir.path() + "start.scn";
+    std::ofstream(script) << "answer OK\n";
+    const std::string output = dir.path() + "start.out";
+    const std::string tool = std::string(CORVANE_BINARY_DIR) + "/tools/scenario/scenario";
+    const std::string command = "'" + tool + "' tickentry '" + dir.path() + "' '" + script + "' > '" + output + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(output);
+    const std::string shown = ReadBytes(output);
+    EXPECT_NE(shown.find("MSGBOX 48 \"WORK UNDONE\" \"Err....A program stopped while writing ticket 5001: what it "
+                         "had begun to write was undone, and nothing of it is on file....Enter it again !!\" -> 1"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(ReadBytes(DataFile(dir.path(), "TICKET.DAT")), ticket);
+    EXPECT_EQ(ReadBytes(DataFile(dir.path(), "CONTRACT.DAT")), contract);
+    EXPECT_FALSE(JournalLeft(dir.path()));
+}
+
+}  // namespace
+}  // namespace corvane::testing
