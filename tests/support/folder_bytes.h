@@ -15,10 +15,19 @@ inline std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An empty journal file (CORVANE-<number>.JNL) is the rollback journal that a program keeps
+// between its units of work while it runs: it holds nothing and is not part of the yard. A
+// journal that holds a unit is.
+inline bool IsIdleJournal(const std::filesystem::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    return name.rfind("CORVANE-", 0) == 0 && name.size() > 12 && name.substr(name.size() - 4) == ".JNL" &&
+           entry.file_size() == 0;
+}
+
 inline std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || IsIdleJournal(entry)) continue;
         files[entry.path().string()] = ReadBytes(entry.path().string());
     }
     return files;

@@ -158,6 +158,18 @@ OwnJournal& JournalIn(const std::string& folder) {
     for (OwnJournal& j : OwnJournals())
         if (j.folder == folder) return j;
     InstallJournalRemoval();
+    // A program keeps one journal: one of another folder that holds no unit goes.
+    auto& all = OwnJournals();
+    for (auto it = all.begin(); it != all.end();) {
+        struct stat st;
+        if (::fstat(it->fd, &st) == 0 && st.st_size == 0) {
+            ::unlink(it->path.c_str());
+            ::close(it->fd);
+            it = all.erase(it);
+        } else {
+            ++it;
+        }
+    }
     OwnJournal j;
     j.folder = folder;
     for (int n = 0;; ++n) {
@@ -425,7 +437,14 @@ void ForgetKeptFile(SharedFile* file) {
 }
 
 void ForgetInheritedJournal() {
-    Kept() = KeptState();
+    // The parent's files and journal are the parent's; a unit the child began before its first
+    // file call (this runs at that call) goes on keeping the child's writes.
+    KeptState& k = Kept();
+    const bool active = k.active;
+    std::string what = k.what;
+    k = KeptState();
+    k.active = active;
+    k.what = std::move(what);
     for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
     OwnJournals().clear();
 }
@@ -615,7 +634,11 @@ std::vector<std::string> RollBackHotJournals(const std::string& folder_in) {
         }
         if (!Allowed() || ::unlink(path.c_str()) != 0) RaiseOpenError(errno, path);
         SyncFolder(folder);
-        undone.push_back(contents.what.empty() ? "a save" : contents.what);
+        // A journal that only noted the files its unit created was left before any data write:
+        // nothing the clerk saved or typed was undone.
+        bool data = false;
+        for (const JournalEntry& e : contents.files) data = data || e.dev != 0 || e.ino != 0;
+        if (data) undone.push_back(contents.what.empty() ? "a save" : contents.what);
     }
     return undone;
 }

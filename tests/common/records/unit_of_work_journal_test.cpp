@@ -48,10 +48,19 @@ Snapshot Take(const std::string& folder) {
     return s;
 }
 
+// A journal of a commit, with the old bytes of the pages it writes (a note of the files a
+// unit's holds created is far smaller).
+bool CommitJournalLeft(const std::string& folder);
+
 std::optional<std::string> JournalOf(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder))
         if (IsJournalName(e.path().filename().string())) return e.path().string();
     return std::nullopt;
+}
+
+bool CommitJournalLeft(const std::string& folder) {
+    const std::optional<std::string> journal = JournalOf(folder);
+    return journal && fs::file_size(*journal) > 4096;
 }
 
 // Two record files of several pages and a text file, before the unit.
@@ -88,6 +97,18 @@ void Work(const std::string& dir) {
     EXPECT_EQ(ReadTextFile(dir + "EXPORT.IIF"), "!HDR\r\nTRNS\r\n");
     b.Close();
     unit.Commit();
+}
+
+std::string Differences(const Snapshot& now, const Snapshot& expected) {
+    std::string text;
+    for (const auto& [name, bytes] : now) {
+        auto it = expected.find(name);
+        if (it == expected.end()) text += name + " is new (" + std::to_string(bytes.size()) + " bytes); ";
+        else if (it->second != bytes) text += name + " differs; ";
+    }
+    for (const auto& [name, bytes] : expected)
+        if (!now.count(name)) text += name + " is missing; ";
+    return text;
 }
 
 struct Folders {
@@ -185,9 +206,8 @@ TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWhol
             break;
         }
         ASSERT_TRUE(WIFSIGNALED(status));
-        const std::optional<std::string> journal = JournalOf(dir.path());
-        if (journal && fs::file_size(*journal) > 0 && !torn_checked) {
-            ExpectTornJournalsIgnored(dir.path(), *journal);
+        if (CommitJournalLeft(dir.path()) && !torn_checked) {
+            ExpectTornJournalsIgnored(dir.path(), *JournalOf(dir.path()));
             torn_checked = true;
         }
         const std::vector<std::string> undone = RollBackHotJournals(dir.path());
@@ -196,7 +216,7 @@ TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWhol
             ++rolled_back;
             EXPECT_EQ(undone, std::vector<std::string>{"ticket 5001"});
         }
-        EXPECT_TRUE(now == before || now == after);
+        EXPECT_TRUE(now == before || now == after) << Differences(now, before);
         EXPECT_FALSE(JournalOf(dir.path()));
         ASSERT_LT(n, 100);
     }
@@ -222,8 +242,7 @@ TEST(UnitOfWorkJournal, AJournalNamingAFileAnotherProgramHoldsWaitsForIt) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        const std::optional<std::string> journal = JournalOf(dir.path());
-        if (journal && fs::file_size(*journal) > 0) break;
+        if (CommitJournalLeft(dir.path())) break;
         RollBackHotJournals(dir.path());
     }
     // Its data write has begun by hand: the first record is changed as a killed write would.
