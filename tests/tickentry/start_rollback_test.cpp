@@ -26,7 +26,7 @@ namespace {
 
 bool JournalLeft(const std::string& folder) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (IsJournalName(e.path().filename().string()) && std::filesystem::file_size(e.path()) > 4096) return true;
+        if (IsJournalName(e.path().filename().string()) && std::filesystem::file_size(e.path()) > 0) return true;
     return false;
 }
 

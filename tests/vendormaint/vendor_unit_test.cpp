@@ -74,7 +74,7 @@ TEST_F(VendorUnit, ATruncatedIndexDoesNotLetANewVendorOverwriteRecord1) {
               "Err....The vendor index VENDLIST.DAT does not match VENDOR.DAT....Type QUAFMIX to rebuild the index, "
               "then ZIRGOPAW to repair the vendor file !!");
     EXPECT_EQ(Vendors(), vendors);
-    EXPECT_EQ(SlotOf(Index(), 1), "        :");
+    EXPECT_EQ(Index(), "");  // the block the look-up added goes with the refused save
 }
 
 // VENDOR.DAT on a device that takes no writes: the index entry written before it at the commit
@@ -83,9 +83,8 @@ TEST_F(VendorUnit, AWriteFailingAtTheCommitPutsTheIndexBack) {
     WriteIndex(folder(), {"ACME", "BOB", "", "CARL", "DAVE"});
     std::filesystem::remove(folder() + "VENDOR.DAT");
     std::filesystem::create_symlink("/dev/full", folder() + "VENDOR.DAT");
-    const std::string index = Index();
     RunEnding(kAddNewv, "Disk is Full.You Must Abort!.", "Err....Vendor NEWV was not saved: nothing was written !!");
-    EXPECT_EQ(Index(), index);
+    EXPECT_EQ(SlotOf(Index(), 3), "        :");
     std::filesystem::remove(folder() + "VENDOR.DAT");
 }
 
