@@ -20,6 +20,7 @@
 #include "platform/forms/scenario.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/end_program.h"
+#include "support/temp_folder.h"
 
 namespace corvane::testing {
 
@@ -74,6 +75,37 @@ inline int32_t BuildLotPaymentYard(YardBuilder& yard) {
     lot.MainInfoRecord = 1;
     yard.AddLot(lot);
     return note_record;
+}
+
+// The payment yard above (standard settings and accounts) in a fresh folder, with an
+// application on it and recorded print services that know the printer "yard-office": for tests
+// that drive the program through a session of their own (headless or in the Qt windows).
+struct LotPaymentYard {
+    LotPaymentYard() : yard(dir.path()) {
+        yard.StandardSettings();
+        AddStandardAccounts(yard);
+        BuildLotPaymentYard(yard);
+        printers.SetPrinters({"yard-office"});
+        app.SetDataFolder(dir.path());
+    }
+    ~LotPaymentYard() { CloseAllFiles(); }
+    TempFolder dir;
+    YardBuilder yard;
+    ScopedRecordingPrintServices printers;
+    Application app;
+};
+
+// By keyboard and mouse on the payment yard: account "A" picked from the pop-up, check 5678 of
+// 100.00, and Ok, which lists the open items in the allocation grid.
+inline void ListCheckOfAccountA(Driver& d, AcctPayments& p) {
+    d.Click(p.PaymentMenuA.SSCommand1);
+    d.ChooseRow(p.acctpop1.SSDBGrid1, 0);  // "A", the first in ID order
+    d.Key(key::Enter);
+    d.Type("5678");
+    d.Key(key::Enter);
+    d.Type("100");
+    d.Key(key::Enter);
+    d.Click(p.PaymentMenuA.SSCommand2);
 }
 
 class PaymentScreen : public YardTest {

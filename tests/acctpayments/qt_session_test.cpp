@@ -16,14 +16,7 @@ namespace {
 
 void Session(Driver& d, AcctPayments& p) {
     PaymentMenuAForm& a = p.PaymentMenuA;
-    d.Click(a.SSCommand1);
-    d.ChooseRow(p.acctpop1.SSDBGrid1, 0);  // "A", the first in ID order
-    d.Key(key::Enter);
-    d.Type("5678");
-    d.Key(key::Enter);
-    d.Type("100");
-    d.Key(key::Enter);
-    d.Click(a.SSCommand2);
+    ListCheckOfAccountA(d, p);
     Grid& grid = p.PaymentMenuA2.SSDBGrid1;
     d.SelectCell(grid, 0, paycol::ToPay);
     d.Type("60");
@@ -47,15 +40,10 @@ struct Result {
 
 template <class MakeDriver>
 Result InPaymentYard(MakeDriver make_driver) {
-    TempFolder dir;
-    YardBuilder yard(dir.path());
-    yard.StandardSettings();
-    AddStandardAccounts(yard);
-    BuildLotPaymentYard(yard);
-    ScopedRecordingPrintServices printers;
-    printers.SetPrinters({"yard-office"});
-    Application app;
-    app.SetDataFolder(dir.path());
+    LotPaymentYard y;
+    YardBuilder& yard = y.yard;
+    ScopedRecordingPrintServices& printers = y.printers;
+    Application& app = y.app;
     auto driver = make_driver(app);
     Result r;
     {

@@ -105,6 +105,22 @@ inline void BuildPaymentYard(YardBuilder& yard, char interfaced = 'Y', char queu
 }
 
 
+// The payment yard above in a fresh folder, with an application on it and recorded print
+// services that know the printer "yard-office": for tests that drive the program through a
+// session of their own (headless or in the Qt windows).
+struct PaymentYardApp {
+    PaymentYardApp() : yard(dir.path()) {
+        BuildPaymentYard(yard);
+        printers.SetPrinters({"yard-office"});
+        app.SetDataFolder(dir.path());
+    }
+    ~PaymentYardApp() { CloseAllFiles(); }
+    TempFolder dir;
+    YardBuilder yard;
+    ScopedRecordingPrintServices printers;
+    Application app;
+};
+
 class PaymentTest : public ::testing::Test {
 protected:
     PaymentTest() : yard(dir.path()) {

@@ -46,13 +46,10 @@ struct Result {
 
 template <class MakeDriver>
 Result InPaymentYard(MakeDriver make_driver) {
-    TempFolder dir;
-    YardBuilder yard(dir.path());
-    BuildPaymentYard(yard);
-    ScopedRecordingPrintServices printers;
-    printers.SetPrinters({"yard-office"});
-    Application app;
-    app.SetDataFolder(dir.path());
+    PaymentYardApp y;
+    YardBuilder& yard = y.yard;
+    ScopedRecordingPrintServices& printers = y.printers;
+    Application& app = y.app;
     auto driver = make_driver(app);
     VendorPayment program(app, kLedgerPayments);
     program.Start();

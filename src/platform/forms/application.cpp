@@ -310,6 +310,11 @@ void Application::UserClick(Control& control) {
     });
 }
 
+void Application::Beep(Control& control) {
+    log_.Add("beep " + control.FullName());
+    backend_->Beep();
+}
+
 void Application::UserActivate(Form& form) {
     RunEvent([&] {
         if (form.IsVisible() && active_form_ != &form) Activate(form, true);

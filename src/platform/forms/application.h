@@ -42,6 +42,7 @@ public:
     virtual void ProcessEvents() {}
     virtual void MousePointerChanged(MousePointer) {}
     virtual void AllFormsUnloaded() {}
+    virtual void Beep() {}
     virtual int ScreenWidth() { return 1024; }
     virtual int ScreenHeight() { return 768; }
 };
@@ -102,6 +103,8 @@ public:
     void UserActivate(Form& form);
     // Runs one event from outside (a timer, a backend signal) with the same rules.
     void RunEvent(const std::function<void()>& event);
+    // A key the control refuses: the platform's beep, logged as "beep FORM.CONTROL".
+    void Beep(Control& control);
 
     // For Form and Control.
     void FormCreated(Form& form);

@@ -84,7 +84,8 @@ public:
     virtual void DefaultKey(int key);
     // Typing ends when the focus leaves (a date box takes or refuses what was typed).
     virtual void CommitEdit() {}
-    // Focus entered by keyboard or by code: text boxes select all their text.
+    // Focus entered: by keyboard or by code a text box selects all its text, so that typing
+    // replaces it; a grid that takes typing makes its first row current when none is.
     virtual void FocusEntered(bool by_mouse) { (void)by_mouse; }
     // Design state: taken when the form first loads, put back when it unloads.
     virtual void SaveDesign() { common_design_ = common_; }

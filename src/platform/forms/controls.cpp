@@ -74,8 +74,10 @@ TextBox::TextBox(Form& form, std::string name, ControlKind kind) : Control(form,
 
 void TextBox::SetText(const std::string& text) {
     s_.text = text;
-    s_.sel_start = static_cast<int>(text.size());
-    s_.sel_length = 0;
+    const int size = static_cast<int>(text.size());
+    const bool proposed = s_.untouched && HasFocus();
+    s_.sel_start = proposed ? 0 : size;
+    s_.sel_length = proposed ? size : 0;
     Changed();
 }
 
@@ -95,6 +97,7 @@ void TextBox::ReplaceEdit(const std::string& text) { s_.text = text; }
 
 void TextBox::TypeChar(char c) {
     if (s_.locked) return;
+    s_.untouched = false;
     std::string text = EditText();
     SetSelection(s_.sel_start, s_.sel_length);
     text.erase(s_.sel_start, s_.sel_length);
@@ -109,6 +112,7 @@ void TextBox::TypeChar(char c) {
 
 void TextBox::Backspace() {
     if (s_.locked) return;
+    s_.untouched = false;
     std::string text = EditText();
     SetSelection(s_.sel_start, s_.sel_length);
     int caret = s_.sel_start;
@@ -131,10 +135,16 @@ void TextBox::UserEdit(const std::string& text, int caret) {
         Changed();  // the box shows its text again
         return;
     }
+    s_.untouched = false;
     std::string t = text;
     if (s_.max_length > 0 && static_cast<int>(t.size()) > s_.max_length) t.resize(s_.max_length);
     ReplaceEdit(t);
     SetSelection(caret, 0);
+}
+
+void TextBox::UserSelect(int start, int length) {
+    s_.untouched = false;
+    SetSelection(start, length);
 }
 
 void TextBox::DefaultKey(int key) {
@@ -147,6 +157,7 @@ void TextBox::DefaultKey(int key) {
 }
 
 void TextBox::FocusEntered(bool by_mouse) {
+    s_.untouched = !by_mouse;
     if (by_mouse) return;  // the caret stays where the click put it
     SelectAll();
     Changed();
@@ -241,6 +252,7 @@ void DateBox::UserEdit(const std::string& text, int caret) {
         Changed();
         return;
     }
+    Touched();
     ReplaceEdit(text);
     SetSelection(caret, 0);
 }
@@ -418,6 +430,10 @@ void Grid::SetColumnEditable(int column, bool editable) {
     Changed();
 }
 
+bool Grid::TakesTyping() const {
+    return std::any_of(s_.columns.begin(), s_.columns.end(), [](const Column& c) { return c.editable; });
+}
+
 void Grid::SetFieldSeparator(char separator) { s_.separator = separator; }
 void Grid::SetFontSize(double size) { s_.font_size = size; Changed(); }
 
@@ -447,12 +463,14 @@ void Grid::RemoveAll() {
 void Grid::SetRow(int row) {
     if (row < -1 || row >= Rows()) InvalidIndex();
     s_.row = row;
+    s_.cell_entered = true;
     Changed();
 }
 
 void Grid::SetCol(int column) {
     if (column < 0 || (ColumnCount() > 0 && column >= ColumnCount())) InvalidIndex();
     s_.col = column;
+    s_.cell_entered = true;
     Changed();
 }
 
@@ -480,6 +498,7 @@ void Grid::SetColumnText(int column, const std::string& text) {
 void Grid::UserSelect(int row, int column) {
     if (row >= -1 && row < Rows()) s_.row = row;
     if (column >= 0 && column < std::max(1, ColumnCount())) s_.col = column;
+    s_.cell_entered = true;
     Changed();
 }
 
@@ -491,7 +510,6 @@ void Grid::UserChooseRow(int row) {
 }
 
 void Grid::DefaultKey(int key) {
-    bool editable = s_.row >= 0 && s_.col >= 0 && s_.col < ColumnCount() && s_.columns[s_.col].editable;
     if (key == key::Tab) {
         // Next visible column; past the last, the first visible column of the next row.
         int n = ColumnCount();
@@ -507,19 +525,40 @@ void Grid::DefaultKey(int key) {
                 break;
             }
         }
+        s_.cell_entered = true;
         Changed();
     } else if (key == key::Enter) {
-        bool any_editable = std::any_of(s_.columns.begin(), s_.columns.end(), [](const Column& c) { return c.editable; });
-        if (!any_editable) UserChooseRow(s_.row);
-    } else if (key == key::Backspace) {
-        if (editable) {
-            std::string t = CellText(s_.row, s_.col);
-            if (!t.empty()) t.pop_back();
-            SetCellText(s_.row, s_.col, t);
-        }
-    } else if (key >= 32 && key < 256 && key != 127) {
-        if (editable) SetCellText(s_.row, s_.col, CellText(s_.row, s_.col) + static_cast<char>(key));
+        if (!TakesTyping()) UserChooseRow(s_.row);
+    } else if (key == key::Backspace || (key >= 32 && key < 256 && key != 127)) {
+        TypeIntoCell(key);
     }
+}
+
+// A character or Backspace typed into the current cell. A cell just made current is replaced
+// (as a field's selected text is); a list that takes no typing at all ignores the key.
+void Grid::TypeIntoCell(int key) {
+    if (!TakesTyping()) return;
+    const bool editable = s_.row >= 0 && s_.col >= 0 && s_.col < ColumnCount() && s_.columns[s_.col].editable;
+    if (!editable) {
+        app().Beep(*this);
+        return;
+    }
+    std::string t = s_.cell_entered ? std::string() : CellText(s_.row, s_.col);
+    s_.cell_entered = false;
+    if (key == key::Backspace) {
+        if (!t.empty()) t.pop_back();
+    } else {
+        t += static_cast<char>(key);
+    }
+    SetCellText(s_.row, s_.col, t);
+}
+
+void Grid::FocusEntered(bool by_mouse) {
+    (void)by_mouse;
+    if (!TakesTyping()) return;
+    if (s_.row < 0 && Rows() > 0) s_.row = 0;
+    s_.cell_entered = true;
+    Changed();
 }
 
 std::string Grid::DisplayText() const {

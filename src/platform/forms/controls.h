@@ -30,7 +30,9 @@ private:
 };
 
 // A one-line text field. Typing goes in at the caret and replaces the selection; a field
-// entered by keyboard or by code has its whole text selected, so typing replaces it.
+// entered by keyboard or by code (the Enter walk, Tab, a refusal) has its whole text selected,
+// so typing replaces it. Until the clerk types or moves the caret there, a text the screen sets
+// while the field has the focus (a value proposed as the field is entered) is selected too.
 class TextBox : public Control {
 public:
     TextBox(Form& form, std::string name, ControlKind kind = ControlKind::TextBox);
@@ -54,6 +56,8 @@ public:
     void TypeChar(char c);
     void Backspace();
     virtual void UserEdit(const std::string& text, int caret);
+    // The clerk moved the caret or selected text (cursor keys, the mouse).
+    void UserSelect(int start, int length);
 
     void DefaultKey(int key) override;
     void FocusEntered(bool by_mouse) override;
@@ -64,6 +68,7 @@ public:
 protected:
     virtual void ReplaceEdit(const std::string& text);
     std::string& raw_text() { return s_.text; }
+    void Touched() { s_.untouched = false; }
 
 private:
     struct State {
@@ -73,6 +78,7 @@ private:
         Align align = Align::Left;
         int sel_start = 0;
         int sel_length = 0;
+        bool untouched = false;  // entered by keyboard or code, not typed into since
     };
     State s_, design_;
 };
@@ -251,7 +257,9 @@ private:
 // A data grid of text rows. A row is added as one text split at the field separator. The
 // current row is below 0 when none is current. Typing goes into the current cell when its
 // column is editable; a Tab that the KeyPress handler put in place of a key moves to the next
-// visible column.
+// visible column. A grid with an editable column takes typing: when it gets the focus with no
+// row current, its first row becomes current; the first key typed into a cell just made current
+// replaces the cell's text; a key typed where no typing is taken is refused with a beep.
 class Grid : public Control {
 public:
     struct Column {
@@ -267,6 +275,7 @@ public:
     int ColumnCount() const { return static_cast<int>(s_.columns.size()); }
     void SetColumnVisible(int column, bool visible);
     void SetColumnEditable(int column, bool editable);
+    bool TakesTyping() const;  // some column is editable
     char FieldSeparator() const { return s_.separator; }
     void SetFieldSeparator(char separator);
     double FontSize() const { return s_.font_size; }
@@ -290,6 +299,7 @@ public:
     void UserSelect(int row, int column);
     void UserChooseRow(int row);
     void DefaultKey(int key) override;
+    void FocusEntered(bool by_mouse) override;
     std::string DisplayText() const override;
     void SaveDesign() override { Control::SaveDesign(); design_ = s_; }
     void RestoreDesign() override { Control::RestoreDesign(); s_ = design_; }
@@ -303,7 +313,9 @@ private:
         std::vector<std::vector<std::string>> cells;
         int row = -1;
         int col = 0;
+        bool cell_entered = false;  // the current cell was just made current: typing replaces it
     };
+    void TypeIntoCell(int key);
     State s_, design_;
     Handler row_chosen_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The log of what happened on the screens, one line an event: forms loaded, activated and
-// unloaded, focus gained and lost, clicks, rows chosen, days clicked and message boxes. Tests
-// compare it, and the parity test compares the headless and the Qt backends by it.
+// unloaded, focus gained and lost, clicks, rows chosen, days clicked, message boxes and the
+// beeps of refused keys. Tests compare it, and the parity test compares the headless and the
+// Qt backends by it.
 #include <string>
 #include <vector>
 

@@ -416,6 +416,8 @@ void QtBackend::MousePointerChanged(MousePointer pointer) {
     }
 }
 
+void QtBackend::Beep() { QApplication::beep(); }
+
 void QtBackend::AllFormsUnloaded() {
     if (quit_when_finished_) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -59,6 +59,7 @@ public:
     void ProcessEvents() override;
     void MousePointerChanged(MousePointer pointer) override;
     void AllFormsUnloaded() override;
+    void Beep() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
 

@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,36 @@ QLabel* MakeLabel(QWidget* parent) {
     l->setTextFormat(Qt::PlainText);
     return l;
 }
+
+// In a grid that takes typing, the current cell is drawn apart from its highlighted row: the
+// field colour inside a frame of the highlight colour, so the clerk sees which column the keys
+// go to. Other grids are lists of rows and draw the row alone.
+class CurrentCellDelegate : public QStyledItemDelegate {
+public:
+    CurrentCellDelegate(const Grid& grid, QTableWidget* table) : QStyledItemDelegate(table), grid_(grid), table_(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!grid_.TakesTyping() || index != table_->currentIndex()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        painter->fillRect(cell.rect, cell.palette.brush(QPalette::Active, QPalette::Base));
+        QStyledItemDelegate::paint(painter, cell, index);
+        painter->save();
+        QPen frame(cell.palette.color(QPalette::Active, QPalette::Highlight), 2);
+        frame.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(frame);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(cell.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+private:
+    const Grid& grid_;
+    QTableWidget* table_;
+};
 
 QWidget* MakeCustom(Control& control, QWidget* parent) {
     auto it = CustomWidgets().find(control.CustomKind());
@@ -45,11 +77,11 @@ QtBackend::Made QtBackend::MakeTextBox(TextBox& box, QWidget* parent) {
     });
     connect(e, &QLineEdit::selectionChanged, this, [this, e, &box] {
         if (syncing_ || !e->hasSelectedText()) return;
-        box.SetSelection(e->selectionStart(), static_cast<int>(e->selectedText().size()));
+        box.UserSelect(e->selectionStart(), static_cast<int>(e->selectedText().size()));
     });
     connect(e, &QLineEdit::cursorPositionChanged, this, [this, e, &box](int, int pos) {
         if (syncing_ || e->hasSelectedText()) return;
-        box.SetSelection(pos, 0);
+        box.UserSelect(pos, 0);
     });
     return {e, e};
 }
@@ -121,7 +153,8 @@ QtBackend::Made QtBackend::MakeSpinner(Spinner& spinner, QWidget* parent) {
     return {sb, sb};
 }
 
-// A grid: its bold caption above a table of whole-row selection; the table takes the focus.
+// A grid: its bold caption above a table of whole-row selection (with the current cell apart
+// where the grid takes typing); the table takes the focus.
 QtBackend::Made QtBackend::MakeGrid(Grid& grid, View& view, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* lay = new QVBoxLayout(box);
@@ -135,6 +168,7 @@ QtBackend::Made QtBackend::MakeGrid(Grid& grid, View& view, QWidget* parent) {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setItemDelegate(new CurrentCellDelegate(grid, t));
     t->verticalHeader()->setVisible(false);
     t->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(caption);
