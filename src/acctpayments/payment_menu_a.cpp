@@ -35,7 +35,6 @@ PaymentMenuAForm::PaymentMenuAForm(Application& app, AcctPayments& program)
     txtPntr.SetLocked(true);
     SSCommand4.SetPicture("calendar");
     SSCommand14.SetPicture("printer");
-    for (Button* b : {&SSCommand1, &SSCommand4, &SSCommand14}) b->SetTabStop(false);
     CSOptList1.SetLayout({{optYpp, optNpp}});
     CSOptList2.SetLayout({{optDotm, optLaser}});
     SSPanel1.SetLayout({

@@ -104,6 +104,14 @@ DatePickerOptions CalendarPicker(const std::string& caller_code, std::function<v
 DatePicker::DatePicker(Application& app, PickedDate& picked, DatePickerOptions options)
     : Form(app, options.name, "CALENDAR"), picked_(picked), options_(std::move(options)) {
     SetControlBox(false);
+    // A dialog of the size its controls need, in the middle of the screen, over the asking
+    // screen.
+    SetMaximized(false);
+    SetCentered(true);
+    // The calendar takes the focus when the picker opens and OK follows it, so that the clerk
+    // moves the day with the arrows and takes it with Enter; Tab then reaches the month list
+    // and the year buttons.
+    MoveControlsBefore(Combo1, {&CSCalendar1, &cmdExit});
     cmdExit.SetCaption(options_.ok_caption);
     if (options_.bold_lists) {
         Combo1.SetBold(true);
@@ -123,6 +131,12 @@ DatePicker::DatePicker(Application& app, PickedDate& picked, DatePickerOptions o
     SSCommand2.OnClick([this] { StepYear(-1); });
     SSCommand3.OnClick([this] { StepYear(+1); });
     cmdExit.OnClick([this] { Pick(options_.ok_trap, true); });
+    // Enter on the calendar takes the highlighted day, as OK does.
+    CSCalendar1.OnKeyPress([this](int& key) {
+        if (key != key::Enter) return;
+        key = 0;
+        cmdExit.SetValue(true);
+    });
     if (options_.day_click_picks) CSCalendar1.OnDayClicked([this] { Pick(options_.trap, false); });
 }
 

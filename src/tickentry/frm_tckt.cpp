@@ -22,9 +22,6 @@ const std::string& FrmTckt::folder() const { return app().DataFolder(); }
 void FrmTckt::LayOut() {
     lblAcid.SetLines(2);
     lblAlter.SetLines(2);
-    for (Button* b : {&SSCommand1, &SSCommand2, &SSCommand3, &SSCommand4, &SSCommand5, &SSCommand6}) {
-        b->SetTabStop(false);
-    }
 
     // Left: the key fields in two columns with the names of what they name below them, then
     // the weights and money down the first column, the contract's and the ticket's figures

@@ -81,10 +81,10 @@ public:
     OptionButton optDmp{*this, "optDmp", "14 7/8 x 11 Dot Matrix"};
     Button cmdOk{*this, "cmdOk", "Ok"};
     Button cmdExit{*this, "cmdExit", "Exit"};
-    Button SSprint{*this, "SSprint"};
     Label Label9{*this, "Label9", "Change Corvane VI  default printer"};
     Label Label10{*this, "Label10", "Default printer"};
     TextBox txtPntr{*this, "txtPntr"};
+    Button SSprint{*this, "SSprint"};
 
 private:
     void StartUp();

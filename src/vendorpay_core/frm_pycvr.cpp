@@ -25,7 +25,6 @@ FrmPycvr::FrmPycvr(Application& app, VendorPayment& program, const PaymentEditio
 const std::string& FrmPycvr::folder() const { return app().DataFolder(); }
 
 void FrmPycvr::LayOut() {
-    for (Button* b : {&SSCommand1, &SSCommand2, &SSCommand3}) b->SetTabStop(false);
     txtPntr.SetLocked(true);
     Combo1.SetVisible(false);
     SSDBGrid1.SetColumns({{"TICKET     AMOUNT"}});

@@ -84,9 +84,9 @@ public:
     Label lblRem{*this, "lblRem"};
     Button cmdOk{*this, "cmdOk", "O&k"};
     Button cmdExit{*this, "cmdExit", "E&xit"};
-    Button SSprint{*this, "SSprint", "Change Corvane XI  default printer"};
     Label lblPntr{*this, "lblPntr", "Default printer"};
     TextBox txtPntr{*this, "txtPntr"};
+    Button SSprint{*this, "SSprint", "Change Corvane XI  default printer"};
     ComboBox Combo1{*this, "Combo1"};
     Frame Frame1{*this, "Frame1", "Print Voucher"};
     OptionButton optVyes{*this, "optVyes", "Yes"};

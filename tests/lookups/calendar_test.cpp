@@ -25,7 +25,8 @@ TEST_F(PeriodCloseCalendar, ADayClickPicksAtOnceAndTheButtonTakesTheDate) {
     size_t m = Mark();
     driver.ClickDay(p.Calendar.CSCalendar1, 5);
     EXPECT_FALSE(p.Calendar.IsLoaded());
-    EXPECT_EQ(Log(m), (Lines{"gotfocus Calendar.CSCalendar1", "unload Calendar", "activate periodclose", "gotfocus periodclose.SSCommand3"}));
+    // The calendar has had the focus since the picker opened.
+    EXPECT_EQ(Log(m), (Lines{"unload Calendar", "activate periodclose", "gotfocus periodclose.SSCommand3"}));
     EXPECT_EQ(p.screen.CSDate.Text(), "11-05-2010");
     EXPECT_EQ(p.picked.Text(), std::string(10, ' '));
 

@@ -31,7 +31,10 @@ protected:
         ASSERT_TRUE(SaveFormImage(backend, form, path));
         QImage image(QString::fromStdString(path));
         ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), 640);
+        // A maximised form fills the screen; a dialog (the picker) takes the size of its controls.
+        if (form.Maximized()) {
+            EXPECT_GE(image.width(), 640);
+        }
         QWidget* window = backend.WindowOf(form);
         for (const Control* c : controls) EXPECT_GT(DarkPixels(image, window, backend.WidgetOf(*c)), 8) << c->name();
     }

@@ -66,8 +66,8 @@ public:
     Button SSCommand1{*this, "SSCommand1", "&Ok"};
     // The ledger edition's caption; the Quicken edition shows the current printer's name here.
     Label Label10{*this, "Label10", "Change Corvane VI  default printer"};
-    Button SSPrint{*this, "SSPrint"};
     TextBox txtPntr{*this, "txtPntr"};
+    Button SSPrint{*this, "SSPrint"};
     Label Label2{*this, "Label2", "Lot ID"};
     TextBox Text1{*this, "Text1"};
 

@@ -611,12 +611,17 @@ void MonthCalendar::UserShowMonth(int year, int month) {
     Changed();
 }
 
-void MonthCalendar::UserClickDay(int year, int month, int day) {
+void MonthCalendar::UserMoveDay(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
     s_.year = year;
     s_.month = month;
     s_.day = day;
     Changed();
+}
+
+void MonthCalendar::UserClickDay(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
+    UserMoveDay(year, month, day);
     app().log().Add("dayclicked " + FullName() + " " + DisplayText());
     if (day_clicked_) app().RunEvent(day_clicked_);
 }

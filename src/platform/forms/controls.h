@@ -322,7 +322,8 @@ private:
 
 // A month calendar: day, month and year as numbers. Setting a value that makes no date is
 // run-time error 380; a new month or year keeps the day when it exists there and otherwise
-// takes the last day of the month. DayClicked is raised when the user clicks a day.
+// takes the last day of the month. DayClicked is raised when the user clicks a day; a day the
+// user moves the highlight to from the keyboard is the calendar's day too, without the event.
 class MonthCalendar : public Control {
 public:
     MonthCalendar(Form& form, std::string name);
@@ -334,6 +335,8 @@ public:
     void SetYear(int year);
     void OnDayClicked(Handler h) { day_clicked_ = std::move(h); }
     void UserClickDay(int year, int month, int day);
+    // The highlighted day moved by the arrow keys (no event).
+    void UserMoveDay(int year, int month, int day);
     // The month page that the user turned to (no event).
     void UserShowMonth(int year, int month);
     std::string DisplayText() const override;

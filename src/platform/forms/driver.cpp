@@ -1,5 +1,7 @@
 #include "platform/forms/driver.h"
 
+#include <chrono>
+
 namespace corvane {
 
 std::string MessageBoxLogLine(const std::string& prompt, int style, const std::string& title, int answer) {
@@ -102,6 +104,18 @@ void HeadlessDriver::SelectCell(Grid& grid, int row, int column) {
 void HeadlessDriver::ClickDay(MonthCalendar& calendar, int day) {
     app().UserClick(calendar);
     app().RunEvent([&] { calendar.UserClickDay(calendar.Year(), calendar.Month(), day); });
+}
+
+void HeadlessDriver::ArrowDays(MonthCalendar& calendar, int days) {
+    using namespace std::chrono;
+    if (app().FocusedControl() != &calendar) throw std::logic_error(calendar.FullName() + " has not the focus");
+    const year_month_day from{year{calendar.Year()}, month{static_cast<unsigned>(calendar.Month())},
+                              day{static_cast<unsigned>(calendar.Day())}};
+    const year_month_day to{sys_days{from} + std::chrono::days{days}};
+    app().RunEvent([&] {
+        calendar.UserMoveDay(static_cast<int>(to.year()), static_cast<int>(static_cast<unsigned>(to.month())),
+                             static_cast<int>(static_cast<unsigned>(to.day())));
+    });
 }
 
 void HeadlessDriver::ChooseItem(ComboBox& combo, int index) {

@@ -52,6 +52,9 @@ public:
     virtual void ChooseRow(Grid& grid, int row) = 0;  // a double click on the row
     virtual void SelectCell(Grid& grid, int row, int column) = 0;
     virtual void ClickDay(MonthCalendar& calendar, int day) = 0;  // in the month shown
+    // The arrow keys in the focused calendar: the highlighted day moves by `days` (a week a
+    // Down or Up, a day a Right or Left), into the next or last month as it goes.
+    virtual void ArrowDays(MonthCalendar& calendar, int days) = 0;
     virtual void ChooseItem(ComboBox& combo, int index) = 0;
     virtual void SetSpinner(Spinner& spinner, int value) = 0;
     virtual void CloseBox(Form& form) = 0;
@@ -93,6 +96,7 @@ public:
     void ChooseRow(Grid& grid, int row) override;
     void SelectCell(Grid& grid, int row, int column) override;
     void ClickDay(MonthCalendar& calendar, int day) override;
+    void ArrowDays(MonthCalendar& calendar, int days) override;
     void ChooseItem(ComboBox& combo, int index) override;
     void SetSpinner(Spinner& spinner, int value) override;
     void CloseBox(Form& form) override;

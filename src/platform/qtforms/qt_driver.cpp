@@ -149,6 +149,17 @@ void QtDriver::ClickDay(MonthCalendar& calendar, int day) {
     Settle();
 }
 
+void QtDriver::ArrowDays(MonthCalendar& calendar, int days) {
+    Settle();
+    if (app().FocusedControl() != &calendar) throw std::logic_error(calendar.FullName() + " has not the focus");
+    while (days != 0) {
+        const int step = days >= 7 || days <= -7 ? 7 : 1;
+        const int by = days > 0 ? step : -step;
+        SendKey(step == 7 ? (by > 0 ? Qt::Key_Down : Qt::Key_Up) : (by > 0 ? Qt::Key_Right : Qt::Key_Left), "");
+        days -= by;
+    }
+}
+
 void QtDriver::ChooseItem(ComboBox& combo, int index) {
     Focus(combo);
     auto* cb = qobject_cast<QComboBox*>(backend_.WidgetOf(combo));

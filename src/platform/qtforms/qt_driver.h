@@ -23,6 +23,7 @@ public:
     void ChooseRow(Grid& grid, int row) override;
     void SelectCell(Grid& grid, int row, int column) override;
     void ClickDay(MonthCalendar& calendar, int day) override;
+    void ArrowDays(MonthCalendar& calendar, int days) override;
     void ChooseItem(ComboBox& combo, int index) override;
     void SetSpinner(Spinner& spinner, int value) override;
     void CloseBox(Form& form) override;

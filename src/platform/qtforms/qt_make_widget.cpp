@@ -188,6 +188,13 @@ QtBackend::Made QtBackend::MakeCalendar(MonthCalendar& calendar, QWidget* parent
     auto* cal = new QCalendarWidget(parent);
     cal->setNavigationBarVisible(false);
     cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The highlighted day is the calendar's day however it got there: the arrow keys move it
+    // without a click, and OK (or Enter) then takes the day the clerk sees.
+    connect(cal, &QCalendarWidget::selectionChanged, this, [this, cal, &calendar] {
+        if (syncing_) return;
+        const QDate d = cal->selectedDate();
+        Guard([&] { app_.RunEvent([&] { calendar.UserMoveDay(d.year(), d.month(), d.day()); }); });
+    });
     connect(cal, &QCalendarWidget::clicked, this, [this, &calendar](QDate d) {
         Guard([&] { app_.RunEvent([&] { calendar.UserClickDay(d.year(), d.month(), d.day()); }); });
     });
