@@ -21,8 +21,8 @@ FaultState& State() {
     static FaultState* state = [] {
         auto* s = new FaultState;
         // A program started by a fault test is armed through its environment.
-        if (const char* spec = std::getenv("CORVANE_WRITE_FAULT"); spec && *spec) {
-            std::string text(spec);
+        if (const char* setting = std::getenv("CORVANE_WRITE_FAULT"); setting && *setting) {
+            std::string text(setting);
             {
                 char* end = nullptr;
                 long long n = std::strtoll(text.c_str(), &end, 10);
