@@ -2,6 +2,7 @@
 // program is started again and the same work done again, the data folder and the ledger folder
 // hold the state before plus one clean run, or two clean runs in a row where the faulted one
 // was whole. A save is tried at every one of its write calls, a long run at a spread of them.
+// And the export files another workstation may hold: the work refused, nothing written.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,8 +18,22 @@ void PrintTo(Fault fault, std::ostream* out) { *out << (fault == Fault::Kill ? "
 namespace {
 
 // The write paths and the walk that reaches each (the demo's scripts where they do the work).
+const WritePath kTicketSave = {"TicketSave", "tickentry", "tools/demo/tickentry.scn"};
+const WritePath kVendorSave = {"VendorSave", "vendormaint", "tools/demo/vendormaint.scn"};
+const WritePath kVendorDeletion = {"VendorDeletion", "vendormaint", "tests/faults/scenarios/vendor_delete.scn"};
+// The Ok: tickets and vendor marked paid, the journal posting and the queued check.
+const WritePath kVendorPayment = {"VendorPayment", "vendorpay", "tools/demo/vendorpay.scn"};
+// The Ok: tickets and vendor marked paid, QCOMVPAY.IIF appended.
+const WritePath kVendorPaymentQuicken = {"VendorPaymentQuicken", "vendorpaybridge", "tools/demo/vendorpaybridge.scn"};
+const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/demo/acctpayments.scn"};
+// The "YES" road: every lot billed and rolled, the journal posted (TRANSACT.IIF written in
+// the Quicken edition), the new period stored.
+const WritePath kPeriodClose = {"PeriodClose", "periodclose", "tools/demo/periodclose.scn", 50};
+const WritePath kPeriodCloseQuicken = {"PeriodCloseQuicken", "periodclosebridge", "tools/demo/periodclosebridge.scn", 50};
+
 const WritePath kWritePaths[] = {
-    {"VendorSave", "vendormaint", "tools/demo/vendormaint.scn"},
+    kTicketSave,    kVendorSave,      kVendorDeletion, kVendorPayment, kVendorPaymentQuicken,
+    kCustomerPayment, kPeriodClose, kPeriodCloseQuicken,
 };
 
 class WritePathFaults : public ::testing::TestWithParam<std::tuple<WritePath, Fault>> {};
@@ -42,6 +57,34 @@ INSTANTIATE_TEST_SUITE_P(Faults, WritePathFaults,
                          ::testing::Combine(::testing::ValuesIn(kWritePaths),
                                             ::testing::Values(Fault::Fail, Fault::Kill)),
                          CaseName);
+
+// The export files another workstation may hold while a payment or a close appends to them.
+struct HeldFile {
+    WritePath path;
+    const char* file;
+};
+
+void PrintTo(const HeldFile& held, std::ostream* out) { *out << held.path.name << " " << held.file; }
+
+const HeldFile kHeldFiles[] = {
+    {kVendorPaymentQuicken, "QCOMVPAY.IIF"},
+    {kCustomerPayment, "QARPAYMT.IIF"},
+    {kPeriodCloseQuicken, "TRANSACT.IIF"},
+};
+
+class HeldExportFile : public ::testing::TestWithParam<HeldFile> {};
+
+TEST_P(HeldExportFile, RefusesTheWorkAndWritesNothing) {
+    PathHarness harness(GetParam().path);
+    ASSERT_EQ(harness.setup_error(), "");
+    const std::string found = harness.CheckHeld(GetParam().file);
+    EXPECT_TRUE(found.empty()) << found;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HeldExportFile, ::testing::ValuesIn(kHeldFiles),
+                         [](const ::testing::TestParamInfo<HeldFile>& info) {
+                             return std::string(info.param.path.name);
+                         });
 
 }  // namespace
 }  // namespace corvane::faults
