@@ -1,6 +1,8 @@
 #include "periodclose_core/close/close_run.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "common/text/text_helpers.h"
 #include "lots/lot_files.h"
 #include "periodclose_core/close/audit_trail.h"
+#include "periodclose_core/close/close_files.h"
 #include "periodclose_core/close/period_checks.h"
 #include "periodclose_core/close/work_files.h"
 #include "periodclose_core/roll/ledger_batch_amounts.h"
@@ -82,9 +85,9 @@ class RollForwardRun {
 public:
     RollForwardRun(const std::string& folder, const CloseRoadEdition& road_edition, CloseRoad road,
                    const CloseOptions& options, const CloseProgress& progress, AuditTrail& audit, GuardedSteps& step,
-                   CloseOutcome& outcome)
+                   CloseOutcome& outcome, const std::function<void()>& commit)
         : folder_(folder), road_(road), options_(options), progress_(progress), audit_(audit), step_(step),
-          outcome_(outcome), road_edition_(road_edition), edition_(*road_edition.roll) {}
+          outcome_(outcome), commit_(commit), road_edition_(road_edition), edition_(*road_edition.roll) {}
 
     // Returns false when the trap chose to leave.
     bool Run() {
@@ -94,9 +97,18 @@ public:
         MastersRollRun masters{options_.new_start, new_month_, interface_on_, closed_end_};
         if (!RollMasters(folder_, edition_, masters, *amounts_, step_)) return false;
         if (!step_([&] {
-                CloseAllFilesNow();
+                CloseAllFiles();
                 WriteRecordBytes(folder_, kDateMasterWrite, 2, Fit8(options_.new_start));
                 WriteRecordBytes(folder_, kDateMasterWrite, 3, Fit8(options_.new_end));
+            }))
+            return false;
+        // DATEMAST.DAT holds the new period: the close's writes are done and its files let go.
+        commit_();
+        // The closed period's daily work files go once the period is closed, so that a close
+        // that stops before that point leaves them in place.
+        if (!step_([&] {
+                DeleteDailyWorkFiles(folder_, DayNumberLenient(closed_start_), DayNumberLenient(closed_end_),
+                                     road_edition_.deletes_feeding_work_files);
             }))
             return false;
         if (road_ == CloseRoad::Older && !PrintAuditTrail()) return false;
@@ -107,7 +119,7 @@ public:
 private:
     bool Start() {
         if (!step_([&] {
-                CloseAllFilesNow();
+                CloseAllFiles();
                 const std::string system = ReadRecordBytes(folder_, kSystemPlace, 1);
                 interface_on_ = system.size() >= kInterfaceFlagAt && system[kInterfaceFlagAt - 1] == 'Y';
             }))
@@ -129,15 +141,10 @@ private:
         if (road_ == CloseRoad::Current && options_.audit && !options_.laser &&
             !step_([&] {
                 control_string_ = ControlString(ReadPrinterCodes(folder_), PitchLetter(options_.font_size));
-                CloseAllFilesNow();
+                CloseAllFiles();
             }))
             return false;
         new_month_ = StartsNewMonth(options_.new_start, closed_end_);
-        if (!step_([&] {
-                DeleteDailyWorkFiles(folder_, DayNumberLenient(closed_start_), DayNumberLenient(closed_end_),
-                                     road_edition_.deletes_feeding_work_files);
-            }))
-            return false;
         if (Prints(road_, options_)) {
             if (!step_([&] { audit_.Create(); })) return false;
         }
@@ -173,7 +180,7 @@ private:
     bool PrintAuditTrail() {
         return step_([&] {
             if (road_ == CloseRoad::Current) audit_.WritePageBreak();
-            CloseAllFilesNow();
+            CloseAllFiles();
             try {
                 if (road_ == CloseRoad::Current && !options_.laser) {
                     if (PrintReportRaw(options_.raw_printer, control_string_, audit_.path()) !=
@@ -220,6 +227,7 @@ private:
     AuditTrail& audit_;
     GuardedSteps& step_;
     CloseOutcome& outcome_;
+    const std::function<void()>& commit_;
     const CloseRoadEdition& road_edition_;
     const RollEdition& edition_;
     bool interface_on_ = false;
@@ -227,6 +235,34 @@ private:
     std::string processing_, closed_start_, closed_end_, control_string_;
     std::unique_ptr<PeriodAmounts> amounts_;
 };
+
+// Holds every file of the list for the close and lets the holds serve the run's opens; or, when
+// another program holds one of them (after the wait) or it cannot be written, holds none and
+// returns what the clerk is told.
+std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& files, std::chrono::milliseconds wait) {
+    try {
+        unit.HoldAll(files, wait);
+        for (const UnitFile& file : files) unit.File(file.path).ServeOpens(file.path);
+        return "";
+    } catch (const RuntimeError& error) {
+        unit.Release();
+        // The file that stopped the holds: the first that cannot be opened as the hold opens it
+        // (for reading only when another program holds it, so that no file is made here).
+        const Access probe = error.number() == err::PermissionDenied ? Access::Read : Access::ReadWrite;
+        std::string name;
+        for (const UnitFile& file : files) {
+            const std::string path = ResolvePath(file.path);
+            if (!std::filesystem::exists(path)) continue;
+            try {
+                RecordFile open(path, file.record_length, probe, Share::LockReadWrite);
+            } catch (const RuntimeError&) {
+                name = std::filesystem::path(path).filename().string();
+                break;
+            }
+        }
+        return CloseNotStartedMessage(error.number(), error.what(), name);
+    }
+}
 
 CloseOutcome Refused(const std::string& message) {
     CloseOutcome outcome;
@@ -257,10 +293,25 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
     if (Prints(road, run_options) && !AuditPrinterReady(edition, road, run_options))
         return Refused(kPrinterNotRecognized);
 
+    // Every file the close writes is held before its first write; the files it only reads are
+    // opened once for the run.
+    UnitOfWork unit;
+    const std::vector<UnitFile> files = FilesTheCloseWrites(folder, edition, road);
+    if (std::string refusal = HoldTheCloseFiles(unit, files, options.hold_wait); !refusal.empty()) {
+        audit->Release();
+        return Refused(refusal);
+    }
+    KeptReadFiles kept;
+    kept.Keep(folder);
+    const std::function<void()> commit = [&] {
+        kept.Release();
+        unit.Release();
+    };
+
     CloseOutcome outcome;
     GuardedSteps step(trap);
     auto roll_forward = [&] {
-        RollForwardRun run(folder, RoadOf(edition, road), road, run_options, progress, *audit, step, outcome);
+        RollForwardRun run(folder, RoadOf(edition, road), road, run_options, progress, *audit, step, outcome, commit);
         if (!run.Run()) outcome.end = CloseEnd::Left;
     };
     if (road == CloseRoad::Older) {

@@ -6,12 +6,16 @@
 // while it runs; the screen learns of its progress through CloseProgress.
 //
 // A close either completes or does not start: the audit trail file is claimed (a second run in
-// the same data folder is refused) and the audit trail's printer opened as a check before the
-// first write of the close. A print job that fails after that does not stop the close: it
+// the same data folder is refused), the audit trail's printer opened as a check, and every file
+// the close writes held with other programs kept out (one unit of work, to the moment
+// DATEMAST.DAT holds the new period) before the first write of the close; a file another
+// program holds, or one that cannot be written, refuses the close with nothing written. A print job that fails after that does not stop the close: it
 // completes, and the audit trail stays in the data folder for the clerk to print.
+#include <chrono>
 #include <functional>
 #include <string>
 
+#include "common/records/unit_of_work.h"
 #include "periodclose_core/billing/billing_pass.h"
 #include "periodclose_core/close/close_edition.h"
 #include "platform/runtime/guarded.h"
@@ -32,6 +36,9 @@ struct CloseOptions {
     std::string raw_printer;   // the product's default printer: device name (raw jobs) ...
     std::string printer_index; // ... and its printer-list index (the page printer)
     std::string class_name;    // the Quicken class of the run's IIF transactions, as typed
+    // How long the run waits for a file it writes that another program holds for the moment of
+    // its own writes, before it refuses to start.
+    std::chrono::milliseconds hold_wait = kUnitHoldWait;
 };
 
 // The "Lot ID" label and box appear; the box shows a lot's ID (the screen repaints).

@@ -6,6 +6,7 @@
 
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
+#include "platform/files/write_faults.h"
 
 namespace corvane {
 namespace {
@@ -34,6 +35,8 @@ int DeleteDailyWorkFiles(const std::string& folder, int16_t first_day, int16_t l
         if (!entry.is_regular_file(type_ec)) continue;
         const std::string upper = UCase(entry.path().filename().string());
         if (names.count(upper) == 0 && !TempWorkFile(upper)) continue;
+        // A deletion that fails leaves the file, as one that the system refused would.
+        if (CheckWriteFault() != 0) continue;
         std::error_code remove_ec;
         if (std::filesystem::remove(entry.path(), remove_ec)) ++deleted;
     }

@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <set>
+#include <unordered_map>
 
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
@@ -29,6 +31,19 @@ namespace {
 std::set<RecordFile*>& Registry() {
     static std::set<RecordFile*> files;
     return files;
+}
+
+// The opens that serve later opens of their file (ServeOpens), by the names they answer to.
+std::unordered_map<std::string, RecordFile*>& Servers() {
+    static std::unordered_map<std::string, RecordFile*> servers;
+    return servers;
+}
+
+RecordFile* ServerOf(const std::string& path) {
+    auto& servers = Servers();
+    if (servers.empty()) return nullptr;
+    auto it = servers.find(path);
+    return it == servers.end() ? nullptr : it->second;
 }
 
 // A child made by fork() inherits the parent's registry and descriptors; it is a program of
@@ -68,6 +83,7 @@ void ForgetInheritedFiles() {
         f->shared_ = nullptr;
     }
     Registry().clear();
+    Servers().clear();
     ForgetInheritedShares();
 }
 
@@ -100,6 +116,7 @@ std::string Resolve(const std::string& path, struct stat& st, bool& found) {
 }  // namespace
 
 std::string ResolvePath(const std::string& path) {
+    if (const RecordFile* server = ServerOf(path)) return server->path();
     struct stat st;
     bool found;
     return Resolve(path, st, found);
@@ -113,10 +130,15 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
     : record_length_(record_length), access_(access), share_(share) {
     if (record_length <= 0) Raise(59);
     EnsureOwnProcess();
-    struct stat st;
-    bool found;
-    path_ = Resolve(path, st, found);
-    shared_ = AcquireShared(path_, found ? &st : nullptr, access, share);
+    if (RecordFile* server = ServerOf(path); server && server->is_open()) {
+        path_ = server->path_;
+        shared_ = AcquireSharedAgain(server->shared_, access, share);
+    } else {
+        struct stat st;
+        bool found;
+        path_ = Resolve(path, st, found);
+        shared_ = AcquireShared(path_, found ? &st : nullptr, access, share);
+    }
     fd_ = SharedFileDescriptor(shared_);
     InstallCloseAllFiles();
     Registry().insert(this);
@@ -128,10 +150,28 @@ void RecordFile::Close() {
     EnsureOwnProcess();
     if (fd_ < 0) return;
     Registry().erase(this);
+    if (serving_) {
+        serving_ = false;
+        auto& servers = Servers();
+        for (auto it = servers.begin(); it != servers.end();) it = it->second == this ? servers.erase(it) : std::next(it);
+    }
     SharedFile* shared = shared_;
     fd_ = -1;
     shared_ = nullptr;
     ReleaseShared(shared, access_, share_);
+}
+
+void RecordFile::ServeOpens(const std::string& as_named) {
+    EnsureOwnProcess();
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    serving_ = true;
+    Servers()[as_named] = this;
+    Servers()[path_] = this;
+}
+
+bool RecordFile::Served(const std::string& path) {
+    const RecordFile* server = ServerOf(path);
+    return server && server->is_open();
 }
 
 std::string RecordFile::Get(int64_t record) const {

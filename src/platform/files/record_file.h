@@ -69,6 +69,15 @@ public:
     void Append(std::string_view bytes);
     std::string ReadAll() const;
 
+    // Lets this open serve every later open of the same file in this program, by the name it
+    // was opened with or the name it resolved to, until it closes: such an open takes this
+    // open's descriptor and share bytes as they are, with no system call (no look-up of the
+    // name, no open, no share-lock call unless it claims a share byte this program does not
+    // hold yet). For a long run that holds its files and opens them record by record.
+    void ServeOpens(const std::string& as_named);
+    // Whether an open of `path` would be served by such an open.
+    static bool Served(const std::string& path);
+
 private:
     friend void CloseAllFiles();
     friend void CloseEveryFile();
@@ -81,6 +90,7 @@ private:
     int fd_ = -1;
     SharedFile* shared_ = nullptr;
     bool kept_ = false;
+    bool serving_ = false;
 };
 
 // The path to use for a file: if a file of that name in any letter case exists in the folder,

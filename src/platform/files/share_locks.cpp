@@ -154,6 +154,11 @@ private:
 
 }  // namespace
 
+namespace {
+// Checks one open's claim against every other program and takes it (see AcquireShared).
+SharedFile* Claim(SharedFile* file, Access access, Share share);
+}  // namespace
+
 ShareClaim ClaimFor(Access access, Share share) {
     ShareClaim c;
     c.read = access != Access::Write;
@@ -195,6 +200,19 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         }
     }
     try {
+        return Claim(file, access, share);
+    } catch (...) {
+        if (fresh) Drop(file);
+        throw;
+    }
+}
+
+SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share) { return Claim(file, access, share); }
+
+namespace {
+
+SharedFile* Claim(SharedFile* file, Access access, Share share) {
+    {
         if (access != Access::Read && !file->writable) Raise(err::PermissionDenied);
         ShareClaim claim = ClaimFor(access, share);
         unsigned take = 0;
@@ -231,11 +249,10 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         }
         ++file->opens;
         return file;
-    } catch (...) {
-        if (fresh) Drop(file);
-        throw;
     }
 }
+
+}  // namespace
 
 void ReleaseShared(SharedFile* file, Access access, Share share) {
     if (--file->opens == 0) {

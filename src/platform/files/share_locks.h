@@ -55,6 +55,10 @@ class SharedFile;
 // another program is error 70.
 SharedFile* AcquireShared(const std::string& path, const struct stat* st, Access access, Share share);
 
+// Another open of a file this program has open already (a lock descriptor AcquireShared
+// returned): the claim is checked and taken as by AcquireShared, without opening anything.
+SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share);
+
 // Gives back one open's claim; the lock descriptor closes with this program's last open of
 // the file.
 void ReleaseShared(SharedFile* file, Access access, Share share);
