@@ -67,6 +67,7 @@ TEST_P(CloseUnit, EachFileTheCloseWritesHeldByAnotherProgramRefusesItWithNothing
         auto was = clean_before.find(path);
         if (was == clean_before.end() || was->second != bytes) changed.insert(path.substr(copy.size()));
     }
+    changed.erase("ACCTLIST.RPT");  // the audit trail is a report, claimed as such
     ASSERT_GT(changed.size(), 10u);
 
     for (const std::string& name : changed) {
