@@ -246,20 +246,24 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
         return "";
     } catch (const RuntimeError& error) {
         unit.Release();
-        // The file that stopped the holds: the first that cannot be opened as the hold opens it
-        // (for reading only when another program holds it, so that no file is made here).
-        const Access probe = error.number() == err::PermissionDenied ? Access::Read : Access::ReadWrite;
-        std::string name;
-        for (const UnitFile& file : files) {
-            const std::string path = ResolvePath(file.path);
-            if (!std::filesystem::exists(path)) continue;
-            try {
-                RecordFile open(path, file.record_length, probe, Share::LockReadWrite);
-            } catch (const RuntimeError&) {
-                name = std::filesystem::path(path).filename().string();
-                break;
+        // The file that stopped the holds: one another program holds (opened for reading only,
+        // so that no file is made here), else the first that cannot be opened for writing.
+        auto first_refusing = [&](Access probe) -> std::string {
+            for (const UnitFile& file : files) {
+                const std::string path = ResolvePath(file.path);
+                if (!std::filesystem::exists(path)) continue;
+                try {
+                    RecordFile open(path, file.record_length, probe, Share::LockReadWrite);
+                } catch (const RuntimeError&) {
+                    return std::filesystem::path(path).filename().string();
+                }
             }
-        }
+            return "";
+        };
+        std::string name = error.number() == err::PermissionDenied ? first_refusing(Access::Read) : "";
+        if (!name.empty()) return CloseNotStartedMessage(err::PermissionDenied, error.what(), name);
+        name = first_refusing(Access::ReadWrite);
+        if (error.number() == err::PermissionDenied) return CloseNotStartedMessage(0, error.what(), name);
         return CloseNotStartedMessage(error.number(), error.what(), name);
     }
 }
