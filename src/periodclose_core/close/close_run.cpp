@@ -102,8 +102,15 @@ public:
                 WriteRecordBytes(folder_, kDateMasterWrite, 3, Fit8(options_.new_end));
             }))
             return false;
-        // DATEMAST.DAT holds the new period: the close's writes are done and its files let go.
-        commit_();
+        // DATEMAST.DAT holds the new period: the close's writes go to the files as one, and the
+        // files are let go. A commit that fails has put every file back as it was.
+        try {
+            commit_();
+        } catch (const RuntimeError& error) {
+            outcome_.end = CloseEnd::Refused;
+            outcome_.message = CloseNotStartedMessage(error.number(), error.what(), "the period's files");
+            return false;
+        }
         // The closed period's daily work files go once the period is closed, so that a close
         // that stops before that point leaves them in place.
         if (!step_([&] {
@@ -305,10 +312,17 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         audit->Release();
         return Refused(refusal);
     }
+    unit.Describe("the period close (new period " + options.new_start + " to " + options.new_end + ")");
     KeptReadFiles kept;
     kept.Keep(folder);
     const std::function<void()> commit = [&] {
         kept.Release();
+        try {
+            unit.Commit();
+        } catch (...) {
+            unit.Release();
+            throw;
+        }
         unit.Release();
     };
 
@@ -316,7 +330,7 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
     GuardedSteps step(trap);
     auto roll_forward = [&] {
         RollForwardRun run(folder, RoadOf(edition, road), road, run_options, progress, *audit, step, outcome, commit);
-        if (!run.Run()) outcome.end = CloseEnd::Left;
+        if (!run.Run() && outcome.end != CloseEnd::Refused) outcome.end = CloseEnd::Left;
     };
     if (road == CloseRoad::Older) {
         roll_forward();

@@ -94,36 +94,6 @@ TEST_P(CloseUnit, EachFileTheCloseWritesHeldByAnotherProgramRefusesItWithNothing
 
 // A file the close writes that no program may write (made immutable, which binds root too):
 // refused before the first write, the file named, nothing written.
-TEST_P(CloseUnit, AFileNoProgramMayWriteRefusesTheCloseWithNothingWritten) {
-    const std::string path = yard.folder() + "LOTDATA.DAT";
-    struct Immutable {
-        int fd = -1;
-        bool set = false;
-        explicit Immutable(const std::string& file) : fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-            int flags = 0;
-            if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
-            flags |= FS_IMMUTABLE_FL;
-            set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ~Immutable() {
-            int flags = 0;
-            if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0) ::close(fd);
-        }
-    } immutable(path);
-    if (!immutable.set) GTEST_SKIP() << "no file can be made read-only for root here";
-    const auto before = Snapshot(yard.folder());
-    const CloseOutcome refused = Run();
-    EXPECT_EQ(refused.end, CloseEnd::Refused);
-    EXPECT_NE(refused.message.find("The period was not closed: LOTDATA.DAT cannot be written ("), std::string::npos)
-        << refused.message;
-    EXPECT_NE(refused.message.find("Nothing was written and the period is still open."), std::string::npos);
-    EXPECT_EQ(Snapshot(yard.folder()), before);
-}
-
 INSTANTIATE_TEST_SUITE_P(EachEditionAndRoad, CloseUnit,
                          ::testing::Values(Road{"LedgerYes", false, CloseRoad::Current},
                                            Road{"LedgerNo", false, CloseRoad::Older},

@@ -166,9 +166,11 @@ TEST_F(QuickenClose, OlderRoadPostsEveryRecordInTheOlderJournalLines) {
 }
 
 // An error whose answer leaves the billing pass: the close stops there, the clerk is back on
-// the screen with the period not closed and TRANSACT.IIF holding only the header of this run.
-TEST_F(QuickenClose, AnErrorThatLeavesThePassLeavesTheOldPeriodAndTheHeaderOnly) {
-    std::ofstream(yard.folder() + "TRANSACT.IIF", std::ios::binary) << "!TRNS\t\r\nTRNS\tGENERAL JOURNAL\t\r\nENDTRNS\t\r\n";
+// the screen with the period not closed and TRANSACT.IIF as it was (the close is one unit of
+// work: what it had begun to write is dropped, this run's header too).
+TEST_F(QuickenClose, AnErrorThatLeavesThePassLeavesTheOldPeriodAndTransactAsItWas) {
+    const std::string earlier = "!TRNS\t\r\nTRNS\tGENERAL JOURNAL\t\r\nENDTRNS\t\r\n";
+    std::ofstream(yard.folder() + "TRANSACT.IIF", std::ios::binary) << earlier;
     // ACCTLIST.DAT slot 50 names account 50, beyond the yard's ACCOUNTS.DAT: it has no type.
     const RecordPlace list{"ACCTLIST.DAT", 250, Access::ReadWrite, Share::Default};
     std::string slots = ReadRecordBytes(yard.folder(), list, 1);
@@ -182,9 +184,7 @@ TEST_F(QuickenClose, AnErrorThatLeavesThePassLeavesTheOldPeriodAndTheHeaderOnly)
     EXPECT_EQ(outcome.lots_rolled, 0);
     EXPECT_EQ(yard.DateMasterRecord(2), "03-01-11");
     EXPECT_EQ(yard.DateMasterRecord(3), "03-31-11");
-    const auto lines = ReadIif(ReadBytes(yard.folder() + "TRANSACT.IIF"));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2], IifLine{"!ENDTRNS"});
+    EXPECT_EQ(ReadBytes(yard.folder() + "TRANSACT.IIF"), earlier);
 }
 
 }  // namespace
