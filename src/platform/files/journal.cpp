@@ -172,18 +172,31 @@ OwnJournal& JournalIn(const std::string& folder) {
     }
     OwnJournal j;
     j.folder = folder;
+    // The journal is made and locked under a name no other program looks at, and only then
+    // takes its journal name (a link, which never replaces an existing journal): another
+    // program's look for hot journals never finds it unlocked, as it could between a creation
+    // under the journal name and its lock, and take it for the journal of a program gone.
     for (int n = 0;; ++n) {
         j.path = folder + "CORVANE-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".JNL";
+        const std::string unnamed = j.path + ".NEW";
         if (!Allowed()) RaiseIoError(errno);
-        j.fd = ::open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (j.fd >= 0) break;
-        if (errno != EEXIST || n > 1000) RaiseOpenError(errno, j.path);
-    }
-    if (!LockWhole(j.fd)) {
-        int e = errno;
+        ::unlink(unnamed.c_str());  // left by a program gone that had this process number
+        j.fd = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (j.fd < 0) RaiseOpenError(errno, unnamed);
+        if (!LockWhole(j.fd)) {
+            int e = errno;
+            ::close(j.fd);
+            ::unlink(unnamed.c_str());
+            RaiseIoError(e);
+        }
+        if (::link(unnamed.c_str(), j.path.c_str()) == 0) {
+            ::unlink(unnamed.c_str());
+            break;
+        }
+        const int e = errno;
         ::close(j.fd);
-        ::unlink(j.path.c_str());
-        RaiseIoError(e);
+        ::unlink(unnamed.c_str());
+        if (e != EEXIST || n > 1000) RaiseOpenError(e, j.path);
     }
     OwnJournals().push_back(j);
     return OwnJournals().back();
