@@ -83,6 +83,21 @@ private:
     std::map<int32_t, R> records_;
 };
 
+// The export's header lines when the file has none yet: a step of its own, before the test of
+// the check's spread, so that a refused Save leaves them too. The file is held (created when
+// missing) while they are written, and they reach it whole or not at all: a Save that stops
+// during them leaves no file, or an empty one as it was.
+void StartPaymentExport(const std::string& export_path, const std::string& what) {
+    if (!iif::NeedsHeader(export_path)) return;
+    UnitOfWork unit;
+    unit.Hold(export_path, 1, kUnitHoldWait);
+    unit.Describe(what);
+    const std::string header = iif::PaymentExportHeader();
+    UnitOfWork::Reserve(ResolvePath(export_path), static_cast<int64_t>(header.size()));
+    iif::AppendWithHeader(export_path, header, "");
+    unit.Commit();
+}
+
 }  // namespace
 
 SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, const std::string& device) {
@@ -100,9 +115,8 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
 
     // The export's header lines, when the interface is on and the file has none yet.
     const std::string export_path = DataFile(folder, kPaymentExportFile);
-    if (run.settings.InterfaceOn() && iif::NeedsHeader(export_path)) {
-        iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), "");
-    }
+    const std::string what = "the payment of check " + TrimBoth(v.check_number);
+    if (run.settings.InterfaceOn()) StartPaymentExport(export_path, what);
     const bool print = v.print_flag == 'Y';
     const bool raw = print && v.printer_type == 'D';
     std::string control_string;
@@ -153,7 +167,7 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
     if (interfaced) held.push_back({export_path, 1, Share::LockReadWrite});
     UnitOfWork unit;
     unit.HoldAll(held, kUnitHoldWait);
-    unit.Describe("the payment of check " + TrimBoth(v.check_number));
+    unit.Describe(what);
     {
         LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
         LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);

@@ -165,6 +165,16 @@ PathHarness::PathHarness(const WritePath& path)
         setup_error_ = "the clean run wrote nothing";
         return;
     }
+    first_step_ = before_;
+    if (path_.first_step) {
+        Fixture("clean");
+        ChildRun step = RunProgram(path_.program, clean, std::string(CORVANE_SOURCE_DIR) + "/" + path_.first_step, "");
+        first_step_ = DataState(clean);
+        if (step.exit_code != 0 || first_step_ == before_) {
+            setup_error_ = "the first step's clean run failed or wrote nothing:\n" + step.output;
+            return;
+        }
+    }
 
     fs::remove_all(clean);
 }
@@ -250,20 +260,21 @@ std::string PathHarness::Check(Fault fault, int64_t n) const {
     if (faulted.timed_out) report = "the faulted run hung\n";
     if (kill && !faulted.killed) report += "the run was not killed: it made fewer write calls\n";
 
-    // After the fault: the state before or one clean run. A killed run may leave what only the
-    // next start of a program puts right, so a folder that holds neither is looked at again after
-    // a bare start.
+    // After the fault: the state before, the first step's or one clean run. A killed run may
+    // leave what only the next start of a program puts right, so a folder that holds none of them
+    // is looked at again after a bare start.
     FolderState after = DataState(folder);
-    if (after != before_ && after != one_run_) {
+    const auto clean = [&] { return after == before_ || after == first_step_ || after == one_run_; };
+    if (!clean()) {
         ChildRun started = RunProgram(path_.program, folder, root_ + "/bare.scn", "");
         after = DataState(folder);
-        if (after != before_ && after != one_run_) {
+        if (!clean()) {
             report += "after the fault (and a start of the program), neither the state before nor one clean run:\n" +
                       Differences(after, before_) + " against one clean run:\n" + Differences(after, one_run_);
             report += "the faulted run ended:\n" + Tail(faulted.output) + "the start:\n" + Tail(started.output);
         }
     }
-    // The same work again: one clean run after the state before, two after one.
+    // The same work again: one clean run after the state before or the first step, two after one.
     if (report.empty()) {
         const bool whole = after == one_run_;
         ChildRun again = RunProgram(path_.program, folder, script_, "");

@@ -14,12 +14,16 @@ namespace corvane::faults {
 
 // One write path: the program, the script that walks it (relative to the source tree) on a
 // small makeyard yard, and how many of its write calls are tried: every one (0) or about
-// `spread` of them (the first and last few and an even spread between).
+// `spread` of them (the first and last few and an even spread between). A work whose first
+// step is whole on its own (the customer payment's export header, which a refused Save keeps
+// too) names a script that stops after that step: its clean state is one the faulted run may
+// leave, and the work done again from it gives one clean run.
 struct WritePath {
     const char* name;
     const char* program;
     const char* script;
     int spread = 0;
+    const char* first_step = nullptr;
 };
 
 enum class Fault { Fail, Kill };
@@ -48,7 +52,8 @@ ChildRun RunProgram(const std::string& program, const std::string& folder, const
 
 // One path's fixture and its clean states, made once for the path's cases: a small makeyard
 // yard that the program has been started on once (what a bare start writes belongs to the state
-// before), one clean run of the script on it, and a second clean run after the first.
+// before), one clean run of the script on it, a second clean run after the first, and the
+// first step's state where the path has one.
 class PathHarness {
 public:
     explicit PathHarness(const WritePath& path);
@@ -82,6 +87,7 @@ private:
     std::string setup_error_;
     int64_t write_calls_ = 0;
     FolderState before_, one_run_, two_runs_;
+    FolderState first_step_;  // the state before when the path names no first step
 };
 
 }  // namespace corvane::faults

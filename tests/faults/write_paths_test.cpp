@@ -25,12 +25,15 @@ const WritePath kVendorDeletion = {"VendorDeletion", "vendormaint", "tests/fault
 const WritePath kVendorPayment = {"VendorPayment", "vendorpay", "tools/demo/vendorpay.scn"};
 // The Ok: tickets and vendor marked paid, QCOMVPAY.IIF appended.
 const WritePath kVendorPaymentQuicken = {"VendorPaymentQuicken", "vendorpaybridge", "tools/demo/vendorpaybridge.scn"};
-const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/demo/acctpayments.scn"};
+// The Save: the lots' billing records, PAYMENTS.DAT, the register and QARPAYMT.IIF; the export's
+// header lines are written first, whole on their own, and a refused Save keeps them.
+const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/demo/acctpayments.scn", 0,
+                                    "tests/faults/scenarios/payment_refused.scn"};
 
 // Failed and killed at every write call.
 const WritePath kWritePaths[] = {kTicketSave, kVendorSave, kVendorDeletion};
-// Failed at every write call; a payment killed late in its commit still leaves part of it.
-const WritePath kFailedWritePaths[] = {kVendorPayment, kVendorPaymentQuicken};
+// The payments, failed and killed at every write call.
+const WritePath kPayments[] = {kVendorPayment, kVendorPaymentQuicken, kCustomerPayment};
 
 class WritePathFaults : public ::testing::TestWithParam<std::tuple<WritePath, Fault>> {};
 
@@ -53,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, WritePathFaults,
                          ::testing::Combine(::testing::ValuesIn(kWritePaths),
                                             ::testing::Values(Fault::Fail, Fault::Kill)),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(Failures, WritePathFaults,
-                         ::testing::Combine(::testing::ValuesIn(kFailedWritePaths), ::testing::Values(Fault::Fail)),
+INSTANTIATE_TEST_SUITE_P(Payments, WritePathFaults,
+                         ::testing::Combine(::testing::ValuesIn(kPayments), ::testing::Values(Fault::Fail, Fault::Kill)),
                          CaseName);
 
 // The export files another workstation may hold while a payment or a close appends to them.

@@ -18,6 +18,7 @@
 #include "platform/files/record_file.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/shared_file.h"
+#include "platform/files/text_file.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
@@ -671,6 +672,9 @@ void ShowUndoneWork(const std::vector<std::string>& undone) {
     if (!undone.empty()) MsgBox(UndoneWorkMessage(undone), mb::Exclamation, "WORK UNDONE");
 }
 
-void RollBackAtStart(const std::string& data_folder) { ShowUndoneWork(RollBackHotJournals(data_folder)); }
+void RollBackAtStart(const std::string& data_folder) {
+    RemoveAbandonedTempFiles(data_folder);
+    ShowUndoneWork(RollBackHotJournals(data_folder));
+}
 
 }  // namespace corvane

@@ -62,8 +62,9 @@ std::string UndoneWorkMessage(const std::vector<std::string>& undone);
 // Tells the clerk, in one message box, what the rollbacks undid (nothing when nothing).
 void ShowUndoneWork(const std::vector<std::string>& undone);
 
-// At the start of a program, before any form loads: rolls back the hot journals of the data
-// folder and tells the clerk what was undone.
+// At the start of a program, before any form loads: removes the temporary files of whole-file
+// replacements whose writer is gone, rolls back the hot journals of the data folder and tells
+// the clerk what was undone.
 void RollBackAtStart(const std::string& data_folder);
 
 // For the record routines: the kept writes of the file of this lock descriptor, or nullptr when

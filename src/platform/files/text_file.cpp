@@ -1,11 +1,15 @@
 #include "platform/files/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -35,6 +39,36 @@ bool WriteAll(int fd, std::string_view text) {
         text.remove_prefix(n);
     }
     return true;
+}
+
+// The temporary file a replacement is written to before it takes the file's name:
+// ".corvane-<process number>-" and six letters or digits (mkstemp's), in the file's folder.
+constexpr char kTempPrefix[] = ".corvane-";
+constexpr size_t kTempSuffix = 6;
+
+// The process number a temporary file's name carries; 0 when the name is not one.
+pid_t TempFileWriter(const std::string& name) {
+    const size_t prefix = sizeof kTempPrefix - 1;
+    if (name.size() < prefix + 2 + kTempSuffix || name.compare(0, prefix, kTempPrefix) != 0) return 0;
+    const size_t dash = name.size() - kTempSuffix - 1;
+    if (name[dash] != '-') return 0;
+    for (size_t i = dash + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// Takes a write lock on the whole file through fd's open file description: it holds while any
+// descriptor of that description is open, and goes with the process.
+bool LockWholeFile(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 // The writes the running unit of work keeps of the file at resolved, when it holds the file
@@ -111,9 +145,19 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     }
     auto slash = resolved.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
-    std::string temp = folder + ".corvane-" + std::to_string(::getpid()) + "-XXXXXX";
+    std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) RaiseOpenError(errno, resolved);
+    // Locked until it has its name, through a second descriptor that outlives the close below:
+    // a program that starts meanwhile leaves it alone (RemoveAbandonedTempFiles).
+    LockWholeFile(fd);
+    const int lock_fd = ::dup(fd);
+    struct LockKept {
+        int fd;
+        ~LockKept() {
+            if (fd >= 0) ::close(fd);
+        }
+    } lock_kept{lock_fd};
     struct stat st;
     mode_t mode = 0666;
     if (::stat(resolved.c_str(), &st) == 0) {
@@ -140,6 +184,30 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     ::unlink(temp.c_str());
     if (e == ENOSPC || e == EDQUOT) RaiseIoError(e);
     RaiseOpenError(e, resolved);
+}
+
+void RemoveAbandonedTempFiles(const std::string& folder_in) {
+    const std::string folder = folder_in.empty() || folder_in.back() == '/' ? folder_in : folder_in + "/";
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (TempFileWriter(e->d_name) != 0) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    for (const std::string& name : names) {
+        // Its writer is gone when no process of its number runs here and nothing holds its lock
+        // (a writer on another workstation of a shared folder keeps the lock while it writes).
+        const pid_t writer = TempFileWriter(name);
+        if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM) continue;
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockWholeFile(fd) && CheckWriteFault() == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 void AppendTextFile(const std::string& path, std::string_view text) {

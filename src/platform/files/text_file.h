@@ -29,6 +29,10 @@ void AppendTextFile(const std::string& path, std::string_view text);
 // work), -1 when it is missing.
 int64_t TextFileLength(const std::string& path);
 
+// Removes from folder the temporary files of WriteTextFile whose writer stopped before they
+// took their name (nothing of them was ever the file's contents). At the start of a program.
+void RemoveAbandonedTempFiles(const std::string& folder);
+
 // Deletes the file; a missing file is error 53.
 void DeleteTextFile(const std::string& path);
 

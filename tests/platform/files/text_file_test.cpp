@@ -1,6 +1,12 @@
 // The text work files: whole reads and writes, appends, lines, names and errors.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +97,37 @@ TEST(TextFile, Errors) {
         {"append in a missing folder", [&] { AppendTextFile(dir / "NODIR/A.IIF", "x"); }, 76},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.fn), c.error) << c.what;
+}
+
+// The temporary file of a replacement whose writer was killed before it took its name: the
+// start of a program removes it, and only when its writer is gone.
+TEST(TextFile, AStartRemovesTheTempFilesOfWritersGoneAndNoOthers) {
+    TempFolder dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string of_gone = ".corvane-" + std::to_string(gone) + "-";
+    const std::vector<std::string> names = {
+        of_gone + "aB3xY9",                                       // its writer gone: removed
+        of_gone + "Lk0ck1",                                       // locked: a writer elsewhere
+        ".corvane-" + std::to_string(::getpid()) + "-Mine01",     // this program's own
+        ".corvane-" + std::to_string(::getppid()) + "-Runs01",    // a program still running
+        of_gone + "short", of_gone + "aB3xY9.RPT", "VOUCHER.RPT",  // not temporary files
+    };
+    for (const std::string& name : names) std::ofstream(dir / name) << "text";
+    const int held = ::open((dir / names[1]).c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+    RemoveAbandonedTempFiles(dir.path());
+    ::close(held);
+
+    std::set<std::string> left;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>(names.begin() + 1, names.end()));
 }
 
 }  // namespace
