@@ -30,7 +30,10 @@ constexpr auto kChildTimeLimit = std::chrono::seconds(120);
 // a file size limit.
 constexpr int kFailErrors[] = {EIO, ENOSPC, EFBIG};
 
-constexpr const char* kOptionsFile = "WRPTDFLT.DAT";
+// The files a script saves by a write of their own before the work: the screen and report
+// options (WRPTDFLT.DAT) and the Quicken close's class name, which its Ok stores before the
+// clerk answers the question (CLASS.DAT; kept when the close is refused or never run).
+constexpr const char* kOwnSaves[] = {"WRPTDFLT.DAT", "CLASS.DAT"};
 
 std::string Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
                 const std::string& log, ChildRun& result) {
@@ -143,17 +146,17 @@ PathHarness::PathHarness(const WritePath& path)
         setup_error_ = "a bare start of " + std::string(path_.program) + " failed:\n" + started.output;
         return;
     }
-    // The screen and report options the script sets (WRPTDFLT.DAT) are saved by a write of
-    // their own before the work; the state before holds them already, so that their save
-    // changes no byte and a fault between it and the work leaves the state before.
+    // What the script saves by a write of its own before the work: the state before holds it
+    // already, so that its save changes no byte and a fault between it and the work leaves the
+    // state before.
     const std::string clean = Fixture("clean");
     ChildRun first = RunProgram(path_.program, clean, script_, "");
     if (first.exit_code != 0) {
         setup_error_ = "the clean run failed:\n" + first.output;
         return;
     }
-    if (fs::exists(clean + kOptionsFile)) {
-        fs::copy_file(clean + kOptionsFile, yard + kOptionsFile, fs::copy_options::overwrite_existing);
+    for (const char* saved : kOwnSaves) {
+        if (fs::exists(clean + saved)) fs::copy_file(clean + saved, yard + saved, fs::copy_options::overwrite_existing);
     }
     before_ = DataState(yard);
     Fixture("clean");

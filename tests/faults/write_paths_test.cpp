@@ -29,6 +29,15 @@ const WritePath kVendorPaymentQuicken = {"VendorPaymentQuicken", "vendorpaybridg
 // header lines are written first, whole on their own, and a refused Save keeps them.
 const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/demo/acctpayments.scn", 0,
                                     "tests/faults/scenarios/payment_refused.scn"};
+// The "YES" road: every lot billed and rolled, the journal posted (TRANSACT.IIF written in the
+// Quicken edition), the new period stored. Tried at a spread of its write calls.
+const WritePath kPeriodClose = {"PeriodClose", "periodclose", "tools/demo/periodclose.scn", 40};
+const WritePath kPeriodCloseQuicken = {"PeriodCloseQuicken", "periodclosebridge", "tools/demo/periodclosebridge.scn", 40};
+// The "NO" road: every lot rolled without a billing pass, the journal posted, the new period
+// stored, the audit trail printed.
+const WritePath kPeriodCloseOlder = {"PeriodCloseOlder", "periodclose", "tests/faults/scenarios/period_close_no.scn", 12};
+const WritePath kPeriodCloseQuickenOlder = {"PeriodCloseQuickenOlder", "periodclosebridge",
+                                            "tests/faults/scenarios/period_close_quicken_no.scn", 12};
 
 // Failed and killed at every write call.
 const WritePath kWritePaths[] = {kTicketSave, kVendorSave, kVendorDeletion};
@@ -59,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, WritePathFaults,
 INSTANTIATE_TEST_SUITE_P(Payments, WritePathFaults,
                          ::testing::Combine(::testing::ValuesIn(kPayments), ::testing::Values(Fault::Fail, Fault::Kill)),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(PeriodCloses, WritePathFaults,
+                         ::testing::Combine(::testing::Values(kPeriodClose, kPeriodCloseQuicken, kPeriodCloseOlder,
+                                                              kPeriodCloseQuickenOlder),
+                                            ::testing::Values(Fault::Fail, Fault::Kill)),
+                         CaseName);
 
 // The export files another workstation may hold while a payment or a close appends to them.
 struct HeldFile {
@@ -71,6 +85,7 @@ void PrintTo(const HeldFile& held, std::ostream* out) { *out << held.path.name <
 const HeldFile kHeldFiles[] = {
     {kVendorPaymentQuicken, "QCOMVPAY.IIF"},
     {kCustomerPayment, "QARPAYMT.IIF"},
+    {kPeriodCloseQuicken, "TRANSACT.IIF"},
 };
 
 class HeldExportFile : public ::testing::TestWithParam<HeldFile> {};

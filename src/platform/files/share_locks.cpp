@@ -176,7 +176,9 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
         bool writable = true;
         int fd = ::open(path.c_str(), flags, 0666);
-        if (fd < 0 && errno == EACCES && access == Access::Read) {
+        // A file this program may not write (its mode, an immutable file, a read-only file
+        // system) is still opened for reading.
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && access == Access::Read) {
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             writable = false;
         }
