@@ -113,8 +113,10 @@ ChildRun RunProgram(const std::string& program, const std::string& folder, const
     std::vector<std::string> env;
     if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
     const std::string log = folder.substr(0, folder.find_last_not_of('/') + 1) + ".out";
-    const std::string error =
-        Run({SCENARIO_PATH, "--press-enter", program, folder, script}, env, log, result);
+    const std::vector<std::string> command = program.front() == '/'
+                                                 ? std::vector<std::string>{program, folder, script}
+                                                 : std::vector<std::string>{SCENARIO_PATH, "--press-enter", program, folder, script};
+    const std::string error = Run(command, env, log, result);
     if (!error.empty()) result.output = error;
     ::unlink(log.c_str());
     return result;
@@ -145,6 +147,13 @@ PathHarness::PathHarness(const WritePath& path)
     if (started.exit_code != 0) {
         setup_error_ = "a bare start of " + std::string(path_.program) + " failed:\n" + started.output;
         return;
+    }
+    if (path_.prepare) {
+        started = RunProgram(path_.program, yard, std::string(CORVANE_SOURCE_DIR) + "/" + path_.prepare, "");
+        if (started.exit_code != 0) {
+            setup_error_ = "the yard's preparation failed:\n" + started.output;
+            return;
+        }
     }
     // What the script saves by a write of its own before the work: the state before holds it
     // already, so that its save changes no byte and a fault between it and the work leaves the

@@ -17,13 +17,17 @@ namespace corvane::faults {
 // `spread` of them (the first and last few and an even spread between). A work whose first
 // step is whole on its own (the customer payment's export header, which a refused Save keeps
 // too) names a script that stops after that step: its clean state is one the faulted run may
-// leave, and the work done again from it gives one clean run.
+// leave, and the work done again from it gives one clean run. A program named by its path is
+// a driver of the tests, run as `PROGRAM DATAFOLDER SCRIPT`, for work no screen reaches; a
+// `prepare` script readies the yard for the work (with the program, once, before the state
+// before is taken).
 struct WritePath {
     const char* name;
     const char* program;
     const char* script;
     int spread = 0;
     const char* first_step = nullptr;
+    const char* prepare = nullptr;
 };
 
 enum class Fault { Fail, Kill };
@@ -45,8 +49,8 @@ struct ChildRun {
 };
 
 // The scenario runner on `folder` with `script`, pressing Enter on every message box the script
-// does not answer; `fault` is CORVANE_WRITE_FAULT's value ("" for none). A hang is killed after
-// a time limit and reported as timed out.
+// does not answer (or the driver named by its path); `fault` is CORVANE_WRITE_FAULT's value (""
+// for none). A hang is killed after a time limit and reported as timed out.
 ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
                      const std::string& fault);
 

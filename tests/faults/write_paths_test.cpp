@@ -39,8 +39,15 @@ const WritePath kPeriodCloseOlder = {"PeriodCloseOlder", "periodclose", "tests/f
 const WritePath kPeriodCloseQuickenOlder = {"PeriodCloseQuickenOlder", "periodclosebridge",
                                             "tests/faults/scenarios/period_close_quicken_no.scn", 12};
 
+// The account index a record longer: a blank ID looked up where no slot is free. No screen asks
+// for a blank ID, so the tests' driver makes the look-up, on a yard whose index is full.
+const WritePath kAccountIndexGrowth = {.name = "AccountIndexGrowth",
+                                       .program = INDEX_GROWTH_PATH,
+                                       .script = "tests/faults/scenarios/account_index_growth.txt",
+                                       .prepare = "tests/faults/scenarios/account_index_full.txt"};
+
 // Failed and killed at every write call.
-const WritePath kWritePaths[] = {kTicketSave, kVendorSave, kVendorDeletion};
+const WritePath kWritePaths[] = {kTicketSave, kVendorSave, kVendorDeletion, kAccountIndexGrowth};
 // The payments, failed and killed at every write call.
 const WritePath kPayments[] = {kVendorPayment, kVendorPaymentQuicken, kCustomerPayment};
 
