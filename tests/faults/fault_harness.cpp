@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,7 @@ ChildRun RunProgram(const std::string& program, const std::string& folder, const
     const std::string log = folder.substr(0, folder.find_last_not_of('/') + 1) + ".out";
     const std::vector<std::string> command = program.front() == '/'
                                                  ? std::vector<std::string>{program, folder, script}
-                                                 : std::vector<std::string>{SCENARIO_PATH, "--press-enter", program, folder, script};
+                                                 : std::vector<std::string>{SCENARIO_PATH, "--press-enter", "--write-calls", program, folder, script};
     const std::string error = Run(command, env, log, result);
     if (!error.empty()) result.output = error;
     ::unlink(log.c_str());
@@ -170,6 +171,7 @@ PathHarness::PathHarness(const WritePath& path)
     before_ = DataState(yard);
     Fixture("clean");
     first = RunProgram(path_.program, clean, script_, "");
+    clean_output_ = first.output;
     one_run_ = DataState(clean);
     RunProgram(path_.program, clean, script_, "");
     two_runs_ = DataState(clean);
@@ -192,8 +194,15 @@ PathHarness::PathHarness(const WritePath& path)
 }
 
 int64_t PathHarness::CountWriteCalls() {
-    // The highest N at which an armed kill still meets a write call (doubling up, then halving
-    // the gap).
+    // What the clean run from the state before counted, when the scenario runner ran it
+    // ("WRITE CALLS N" at its end).
+    const std::string mark = "WRITE CALLS ";
+    if (const size_t at = clean_output_.rfind(mark); at != std::string::npos) {
+        write_calls_ = std::atoll(clean_output_.c_str() + at + mark.size());
+        return write_calls_;
+    }
+    // Otherwise the highest N at which an armed kill still meets a write call (doubling up,
+    // then halving the gap).
     auto meets = [&](int64_t n) {
         const std::string folder = Fixture("count");
         return RunProgram(path_.program, folder, script_, std::to_string(n) + ":kill").killed;
@@ -285,6 +294,13 @@ std::string PathHarness::Check(Fault fault, int64_t n) const {
                       Differences(after, before_) + " against one clean run:\n" + Differences(after, one_run_);
             report += "the faulted run ended:\n" + Tail(faulted.output) + "the start:\n" + Tail(started.output);
         }
+    }
+    // A failed write that left a program's work undone is told to the clerk (a driver of the
+    // tests hands the run-time error to its caller instead).
+    const bool through_screens = path_.program[0] != '/';
+    if (!kill && through_screens && report.empty() && after != one_run_ &&
+        faulted.output.find("MSGBOX") == std::string::npos) {
+        report += "the failed write left the work undone without a message to the clerk\n";
     }
     // The same work again: one clean run after the state before or the first step, two after one.
     if (report.empty()) {

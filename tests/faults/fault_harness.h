@@ -67,8 +67,8 @@ public:
 
     // Empty when the fixture and the clean runs were made; else what went wrong.
     const std::string& setup_error() const { return setup_error_; }
-    // Counts the write calls of one clean run; then the write calls tried: all of them, or the
-    // path's spread.
+    // The write calls of one clean run from the state before (as the scenario runner counted
+    // them); then the write calls tried: all of them, or the path's spread.
     int64_t CountWriteCalls();
     std::vector<int64_t> Points() const;
     // One point: empty when every state held, else what was found (the files that differ from
@@ -90,6 +90,7 @@ private:
     std::string root_;
     std::string setup_error_;
     int64_t write_calls_ = 0;
+    std::string clean_output_;
     FolderState before_, one_run_, two_runs_;
     FolderState first_step_;  // the state before when the path names no first step
 };

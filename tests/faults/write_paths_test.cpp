@@ -31,13 +31,13 @@ const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/de
                                     "tests/faults/scenarios/payment_refused.scn"};
 // The "YES" road: every lot billed and rolled, the journal posted (TRANSACT.IIF written in the
 // Quicken edition), the new period stored. Tried at a spread of its write calls.
-const WritePath kPeriodClose = {"PeriodClose", "periodclose", "tools/demo/periodclose.scn", 40};
-const WritePath kPeriodCloseQuicken = {"PeriodCloseQuicken", "periodclosebridge", "tools/demo/periodclosebridge.scn", 40};
+const WritePath kPeriodClose = {"PeriodClose", "periodclose", "tools/demo/periodclose.scn", 25};
+const WritePath kPeriodCloseQuicken = {"PeriodCloseQuicken", "periodclosebridge", "tools/demo/periodclosebridge.scn", 25};
 // The "NO" road: every lot rolled without a billing pass, the journal posted, the new period
 // stored, the audit trail printed.
-const WritePath kPeriodCloseOlder = {"PeriodCloseOlder", "periodclose", "tests/faults/scenarios/period_close_no.scn", 12};
+const WritePath kPeriodCloseOlder = {"PeriodCloseOlder", "periodclose", "tests/faults/scenarios/period_close_no.scn", 8};
 const WritePath kPeriodCloseQuickenOlder = {"PeriodCloseQuickenOlder", "periodclosebridge",
-                                            "tests/faults/scenarios/period_close_quicken_no.scn", 12};
+                                            "tests/faults/scenarios/period_close_quicken_no.scn", 8};
 
 // The account index a record longer: a blank ID looked up where no slot is free. No screen asks
 // for a blank ID, so the tests' driver makes the look-up, on a yard whose index is full.

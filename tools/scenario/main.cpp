@@ -2,6 +2,9 @@
 // line-based script (the format is in the README), prints every message box as it is shown
 // and, at the end, the texts of the visible controls. Exit status 0 when the script ran and
 // every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
+// --press-enter answers every message box the script does not answer with Enter;
+// --write-calls prints at the end how many calls that change a file the run made (the
+// write-fault seam's count, for the fault tests).
 // The screens run headless, but a Qt GUI application on the offscreen platform is there for
 // what the programs draw without a window: a page document (a voucher, a register, an audit
 // trail on a laser printer) is drawn to PDF and sent to its printer as from the windows. It is
@@ -11,6 +14,7 @@
 #include <memory>
 
 #include "platform/files/journal.h"
+#include "platform/files/write_faults.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
@@ -23,13 +27,20 @@ int main(int argc, char** argv) {
     using namespace corvane;
     IgnoreFileSizeSignal();
     char* self = argv[0];
-    const bool press_enter = argc > 1 && std::string(argv[1]) == "--press-enter";
-    if (press_enter) {
-        --argc;
-        ++argv;
+    bool press_enter = false, write_calls = false;
+    for (; argc > 1 && std::string(argv[1]).rfind("--", 0) == 0; --argc, ++argv) {
+        const std::string option = argv[1];
+        if (option == "--press-enter") {
+            press_enter = true;
+        } else if (option == "--write-calls") {
+            write_calls = true;
+        } else {
+            argc = 0;
+            break;
+        }
     }
     if (argc != 4) {
-        std::cerr << "usage: scenario [--press-enter] PROGRAM DATAFOLDER SCRIPT\n";
+        std::cerr << "usage: scenario [--press-enter] [--write-calls] PROGRAM DATAFOLDER SCRIPT\n";
         return 2;
     }
     const std::string name = argv[1];
@@ -62,5 +73,6 @@ int main(int argc, char** argv) {
         RollBackAtStart(app.DataFolder());
         program->Start();
     });
+    if (write_calls) std::cout << "WRITE CALLS " << WriteCalls() << "\n";
     return ok ? 0 : 1;
 }
