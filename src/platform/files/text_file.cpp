@@ -62,12 +62,16 @@ pid_t TempFileWriter(const std::string& name) {
     return pid;
 }
 
-// Takes a write lock on the whole file through fd's open file description: it holds while any
-// descriptor of that description is open, and goes with the process.
-bool LockWholeFile(int fd) {
+// The writer's lock on a temporary file: one byte beyond the share bytes and their gate, so that
+// the file, once it has its name, is never refused to another program's open for it. Taken
+// through fd's open file description, it holds while any descriptor of that description is
+// open, and goes with the process.
+bool LockWriterByte(int fd) {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
+    fl.l_start = kShareLockBase + 8;
+    fl.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
@@ -146,12 +150,12 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     auto slash = resolved.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
     std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) RaiseOpenError(errno, resolved);
     // Locked until it has its name, through a second descriptor that outlives the close below:
     // a program that starts meanwhile leaves it alone (RemoveAbandonedTempFiles).
-    LockWholeFile(fd);
-    const int lock_fd = ::dup(fd);
+    LockWriterByte(fd);
+    const int lock_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     struct LockKept {
         int fd;
         ~LockKept() {
@@ -203,7 +207,7 @@ void RemoveAbandonedTempFiles(const std::string& folder_in) {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockWholeFile(fd) && CheckWriteFault() == 0) {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockWriterByte(fd) && CheckWriteFault() == 0) {
             ::unlink(path.c_str());
         }
         ::close(fd);
