@@ -11,7 +11,8 @@
 //   find [ID]   looks the ID up (a blank ID: the first free account number, the index grown
 //               when none is free) and prints the account number
 // Message boxes print as "MSGBOX style "title" "prompt" -> 1", as the scenario runner prints
-// them; a run-time error prints "ERROR number description" and ends the run with status 1.
+// them; a run-time error prints "ERROR number description" and ends the run with status 1. A run
+// that ends prints "WRITE CALLS N", the calls that changed a file, as `scenario --write-calls`.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "masters/account_masters.h"
 #include "platform/files/journal.h"
 #include "platform/files/record_file.h"
+#include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
@@ -74,6 +76,7 @@ int Run(const std::string& folder, std::istream& script) {
         std::cout << "ERROR " << e.number() << " " << e.description() << std::endl;
         return 1;
     }
+    std::cout << "WRITE CALLS " << WriteCalls() << std::endl;
     return 0;
 }
 
