@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <chrono>
@@ -237,12 +238,18 @@ std::string PathHarness::Fixture(const std::string& name) const {
 std::vector<int64_t> PathHarness::Points() const {
     std::vector<int64_t> points;
     const int64_t all = write_calls_;
-    if (path_.spread <= 0 || all <= path_.spread) {
+    int64_t spread = path_.spread;
+#ifdef CORVANE_FAULT_SPREAD_LIMIT
+    // The sanitizer build runs every program many times slower: there every path is tried at a
+    // small spread of its write calls; the normal build tries them all.
+    if (spread <= 0 || spread > CORVANE_FAULT_SPREAD_LIMIT) spread = CORVANE_FAULT_SPREAD_LIMIT;
+#endif
+    if (spread <= 0 || all <= spread) {
         for (int64_t n = 1; n <= all; ++n) points.push_back(n);
         return points;
     }
-    // The first and last five, and the rest spread evenly between.
-    const int64_t ends = 5, between = path_.spread - 2 * ends;
+    // The first and last few (up to five), and the rest spread evenly between.
+    const int64_t ends = std::min<int64_t>(5, spread / 3), between = spread - 2 * ends;
     for (int64_t n = 1; n <= ends; ++n) points.push_back(n);
     for (int64_t i = 1; i <= between; ++i) points.push_back(ends + i * (all - 2 * ends) / (between + 1));
     for (int64_t n = all - ends + 1; n <= all; ++n) points.push_back(n);
