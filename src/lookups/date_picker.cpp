@@ -138,6 +138,12 @@ DatePicker::DatePicker(Application& app, PickedDate& picked, DatePickerOptions o
         cmdExit.SetValue(true);
     });
     if (options_.day_click_picks) CSCalendar1.OnDayClicked([this] { Pick(options_.trap, false); });
+    // The month list and the year box name the month the arrows (or a click on a day of the
+    // next or last month) brought into view.
+    CSCalendar1.OnPageChanged([this] {
+        Combo1.SetText(MonthName(CSCalendar1.Month()));
+        Text1.SetText(Format(CSCalendar1.Year(), "####"));
+    });
 }
 
 void DatePicker::LoadPicker() {

@@ -605,18 +605,17 @@ void MonthCalendar::SetYear(int year) {
 
 void MonthCalendar::UserShowMonth(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return;
-    s_.year = year;
-    s_.month = month;
-    s_.day = std::min(s_.day, DaysInMonth(year, month));
-    Changed();
+    UserMoveDay(year, month, std::min(s_.day, DaysInMonth(year, month)));
 }
 
 void MonthCalendar::UserMoveDay(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return;
+    const bool new_page = year != s_.year || month != s_.month;
     s_.year = year;
     s_.month = month;
     s_.day = day;
     Changed();
+    if (new_page && page_changed_) app().RunEvent(page_changed_);
 }
 
 void MonthCalendar::UserClickDay(int year, int month, int day) {

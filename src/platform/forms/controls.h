@@ -334,6 +334,8 @@ public:
     void SetMonth(int month);
     void SetYear(int year);
     void OnDayClicked(Handler h) { day_clicked_ = std::move(h); }
+    // Raised when the user's moves bring another month or year into view.
+    void OnPageChanged(Handler h) { page_changed_ = std::move(h); }
     void UserClickDay(int year, int month, int day);
     // The highlighted day moved by the arrow keys (no event).
     void UserMoveDay(int year, int month, int day);
@@ -346,7 +348,7 @@ public:
 private:
     struct State { int day = 1, month = 1, year = 2000; };
     State s_, design_;
-    Handler day_clicked_;
+    Handler day_clicked_, page_changed_;
 };
 
 // A timer: raises Timer every interval while enabled and its form is loaded.

@@ -198,8 +198,17 @@ QtBackend::Made QtBackend::MakeCalendar(MonthCalendar& calendar, QWidget* parent
     connect(cal, &QCalendarWidget::clicked, this, [this, &calendar](QDate d) {
         Guard([&] { app_.RunEvent([&] { calendar.UserClickDay(d.year(), d.month(), d.day()); }); });
     });
-    connect(cal, &QCalendarWidget::currentPageChanged, this, [this, &calendar](int y, int m) {
-        if (!syncing_) calendar.UserShowMonth(y, m);
+    connect(cal, &QCalendarWidget::currentPageChanged, this, [this, cal, &calendar](int y, int m) {
+        if (syncing_) return;
+        // An arrow past the month's end turns the page before it reports the new day: the
+        // calendar takes that day, not the old day number in the new month.
+        const QDate d = cal->selectedDate();
+        Guard([&] {
+            app_.RunEvent([&] {
+                if (d.year() == y && d.month() == m) calendar.UserMoveDay(y, m, d.day());
+                else calendar.UserShowMonth(y, m);
+            });
+        });
     });
     return {cal, cal};
 }

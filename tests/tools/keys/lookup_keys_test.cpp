@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -172,8 +177,9 @@ struct Outcome {
     std::vector<std::string> state;
 };
 
-// The ticket screen: Enter to the date, Tab to its calendar button, Space; nine days on by the
-// arrows, Enter: the date is the ticket's and the contract field has the focus. Then Tab to the
+// The ticket screen: Enter to the date, Tab to its calendar button, Space; sixteen days on by
+// the arrows, into the next month, whose name and year the picker shows; Enter: the date is the
+// ticket's and the contract field has the focus. Then Tab to the
 // contract list's "!" and Space opens the list.
 template <class Session>
 Outcome TicketScreenByKeys() {
@@ -188,8 +194,10 @@ Outcome TicketScreenByKeys() {
     out.state.push_back(run.Focused());
     auto& calendar = static_cast<MonthCalendar&>(run.control("frmDate4.CSCalendar1"));
     out.state.push_back(calendar.DisplayText());
-    d.ArrowDays(calendar, 9);
+    d.ArrowDays(calendar, 16);
     out.state.push_back(calendar.DisplayText());
+    out.state.push_back(static_cast<ComboBox&>(run.control("frmDate4.Combo1")).Text() + " " +
+                        static_cast<TextBox&>(run.control("frmDate4.Text1")).Text());
     d.Key(key::Enter);
     out.state.push_back(static_cast<TextBox&>(run.control("frmTckt.CSDate")).Text());
     out.state.push_back(run.form("frmDate4").IsLoaded() ? "picker loaded" : "picker closed");
@@ -205,8 +213,8 @@ Outcome TicketScreenByKeys() {
 TEST(KeyboardSession, TicketScreenDateAndContractButtonsByKeys) {
     const Outcome headless = TicketScreenByKeys<HeadlessSession>();
     const std::vector<std::string> want = {
-        "frmTckt.CSDate",     "frmTckt.SSCommand3", "frmDate4.CSCalendar1", "03-17-2011", "03-26-2011",
-        "03-26-2011",         "picker closed",      "frmTckt.txtCnt",       "frmTckt.SSCommand1", "popCont1",
+        "frmTckt.CSDate", "frmTckt.SSCommand3", "frmDate4.CSCalendar1", "03-17-2011", "04-02-2011", "April 2011",
+        "04-02-2011",     "picker closed",      "frmTckt.txtCnt",       "frmTckt.SSCommand1", "popCont1",
     };
     EXPECT_EQ(headless.state, want);
     TestQtApp();
@@ -270,6 +278,70 @@ TEST(KeyboardSession, DatePickerIsADialogTheSizeOfItsControls) {
         EXPECT_TRUE(picker->rect().contains(QRect(w->mapTo(picker, QPoint(0, 0)), w->size()))) << name;
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
     }
+}
+
+// In the real picker, every way of moving the day leaves the day, the month list and the year
+// box naming one date: the arrows within and past a month's end, PageDown and PageUp (into
+// another year), a mouse click on a day of the next month shown in the last rows; Enter takes
+// the day all three show.
+TEST(KeyboardSession, PickerDayMonthAndYearAgreeHoweverTheDayMoves) {
+    TestQtApp();
+    Running<QtWindowsSession> run("tickreport");
+    run.driver().Click(run.control("frmTkrpt.Command1"));
+    auto& calendar = static_cast<MonthCalendar&>(run.control("frmDat13.CSCalendar1"));
+    QtBackend& backend = run.session->backend;
+    auto* cal = qobject_cast<QCalendarWidget*>(backend.WidgetOf(calendar));
+    auto* month = qobject_cast<QComboBox*>(backend.WidgetOf(run.control("frmDat13.Combo1")));
+    auto* year = qobject_cast<QLineEdit*>(backend.WidgetOf(run.control("frmDat13.Text1")));
+    auto* days = cal ? cal->findChild<QTableView*>() : nullptr;
+    ASSERT_TRUE(cal && month && year && days);
+    ASSERT_EQ(run.app.FocusedControl(), &calendar);
+    // The day as the model holds it, then as the window shows it: the highlighted day, the page,
+    // the month list and the year box.
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        const QDate d = cal->selectedDate();
+        return calendar.DisplayText() + " | " + d.toString("MM-dd-yyyy").toStdString() + " " +
+               QString("%1-%2").arg(cal->monthShown(), 2, 10, QChar('0')).arg(cal->yearShown()).toStdString() + " " +
+               month->currentText().toStdString() + " " + year->text().toStdString();
+    };
+    auto key = [&](Qt::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(QApplication::focusWidget(), k);
+    };
+    EXPECT_EQ(shown(), "03-17-2011 | 03-17-2011 03-2011 March 2011");
+    key(Qt::Key_Down, 2);
+    EXPECT_EQ(shown(), "03-31-2011 | 03-31-2011 03-2011 March 2011");
+    key(Qt::Key_Right);
+    EXPECT_EQ(shown(), "04-01-2011 | 04-01-2011 04-2011 April 2011");
+    key(Qt::Key_Left);
+    EXPECT_EQ(shown(), "03-31-2011 | 03-31-2011 03-2011 March 2011");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "04-30-2011 | 04-30-2011 04-2011 April 2011");
+    // A page back from the 30th of April to February keeps the 28th from there on.
+    key(Qt::Key_PageUp, 5);
+    EXPECT_EQ(shown(), "11-28-2010 | 11-28-2010 11-2010 November 2010");
+    key(Qt::Key_Down);
+    EXPECT_EQ(shown(), "12-05-2010 | 12-05-2010 12-2010 December 2010");
+    key(Qt::Key_Down, 4);
+    EXPECT_EQ(shown(), "01-02-2011 | 01-02-2011 01-2011 January 2011");
+    key(Qt::Key_Up, 1);
+    EXPECT_EQ(shown(), "12-26-2010 | 12-26-2010 12-2010 December 2010");
+
+    // A click on the 5th of the next month, in the last row of December's page.
+    const QAbstractItemModel* model = days->model();
+    QModelIndex fifth;
+    for (int col = 0; col < model->columnCount() && !fifth.isValid(); ++col) {
+        const QModelIndex i = model->index(model->rowCount() - 1, col);
+        if (i.data().toInt() == 5) fifth = i;
+    }
+    ASSERT_TRUE(fifth.isValid());
+    const QPoint at = days->visualRect(fifth).center();
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(shown(), "01-05-2011 | 01-05-2011 01-2011 January 2011");
+
+    run.driver().Key(key::Enter);
+    EXPECT_FALSE(run.form("frmDat13").IsLoaded());
+    EXPECT_EQ(static_cast<TextBox&>(run.control("frmTkrpt.txtDate")).Text(), "01-05-11");
 }
 
 }  // namespace
