@@ -86,6 +86,11 @@ void TextBox::SetLocked(bool locked) { s_.locked = locked; Changed(); }
 void TextBox::SetAlignment(Align align) { s_.align = align; Changed(); }
 
 void TextBox::SetSelection(int start, int length) {
+    Select(start, length);
+    Changed();
+}
+
+void TextBox::Select(int start, int length) {
     int size = static_cast<int>(EditText().size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
@@ -99,7 +104,7 @@ void TextBox::TypeChar(char c) {
     if (s_.locked) return;
     s_.untouched = false;
     std::string text = EditText();
-    SetSelection(s_.sel_start, s_.sel_length);
+    Select(s_.sel_start, s_.sel_length);
     text.erase(s_.sel_start, s_.sel_length);
     if (s_.max_length > 0 && static_cast<int>(text.size()) >= s_.max_length) return;  // full
     text.insert(text.begin() + s_.sel_start, c);
@@ -114,7 +119,7 @@ void TextBox::Backspace() {
     if (s_.locked) return;
     s_.untouched = false;
     std::string text = EditText();
-    SetSelection(s_.sel_start, s_.sel_length);
+    Select(s_.sel_start, s_.sel_length);
     int caret = s_.sel_start;
     if (s_.sel_length > 0) {
         text.erase(s_.sel_start, s_.sel_length);
@@ -139,12 +144,12 @@ void TextBox::UserEdit(const std::string& text, int caret) {
     std::string t = text;
     if (s_.max_length > 0 && static_cast<int>(t.size()) > s_.max_length) t.resize(s_.max_length);
     ReplaceEdit(t);
-    SetSelection(caret, 0);
+    Select(caret, 0);
 }
 
 void TextBox::UserSelect(int start, int length) {
     s_.untouched = false;
-    SetSelection(start, length);
+    Select(start, length);
 }
 
 void TextBox::DefaultKey(int key) {
@@ -160,7 +165,6 @@ void TextBox::FocusEntered(bool by_mouse) {
     s_.untouched = !by_mouse;
     if (by_mouse) return;  // the caret stays where the click put it
     SelectAll();
-    Changed();
 }
 
 // ---- EditBox, CurrencyBox
@@ -254,7 +258,7 @@ void DateBox::UserEdit(const std::string& text, int caret) {
     }
     Touched();
     ReplaceEdit(text);
-    SetSelection(caret, 0);
+    Select(caret, 0);
 }
 
 void DateBox::CommitEdit() {
@@ -267,7 +271,6 @@ void DateBox::CommitEdit() {
         raw_text() = normal;
     }  // else: refused; the box keeps the date it held
     SetSelection(0, 0);
-    Changed();
 }
 
 // ---- Button

@@ -46,8 +46,12 @@ public:
     void SetAlignment(Align align);
     int SelStart() const { return s_.sel_start; }
     int SelLength() const { return s_.sel_length; }
+    // The selection the screen sets, shown in the window.
     void SetSelection(int start, int length);
     void SelectAll() { SetSelection(0, static_cast<int>(EditText().size())); }
+    // The selection the window holds as a key reaches the field, taken as it stands: nothing is
+    // redrawn and a field entered by keyboard stays untouched.
+    void TakeWindowSelection(int start, int length) { Select(start, length); }
 
     // What the field shows while it is being typed into (the same as Text() but for a date box).
     virtual const std::string& EditText() const { return s_.text; }
@@ -67,6 +71,8 @@ public:
 
 protected:
     virtual void ReplaceEdit(const std::string& text);
+    // The selection alone, kept within the text (the edits redraw the field themselves).
+    void Select(int start, int length);
     std::string& raw_text() { return s_.text; }
     void Touched() { s_.untouched = false; }
 

@@ -79,8 +79,11 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
             model_types = true;
             if (auto* e = qobject_cast<QLineEdit*>(watched)) {
                 auto& box = static_cast<TextBox&>(c);
-                if (e->hasSelectedText()) box.SetSelection(e->selectionStart(), static_cast<int>(e->selectedText().size()));
-                else box.SetSelection(e->cursorPosition(), 0);
+                if (e->hasSelectedText()) {
+                    box.TakeWindowSelection(e->selectionStart(), static_cast<int>(e->selectedText().size()));
+                } else {
+                    box.TakeWindowSelection(e->cursorPosition(), 0);
+                }
             }
             break;
         }

@@ -89,7 +89,10 @@ void SyncTextBox(const TextBox& b, QLineEdit* e) {
     if (e->text() != text) e->setText(text);
     e->setReadOnly(b.Locked());
     e->setAlignment(ToQt(b.Alignment()));
-    if (b.SelLength() > 0) e->setSelection(b.SelStart(), b.SelLength());
+    // Only the field with the focus shows its selection: one the focus left keeps its selection
+    // for the screen to read, but is drawn without it, also when it is drawn again later (a
+    // text, a font, the form fitted again) while another field has the focus.
+    if (b.SelLength() > 0 && b.HasFocus()) e->setSelection(b.SelStart(), b.SelLength());
     else e->setCursorPosition(b.SelStart());
 }
 

@@ -54,7 +54,7 @@ std::vector<Script> Scripts() {
         testing::BuildScenarioYard(yard);
     };
     for (const char* name : {"startup_defaults", "walk", "key_refusals", "contract_fill", "pick_lists", "worked_ticket",
-                             "odd_figures", "trap_continue", "half_entered"}) {
+                             "odd_figures", "trap_continue", "half_entered", "ticket_date"}) {
         scripts.push_back({"tickentry", std::string("tests/tickentry/scenarios/") + name + ".scn", ticket_yard});
     }
     // The vendor screen's scripts that run on the plain yard of its tests.
