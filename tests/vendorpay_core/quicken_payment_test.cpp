@@ -2,16 +2,13 @@
 // strict reader and compared byte by byte.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "common/iif/iif_writer.h"
 #include "common/ledger_fixture.h"
 #include "payment_fixture.h"
 #include "platform/files/file_size_limit.h"
+#include "platform/files/other_program.h"
 #include "support/iif_reader.h"
 #include "support/raw_bytes.h"
 
@@ -103,19 +100,14 @@ TEST_F(QuickenPaymentTest, ALockedAccountTableLeavesEveryFileUnchanged) {
     BuildYard();
     const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
     const std::string vendor = Record("VENDOR.DAT", 157, 1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        RecordFile hold(dir.path() + "QCOMMACT.DAT", 40, Access::ReadWrite, Share::LockReadWrite);
-        sleep(5);
-        _exit(0);
+    {
+        OtherProgram other;
+        ASSERT_EQ(other.Open(dir.path() + "QCOMMACT.DAT", 40, Access::ReadWrite, Share::LockReadWrite), 0);
+        try {
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+        } catch (...) {
+        }
     }
-    usleep(300000);
-    try {
-        Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
-    } catch (...) {
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "QCOMVPAY.IIF"));
     EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
     EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
@@ -130,19 +122,14 @@ TEST_F(QuickenPaymentTest, AnExportAnotherProgramHasOpenRefusesThePaymentWithNot
     WriteBytes(dir.path() + "QCOMVPAY.IIF", kHeader);
     const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
     const std::string vendor = Record("VENDOR.DAT", 157, 1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        RecordFile viewer(dir.path() + "QCOMVPAY.IIF", 1, Access::Read, Share::Default);
-        sleep(6);
-        _exit(0);
+    {
+        OtherProgram viewer;
+        ASSERT_EQ(viewer.Open(dir.path() + "QCOMVPAY.IIF", 1, Access::Read, Share::Default), 0);
+        try {
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+        } catch (...) {
+        }
     }
-    usleep(300000);
-    try {
-        Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
-    } catch (...) {
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
     EXPECT_EQ(Export(), kHeader);
     EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
     EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);

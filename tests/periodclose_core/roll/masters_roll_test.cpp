@@ -1,15 +1,13 @@
 #include "periodclose_core/roll/masters_roll.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/commodity/commodity_activity.h"
 #include "common/ledger_fixture.h"
 #include "common/records/codecs.h"
 #include "masters/feed_masters.h"
 #include "periodclose_core/roll/ledger_batch_amounts.h"
+#include "platform/files/other_program.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/yard_builder.h"
 
@@ -233,13 +231,8 @@ TEST(MastersRoll, LoopingMonthChainStopsAtAVisitedRecord) {
 // stops the roll before the shippers, the agreements and the posting.
 TEST(MastersRoll, LockedVendorFileGoesToTheTrap) {
     MastersYard y;
-    pid_t child = fork();
-    if (child == 0) {
-        RecordFile held(y.folder + "VENDOR.DAT", 157, Access::Read, Share::LockReadWrite);
-        sleep(5);
-        _exit(0);
-    }
-    usleep(300000);
+    OtherProgram other;
+    ASSERT_EQ(other.Open(y.folder + "VENDOR.DAT", 157, Access::Read, Share::LockReadWrite), 0);
     Recorded amounts;
     std::vector<int> errors;
     GuardedSteps step([&](const RuntimeError& e) {
@@ -247,8 +240,6 @@ TEST(MastersRoll, LockedVendorFileGoesToTheTrap) {
         return TrapAction::Leave;
     });
     EXPECT_FALSE(RollMasters(y.folder, kLedgerEdition, {"03-16-11", false, true, "03-15-11"}, amounts, step));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
     EXPECT_EQ(errors, std::vector<int>{err::PermissionDenied});
     EXPECT_EQ(LongAt(y.Bytes("SHIPPER.DAT"), 113), 300);
     EXPECT_TRUE(amounts.posted.empty());
