@@ -152,6 +152,9 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
 
 void UnitOfWork::Reserve(const std::string& path, int64_t bytes) {
     if (bytes <= 0) return;
+    // A file the running unit holds keeps its writes until the commit, which makes room for
+    // what it adds to each file before its first write (journal.h).
+    if (Running() && KeptWritesActive() && Running()->Holds(path)) return;
     // fallocate does not look at the file size limit; a write past it would fail part-way.
     struct rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

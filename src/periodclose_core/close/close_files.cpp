@@ -97,7 +97,10 @@ void KeptReadFiles::KeepOne(const std::string& named) {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     try {
         // The record length of the keeping open is never used: every open it serves has its own.
-        auto file = std::make_unique<RecordFile>(path, 1, Access::Read, Share::Default);
+        // Other programs may go on reading the file but not write it while the close reads it,
+        // so that what the close reads of it is read once (a program that has it open for
+        // writing now leaves it to be opened at each read, as before).
+        auto file = std::make_unique<RecordFile>(path, 1, Access::Read, Share::LockWrite);
         file->KeepThroughCloseAll();
         file->ServeOpens(named);
         files_.push_back(std::move(file));

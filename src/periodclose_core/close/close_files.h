@@ -3,8 +3,9 @@
 // moment DATEMAST.DAT holds the new period: another program's hold is met before anything is
 // written, and every open of a held file during the run is served by the hold (no open, no
 // look-up of the name, no share-lock call a record). The files the run only reads and that
-// exist are kept open for the run the same way, with the claim of their own opens (read, no
-// clause), so that the billing pass and the roll-forward do not open them again a record.
+// exist are kept open for the run the same way, reading, other programs' writes locked out, so
+// that the billing pass and the roll-forward neither open them nor read them from the disk
+// again a record.
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/record_file.h"
 #include "platform/files/share_locks.h"
@@ -63,47 +65,8 @@ std::vector<OwnJournal>& OwnJournals() {
     return journals;
 }
 
-// Asks the fault seam before a call that changes a file; false with errno set when it fails.
-bool Allowed() {
-    if (int fault = CheckWriteFault()) {
-        errno = fault;
-        return false;
-    }
-    return true;
-}
-
-bool WriteAt(int fd, const char* data, size_t n, int64_t offset) {
-    if (!Allowed()) return false;
-    size_t done = 0;
-    while (done < n) {
-        ssize_t put = ::pwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
-bool CutTo(int fd, int64_t length) {
-    if (!Allowed()) return false;
-    while (::ftruncate(fd, static_cast<off_t>(length)) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
-bool SyncData(int fd) {
-    if (!Allowed()) return false;
-    while (::fdatasync(fd) != 0) {
-        if (errno == EINVAL) return true;  // a device or pipe in a file's place has nothing to sync
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
-
 bool SyncFolder(const std::string& folder) {
-    if (!Allowed()) return false;
+    if (!FileChangeAllowed()) return false;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -180,7 +143,7 @@ OwnJournal& JournalIn(const std::string& folder) {
     for (int n = 0;; ++n) {
         j.path = folder + "CORVANE-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".JNL";
         const std::string unnamed = j.path + ".NEW";
-        if (!Allowed()) RaiseIoError(errno);
+        if (!FileChangeAllowed()) RaiseIoError(errno);
         ::unlink(unnamed.c_str());  // left by a program gone that had this process number
         j.fd = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (j.fd < 0) RaiseOpenError(errno, unnamed);
@@ -311,18 +274,28 @@ std::string AbsolutePath(const std::string& path) {
 
 // Puts the old bytes and length back in one file; false with errno at the first failure.
 bool Restore(int fd, const JournalEntry& e) {
-    for (const PendingFile::Range& r : e.ranges)
-        if (!WriteAt(fd, r.bytes.data(), r.bytes.size(), r.offset)) return false;
     struct stat st;
-    const int64_t length = e.old_length < 0 ? 0 : e.old_length;
     if (::fstat(fd, &st) != 0) return false;
+    // The pages this program kept of the file are read again after it.
+    if (SharedFile* shared = FindSharedFile(st.st_dev, st.st_ino); shared && shared->cache) shared->cache->Forget();
+    for (const PendingFile::Range& r : e.ranges)
+        if (!WriteFully(fd, r.bytes.data(), r.bytes.size(), r.offset)) return false;
+    const int64_t length = e.old_length < 0 ? 0 : e.old_length;
     if (st.st_size != length && !CutTo(fd, length)) return false;
     return SyncData(fd);
 }
 
 // A journal's bytes from its unit and files.
 std::string JournalBytes(const std::string& what, const std::vector<JournalEntry>& entries) {
-    std::string bytes(kMagic, sizeof kMagic);
+    // Made in one piece of memory of its whole size: growing it would touch every byte again.
+    size_t size = kHeader + 4 + what.size() + 4 + kTrailer;
+    for (const JournalEntry& e : entries) {
+        size += 4 + e.path.size() + 8 + 8 + 8 + 4;
+        for (const PendingFile::Range& r : e.ranges) size += 8 + 8 + r.bytes.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    bytes.append(kMagic, sizeof kMagic);
     PutU64(bytes, 0);  // its length, below
     PutU32(bytes, static_cast<uint32_t>(what.size()));
     bytes += what;
@@ -359,6 +332,29 @@ std::vector<JournalEntry> CreatedEntries(const std::vector<std::string>& created
     return entries;
 }
 
+// Room on disk for what the commit adds to each changed file, made before the journal is
+// written, so that a full disk or a length past the program's file size limit stops the
+// commit with nothing written; 0, or the errno of the first file that has no room.
+int ReserveGrowth(const std::vector<SharedFile*>& changed) {
+    struct rlimit limit;
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    for (SharedFile* f : changed) {
+        const PendingFile& p = *f->pending;
+        if (p.Length() <= p.disk_length()) continue;
+        // fallocate does not look at the file size limit; a write past it would fail part-way.
+        if (limited && static_cast<uint64_t>(p.Length()) > static_cast<uint64_t>(limit.rlim_cur)) return EFBIG;
+        struct stat st;
+        if (::fstat(f->fd, &st) != 0) return errno;
+        if (!S_ISREG(st.st_mode)) continue;  // a device in a data file's place is not reserved
+        if (!FileChangeAllowed()) return errno;
+        // The room past the end is allocated without moving the end of the file.
+        if (::fallocate(f->fd, FALLOC_FL_KEEP_SIZE, p.disk_length(), p.Length() - p.disk_length()) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS)
+            return errno;  // a file system without fallocate: the writes meet a full disk themselves
+    }
+    return 0;
+}
+
 SharedFile* Unkept(SharedFile* f) {
     f->pending.reset();
     f->kept = false;
@@ -387,7 +383,7 @@ void NoteCreatedFile(const std::string& path) {
     k.created.push_back(absolute);
     OwnJournal& journal = JournalIn(k.folder);
     const std::string bytes = JournalBytes(k.what, CreatedEntries(k.created));
-    if (!WriteAt(journal.fd, bytes.data(), bytes.size(), 0)) {
+    if (!WriteFully(journal.fd, bytes.data(), bytes.size(), 0)) {
         k.created.pop_back();
         RaiseIoError(errno);
     }
@@ -412,14 +408,13 @@ void KeepWritesOf(SharedFile* file, bool created) {
 PendingFile* PendingWritesOf(SharedFile* file, bool writing) {
     if (!file || !file->kept) return nullptr;
     if (!file->pending && writing) {
-        struct stat st {};
-        ::fstat(file->fd, &st);
         char link[64];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", file->fd);
         char buf[PATH_MAX];
         ssize_t n = ::readlink(link, buf, sizeof buf - 1);
         std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-        file->pending = std::make_unique<PendingFile>(file->fd, path, st.st_dev, st.st_ino, file->created);
+        CachedPagesOf(file);
+        file->pending = std::make_unique<PendingFile>(file->fd, path, file->dev, file->ino, file->created, file->cache);
     }
     return file->pending.get();
 }
@@ -491,6 +486,12 @@ void CommitKeptWrites() {
         return;
     }
 
+    // (0) Room for what the files grow by.
+    if (const int error = ReserveGrowth(changed)) {
+        DropKeptWrites();
+        RaiseIoError(error);
+    }
+
     // (1) The journal, whole, synced before the first data write.
     std::vector<JournalEntry> entries;
     for (SharedFile* f : changed) {
@@ -524,7 +525,7 @@ void CommitKeptWrites() {
         DropKeptWrites();
         throw;
     }
-    const bool written = WriteAt(journal->fd, bytes.data(), bytes.size(), 0) && SyncData(journal->fd) &&
+    const bool written = WriteFully(journal->fd, bytes.data(), bytes.size(), 0) && SyncData(journal->fd) &&
                          (journal->folder_synced || SyncFolder(folder));
     if (!written) {
         const int error = errno;
@@ -595,7 +596,7 @@ std::vector<std::string> RollBackHotJournals(const std::string& folder_in) {
         JournalContents contents;
         if (!ParseJournal(bytes, contents)) {
             // Never complete (or empty): no data write began.
-            if (!Allowed() || (::unlink(path.c_str()) != 0 && errno != ENOENT)) RaiseOpenError(errno, path);
+            if (!FileChangeAllowed() || (::unlink(path.c_str()) != 0 && errno != ENOENT)) RaiseOpenError(errno, path);
             continue;
         }
         // Every file it names held before the first write; one that another program holds
@@ -630,7 +631,7 @@ std::vector<std::string> RollBackHotJournals(const std::string& folder_in) {
         for (size_t i = 0; i < contents.files.size(); ++i) {
             const JournalEntry& e = contents.files[i];
             if (e.dev == 0 && e.ino == 0 && ours[i]) {
-                if (!Allowed()) RaiseIoError(errno);
+                if (!FileChangeAllowed()) RaiseIoError(errno);
                 ::unlink(e.path.c_str());
             }
             if (!holds[i]) continue;
@@ -642,11 +643,11 @@ std::vector<std::string> RollBackHotJournals(const std::string& folder_in) {
             if (!ok) RaiseIoError(error);
             // A file the unit created goes again, unless this program holds it already.
             if (e.old_length < 0 && !ours[i]) {
-                if (!Allowed()) RaiseIoError(errno);
+                if (!FileChangeAllowed()) RaiseIoError(errno);
                 ::unlink(e.path.c_str());
             }
         }
-        if (!Allowed() || ::unlink(path.c_str()) != 0) RaiseOpenError(errno, path);
+        if (!FileChangeAllowed() || ::unlink(path.c_str()) != 0) RaiseOpenError(errno, path);
         SyncFolder(folder);
         // A journal that only noted the files its unit created was left before any data write:
         // nothing the clerk saved or typed was undone.

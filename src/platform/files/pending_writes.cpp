@@ -7,60 +7,24 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/write_faults.h"
+#include "platform/files/file_calls.h"
+#include "platform/files/page_cache.h"
 
 namespace corvane {
-namespace {
 
-// pread until n bytes or the end of the file; the count read, or -1.
-ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-bool WriteFully(int fd, const char* data, size_t n, int64_t offset) {
-    if (int fault = CheckWriteFault()) {
-        errno = fault;
-        return false;
-    }
-    size_t done = 0;
-    while (done < n) {
-        ssize_t put = ::pwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
-bool Cut(int fd, int64_t length) {
-    if (int fault = CheckWriteFault()) {
-        errno = fault;
-        return false;
-    }
-    while (::ftruncate(fd, static_cast<off_t>(length)) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
-}  // namespace
-
-PendingFile::PendingFile(int fd, std::string path, dev_t dev, ino_t ino, bool created)
-    : fd_(fd), path_(std::move(path)), dev_(dev), ino_(ino), created_(created) {
+PendingFile::PendingFile(int fd, std::string path, dev_t dev, ino_t ino, bool created,
+                         std::shared_ptr<PageCache> disk)
+    : fd_(fd), disk_(std::move(disk)), path_(std::move(path)), dev_(dev), ino_(ino), created_(created) {
     struct stat st;
-    if (::fstat(fd, &st) == 0) disk_length_ = st.st_size;
+    if (disk_ && disk_->Length() >= 0)
+        disk_length_ = disk_->Length();
+    else if (::fstat(fd, &st) == 0)
+        disk_length_ = st.st_size;
     shortest_ = length_ = disk_length_;
+}
+
+ssize_t PendingFile::ReadDisk(char* out, size_t n, int64_t offset) const {
+    return disk_ ? disk_->Read(out, n, offset) : ReadFully(fd_, out, n, offset);
 }
 
 // The page as the unit sees it: the disk's bytes below the shortest length, NULs past it.
@@ -69,7 +33,7 @@ bool PendingFile::LoadPage(int64_t page, std::string& bytes) const {
     const int64_t start = page * kPage;
     const int64_t end = std::min(start + kPage, shortest_);
     if (end <= start) return true;
-    return ReadFully(fd_, bytes.data(), static_cast<size_t>(end - start), start) >= 0;
+    return ReadDisk(bytes.data(), static_cast<size_t>(end - start), start) >= 0;
 }
 
 ssize_t PendingFile::Read(char* out, size_t n, int64_t offset) const {
@@ -89,7 +53,7 @@ ssize_t PendingFile::Read(char* out, size_t n, int64_t offset) const {
         const int64_t stop = std::min(end, it == pages_.end() ? end : it->first * kPage);
         const int64_t disk_stop = std::min(stop, std::max(at, shortest_));
         if (disk_stop > at) {
-            ssize_t got = ReadFully(fd_, out + (at - offset), static_cast<size_t>(disk_stop - at), at);
+            ssize_t got = ReadDisk(out + (at - offset), static_cast<size_t>(disk_stop - at), at);
             if (got < 0) return -1;
             if (at + got < disk_stop) std::memset(out + (at - offset) + got, 0, static_cast<size_t>(disk_stop - at - got));
         }
@@ -159,39 +123,28 @@ bool PendingFile::BeforeImages(std::vector<Range>& out) const {
 }
 
 bool PendingFile::WriteOut() const {
-    if (shortest_ < disk_length_ && !Cut(fd_, shortest_)) return false;
-    // Consecutive pages go out in one write.
-    std::string run;
-    int64_t run_start = -1;
-    const auto flush = [&]() {
-        if (run.empty()) return true;
-        const int64_t stop = std::min<int64_t>(run_start + static_cast<int64_t>(run.size()), length_);
-        bool ok = stop <= run_start || WriteFully(fd_, run.data(), static_cast<size_t>(stop - run_start), run_start);
-        run.clear();
-        return ok;
-    };
+    // The disk changes under the pages kept of it: they are read again after the commit.
+    if (disk_) disk_->Forget();
+    if (shortest_ < disk_length_ && !CutTo(fd_, shortest_)) return false;
+    // Runs of consecutive pages go out in one write each, straight from the pages; the last
+    // page is written only up to the file's length.
+    std::vector<iovec> run;
+    int64_t run_start = 0;
     for (const auto& [page, bytes] : pages_) {
         const int64_t start = page * kPage;
-        // A run is written out at a few MiB, so that a long unit needs no second copy of it.
-        if (run.empty() || run_start + static_cast<int64_t>(run.size()) != start || run.size() >= (8u << 20)) {
-            if (!flush()) return false;
-            run_start = start;
+        if (start >= length_) break;
+        if (!run.empty() && run_start + static_cast<int64_t>(run.size()) * kPage != start) {
+            if (!WriteFully(fd_, std::move(run), run_start)) return false;
+            run.clear();
         }
-        run += bytes;
+        if (run.empty()) run_start = start;
+        run.push_back({const_cast<char*>(bytes.data()), static_cast<size_t>(std::min(kPage, length_ - start))});
     }
-    if (!flush()) return false;
+    if (!run.empty() && !WriteFully(fd_, std::move(run), run_start)) return false;
     struct stat st;
     if (::fstat(fd_, &st) != 0) return false;
-    if (st.st_size != length_ && !Cut(fd_, length_)) return false;
-    if (int fault = CheckWriteFault()) {
-        errno = fault;
-        return false;
-    }
-    while (::fdatasync(fd_) != 0) {
-        if (errno == EINVAL) return true;  // a device or pipe in a file's place has nothing to sync
-        if (errno != EINTR) return false;
-    }
-    return true;
+    if (st.st_size != length_ && !CutTo(fd_, length_)) return false;
+    return SyncData(fd_);
 }
 
 }  // namespace corvane

@@ -7,18 +7,22 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace corvane {
+
+class PageCache;
 
 class PendingFile {
 public:
     static constexpr int64_t kPage = 4096;
 
     // fd: a descriptor of the file open for reading (and writing, for the commit); created:
-    // the unit's hold created the file.
-    PendingFile(int fd, std::string path, dev_t dev, ino_t ino, bool created);
+    // the unit's hold created the file; disk: the pages this program keeps of the file as it
+    // is on disk (nullptr: the disk is read each time).
+    PendingFile(int fd, std::string path, dev_t dev, ino_t ino, bool created, std::shared_ptr<PageCache> disk);
 
     // As pread: up to n bytes at offset, fewer at the end of the file; -1 with errno on a
     // failed read of the disk.
@@ -51,8 +55,11 @@ public:
 
 private:
     bool LoadPage(int64_t page, std::string& bytes) const;
+    // The file's bytes on disk, as pread.
+    ssize_t ReadDisk(char* out, size_t n, int64_t offset) const;
 
     int fd_;
+    std::shared_ptr<PageCache> disk_;
     std::string path_;
     dev_t dev_;
     ino_t ino_;

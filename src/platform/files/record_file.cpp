@@ -1,7 +1,5 @@
 #include "platform/files/record_file.h"
 
-#include "platform/files/write_faults.h"
-
 #include <dirent.h>
 #include <pthread.h>
 #include <strings.h>
@@ -14,8 +12,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
+#include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/runtime/end_program.h"
@@ -180,21 +180,25 @@ std::string RecordFile::Get(int64_t record) const {
     if (record <= 0 || record > MaxRecord(record_length_)) Raise(err::BadRecordNumber);
     std::string buf(record_length_, '\0');
     off_t off = static_cast<off_t>(record - 1) * record_length_;
-    if (const PendingFile* pending = PendingWritesOf(shared_, false)) {
-        if (pending->Read(buf.data(), buf.size(), off) < 0) RaiseIoError(errno);
-        return buf;
-    }
-    size_t done = 0;
-    while (done < buf.size()) {
-        ssize_t n = ::pread(fd_, buf.data() + done, buf.size() - done, off + done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseIoError(errno);
-        }
-        if (n == 0) break;  // past the end: the rest stays NUL
-        done += n;
-    }
+    // Past the end the rest stays NUL.
+    if (ReadAt(buf.data(), buf.size(), off) < 0) RaiseIoError(errno);
     return buf;
+}
+
+ssize_t RecordFile::ReadAt(char* out, size_t n, int64_t offset) const {
+    if (const PendingFile* pending = PendingWritesOf(shared_, false)) return pending->Read(out, n, offset);
+    if (PageCache* cache = CachedPagesOf(shared_)) return cache->Read(out, n, offset);
+    return ReadFully(fd_, out, n, offset);
+}
+
+void RecordFile::WriteAt(const char* data, size_t n, int64_t offset) {
+    // A file the running unit of work holds keeps the write until the unit commits.
+    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
+        if (!pending->Write(data, n, offset)) RaiseIoError(errno);
+        return;
+    }
+    if (!WriteFully(fd_, data, n, offset)) RaiseIoError(errno);
+    if (PageCache* cache = CachedPagesOf(shared_)) cache->Wrote(data, n, offset);
 }
 
 void RecordFile::Put(int64_t record, std::string_view bytes) {
@@ -203,22 +207,7 @@ void RecordFile::Put(int64_t record, std::string_view bytes) {
     if (record <= 0 || record > MaxRecord(record_length_)) Raise(err::BadRecordNumber);
     std::string buf(bytes.substr(0, record_length_));
     buf.resize(record_length_, ' ');
-    off_t off = static_cast<off_t>(record - 1) * record_length_;
-    // A file the running unit of work holds keeps the write until the unit commits.
-    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
-        if (!pending->Write(buf.data(), buf.size(), off)) RaiseIoError(errno);
-        return;
-    }
-    size_t done = 0;
-    if (int fault = CheckWriteFault()) RaiseIoError(fault);
-    while (done < buf.size()) {
-        ssize_t n = ::pwrite(fd_, buf.data() + done, buf.size() - done, off + done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseIoError(errno);
-        }
-        done += n;
-    }
+    WriteAt(buf.data(), buf.size(), static_cast<int64_t>(record - 1) * record_length_);
 }
 
 void RecordFile::Truncate(int64_t records) {
@@ -229,15 +218,19 @@ void RecordFile::Truncate(int64_t records) {
         pending->Truncate(static_cast<int64_t>(records) * record_length_);
         return;
     }
-    if (int fault = CheckWriteFault()) RaiseIoError(fault);
-    while (::ftruncate(fd_, static_cast<off_t>(records) * record_length_) != 0) {
-        if (errno != EINTR) RaiseIoError(errno);
-    }
+    const int64_t length = static_cast<int64_t>(records) * record_length_;
+    if (!CutTo(fd_, length)) RaiseIoError(errno);
+    if (PageCache* cache = CachedPagesOf(shared_)) cache->Cut(length);
 }
 
 int64_t RecordFile::ByteLength() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (const PendingFile* pending = PendingWritesOf(shared_, false)) return pending->Length();
+    if (PageCache* cache = CachedPagesOf(shared_)) {
+        const int64_t length = cache->Length();
+        if (length < 0) RaiseIoError(errno);
+        return length;
+    }
     struct stat st;
     if (::fstat(fd_, &st) != 0) RaiseIoError(errno);
     return st.st_size;
@@ -259,45 +252,14 @@ void RecordFile::KeepWritesUntilCommit(bool created) {
 void RecordFile::Append(std::string_view bytes) {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Read) Raise(err::BadFileMode);
-    const int64_t end = ByteLength();
-    if (PendingFile* pending = PendingWritesOf(shared_, true)) {
-        if (!pending->Write(bytes.data(), bytes.size(), end)) RaiseIoError(errno);
-        return;
-    }
-    size_t done = 0;
-    if (int fault = CheckWriteFault()) RaiseIoError(fault);
-    while (done < bytes.size()) {
-        ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseIoError(errno);
-        }
-        done += n;
-    }
+    WriteAt(bytes.data(), bytes.size(), ByteLength());
 }
 
 std::string RecordFile::ReadAll() const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Write) Raise(err::BadFileMode);
     std::string bytes(static_cast<size_t>(ByteLength()), '\0');
-    ssize_t got;
-    if (const PendingFile* pending = PendingWritesOf(shared_, false)) {
-        got = pending->Read(bytes.data(), bytes.size(), 0);
-    } else {
-        size_t done = 0;
-        got = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                got = -1;
-                break;
-            }
-            if (n == 0) break;
-            done += n;
-            got = static_cast<ssize_t>(done);
-        }
-    }
+    const ssize_t got = ReadAt(bytes.data(), bytes.size(), 0);
     if (got < 0) RaiseIoError(errno);
     bytes.resize(static_cast<size_t>(got));
     return bytes;

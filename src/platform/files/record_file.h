@@ -2,6 +2,8 @@
 // Random-access files of fixed-length records, numbered from 1, opened the way the originals
 // opened them: access (read, write, read/write) and a sharing clause that other programs must
 // respect. Every failure is a RuntimeError with the original error number.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,6 +84,11 @@ private:
     friend void CloseAllFiles();
     friend void CloseEveryFile();
     friend void ForgetInheritedFiles();
+
+    // The file's bytes as this program sees them (the running unit's kept writes, the pages
+    // kept while others may not write, or the disk), as pread; and a write of them.
+    ssize_t ReadAt(char* out, size_t n, int64_t offset) const;
+    void WriteAt(const char* data, size_t n, int64_t offset);
 
     std::string path_;
     int record_length_;

@@ -267,6 +267,14 @@ void ReleaseShared(SharedFile* file, Access access, Share share) {
         if ((mask & (1u << b)) && --file->holders[b] == 0) release |= 1u << b;
     }
     SetBytes(file->fd, release, F_UNLCK);
+    // Other programs may write the file from now on: what was read of it may not stay.
+    if (file->holders[kDenyWrite] == 0) file->cache.reset();
+}
+
+PageCache* CachedPagesOf(SharedFile* file) {
+    if (!file || file->holders[kDenyWrite] == 0) return nullptr;
+    if (!file->cache) file->cache = std::make_shared<PageCache>(file->fd);
+    return file->cache.get();
 }
 
 int SharedFileDescriptor(const SharedFile* file) { return file->fd; }

@@ -47,6 +47,7 @@ inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
 
 // This program's lock descriptor for one file.
 class SharedFile;
+class PageCache;
 
 // Opens (or reuses this program's lock descriptor of) the file at path, which the caller has
 // resolved (st: its stat, or nullptr when it does not exist), checks the claim against every
@@ -66,6 +67,11 @@ void ReleaseShared(SharedFile* file, Access access, Share share);
 // The descriptor to read and write through (opened read/write unless only reading was
 // possible).
 int SharedFileDescriptor(const SharedFile* file);
+
+// The pages of the file that this program keeps while one of its opens denies writing to
+// others (made at the first call), or nullptr when no open of this program denies it: then
+// another program may write the file, and every read goes to the disk.
+PageCache* CachedPagesOf(SharedFile* file);
 
 // This program's lock descriptor of the file (device, inode), or nullptr when it has none.
 SharedFile* FindSharedFile(dev_t dev, ino_t ino);

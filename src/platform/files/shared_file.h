@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 
 namespace corvane {
@@ -17,6 +18,9 @@ public:
     bool writable = false;
     int opens = 0;
     int holders[4] = {0, 0, 0, 0};  // this program's opens holding each share byte
+
+    // The pages this program has read, while one of its opens denies writing to others.
+    std::shared_ptr<PageCache> cache;
 
     // Held by the running unit of work: its writes wait in `pending` for the commit.
     bool kept = false;

@@ -298,5 +298,36 @@ TEST(UnitOfWorkJournal, AJoinedUnitCommitsWithTheOuterOneOnly) {
     EXPECT_EQ(testing::ReadBytes(dir.path() + "ALPHA.DAT").substr(0, kLength), "inner   ");
 }
 
+// A reader that locks other programs' writes out keeps the pages it read; a commit's writes
+// reach the disk under them, and what the reader serves afterwards is the disk as they left it.
+TEST(UnitOfWorkJournal, WhatACommitWroteIsReadBackFromTheDisk) {
+    TempFolder dir;
+    const std::string path = dir.path() + "LOTS.DAT";
+    {
+        RecordFile file(path, kLength, Access::ReadWrite, Share::Shared);
+        for (int r = 1; r <= 600; ++r) file.Put(r, "A" + std::to_string(r));
+    }
+    RecordFile reader(path, kLength, Access::Read, Share::LockWrite);
+    EXPECT_EQ(reader.Get(9), "A9      ");
+    {
+        UnitOfWork unit;
+        unit.HoldAll({{path, kLength, Share::LockWrite}});
+        unit.File(path).Put(9, "B9");
+        unit.File(path).Put(601, "B601");
+        EXPECT_EQ(reader.Get(9), "B9      ");
+        unit.Commit();
+    }
+    // What the reader serves now is the disk as the commit left it: a record that a tool
+    // ignoring the share modes changed behind the program's back right after the commit shows.
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(9 * kLength);
+        out << "Z10     ";
+    }
+    EXPECT_EQ(reader.Get(10), "Z10     ");
+    EXPECT_EQ(reader.Get(9), "B9      ");
+    EXPECT_EQ(reader.RecordCount(), 601);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -212,26 +212,30 @@ TEST_P(CloseUnit, AFullDiskOrASizeLimitAtTheCommitRefusesTheCloseWithNothingWrit
     const CleanClose clean = CloseACopy();
     // Where the commit's write calls are, found on copies of the yard. A write failed in the
     // commit refuses the close; so does one of the notes the holds write into the journal
-    // before anything else; one failed between them (the audit trail's, a posting's
-    // reservation of room, outside the unit) or after the commit (the audit trail's print on
-    // the older road) does not.
-    int64_t all = 0;
+    // before anything else (all of them made before the first lot shows); one failed between
+    // them (outside the unit) or after the commit (the audit trail's print on the older road,
+    // the daily work files' deletion) does not.
+    int64_t all = 0, held = -1;
     auto refused_at = [&](int64_t n) {
         TempFolder copy_dir;
         const std::string copy = copy_dir.path() + "yard/";
         fs::copy(yard.folder(), copy, fs::copy_options::recursive);
         ArmWriteFault(n, n > 0 ? WriteFaultAction::Fail : WriteFaultAction::None, ENOSPC);
-        const CloseOutcome outcome = RunPeriodClose(copy, yard.edition, GetParam().road, yard.options, {},
+        CloseProgress progress;
+        progress.show_lot_box = [&] {
+            if (held < 0) held = WriteCalls();
+        };
+        const CloseOutcome outcome = RunPeriodClose(copy, yard.edition, GetParam().road, yard.options, progress,
                                                     [](const RuntimeError&) { return TrapAction::Leave; });
         if (n == 0) all = WriteCalls();
         DisarmWriteFault();
         return outcome.end == CloseEnd::Refused;
     };
     ASSERT_FALSE(refused_at(0));
-    int64_t last = all, before_commit = 1;
+    ASSERT_GE(held, 0) << "no lot shown";
+    int64_t last = all, before_commit = held;
     while (last > 0 && !refused_at(last)) --last;
-    while (before_commit < last && refused_at(before_commit)) ++before_commit;
-    ASSERT_LT(before_commit, last) << "no write call between the holds and the commit";
+    ASSERT_LT(before_commit, last) << "no write call of the commit after the holds";
     int64_t commit = last;
     while (commit - before_commit > 1) {
         const int64_t mid = (before_commit + commit) / 2;

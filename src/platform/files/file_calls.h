@@ -1,0 +1,30 @@
+#pragma once
+// The file layer's checked system calls on a descriptor: whole writes and reads at an offset, a
+// cut and a data sync, each retried when a signal interrupts it. The calls that change a file
+// ask the write-fault seam first (write_faults.h), so that a fault test meets them as it meets
+// a failing disk.
+#include <sys/types.h>
+#include <sys/uio.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace corvane {
+
+// Asks the write-fault seam before a system call that changes a file (a deletion, a folder
+// sync): false with errno set when the call is to fail.
+bool FileChangeAllowed();
+// pread until n bytes or the end of the file: the count read, or -1 with errno.
+ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset);
+// pwrite of all n bytes at offset; false with errno at the first failure.
+bool WriteFully(int fd, const char* data, size_t n, int64_t offset);
+// The same for bytes in pieces, written one after another from offset on (pwritev, as many
+// pieces a call as the system takes): one write as far as the fault seam is concerned.
+bool WriteFully(int fd, std::vector<iovec> pieces, int64_t offset);
+// ftruncate to length; false with errno.
+bool CutTo(int fd, int64_t length);
+// fdatasync; a device or pipe in a file's place, which has nothing to sync, counts as synced.
+bool SyncData(int fd);
+
+}  // namespace corvane
