@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/ledger/journal_posting.h"
+#include "common/ledger/ledger_batch.h"
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
 #include "platform/files/write_faults.h"
@@ -47,6 +49,36 @@ void KilledSave(const std::string& folder, int64_t n) {
     ::waitpid(child, &status, 0);
 }
 
+// A posting on its own (no save around it): its unit holds only the ledger's files, so its
+// journal is in the ledger folder. Killed at write call n.
+void KilledPosting(const std::string& folder, int64_t n) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ArmWriteFault(n, WriteFaultAction::Kill);
+        std::string batch;
+        AddLedgerAmount(batch, "130000", "D", 1500);
+        AddLedgerAmount(batch, "200000", "C", 1500);
+        std::string name = "AGRI SUPPLY CO";
+        double cash = 0;
+        float line = 0;
+        PostLedgerBatch(folder, batch, "A/P", "03-17-11", "", "1001", name, "CORN", cash, line);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The real ticket program started by the scenario runner; what it showed.
+std::string StartTickEntry(const std::string& folder) {
+    const std::string script = folder + "start.scn";
+    std::ofstream(script) << "answer OK\n";
+    const std::string output = folder + "start.out";
+    const std::string tool = std::string(CORVANE_BINARY_DIR) + "/tools/scenario/scenario";
+    const std::string command = "'" + tool + "' tickentry '" + folder + "' '" + script + "' > '" + output + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(output);
+    return ReadBytes(output);
+}
+
 TEST_F(TickEntryTest, AStartUndoesTheSaveAStoppedProgramLeftAndSaysSo) {
     BuildScenarioYard(yard);
     const std::string ticket = ReadBytes(DataFile(dir.path(), "TICKET.DAT"));
@@ -66,13 +98,7 @@ TEST_F(TickEntryTest, AStartUndoesTheSaveAStoppedProgramLeftAndSaysSo) {
     }
     ASSERT_NE(ReadBytes(DataFile(dir.path(), "TICKET.DAT")), ticket);
 
-    const std::string script = dir.path() + "start.scn";
-    std::ofstream(script) << "answer OK\n";
-    const std::string output = dir.path() + "start.out";
-    const std::string tool = std::string(CORVANE_BINARY_DIR) + "/tools/scenario/scenario";
-    const std::string command = "'" + tool + "' tickentry '" + dir.path() + "' '" + script + "' > '" + output + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadBytes(output);
-    const std::string shown = ReadBytes(output);
+    const std::string shown = StartTickEntry(dir.path());
     EXPECT_NE(shown.find("MSGBOX 48 \"WORK UNDONE\" \"Err....A program stopped while writing ticket 5001: what it "
                          "had begun to write was undone, and nothing of it is on file....Enter it again !!\" -> 1"),
               std::string::npos)
@@ -80,6 +106,48 @@ TEST_F(TickEntryTest, AStartUndoesTheSaveAStoppedProgramLeftAndSaysSo) {
     EXPECT_EQ(ReadBytes(DataFile(dir.path(), "TICKET.DAT")), ticket);
     EXPECT_EQ(ReadBytes(DataFile(dir.path(), "CONTRACT.DAT")), contract);
     EXPECT_FALSE(JournalLeft(dir.path()));
+}
+
+// A posting stopped in its commit leaves its journal in the ledger folder, which the ticket
+// program writes too: its start undoes it there, before the screen loads.
+TEST_F(TickEntryTest, AStartUndoesAPostingAStoppedProgramLeftInTheLedgerFolder) {
+    BuildScenarioYard(yard);
+    LedgerSetup ledger;
+    ledger.chart = {"130000", "140000", "200000", "220000", "510000"};
+    yard.Ledger(ledger);
+    const std::string journal_file = yard.ledger_folder() + "GENJRNL.DAT";
+    const auto before = FolderBytes(yard.ledger_folder());
+    // The first write call at which the killed posting leaves its commit's journal (before it,
+    // only the note of the files its holds created, which names no file that was there).
+    const auto commit_journal_left = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(yard.ledger_folder()))
+            if (IsJournalName(e.path().filename().string()) &&
+                ReadBytes(e.path().string()).find("GENJRNL.DAT") != std::string::npos)
+                return true;
+        return false;
+    };
+    int64_t n = 1;
+    for (; n < 30; ++n) {
+        KilledPosting(dir.path(), n);
+        if (commit_journal_left()) break;
+        RollBackHotJournals(yard.ledger_folder());
+    }
+    ASSERT_LT(n, 30);
+    EXPECT_FALSE(JournalLeft(dir.path()));
+    // The data write had begun when the power went: part of a line is on disk.
+    {
+        std::fstream f(journal_file, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("A/P     ", 8);
+    }
+    ASSERT_NE(FolderBytes(yard.ledger_folder()), before);
+
+    const std::string shown = StartTickEntry(dir.path());
+    EXPECT_NE(shown.find("MSGBOX 48 \"WORK UNDONE\" \"Err....A program stopped while writing a journal posting: "
+                         "what it had begun to write was undone"),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(JournalLeft(yard.ledger_folder()));
+    EXPECT_EQ(FolderBytes(yard.ledger_folder()), before);
 }
 
 }  // namespace

@@ -20,6 +20,23 @@ protected:
     std::string Export() const { return ReadBytes(dir.path() + "QCOMVPAY.IIF"); }
     bool Exported() const { return std::filesystem::exists(dir.path() + "QCOMVPAY.IIF"); }
     void Pay(const std::string& lines) { Run(lines + "click cmdOk\nexpect-focus txtVch\n", kQuickenPayments); }
+
+    // The Ok while another program has `file` of the data folder open as given: the error
+    // trap's message, and the tickets and the vendor as they were.
+    void ExpectRefusedWhileAnotherProgramHas(const std::string& file, int length, Access access, Share share) {
+        const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+        const std::string vendor = Record("VENDOR.DAT", 157, 1);
+        OtherProgram other;
+        ASSERT_EQ(other.Open(dir.path() + file, length, access, share), 0);
+        try {
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+        } catch (...) {
+        }
+        EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+        EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
+        ASSERT_FALSE(driver.Boxes().empty());
+        EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+    }
 };
 
 const std::string kHeader = "!TRNS\tTRNSTYPE\tDATE\tACCNT\tNAME\tAMOUNT\tDOCNUM\tMEMO\tCLEAR\tTOPRINT\tADDR1\tADDR2\t\r\n"
@@ -98,21 +115,8 @@ TEST_F(QuickenPaymentTest, AFieldNeverShiftsTheColumns) {
 // QCOMMACT.DAT held by another program: the error trap's message, and every file as it was.
 TEST_F(QuickenPaymentTest, ALockedAccountTableLeavesEveryFileUnchanged) {
     BuildYard();
-    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
-    const std::string vendor = Record("VENDOR.DAT", 157, 1);
-    {
-        OtherProgram other;
-        ASSERT_EQ(other.Open(dir.path() + "QCOMMACT.DAT", 40, Access::ReadWrite, Share::LockReadWrite), 0);
-        try {
-            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
-        } catch (...) {
-        }
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() + "QCOMVPAY.IIF"));
-    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
-    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
-    ASSERT_FALSE(driver.Boxes().empty());
-    EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+    ExpectRefusedWhileAnotherProgramHas("QCOMMACT.DAT", 40, Access::ReadWrite, Share::LockReadWrite);
+    EXPECT_FALSE(Exported());
 }
 
 // The export held by another workstation (a viewer that has it open): the payment is refused
@@ -120,21 +124,8 @@ TEST_F(QuickenPaymentTest, ALockedAccountTableLeavesEveryFileUnchanged) {
 TEST_F(QuickenPaymentTest, AnExportAnotherProgramHasOpenRefusesThePaymentWithNothingWritten) {
     BuildYard();
     WriteBytes(dir.path() + "QCOMVPAY.IIF", kHeader);
-    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
-    const std::string vendor = Record("VENDOR.DAT", 157, 1);
-    {
-        OtherProgram viewer;
-        ASSERT_EQ(viewer.Open(dir.path() + "QCOMVPAY.IIF", 1, Access::Read, Share::Default), 0);
-        try {
-            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
-        } catch (...) {
-        }
-    }
+    ExpectRefusedWhileAnotherProgramHas("QCOMVPAY.IIF", 1, Access::Read, Share::Default);
     EXPECT_EQ(Export(), kHeader);
-    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
-    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
-    ASSERT_FALSE(driver.Boxes().empty());
-    EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
 }
 
 // No export yet and no room for it (a file size limit below the header and the check): the

@@ -1,6 +1,7 @@
 #include "common/ledger/journal_files.h"
 
 #include "common/records/codecs.h"
+#include "platform/files/journal.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -98,5 +99,16 @@ std::string EncodeBankBalance(const BankBalance& balance) {
 int64_t MonthRangeRecord(int year, int month) {
     return (static_cast<int64_t>(year) - 1980) * 24 + 2 * static_cast<int64_t>(month);
 }
+
+namespace {
+
+// A program that posts to the ledger writes the ledger folder too: its start rolls back the
+// journals that a program stopped in a posting left there.
+const bool kLedgerFolderRolledBackAtStart = [] {
+    AddStartFolders([](const std::string& data_folder) { return std::vector<std::string>{LedgerFolder(data_folder)}; });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace corvane

@@ -541,7 +541,9 @@ void CommitKeptWrites() {
     size_t done = 0;
     bool ok = true;
     for (; done < changed.size() && ok; ++done) ok = changed[done]->pending->WriteOut();
-    if (ok) ok = CutTo(journal->fd, 0);
+    // The cut is synced before the unit says it is done: a journal that came back after a
+    // power loss would undo work the clerk was told was saved.
+    if (ok) ok = CutTo(journal->fd, 0) && SyncData(journal->fd);
     if (ok) k.noted = false;
     if (!ok) {
         const int error = errno;
@@ -673,9 +675,46 @@ void ShowUndoneWork(const std::vector<std::string>& undone) {
     if (!undone.empty()) MsgBox(UndoneWorkMessage(undone), mb::Exclamation, "WORK UNDONE");
 }
 
+namespace {
+
+std::vector<StartFolders>& StartFolderProviders() {
+    static std::vector<StartFolders> providers;
+    return providers;
+}
+
+}  // namespace
+
+void AddStartFolders(StartFolders provider) { StartFolderProviders().push_back(std::move(provider)); }
+
+std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
+    std::vector<std::string> folders{WithSlash(data_folder)};
+    std::vector<std::string> real{AbsolutePath(folders.front())};
+    for (const StartFolders& provider : StartFolderProviders()) {
+        std::vector<std::string> more;
+        try {
+            more = provider(folders.front());
+        } catch (const RuntimeError&) {
+            continue;  // settings that name no such folder: nothing there to undo
+        }
+        for (const std::string& folder : more) {
+            const std::string absolute = AbsolutePath(folder);
+            bool seen = false;
+            for (const std::string& r : real) seen = seen || r == absolute;
+            if (seen) continue;
+            real.push_back(absolute);
+            folders.push_back(WithSlash(folder));
+        }
+    }
+    return folders;
+}
+
 void RollBackAtStart(const std::string& data_folder) {
-    RemoveAbandonedTempFiles(data_folder);
-    ShowUndoneWork(RollBackHotJournals(data_folder));
+    std::vector<std::string> undone;
+    for (const std::string& folder : FoldersWrittenBy(data_folder)) {
+        RemoveAbandonedTempFiles(folder);
+        for (std::string& what : RollBackHotJournals(folder)) undone.push_back(std::move(what));
+    }
+    ShowUndoneWork(undone);
 }
 
 }  // namespace corvane

@@ -20,6 +20,7 @@
 // journal deleted. A journal whose checksum does not hold was never complete, so no data write
 // began: it is deleted. Every file a hot journal names is held by the rollback first; a
 // journal naming a file that another running program holds is left for later.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,18 @@ std::string UndoneWorkMessage(const std::vector<std::string>& undone);
 // Tells the clerk, in one message box, what the rollbacks undid (nothing when nothing).
 void ShowUndoneWork(const std::vector<std::string>& undone);
 
-// At the start of a program, before any form loads: removes the temporary files of whole-file
-// replacements whose writer is gone, rolls back the hot journals of the data folder and tells
-// the clerk what was undone.
+// At the start of a program, before any form loads, in every folder the program writes
+// (FoldersWrittenBy): removes the temporary files of whole-file replacements whose writer is
+// gone, rolls back the hot journals, and tells the clerk, in one message, what was undone.
 void RollBackAtStart(const std::string& data_folder);
+
+// Names the folders besides the data folder that a program writes, from its data folder (the
+// ledger folder its settings name, for a program that posts to the ledger); a run-time error
+// means there is none. Registered by the module that writes there, before main.
+using StartFolders = std::function<std::vector<std::string>(const std::string& data_folder)>;
+void AddStartFolders(StartFolders provider);
+// The data folder and the folders the registered modules name, each once.
+std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);
 
 // For the record routines: the kept writes of the file of this lock descriptor, or nullptr when
 // the file is not kept by the running unit (written as always). With `writing`, a kept file

@@ -14,23 +14,16 @@
 #include "platform/files/share_locks.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
+using testing::RaisedError;
 using testing::TempFolder;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-int ErrorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(RecordFile, RecordCountRoundsTheLastPartRecordToNearestHalfToEven) {
@@ -104,7 +97,7 @@ TEST(RecordFile, RunTimeErrorsOfOpensAndRecordNumbers) {
         {"closed file", [&] { closed.Get(1); }, 52},
         {"record length 0", [&] { RecordFile(dir / "SYSTEM.DAT", 0, Access::Read, Share::Shared); }, 59},
     };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.fn), c.error) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(RaisedError(c.fn), c.error) << c.what;
     EXPECT_FALSE(std::filesystem::exists(dir / "NOFILE.DAT"));  // a failed read open creates nothing
 }
 
@@ -142,7 +135,7 @@ TEST(RecordFile, ReadingAFileWeMayNotWriteStillWorks) {
                   RecordFile again(dir / "MASTER.DAT", 7, Access::Read, Share::Shared);
                   failed += f.Get(1) != "COMPANY";
                   failed += again.Get(1) != "COMPANY";
-                  failed += ErrorOf([&] { RecordFile(dir / "MASTER.DAT", 7, Access::ReadWrite, Share::Shared); }) != 70;
+                  failed += RaisedError([&] { RecordFile(dir / "MASTER.DAT", 7, Access::ReadWrite, Share::Shared); }) != 70;
                   return failed;
               }),
               0);
@@ -173,7 +166,7 @@ TEST(RecordFile, CloseAllFilesClosesEveryOpenOfTheProgram) {
     EXPECT_EQ(OpenFileCount(), 0);
     EXPECT_EQ(SharedFileCount(), 0);
     EXPECT_FALSE(a.is_open());
-    EXPECT_EQ(ErrorOf([&] { b.Get(1); }), 52);
+    EXPECT_EQ(RaisedError([&] { b.Get(1); }), 52);
     c.Close();  // closing again is harmless
 }
 

@@ -15,20 +15,13 @@
 #include "platform/files/temp_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
+using testing::RaisedError;
 using testing::TempFolder;
-
-int ErrorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(TextFile, WriteReplacesTheWholeFileByteForByte) {
     TempFolder dir;
@@ -96,7 +89,7 @@ TEST(TextFile, Errors) {
         {"write in a missing folder", [&] { WriteTextFile(dir / "NODIR/A.RPT", "x"); }, 76},
         {"append in a missing folder", [&] { AppendTextFile(dir / "NODIR/A.IIF", "x"); }, 76},
     };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.fn), c.error) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(RaisedError(c.fn), c.error) << c.what;
 }
 
 // The temporary file of a replacement whose writer was killed before it took its name: the

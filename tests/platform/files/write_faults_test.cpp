@@ -15,27 +15,20 @@
 #include "platform/files/text_file.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/raised_error.h"
 
 namespace corvane {
 namespace {
 
+using testing::RaisedError;
 using testing::TempFolder;
-
-int ErrorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(WriteFaults, TheArmedCallAloneFailsWithTheArmedError) {
     TempFolder dir;
     RecordFile file(dir / "TICKET.DAT", 4, Access::ReadWrite, Share::Shared);
     ArmWriteFault(2, WriteFaultAction::Fail, ENOSPC);
     file.Put(1, "AAAA");
-    EXPECT_EQ(ErrorOf([&] { file.Put(2, "BBBB"); }), 61);  // the disk is full for this call
+    EXPECT_EQ(RaisedError([&] { file.Put(2, "BBBB"); }), 61);  // the disk is full for this call
     file.Put(3, "CCCC");                                      // and not for the next
     EXPECT_EQ(WriteCalls(), 3);
     DisarmWriteFault();
@@ -46,10 +39,10 @@ TEST(WriteFaults, TheArmedCallAloneFailsWithTheArmedError) {
     // The text files' appends and replacements count too; a failed replacement keeps the old file.
     WriteTextFile(dir / "ACCTLIST.RPT", "old\r\n");
     ArmWriteFault(1, WriteFaultAction::Fail, EIO);
-    EXPECT_NE(ErrorOf([&] { WriteTextFile(dir / "ACCTLIST.RPT", "new\r\n"); }), 0);
+    EXPECT_NE(RaisedError([&] { WriteTextFile(dir / "ACCTLIST.RPT", "new\r\n"); }), 0);
     EXPECT_EQ(ReadTextFile(dir / "ACCTLIST.RPT"), "old\r\n");
     ArmWriteFault(1, WriteFaultAction::Fail, EIO);
-    EXPECT_NE(ErrorOf([&] { AppendTextFile(dir / "QCOMVPAY.IIF", "TRNS\r\n"); }), 0);
+    EXPECT_NE(RaisedError([&] { AppendTextFile(dir / "QCOMVPAY.IIF", "TRNS\r\n"); }), 0);
     DisarmWriteFault();
 }
 

@@ -177,6 +177,18 @@ struct Outcome {
     std::vector<std::string> state;
 };
 
+// The same keys headless and through the Qt windows: the states the session wants, in both,
+// and the same log.
+void ExpectTheSameHeadlessAndInTheWindows(Outcome (*headless)(), Outcome (*windows)(),
+                                          const std::vector<std::string>& want) {
+    const Outcome without = headless();
+    EXPECT_EQ(without.state, want);
+    TestQtApp();
+    const Outcome with = windows();
+    EXPECT_EQ(with.state, want);
+    ExpectSameLog(without.log, with.log);
+}
+
 // The ticket screen: Enter to the date, Tab to its calendar button, Space; sixteen days on by
 // the arrows, into the next month, whose name and year the picker shows; Enter: the date is the
 // ticket's and the contract field has the focus. Then Tab to the
@@ -211,16 +223,10 @@ Outcome TicketScreenByKeys() {
 }
 
 TEST(KeyboardSession, TicketScreenDateAndContractButtonsByKeys) {
-    const Outcome headless = TicketScreenByKeys<HeadlessSession>();
-    const std::vector<std::string> want = {
-        "frmTckt.CSDate", "frmTckt.SSCommand3", "frmDate4.CSCalendar1", "03-17-2011", "04-02-2011", "April 2011",
-        "04-02-2011",     "picker closed",      "frmTckt.txtCnt",       "frmTckt.SSCommand1", "popCont1",
-    };
-    EXPECT_EQ(headless.state, want);
-    TestQtApp();
-    const Outcome qt = TicketScreenByKeys<QtWindowsSession>();
-    EXPECT_EQ(qt.state, want);
-    ExpectSameLog(headless.log, qt.log);
+    ExpectTheSameHeadlessAndInTheWindows(TicketScreenByKeys<HeadlessSession>, TicketScreenByKeys<QtWindowsSession>,
+                                         {"frmTckt.CSDate", "frmTckt.SSCommand3", "frmDate4.CSCalendar1", "03-17-2011",
+                                          "04-02-2011", "April 2011", "04-02-2011", "picker closed", "frmTckt.txtCnt",
+                                          "frmTckt.SSCommand1", "popCont1"});
 }
 
 // The period close's calendar picker: Tab from the starting date to its calendar button, Enter;
@@ -247,16 +253,9 @@ Outcome PeriodCloseByKeys() {
 }
 
 TEST(KeyboardSession, PeriodCloseCalendarByKeys) {
-    const Outcome headless = PeriodCloseByKeys<HeadlessSession>();
-    const std::vector<std::string> want = {
-        "periodclose.CSDate", "periodclose.SSCommand3", "Calendar.CSCalendar1", "picker closed",
-        "periodclose.SSCommand3", "03/10/2011",
-    };
-    EXPECT_EQ(headless.state, want);
-    TestQtApp();
-    const Outcome qt = PeriodCloseByKeys<QtWindowsSession>();
-    EXPECT_EQ(qt.state, want);
-    ExpectSameLog(headless.log, qt.log);
+    ExpectTheSameHeadlessAndInTheWindows(PeriodCloseByKeys<HeadlessSession>, PeriodCloseByKeys<QtWindowsSession>,
+                                         {"periodclose.CSDate", "periodclose.SSCommand3", "Calendar.CSCalendar1",
+                                          "picker closed", "periodclose.SSCommand3", "03/10/2011"});
 }
 
 // The picker is a dialog of the size its controls need, over the asking screen, not a second
