@@ -1,8 +1,12 @@
 // What a save pays for its rollback journal: the writes of a ticket save (twelve held files, one
 // record of each overwritten, two files grown by a record) made straight to the files, as saves
 // wrote before the journal, and the same writes kept by a unit of work and committed through
-// the journal (the journal written and synced, each file written and synced, the journal cut).
+// the journal (the journal written and synced, each file written and synced, the journal cut
+// and synced); and what one record written and synced costs on this disk, the commit's unit of
+// cost (a commit syncs the journal, each changed file and the cut).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -101,6 +105,20 @@ void BM_SaveWritesThroughTheJournal(benchmark::State& state) {
     CutBack(folder);
 }
 BENCHMARK(BM_SaveWritesThroughTheJournal)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_OneSync(benchmark::State& state) {
+    const std::string path = SaveYard() + Name(0);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const std::string record(kLength, 'S');
+    int round = 0;
+    for (auto _ : state) {
+        if (::pwrite(fd, record.data(), record.size(), static_cast<off_t>(round++ % kRecords) * kLength) < 0 ||
+            ::fdatasync(fd) != 0)
+            state.SkipWithError("the write or its sync failed");
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_OneSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace corvane
