@@ -15,13 +15,21 @@ inline std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// An empty journal file (CORVANE-<number>.JNL) is the rollback journal that a program keeps
-// between its units of work while it runs: it holds nothing and is not part of the yard. A
-// journal that holds a unit is.
+// A rollback journal (CORVANE-<number>.JNL) holds a unit of work while it begins with a
+// journal's mark; cleared (its header NULs, or cut to nothing) it holds nothing.
+inline bool JournalHoldsAUnit(const std::string& path) {
+    char mark[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(mark, sizeof mark) && std::string(mark, sizeof mark) == "CVJRNL01";
+}
+
+// A cleared journal file is the rollback journal that a program keeps between its units of
+// work while it runs: it holds nothing and is not part of the yard. A journal that holds a
+// unit is.
 inline bool IsIdleJournal(const std::filesystem::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
     return name.rfind("CORVANE-", 0) == 0 && name.size() > 12 && name.substr(name.size() - 4) == ".JNL" &&
-           entry.file_size() == 0;
+           !JournalHoldsAUnit(entry.path().string());
 }
 
 inline std::map<std::string, std::string> FolderBytes(const std::string& folder) {

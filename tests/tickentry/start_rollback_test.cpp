@@ -28,7 +28,7 @@ namespace {
 
 bool JournalLeft(const std::string& folder) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (IsJournalName(e.path().filename().string()) && std::filesystem::file_size(e.path()) > 0) return true;
+        if (IsJournalName(e.path().filename().string()) && JournalHoldsAUnit(e.path().string())) return true;
     return false;
 }
 
@@ -121,7 +121,7 @@ TEST_F(TickEntryTest, AStartUndoesAPostingAStoppedProgramLeftInTheLedgerFolder) 
     // only the note of the files its holds created, which names no file that was there).
     const auto commit_journal_left = [&] {
         for (const auto& e : std::filesystem::directory_iterator(yard.ledger_folder()))
-            if (IsJournalName(e.path().filename().string()) &&
+            if (IsJournalName(e.path().filename().string()) && JournalHoldsAUnit(e.path().string()) &&
                 ReadBytes(e.path().string()).find("GENJRNL.DAT") != std::string::npos)
                 return true;
         return false;

@@ -99,10 +99,12 @@ void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::m
 }
 
 void UnitOfWork::HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
-    if (Holds(path)) return;
+    if (HeldAs(path)) return;
+    const std::string resolved = ResolvePath(path);
+    if (HeldAs(resolved)) return;
     struct stat st;
-    const bool existed = ::stat(ResolvePath(path).c_str(), &st) == 0;
-    if (!existed) NoteCreatedFile(ResolvePath(path));
+    const bool existed = ::stat(resolved.c_str(), &st) == 0;
+    if (!existed) NoteCreatedFile(resolved);
     auto file = OpenLockedOut(path, record_length, wait, share);
     file->KeepThroughCloseAll();
     Created created;
@@ -112,19 +114,22 @@ void UnitOfWork::HoldOne(const std::string& path, int record_length, std::chrono
     created_.push_back(created);
 }
 
+RecordFile* UnitOfWork::HeldAs(const std::string& resolved) const {
+    for (const auto& file : held_)
+        if (file && file->is_open() && file->path() == resolved) return file.get();
+    return nullptr;
+}
+
 bool UnitOfWork::Holds(const std::string& path) const {
     if (outer_) return outer_->Holds(path);
-    const std::string resolved = ResolvePath(path);
-    for (const auto& file : held_)
-        if (file && file->is_open() && file->path() == resolved) return true;
-    return false;
+    // A path named as the hold named it is that file; another spelling is resolved first.
+    return HeldAs(path) || HeldAs(ResolvePath(path));
 }
 
 RecordFile& UnitOfWork::File(const std::string& path) {
     if (outer_) return outer_->File(path);
-    const std::string resolved = ResolvePath(path);
-    for (const auto& file : held_)
-        if (file && file->is_open() && file->path() == resolved) return *file;
+    if (RecordFile* file = HeldAs(path)) return *file;
+    if (RecordFile* file = HeldAs(ResolvePath(path))) return *file;
     Raise(err::BadFileNumber);
 }
 

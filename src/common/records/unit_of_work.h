@@ -98,6 +98,8 @@ private:
     void HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share);
     // Rolls back the hot journals of the folders of the holds from index `from` on.
     void RollBackHotJournalsOfHolds(size_t from);
+    // The open held file of this resolved path (nullptr when none).
+    RecordFile* HeldAs(const std::string& resolved) const;
 
     UnitOfWork* outer_ = nullptr;  // the running unit this one joined
     bool described_ = false;

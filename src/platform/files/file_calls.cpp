@@ -1,5 +1,6 @@
 #include "platform/files/file_calls.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -9,6 +10,21 @@
 #include "platform/files/write_faults.h"
 
 namespace corvane {
+namespace {
+
+// Past the pieces a call filled or wrote whole, and into the one it did in part.
+void Advance(std::vector<iovec>& pieces, size_t& first, size_t done) {
+    while (done > 0) {
+        const size_t n = std::min(done, pieces[first].iov_len);
+        pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + n;
+        pieces[first].iov_len -= n;
+        done -= n;
+        if (pieces[first].iov_len == 0) ++first;
+    }
+}
+
+}  // namespace
+
 bool FileChangeAllowed() {
     if (int fault = CheckWriteFault()) {
         errno = fault;
@@ -29,6 +45,27 @@ ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset) {
         done += static_cast<size_t>(got);
     }
     return static_cast<ssize_t>(done);
+}
+
+ssize_t ReadFully(int fd, std::vector<iovec> pieces, int64_t offset) {
+    size_t first = 0;
+    ssize_t done = 0;
+    while (first < pieces.size()) {
+        if (pieces[first].iov_len == 0) {
+            ++first;
+            continue;
+        }
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
+        ssize_t got = ::preadv(fd, pieces.data() + first, count, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += got;
+        Advance(pieces, first, static_cast<size_t>(got));
+    }
+    return done;
 }
 
 bool WriteFully(int fd, const char* data, size_t n, int64_t offset) {
@@ -60,14 +97,7 @@ bool WriteFully(int fd, std::vector<iovec> pieces, int64_t offset) {
             return false;
         }
         offset += put;
-        // Past the pieces written whole, and into the one written in part.
-        while (put > 0) {
-            const size_t n = std::min(static_cast<size_t>(put), pieces[first].iov_len);
-            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + n;
-            pieces[first].iov_len -= n;
-            put -= static_cast<ssize_t>(n);
-            if (pieces[first].iov_len == 0) ++first;
-        }
+        Advance(pieces, first, static_cast<size_t>(put));
     }
     return true;
 }
@@ -87,5 +117,7 @@ bool SyncData(int fd) {
     }
     return true;
 }
+
+void StartWriteback(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
 
 }  // namespace corvane

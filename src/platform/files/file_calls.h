@@ -17,6 +17,8 @@ namespace corvane {
 bool FileChangeAllowed();
 // pread until n bytes or the end of the file: the count read, or -1 with errno.
 ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset);
+// The same into pieces, filled one after another from offset on (preadv).
+ssize_t ReadFully(int fd, std::vector<iovec> pieces, int64_t offset);
 // pwrite of all n bytes at offset; false with errno at the first failure.
 bool WriteFully(int fd, const char* data, size_t n, int64_t offset);
 // The same for bytes in pieces, written one after another from offset on (pwritev, as many
@@ -26,5 +28,9 @@ bool WriteFully(int fd, std::vector<iovec> pieces, int64_t offset);
 bool CutTo(int fd, int64_t length);
 // fdatasync; a device or pipe in a file's place, which has nothing to sync, counts as synced.
 bool SyncData(int fd);
+// Starts writing the file's changed pages to the disk without waiting for them, so that the
+// syncs of several files that follow wait for writes already under way side by side rather than
+// one file's after another's. Changes nothing a reader sees; a failure is left to the sync.
+void StartWriteback(int fd);
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,10 @@ constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '1'};
 // not part of it.
 constexpr size_t kHeader = 8 + 8;
 constexpr size_t kTrailer = 8 + 8;
+// A journal file up to this size keeps its blocks between units (its header cleared); a longer
+// one is cut to nothing, so that a long unit's journal does not stay on disk while the program
+// runs.
+constexpr int64_t kKeptJournalBytes = 1 << 20;
 
 struct KeptState {
     bool active = false;
@@ -58,6 +63,8 @@ struct OwnJournal {
     std::string path;
     int fd = -1;
     bool folder_synced = false;
+    bool live = false;  // it may hold a unit (or a note of created files): it is not cleared
+    int64_t size = 0;   // the file's length, as this program wrote it
 };
 
 std::vector<OwnJournal>& OwnJournals() {
@@ -101,9 +108,8 @@ void DropKeptWritesAtEnd();
 void RemoveOwnJournals() {
     DropKeptWritesAtEnd();
     for (OwnJournal& j : OwnJournals()) {
-        struct stat st;
         // A journal still holding a unit (its rollback failed) stays for the next start.
-        if (::fstat(j.fd, &st) == 0 && st.st_size == 0) ::unlink(j.path.c_str());
+        if (!j.live) ::unlink(j.path.c_str());
         ::close(j.fd);
     }
     OwnJournals().clear();
@@ -125,8 +131,7 @@ OwnJournal& JournalIn(const std::string& folder) {
     // A program keeps one journal: one of another folder that holds no unit goes.
     auto& all = OwnJournals();
     for (auto it = all.begin(); it != all.end();) {
-        struct stat st;
-        if (::fstat(it->fd, &st) == 0 && st.st_size == 0) {
+        if (!it->live) {
             ::unlink(it->path.c_str());
             ::close(it->fd);
             it = all.erase(it);
@@ -164,6 +169,26 @@ OwnJournal& JournalIn(const std::string& folder) {
     }
     OwnJournals().push_back(j);
     return OwnJournals().back();
+}
+
+// Writes a unit's journal (or a note of created files) over the journal's earlier contents.
+bool WriteJournal(OwnJournal& journal, const std::string& bytes) {
+    journal.live = true;
+    journal.size = std::max(journal.size, static_cast<int64_t>(bytes.size()));
+    return WriteFully(journal.fd, bytes.data(), bytes.size(), 0);
+}
+
+// Clears the journal: it holds no unit after it. Its header is overwritten with NULs and its
+// blocks stay for the next unit: a sync of a file whose length and blocks are as they were
+// writes no file system metadata, so the commit point costs one small write and its sync. A
+// journal past kKeptJournalBytes is cut to nothing instead. The caller syncs it when it must.
+bool ClearJournal(OwnJournal& journal) {
+    static const char kNothing[kHeader] = {};
+    const bool cut = journal.size > kKeptJournalBytes;
+    if (!(cut ? CutTo(journal.fd, 0) : WriteFully(journal.fd, kNothing, kHeader, 0))) return false;
+    if (cut) journal.size = 0;
+    journal.live = false;
+    return true;
 }
 
 // Gives a journal up after its rollback failed: its lock goes with the descriptor, so it is
@@ -383,7 +408,7 @@ void NoteCreatedFile(const std::string& path) {
     k.created.push_back(absolute);
     OwnJournal& journal = JournalIn(k.folder);
     const std::string bytes = JournalBytes(k.what, CreatedEntries(k.created));
-    if (!WriteFully(journal.fd, bytes.data(), bytes.size(), 0)) {
+    if (!WriteJournal(journal, bytes)) {
         k.created.pop_back();
         RaiseIoError(errno);
     }
@@ -464,7 +489,7 @@ void DropKeptWrites() {
     // The note of created files goes: the unit wrote nothing, and its holds remove them.
     if (k.noted)
         for (OwnJournal& j : OwnJournals())
-            if (j.folder == k.folder && !CutTo(j.fd, 0)) {
+            if (j.folder == k.folder && !ClearJournal(j)) {
                 AbandonJournal(j);
                 break;
             }
@@ -525,32 +550,36 @@ void CommitKeptWrites() {
         DropKeptWrites();
         throw;
     }
-    const bool written = WriteFully(journal->fd, bytes.data(), bytes.size(), 0) && SyncData(journal->fd) &&
+    const bool written = WriteJournal(*journal, bytes) && SyncData(journal->fd) &&
                          (journal->folder_synced || SyncFolder(folder));
     if (!written) {
         const int error = errno;
         // No data write began: the journal only has to go.
-        if (!CutTo(journal->fd, 0)) AbandonJournal(*journal);
+        if (!ClearJournal(*journal)) AbandonJournal(*journal);
         k.noted = false;
         DropKeptWrites();
         RaiseIoError(error);
     }
     journal->folder_synced = true;
 
-    // (2) The data, then (3) the journal cut: the commit point.
+    // (2) The data, then (3) the journal cleared: the commit point.
     size_t done = 0;
     bool ok = true;
     for (; done < changed.size() && ok; ++done) ok = changed[done]->pending->WriteOut();
-    // The cut is synced before the unit says it is done: a journal that came back after a
+    // Every file's writes under way before the first sync waits: the syncs then overlap.
+    if (ok)
+        for (SharedFile* f : changed) StartWriteback(f->fd);
+    for (size_t i = 0; i < changed.size() && ok; ++i) ok = SyncData(changed[i]->fd);
+    // The clearing is synced before the unit says it is done: a journal that came back after a
     // power loss would undo work the clerk was told was saved.
-    if (ok) ok = CutTo(journal->fd, 0) && SyncData(journal->fd);
+    if (ok) ok = ClearJournal(*journal) && SyncData(journal->fd);
     if (ok) k.noted = false;
     if (!ok) {
         const int error = errno;
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
         for (size_t i = 0; i < done && restored; ++i) restored = Restore(changed[i]->fd, entries[i]);
-        if (!restored || !CutTo(journal->fd, 0)) AbandonJournal(*journal);
+        if (!restored || !ClearJournal(*journal)) AbandonJournal(*journal);
         k.noted = false;
         DropKeptWrites();
         RaiseIoError(error);

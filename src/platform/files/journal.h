@@ -11,14 +11,16 @@
 // what the unit is (as the clerk knows it), and for every file it changes: its path, device and
 // inode, old length (or that the unit created it) and the old bytes of every range it
 // overwrites or cuts away, closed by a checksum; it is synced before any data write. (2) The
-// files are written in large writes, their lengths set, each synced. (3) The journal is cut to
-// nothing: the commit point. A failure during (2) puts the old bytes and lengths back at once,
-// while the files are still held.
+// files are written in large writes and their lengths set; then each is synced (all their
+// writes started first, so that the syncs overlap). (3) The journal is cleared (its header
+// overwritten with NULs; a journal past 1 MiB is cut to nothing) and synced: the commit point.
+// The journal file stays between units while its program runs. A failure during (2) puts the
+// old bytes and lengths back at once, while the files are still held.
 //
 // A journal whose writer is gone (its lock can be taken) and whose checksum holds is hot: it is
 // rolled back (old bytes, old lengths, files the unit created removed), the files synced, the
 // journal deleted. A journal whose checksum does not hold was never complete, so no data write
-// began: it is deleted. Every file a hot journal names is held by the rollback first; a
+// began, or was cleared after its commit: it is deleted. Every file a hot journal names is held by the rollback first; a
 // journal naming a file that another running program holds is left for later.
 #include <functional>
 #include <string>

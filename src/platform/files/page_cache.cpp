@@ -6,13 +6,18 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_calls.h"
 
 namespace corvane {
 namespace {
 
-// Pages read in one call at most: a walk through a file reads it a run at a time.
+// Pages read in one call: a page wanted out of the blue reads a short run; a walk through the
+// file, each run starting where the last one ended, reads runs twice as long each time, up to
+// kRunPages. A save that reads a record of each of a dozen files reads a few pages of each, and
+// a pass over a long file still reads it in large runs.
+constexpr int64_t kFirstRunPages = 4;
 constexpr int64_t kRunPages = 64;
 
 }  // namespace
@@ -30,20 +35,27 @@ int64_t PageCache::Length() {
 
 bool PageCache::Load(int64_t page) {
     const int64_t last = (length_ + kPage - 1) / kPage;  // pages that hold bytes of the file
-    int64_t stop = std::min(page + kRunPages, last);
+    run_ = page == next_ ? std::min(run_ * 2, kRunPages) : kFirstRunPages;
+    int64_t stop = std::min(page + run_, last);
     auto next = pages_.upper_bound(page);
     if (next != pages_.end()) stop = std::min(stop, next->first);
     if (stop <= page) stop = page + 1;
-    const int64_t start = page * kPage;
-    const size_t bytes = static_cast<size_t>(std::min(stop * kPage, length_) - start);
-    std::string run(static_cast<size_t>((stop - page) * kPage), '\0');
-    const ssize_t got = ReadFully(fd_, run.data(), bytes, start);
-    if (got < 0) return false;
+    // Read straight into the pages' own memory, in one call.
+    std::vector<std::unique_ptr<char[]>> pages;
+    std::vector<iovec> pieces;
     for (int64_t p = page; p < stop; ++p) {
-        auto bytes_of = std::make_unique<char[]>(kPage);
-        std::memcpy(bytes_of.get(), run.data() + (p - page) * kPage, kPage);
-        pages_.emplace(p, std::move(bytes_of));
+        pages.push_back(std::make_unique_for_overwrite<char[]>(kPage));
+        pieces.push_back({pages.back().get(), static_cast<size_t>(kPage)});
     }
+    const ssize_t got = ReadFully(fd_, std::move(pieces), page * kPage);
+    if (got < 0) return false;
+    // Past the end of the file (or of what could be read): NULs.
+    for (int64_t p = page; p < stop; ++p) {
+        const int64_t from = std::clamp<int64_t>(got - (p - page) * kPage, 0, kPage);
+        if (from < kPage) std::memset(pages[p - page].get() + from, 0, static_cast<size_t>(kPage - from));
+        pages_.emplace(p, std::move(pages[p - page]));
+    }
+    next_ = stop;
     return true;
 }
 

@@ -36,6 +36,8 @@ private:
 
     int fd_;
     int64_t length_ = -1;  // -1: not known
+    int64_t next_ = -1;    // the page after the last run read: a walk's next read starts there
+    int64_t run_ = 0;      // the pages the last run read
     std::map<int64_t, std::unique_ptr<char[]>> pages_;  // page number -> kPage bytes (past the end: NULs)
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/page_cache.h"
@@ -79,6 +80,16 @@ bool PendingFile::Write(const char* data, size_t n, int64_t offset) {
         at = stop;
     }
     length_ = std::max(length_, end);
+    // The run joins the runs it touches or meets.
+    int64_t start = offset, stop = end;
+    auto it = written_.upper_bound(start);
+    if (it != written_.begin() && std::prev(it)->second >= start) --it;
+    while (it != written_.end() && it->first <= stop) {
+        start = std::min(start, it->first);
+        stop = std::max(stop, it->second);
+        it = written_.erase(it);
+    }
+    if (stop > start) written_.emplace(start, stop);
     return true;
 }
 
@@ -99,12 +110,10 @@ void PendingFile::Truncate(int64_t length) {
 bool PendingFile::BeforeImages(std::vector<Range>& out) const {
     // Byte ranges of the old file the commit changes, in order and merged.
     std::vector<std::pair<int64_t, int64_t>> spans;
-    for (const auto& [page, bytes] : pages_) {
-        const int64_t start = page * kPage;
-        const int64_t stop = std::min(start + kPage, shortest_);
+    for (const auto& [start, end] : written_) {
+        const int64_t stop = std::min(end, shortest_);
         if (stop <= start) break;
-        if (!spans.empty() && spans.back().second == start) spans.back().second = stop;
-        else spans.emplace_back(start, stop);
+        spans.emplace_back(start, stop);
     }
     if (shortest_ < disk_length_) {
         if (!spans.empty() && spans.back().second >= shortest_) spans.back().second = disk_length_;
@@ -143,8 +152,7 @@ bool PendingFile::WriteOut() const {
     if (!run.empty() && !WriteFully(fd_, std::move(run), run_start)) return false;
     struct stat st;
     if (::fstat(fd_, &st) != 0) return false;
-    if (st.st_size != length_ && !CutTo(fd_, length_)) return false;
-    return SyncData(fd_);
+    return st.st_size == length_ || CutTo(fd_, length_);
 }
 
 }  // namespace corvane

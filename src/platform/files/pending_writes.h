@@ -46,11 +46,14 @@ public:
         int64_t offset = 0;
         std::string bytes;
     };
-    // The bytes the commit will overwrite or cut away, read from the disk now: the written
-    // pages within the old length, and everything past the shortest length the unit cut to.
+    // The bytes the commit will change or cut away, read from the disk now: every run of bytes
+    // the unit wrote within the old length, and everything past the shortest length the unit
+    // cut to. (The commit writes whole pages, but a page's other bytes are the disk's own: the
+    // unit holds the file, so no other program changed them since they were read.)
     bool BeforeImages(std::vector<Range>& out) const;
-    // Writes the unit's bytes to the disk: the cut, the pages in large writes, the new length
-    // and a sync. False with errno on the first call that fails.
+    // Writes the unit's bytes to the file: the cut, the pages in large writes, the new length.
+    // The caller syncs it (with the unit's other files). False with errno on the first call
+    // that fails.
     bool WriteOut() const;
 
 private:
@@ -68,6 +71,7 @@ private:
     int64_t shortest_ = 0;     // the least length the unit cut to: disk bytes past it are gone
     int64_t length_ = 0;       // the length as the unit sees it
     std::map<int64_t, std::string> pages_;  // page number -> kPage bytes (past length_: NULs)
+    std::map<int64_t, int64_t> written_;    // the runs of bytes the unit wrote: start -> end
 };
 
 }  // namespace corvane

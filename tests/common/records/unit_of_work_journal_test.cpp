@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,7 +62,7 @@ std::optional<std::string> JournalOf(const std::string& folder) {
 
 bool CommitJournalLeft(const std::string& folder) {
     const std::optional<std::string> journal = JournalOf(folder);
-    return journal && fs::file_size(*journal) > 4096;
+    return journal && testing::JournalHoldsAUnit(*journal) && fs::file_size(*journal) > 4096;
 }
 
 // Two record files of several pages and a text file, before the unit.
@@ -111,15 +113,36 @@ std::string Differences(const Snapshot& now, const Snapshot& expected) {
     return text;
 }
 
-struct Folders {
-    TempFolder dir;
-    Snapshot before;
-    Snapshot after;
+// A program's journal file stays between its units. What an earlier unit of the same program
+// leaves in it: nothing (no earlier unit), a journal longer than the next one (its bytes past
+// the next journal's end stay in the file), or one past the size a cleared journal keeps.
+struct EarlierUnit {
+    const char* what;
+    int records;  // records of DELTA.DAT the earlier unit rewrites (0: no earlier unit)
 };
 
-Snapshot Expected(bool after) {
+// DELTA.DAT, of the given records, made before the program starts.
+void MakeDelta(const std::string& dir, int records) {
+    if (records > 0) WriteBytes(dir + "DELTA.DAT", std::string(static_cast<size_t>(records) * kLength, 'D'));
+}
+
+// The earlier unit: every record of DELTA.DAT rewritten, so that its journal holds them all.
+void Earlier(const std::string& dir, int records) {
+    if (records == 0) return;
+    UnitOfWork unit;
+    unit.HoldAll({{dir + "DELTA.DAT", kLength}});
+    unit.Describe("an earlier save");
+    RecordFile& delta = unit.File(dir + "DELTA.DAT");
+    const std::string record(kLength, 'E');
+    for (int r = 1; r <= records; ++r) delta.Put(r, record);
+    unit.Commit();
+}
+
+Snapshot Expected(bool after, int earlier_records = 0) {
     TempFolder dir;
     MakeFiles(dir.path());
+    MakeDelta(dir.path(), earlier_records);
+    Earlier(dir.path(), earlier_records);
     if (after) Work(dir.path());
     return Take(dir.path());
 }
@@ -157,7 +180,12 @@ TEST(UnitOfWorkJournal, AFailureAtAnyWriteCallLeavesEveryByteAsItWas) {
 // A journal cut short, or changed anywhere, was never whole: no data write can have begun.
 // It is deleted and the files are left alone.
 void ExpectTornJournalsIgnored(const std::string& folder, const std::string& journal) {
-    const std::string bytes = testing::ReadBytes(journal);
+    std::string bytes = testing::ReadBytes(journal);
+    uint64_t length = 0;  // the journal's own length: bytes past it are an earlier journal's
+    ASSERT_GE(bytes.size(), 16u);
+    std::memcpy(&length, bytes.data() + 8, 8);
+    ASSERT_LE(length, bytes.size());
+    bytes.resize(length);
     struct Tear {
         const char* what;
         std::string bytes;
@@ -179,17 +207,26 @@ void ExpectTornJournalsIgnored(const std::string& folder, const std::string& jou
 }
 
 TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWholeUnit) {
-    const Snapshot before = Expected(false);
-    const Snapshot after = Expected(true);
+    for (const EarlierUnit& earlier : {EarlierUnit{"no earlier unit", 0}, EarlierUnit{"after a longer unit", 3000},
+                                       EarlierUnit{"after a unit past a kept journal's size", 140000}}) {
+    SCOPED_TRACE(earlier.what);
+    const Snapshot before = Expected(false, earlier.records);
+    const Snapshot after = Expected(true, earlier.records);
     int rolled_back = 0;
     bool torn_checked = false;
     for (int64_t n = 1;; ++n) {
         SCOPED_TRACE("write call " + std::to_string(n));
         TempFolder dir;
         MakeFiles(dir.path());
+        MakeDelta(dir.path(), earlier.records);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            try {
+                Earlier(dir.path(), earlier.records);
+            } catch (...) {
+                ::_exit(4);
+            }
             ArmWriteFault(n, WriteFaultAction::Kill);
             try {
                 Work(dir.path());
@@ -222,6 +259,7 @@ TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWhol
     }
     EXPECT_GT(rolled_back, 3);
     EXPECT_TRUE(torn_checked);
+    }
 }
 
 // A hot journal that names a file another program has open waits until that program lets go.
