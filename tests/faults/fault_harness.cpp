@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/files/record_file.h"
 #include "support/folder_bytes.h"
@@ -37,48 +37,19 @@ constexpr int kFailErrors[] = {EIO, ENOSPC, EFBIG};
 // clerk answers the question (CLASS.DAT; kept when the close is refused or never run).
 constexpr const char* kOwnSaves[] = {"WRPTDFLT.DAT", "CLASS.DAT"};
 
-std::string Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-                const std::string& log, ChildRun& result) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("CORVANE_WRITE_FAULT=", 0) == 0) continue;
-        env_text.emplace_back(*e);
-    }
-    for (const auto& e : extra_env) env_text.push_back(e);
-    std::vector<char*> envp;
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return "cannot start " + args[0];
-
-    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) return "lost the child " + args[0];
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            result.timed_out = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    result.killed = !result.timed_out && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = testing::ReadBytes(log);
-    return "";
+// A run's request to the server: its fields, each ended by a NUL (tools/scenario/serve.h).
+std::string Request(const std::vector<std::string>& args, const std::string& fault, const std::string& log) {
+    std::string request;
+    auto field = [&](const std::string& text) {
+        request += text;
+        request += '\0';
+    };
+    field(std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(kChildTimeLimit).count()));
+    field(log);
+    field(fault);
+    field(std::to_string(args.size()));
+    for (const auto& a : args) field(a);
+    return request;
 }
 
 // What a run showed and where its script stopped: its message boxes and errors.
@@ -109,23 +80,82 @@ FolderState DataState(const std::string& folder) {
     return state;
 }
 
-ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
-                     const std::string& fault) {
+RunServer::RunServer() {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        error_ = "cannot make the run server's socket";
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    char* argv[] = {const_cast<char*>(SCENARIO_PATH), const_cast<char*>("--serve"), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (spawned != 0) {
+        ::close(ends[0]);
+        error_ = "cannot start the run server " SCENARIO_PATH;
+        return;
+    }
+    pid_ = pid;
+    socket_ = ends[0];
+}
+
+RunServer::~RunServer() {
+    if (socket_ >= 0) ::close(socket_);  // the end of its requests: the server ends
+    if (pid_ > 0) {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+ChildRun RunServer::Run(const std::vector<std::string>& args, const std::string& fault, const std::string& log) {
     ChildRun result;
-    std::vector<std::string> env;
-    if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
-    const std::string log = folder.substr(0, folder.find_last_not_of('/') + 1) + ".out";
-    const std::vector<std::string> command = program.front() == '/'
-                                                 ? std::vector<std::string>{program, folder, script}
-                                                 : std::vector<std::string>{SCENARIO_PATH, "--press-enter", "--write-calls", program, folder, script};
-    const std::string error = Run(command, env, log, result);
-    if (!error.empty()) result.output = error;
+    const std::string request = Request(args, fault, log);
+    for (size_t sent = 0; error_.empty() && sent < request.size();) {
+        const ssize_t n = ::send(socket_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error_ = "the run server is gone";
+        sent += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    size_t line_end;
+    while (error_.empty() && (line_end = answers_.find('\n')) == std::string::npos) {
+        char chunk[256];
+        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error_ = "the run server ended";
+        if (n > 0) answers_.append(chunk, static_cast<size_t>(n));
+    }
+    if (!error_.empty()) {
+        result.output = error_ + " (running " + args.front() + ")";
+        return result;
+    }
+    int status = 0, timed_out = 0;
+    std::istringstream(answers_.substr(0, line_end)) >> status >> timed_out;
+    answers_.erase(0, line_end + 1);
+    result.timed_out = timed_out != 0;
+    result.killed = !result.timed_out && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = testing::ReadBytes(log);
     ::unlink(log.c_str());
     return result;
 }
 
+ChildRun PathHarness::RunProgram(const std::string& program, const std::string& folder, const std::string& script,
+                                 const std::string& fault) const {
+    const std::string log = folder.substr(0, folder.find_last_not_of('/') + 1) + ".out";
+    return server_->Run(program.front() == '/' ? std::vector<std::string>{program, folder, script}
+                                               : std::vector<std::string>{"--press-enter", "--write-calls", program,
+                                                                          folder, script},
+                        fault, log);
+}
+
 PathHarness::PathHarness(const WritePath& path)
-    : path_(path), script_(std::string(CORVANE_SOURCE_DIR) + "/" + path.script) {
+    : path_(path), server_(std::make_unique<RunServer>()), script_(std::string(CORVANE_SOURCE_DIR) + "/" + path.script) {
     std::string pattern = (fs::temp_directory_path() / "corvane-faults-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         setup_error_ = "cannot create a temporary folder";
@@ -133,13 +163,12 @@ PathHarness::PathHarness(const WritePath& path)
     }
     root_ = pattern;
     // The yard, its printer the fault tests' own queue on the private print server.
-    ChildRun made;
     const std::string yard = Folder("before");
-    std::string error = Run({MAKEYARD_PATH, yard, "--seed", "1", "--size", "small", "--printer",
-                             "Corvane-WriteFaults"},
-                            {}, root_ + "/makeyard.out", made);
-    if (!error.empty() || made.exit_code != 0) {
-        setup_error_ = "makeyard: " + error + made.output;
+    const ChildRun made = server_->Run({MAKEYARD_PATH, yard, "--seed", "1", "--size", "small", "--printer",
+                                        "Corvane-WriteFaults"},
+                                       "", root_ + "/makeyard.out");
+    if (made.exit_code != 0) {
+        setup_error_ = "makeyard: " + made.output;
         return;
     }
     // A bare start first: the option blocks it creates belong to the state before.

@@ -7,6 +7,7 @@
 // after it, or two clean runs in a row where the faulted run was whole.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,26 @@ struct ChildRun {
     std::string output;
 };
 
-// The scenario runner on `folder` with `script`, pressing Enter on every message box the script
-// does not answer (or the driver named by its path); `fault` is CORVANE_WRITE_FAULT's value (""
-// for none). A hang is killed after a time limit and reported as timed out.
-ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
-                     const std::string& fault);
+// The scenario runner serving a harness's runs (`scenario --serve`, tools/scenario/serve.h):
+// each run a process forked from a runner whose libraries are loaded once, which is most of a
+// short run's time. A hang is killed after a time limit and reported as timed out.
+class RunServer {
+public:
+    RunServer();
+    ~RunServer();
+    RunServer(const RunServer&) = delete;
+    RunServer& operator=(const RunServer&) = delete;
+
+    // One run: the runner's arguments, or a program by its path and its arguments; `fault` is
+    // CORVANE_WRITE_FAULT's value ("" for none); the run's output goes to the file `log`.
+    ChildRun Run(const std::vector<std::string>& args, const std::string& fault, const std::string& log);
+
+private:
+    int pid_ = -1;
+    int socket_ = -1;  // the requests out, the answers in
+    std::string error_;
+    std::string answers_;
+};
 
 // One path's fixture and its clean states, made once for the path's cases: a small makeyard
 // yard that the program has been started on once (what a bare start writes belongs to the state
@@ -80,12 +96,17 @@ public:
     std::string CheckHeld(const std::string& file) const;
 
 private:
+    // The scenario runner on `folder` with `script`, pressing Enter on every message box the
+    // script does not answer (or the driver named by its path); `fault` as for RunServer::Run.
+    ChildRun RunProgram(const std::string& program, const std::string& folder, const std::string& script,
+                        const std::string& fault) const;
     std::string Folder(const std::string& name) const;
     std::string Fixture(const std::string& name) const;  // a fresh copy of the state before
     // What the folder's files differ in from a clean state, one line a file.
     std::string Differences(const FolderState& state, const FolderState& clean) const;
 
     WritePath path_;
+    std::unique_ptr<RunServer> server_;
     std::string script_;
     std::string root_;
     std::string setup_error_;

@@ -9,10 +9,23 @@
 
 namespace corvane::testing {
 
-// The file's bytes; empty when it cannot be read.
+// The file's bytes; empty when it cannot be read. Read in one piece where the size is known
+// (the fault harness reads every file of a yard several times a point).
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
+        in.clear();
+        in.seekg(0);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    // What was appended since the size was taken.
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 // A rollback journal (CORVANE-<number>.JNL) holds a unit of work while it begins with a

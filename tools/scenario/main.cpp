@@ -4,7 +4,8 @@
 // every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
 // --press-enter answers every message box the script does not answer with Enter;
 // --write-calls prints at the end how many calls that change a file the run made (the
-// write-fault seam's count, for the fault tests).
+// write-fault seam's count, for the fault tests). `scenario --serve` takes many runs on its
+// standard input and forks one process a run (serve.h).
 // The screens run headless, but a Qt GUI application on the offscreen platform is there for
 // what the programs draw without a window: a page document (a voucher, a register, an audit
 // trail on a laser printer) is drawn to PDF and sent to its printer as from the windows. It is
@@ -22,8 +23,11 @@
 #include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/process_signals.h"
+#include "serve.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunScript(int argc, char** argv) {
     using namespace corvane;
     IgnoreFileSizeSignal();
     char* self = argv[0];
@@ -75,4 +79,11 @@ int main(int argc, char** argv) {
     });
     if (write_calls) std::cout << "WRITE CALLS " << WriteCalls() << "\n";
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--serve") return corvane::ServeRuns(RunScript, argv[0]);
+    return RunScript(argc, argv);
 }
