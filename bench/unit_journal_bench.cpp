@@ -1,9 +1,10 @@
 // What a save pays for its rollback journal: the writes of a ticket save (twelve held files, one
 // record of each overwritten, two files grown by a record) made straight to the files, as saves
-// wrote before the journal, and the same writes kept by a unit of work and committed through
-// the journal (the journal written and synced, each file written and synced, the journal cut
-// and synced); and what one record written and synced costs on this disk, the commit's unit of
-// cost (a commit syncs the journal, each changed file and the cut).
+// wrote before the journal; the same writes made straight to the files and then synced as the
+// commit syncs them (what the save's data costs to be on disk, with no journal); and the same
+// writes kept by a unit of work and committed through the journal (the journal written and
+// synced, the files written and synced, the journal cleared and synced). And what one record
+// written and synced costs on this disk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/records/unit_of_work.h"
+#include "platform/files/file_calls.h"
 #include "platform/files/record_file.h"
 #include "support/temp_folder.h"
 
@@ -85,6 +87,37 @@ void BM_SaveWritesStraightToTheFiles(benchmark::State& state) {
     CutBack(folder);
 }
 BENCHMARK(BM_SaveWritesStraightToTheFiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SaveWritesStraightToTheFilesAndSynced(benchmark::State& state) {
+    const std::string& folder = SaveYard();
+    std::vector<int> fds;
+    for (int f = 0; f < kFiles; ++f) fds.push_back(::open((folder + Name(f)).c_str(), O_RDONLY | O_CLOEXEC));
+    int round = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<RecordFile>> held;
+        for (int f = 0; f < kFiles; ++f)
+            held.push_back(std::make_unique<RecordFile>(folder + Name(f), kLength, Access::ReadWrite,
+                                                        Share::LockReadWrite));
+        const std::string record(kLength, static_cast<char>('a' + round % 26));
+        for (int f = 0; f < kFiles; ++f) {
+            RecordFile& file = *held[f];
+            file.Put(1 + (round * 7 + f) % kRecords, record);
+            if (f >= kFiles - 2) file.Put(file.RecordCount() + 1, record);
+        }
+        // As the commit syncs its files: every file's writes under way, then each synced.
+        for (int fd : fds) StartWriteback(fd);
+        for (int fd : fds)
+            if (!SyncData(fd)) state.SkipWithError("a sync failed");
+        if (++round % 100 == 0) {
+            state.PauseTiming();
+            CutBack(folder);
+            state.ResumeTiming();
+        }
+    }
+    CutBack(folder);
+    for (int fd : fds) ::close(fd);
+}
+BENCHMARK(BM_SaveWritesStraightToTheFilesAndSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveWritesThroughTheJournal(benchmark::State& state) {
     const std::string& folder = SaveYard();
