@@ -29,11 +29,12 @@ inline std::string ReadBytes(const std::string& path) {
 }
 
 // A rollback journal (CORVANE-<number>.JNL) holds a unit of work while it begins with a
-// journal's mark; cleared (its header NULs, or cut to nothing) it holds nothing.
+// journal's mark (CVJRNL and two digits); cleared (its header NULs, or cut to nothing) it holds
+// nothing.
 inline bool JournalHoldsAUnit(const std::string& path) {
     char mark[8] = {};
     std::ifstream in(path, std::ios::binary);
-    return in.read(mark, sizeof mark) && std::string(mark, sizeof mark) == "CVJRNL01";
+    return in.read(mark, sizeof mark) && std::string(mark, 6) == "CVJRNL";
 }
 
 // A cleared journal file is the rollback journal that a program keeps between its units of

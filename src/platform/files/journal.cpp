@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +31,12 @@
 namespace corvane {
 namespace {
 
-constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '1'};
-constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '1'};
+constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '2'};
+constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '2'};
+// The marks of a journal that earlier versions of these programs wrote: the same but for its
+// checksum, taken a byte at a time (JournalSum takes 32). A start rolls them back as well.
+constexpr char kOldMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kOldEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '1'};
 // A journal: kMagic, its whole length (8 bytes), the unit, the files, then the checksum of
 // everything before it and kEndMagic. Bytes past its length (an earlier, longer journal) are
 // not part of it.
@@ -171,13 +176,6 @@ OwnJournal& JournalIn(const std::string& folder) {
     return OwnJournals().back();
 }
 
-// Writes a unit's journal (or a note of created files) over the journal's earlier contents.
-bool WriteJournal(OwnJournal& journal, const std::string& bytes) {
-    journal.live = true;
-    journal.size = std::max(journal.size, static_cast<int64_t>(bytes.size()));
-    return WriteFully(journal.fd, bytes.data(), bytes.size(), 0);
-}
-
 // Clears the journal: it holds no unit after it. Its header is overwritten with NULs and its
 // blocks stay for the next unit: a sync of a file whose length and blocks are as they were
 // writes no file system metadata, so the commit point costs one small write and its sync. A
@@ -203,13 +201,69 @@ void AbandonJournal(OwnJournal& journal) {
         }
 }
 
-uint64_t Checksum(const char* data, size_t n) {
-    uint64_t h = 1469598103934665603ull;
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// The checksum of a journal of the old mark.
+uint64_t OldChecksum(const char* data, size_t n) {
+    uint64_t h = kFnvBasis;
     for (size_t i = 0; i < n; ++i) {
         h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
+        h *= kFnvPrime;
     }
     return h;
+}
+
+// The checksum of a journal, taken over its pieces in order: four lanes over 32-byte blocks,
+// then the bytes left over one at a time, then the length. A close's journal holds megabytes
+// of old bytes: a byte at a time would cost milliseconds.
+class JournalSum {
+public:
+    void Add(const char* data, size_t n) {
+        total_ += n;
+        if (held_ > 0) {
+            const size_t take = std::min(n, sizeof block_ - held_);
+            std::memcpy(block_ + held_, data, take);
+            held_ += take;
+            data += take;
+            n -= take;
+            if (held_ < sizeof block_) return;
+            Mix(block_);
+            held_ = 0;
+        }
+        for (; n >= sizeof block_; data += sizeof block_, n -= sizeof block_) Mix(data);
+        std::memcpy(block_, data, n);
+        held_ = n;
+    }
+    uint64_t Value() const {
+        uint64_t h = lanes_[0] ^ std::rotl(lanes_[1], 17) ^ std::rotl(lanes_[2], 31) ^ std::rotl(lanes_[3], 47);
+        for (size_t i = 0; i < held_; ++i) {
+            h ^= static_cast<unsigned char>(block_[i]);
+            h *= kFnvPrime;
+        }
+        h ^= total_;
+        return h * kFnvPrime;
+    }
+
+private:
+    void Mix(const char* block) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, block + 8 * k, 8);
+            lanes_[k] = (lanes_[k] ^ word) * 0x9E3779B97F4A7C15ull;
+        }
+    }
+
+    uint64_t lanes_[4] = {kFnvBasis, kFnvBasis ^ 1, kFnvBasis ^ 2, kFnvBasis ^ 3};
+    char block_[32] = {};
+    size_t held_ = 0;
+    uint64_t total_ = 0;
+};
+
+uint64_t Checksum(const char* data, size_t n) {
+    JournalSum sum;
+    sum.Add(data, n);
+    return sum.Value();
 }
 
 void PutU32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
@@ -260,15 +314,18 @@ private:
 };
 
 // The journal's contents, when it is whole (its checksum holds).
+// The old bytes it names point into `bytes`.
 bool ParseJournal(const std::string& bytes, JournalContents& out) {
-    if (bytes.size() < kHeader + kTrailer || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+    if (bytes.size() < kHeader + kTrailer) return false;
+    const bool old = std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0;
+    if (!old && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
     uint64_t length = 0, sum = 0;
     std::memcpy(&length, bytes.data() + 8, 8);
     if (length < kHeader + kTrailer || length > bytes.size()) return false;
     const size_t body = static_cast<size_t>(length) - kTrailer;
     std::memcpy(&sum, bytes.data() + body, 8);
-    if (std::memcmp(bytes.data() + body + 8, kEndMagic, 8) != 0) return false;
-    if (sum != Checksum(bytes.data(), body)) return false;
+    if (std::memcmp(bytes.data() + body + 8, old ? kOldEndMagic : kEndMagic, 8) != 0) return false;
+    if (sum != (old ? OldChecksum(bytes.data(), body) : Checksum(bytes.data(), body))) return false;
     Reader r(std::string_view(bytes).substr(kHeader, body - kHeader));
     uint32_t count = 0;
     if (!r.Text(out.what) || !r.Number(count)) return false;
@@ -283,7 +340,8 @@ bool ParseJournal(const std::string& bytes, JournalContents& out) {
             std::string_view raw;
             uint64_t n = 0;
             if (!r.Number(range.offset) || !r.Number(n) || !r.Take(n, raw) || range.offset < 0) return false;
-            range.bytes.assign(raw);
+            range.data = raw.data();
+            range.size = raw.size();
             e.ranges.push_back(std::move(range));
         }
         out.files.push_back(std::move(e));
@@ -304,45 +362,72 @@ bool Restore(int fd, const JournalEntry& e) {
     // The pages this program kept of the file are read again after it.
     if (SharedFile* shared = FindSharedFile(st.st_dev, st.st_ino); shared && shared->cache) shared->cache->Forget();
     for (const PendingFile::Range& r : e.ranges)
-        if (!WriteFully(fd, r.bytes.data(), r.bytes.size(), r.offset)) return false;
+        if (!WriteFully(fd, r.data, r.size, r.offset)) return false;
     const int64_t length = e.old_length < 0 ? 0 : e.old_length;
     if (st.st_size != length && !CutTo(fd, length)) return false;
     return SyncData(fd);
 }
 
-// A journal's bytes from its unit and files.
-std::string JournalBytes(const std::string& what, const std::vector<JournalEntry>& entries) {
-    // Made in one piece of memory of its whole size: growing it would touch every byte again.
-    size_t size = kHeader + 4 + what.size() + 4 + kTrailer;
+// A journal ready to be written: every field but the old bytes in one piece of memory, and
+// the whole journal in order as pieces of that and of the old bytes where they are kept, so
+// that megabytes of old bytes are neither copied nor held twice.
+struct JournalImage {
+    std::string fields;
+    std::vector<iovec> pieces;
+    size_t size = 0;
+};
+
+void BuildJournal(const std::string& what, const std::vector<JournalEntry>& entries, JournalImage& out) {
+    size_t fields = kHeader + 4 + what.size() + 4 + kTrailer;
+    size_t old_bytes = 0;
     for (const JournalEntry& e : entries) {
-        size += 4 + e.path.size() + 8 + 8 + 8 + 4;
-        for (const PendingFile::Range& r : e.ranges) size += 8 + 8 + r.bytes.size();
+        fields += 4 + e.path.size() + 8 + 8 + 8 + 4 + (8 + 8) * e.ranges.size();
+        for (const PendingFile::Range& r : e.ranges) old_bytes += r.size;
     }
-    std::string bytes;
-    bytes.reserve(size);
-    bytes.append(kMagic, sizeof kMagic);
-    PutU64(bytes, 0);  // its length, below
-    PutU32(bytes, static_cast<uint32_t>(what.size()));
-    bytes += what;
-    PutU32(bytes, static_cast<uint32_t>(entries.size()));
+    out.size = fields + old_bytes;
+    out.pieces.clear();
+    out.fields.clear();
+    // Reserved whole: the pieces point into it as it grows.
+    out.fields.reserve(fields);
+    std::string& f = out.fields;
+    size_t from = 0;  // the fields not yet in a piece start here
+    const auto piece = [&] {
+        if (f.size() > from) out.pieces.push_back({f.data() + from, f.size() - from});
+        from = f.size();
+    };
+    f.append(kMagic, sizeof kMagic);
+    PutU64(f, out.size);
+    PutU32(f, static_cast<uint32_t>(what.size()));
+    f += what;
+    PutU32(f, static_cast<uint32_t>(entries.size()));
     for (const JournalEntry& e : entries) {
-        PutU32(bytes, static_cast<uint32_t>(e.path.size()));
-        bytes += e.path;
-        PutU64(bytes, e.dev);
-        PutU64(bytes, e.ino);
-        PutU64(bytes, static_cast<uint64_t>(e.old_length));
-        PutU32(bytes, static_cast<uint32_t>(e.ranges.size()));
+        PutU32(f, static_cast<uint32_t>(e.path.size()));
+        f += e.path;
+        PutU64(f, e.dev);
+        PutU64(f, e.ino);
+        PutU64(f, static_cast<uint64_t>(e.old_length));
+        PutU32(f, static_cast<uint32_t>(e.ranges.size()));
         for (const PendingFile::Range& r : e.ranges) {
-            PutU64(bytes, static_cast<uint64_t>(r.offset));
-            PutU64(bytes, r.bytes.size());
-            bytes += r.bytes;
+            PutU64(f, static_cast<uint64_t>(r.offset));
+            PutU64(f, r.size);
+            if (r.size == 0) continue;
+            piece();
+            out.pieces.push_back({const_cast<char*>(r.data), r.size});
         }
     }
-    const uint64_t length = bytes.size() + kTrailer;
-    std::memcpy(bytes.data() + 8, &length, 8);
-    PutU64(bytes, Checksum(bytes.data(), bytes.size()));
-    bytes.append(kEndMagic, sizeof kEndMagic);
-    return bytes;
+    piece();
+    JournalSum sum;
+    for (const iovec& p : out.pieces) sum.Add(static_cast<const char*>(p.iov_base), p.iov_len);
+    PutU64(f, sum.Value());
+    f.append(kEndMagic, sizeof kEndMagic);
+    piece();
+}
+
+// Writes a unit's journal (or a note of created files) over the journal's earlier contents.
+bool WriteJournal(OwnJournal& journal, const JournalImage& image) {
+    journal.live = true;
+    journal.size = std::max(journal.size, static_cast<int64_t>(image.size));
+    return WriteFully(journal.fd, image.pieces, 0);
 }
 
 // The created files' entries: no device or inode yet (a file the note names is removed by a
@@ -407,8 +492,9 @@ void NoteCreatedFile(const std::string& path) {
     if (k.folder.empty()) k.folder = folder;
     k.created.push_back(absolute);
     OwnJournal& journal = JournalIn(k.folder);
-    const std::string bytes = JournalBytes(k.what, CreatedEntries(k.created));
-    if (!WriteJournal(journal, bytes)) {
+    JournalImage image;
+    BuildJournal(k.what, CreatedEntries(k.created), image);
+    if (!WriteJournal(journal, image)) {
         k.created.pop_back();
         RaiseIoError(errno);
     }
@@ -519,14 +605,15 @@ void CommitKeptWrites() {
 
     // (1) The journal, whole, synced before the first data write.
     std::vector<JournalEntry> entries;
+    PendingFile::KeptBytes old_bytes;  // what the entries' old bytes point into
     for (SharedFile* f : changed) {
-        const PendingFile& p = *f->pending;
+        PendingFile& p = *f->pending;
         JournalEntry e;
         e.path = p.path();
         e.dev = p.dev();
         e.ino = p.ino();
         e.old_length = p.created() && p.disk_length() == 0 ? -1 : p.disk_length();
-        if (!p.BeforeImages(e.ranges)) {
+        if (!p.BeforeImages(e.ranges, old_bytes)) {
             const int error = errno;
             DropKeptWrites();
             RaiseIoError(error);
@@ -540,7 +627,8 @@ void CommitKeptWrites() {
         for (const JournalEntry& w : entries) written = written || w.path == e.path;
         if (!written) entries.push_back(std::move(e));
     }
-    const std::string bytes = JournalBytes(k.what, entries);
+    JournalImage image;
+    BuildJournal(k.what, entries, image);
 
     const std::string folder = k.folder.empty() ? WithSlash(FolderOf(changed.front()->pending->path())) : k.folder;
     OwnJournal* journal = nullptr;
@@ -550,7 +638,7 @@ void CommitKeptWrites() {
         DropKeptWrites();
         throw;
     }
-    const bool written = WriteJournal(*journal, bytes) && SyncData(journal->fd) &&
+    const bool written = WriteJournal(*journal, image) && SyncData(journal->fd) &&
                          (journal->folder_synced || SyncFolder(folder));
     if (!written) {
         const int error = errno;

@@ -103,4 +103,11 @@ void PageCache::Forget() {
     length_ = -1;
 }
 
+std::map<int64_t, std::unique_ptr<char[]>> PageCache::TakePages() {
+    std::map<int64_t, std::unique_ptr<char[]>> pages;
+    pages.swap(pages_);
+    Forget();
+    return pages;
+}
+
 }  // namespace corvane

@@ -29,6 +29,9 @@ public:
     void Cut(int64_t length);
     // The file changed in a way the pages did not follow: everything is read again.
     void Forget();
+    // Hands the kept pages over, page number -> kPage bytes, and forgets them as Forget does:
+    // a commit keeps them as the old bytes of its journal while it writes the file.
+    std::map<int64_t, std::unique_ptr<char[]>> TakePages();
 
 private:
     // Reads the run of pages from `page` on that are not kept yet (up to the next kept page).

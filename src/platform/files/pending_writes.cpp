@@ -107,7 +107,7 @@ void PendingFile::Truncate(int64_t length) {
     length_ = length;
 }
 
-bool PendingFile::BeforeImages(std::vector<Range>& out) const {
+bool PendingFile::BeforeImages(std::vector<Range>& out, KeptBytes& keep) {
     // Byte ranges of the old file the commit changes, in order and merged.
     std::vector<std::pair<int64_t, int64_t>> spans;
     for (const auto& [start, end] : written_) {
@@ -119,15 +119,31 @@ bool PendingFile::BeforeImages(std::vector<Range>& out) const {
         if (!spans.empty() && spans.back().second >= shortest_) spans.back().second = disk_length_;
         else spans.emplace_back(shortest_, disk_length_);
     }
+    std::map<int64_t, std::unique_ptr<char[]>> kept;
+    if (disk_ && !spans.empty()) kept = disk_->TakePages();
     for (const auto& [start, stop] : spans) {
-        Range r;
-        r.offset = start;
-        r.bytes.resize(static_cast<size_t>(stop - start));
-        ssize_t got = ReadFully(fd_, r.bytes.data(), r.bytes.size(), start);
-        if (got < 0) return false;
-        r.bytes.resize(static_cast<size_t>(got));
-        out.push_back(std::move(r));
+        int64_t at = start;
+        while (at < stop) {
+            const int64_t page = at / kPage;
+            if (auto it = kept.find(page); it != kept.end()) {
+                const int64_t end = std::min(stop, (page + 1) * kPage);
+                out.push_back({at, it->second.get() + (at - page * kPage), static_cast<size_t>(end - at)});
+                at = end;
+                continue;
+            }
+            // Up to the next kept page, from the disk.
+            auto next = kept.upper_bound(page);
+            const int64_t end = next == kept.end() ? stop : std::min(stop, next->first * kPage);
+            auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(end - at));
+            const ssize_t got = ReadFully(fd_, bytes.get(), static_cast<size_t>(end - at), at);
+            if (got < 0) return false;
+            if (got > 0) out.push_back({at, bytes.get(), static_cast<size_t>(got)});
+            keep.push_back(std::move(bytes));
+            if (got < end - at) break;  // the file ends there: nothing past it to keep
+            at = end;
+        }
     }
+    for (auto& [page, bytes] : kept) keep.push_back(std::move(bytes));
     return true;
 }
 

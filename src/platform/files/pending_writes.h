@@ -41,16 +41,22 @@ public:
     bool created() const { return created_; }
     int64_t disk_length() const { return disk_length_; }
 
-    // A run of bytes of the file: where it starts and the bytes.
+    // A run of the file's bytes: where it starts and the bytes (memory kept elsewhere).
     struct Range {
         int64_t offset = 0;
-        std::string bytes;
+        const char* data = nullptr;
+        size_t size = 0;
     };
+    // The memory before-images point into, kept by the commit until it ends.
+    using KeptBytes = std::vector<std::unique_ptr<char[]>>;
     // The bytes the commit will change or cut away, read from the disk now: every run of bytes
     // the unit wrote within the old length, and everything past the shortest length the unit
     // cut to. (The commit writes whole pages, but a page's other bytes are the disk's own: the
     // unit holds the file, so no other program changed them since they were read.)
-    bool BeforeImages(std::vector<Range>& out) const;
+    // They are the pages this program kept of the file as it read it, where it kept them
+    // (taken from the kept pages, which are read again after the commit), and read from the
+    // disk where not.
+    bool BeforeImages(std::vector<Range>& out, KeptBytes& keep);
     // Writes the unit's bytes to the file: the cut, the pages in large writes, the new length.
     // The caller syncs it (with the unit's other files). False with errno on the first call
     // that fails.

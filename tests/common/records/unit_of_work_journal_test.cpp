@@ -62,7 +62,12 @@ std::optional<std::string> JournalOf(const std::string& folder) {
 
 bool CommitJournalLeft(const std::string& folder) {
     const std::optional<std::string> journal = JournalOf(folder);
-    return journal && testing::JournalHoldsAUnit(*journal) && fs::file_size(*journal) > 4096;
+    if (!journal || !testing::JournalHoldsAUnit(*journal)) return false;
+    // The journal's own length: the file may hold an earlier, longer journal's bytes past it.
+    const std::string bytes = testing::ReadBytes(*journal);
+    uint64_t length = 0;
+    if (bytes.size() >= 16) std::memcpy(&length, bytes.data() + 8, 8);
+    return length > 4096;
 }
 
 // Two record files of several pages and a text file, before the unit.
@@ -206,6 +211,26 @@ void ExpectTornJournalsIgnored(const std::string& folder, const std::string& jou
     }
 }
 
+// Writes the journal again as the programs' earlier versions wrote it (marks 01, its checksum
+// FNV-1a a byte at a time): a start after an upgrade must roll it back all the same.
+void WriteInOldMarks(const std::string& journal) {
+    std::string bytes = testing::ReadBytes(journal);
+    uint64_t length = 0;
+    std::memcpy(&length, bytes.data() + 8, 8);
+    ASSERT_LE(length, bytes.size());
+    bytes.resize(length);
+    const size_t body = bytes.size() - 16;
+    std::memcpy(bytes.data(), "CVJRNL01", 8);
+    uint64_t sum = 1469598103934665603ull;
+    for (size_t i = 0; i < body; ++i) {
+        sum ^= static_cast<unsigned char>(bytes[i]);
+        sum *= 1099511628211ull;
+    }
+    std::memcpy(bytes.data() + body, &sum, 8);
+    std::memcpy(bytes.data() + body + 8, "CVJEND01", 8);
+    WriteBytes(journal, bytes);
+}
+
 TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWholeUnit) {
     for (const EarlierUnit& earlier : {EarlierUnit{"no earlier unit", 0}, EarlierUnit{"after a longer unit", 3000},
                                        EarlierUnit{"after a unit past a kept journal's size", 140000}}) {
@@ -243,12 +268,18 @@ TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWhol
             break;
         }
         ASSERT_TRUE(WIFSIGNALED(status));
+        bool old_marks = false;
         if (CommitJournalLeft(dir.path()) && !torn_checked) {
             ExpectTornJournalsIgnored(dir.path(), *JournalOf(dir.path()));
-            torn_checked = true;
+            WriteInOldMarks(*JournalOf(dir.path()));
+            torn_checked = old_marks = true;
         }
         const std::vector<std::string> undone = RollBackHotJournals(dir.path());
         const Snapshot now = Take(dir.path());
+        if (old_marks) {
+            EXPECT_EQ(undone, std::vector<std::string>{"ticket 5001"}) << "a journal in the old marks";
+            EXPECT_EQ(now, before) << "a journal in the old marks";
+        }
         if (!undone.empty()) {
             ++rolled_back;
             EXPECT_EQ(undone, std::vector<std::string>{"ticket 5001"});
