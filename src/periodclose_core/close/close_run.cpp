@@ -183,7 +183,8 @@ private:
         return true;
     }
 
-    // Prints the audit trail. A print that fails keeps the file and lets the close go on.
+    // Prints the audit trail. A print that fails keeps the file and lets the close go on; so does
+    // a printed trail whose file cannot be removed, told as printed.
     bool PrintAuditTrail() {
         return step_([&] {
             if (road_ == CloseRoad::Current) audit_.WritePageBreak();
@@ -214,6 +215,11 @@ private:
                     printer.PrintLine("");
                 }
                 PrintReportOnPage(printer, audit_.path());
+            } catch (const ReportFileLeft& left) {
+                // Printed: only the file could not be removed after the job.
+                outcome_.message = "The period was closed and the audit trail printed, but its file could not be "
+                                   "removed (" + std::string(left.what()) + "). It is still in " + left.path() +
+                                   " and need not be printed again.";
             } catch (const RuntimeError& error) {
                 Printer().KillDoc();
                 Keep(error.what());

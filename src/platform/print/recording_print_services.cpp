@@ -29,6 +29,7 @@ public:
     bool Close() override {
         if (!Step(RawStep::Close)) return false;
         owner_.raw_jobs_.push_back(job_);
+        if (owner_.after_print_) owner_.after_print_();
         return true;
     }
 
@@ -53,6 +54,7 @@ void RecordingPrintServices::Clear() {
     fail_at_.reset();
     fail_page_ = false;
     fail_open_ = false;
+    after_print_ = nullptr;
 }
 
 std::unique_ptr<RawPort> RecordingPrintServices::OpenRawPrinter(const std::string& device) {
@@ -79,6 +81,7 @@ void RecordingPrintServices::PrintPageDocument(const std::string& device, const 
     for (const std::string& name : printers_) listed = listed || SamePrinterName(name, device);
     if (!listed) throw RuntimeError(err::PrinterError);
     page_documents_.push_back({device, document});
+    if (after_print_) after_print_();
 }
 
 std::optional<std::string> RecordingPrintServices::ChoosePrinter(const std::string& current) {

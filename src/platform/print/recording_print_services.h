@@ -2,6 +2,7 @@
 // Print services for tests: a printer list and default of the test's choosing, and a record of
 // every raw job, page document, preview and print dialog, with failures to order.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void FailNextPageDocument() { fail_page_ = true; }
     // The print service cannot be reached on the next open (run-time error 482).
     void FailNextOpen() { fail_open_ = true; }
+    // Runs after each raw job or page document has gone through: what a test orders to happen
+    // between a print and what follows it.
+    void AfterEachPrint(std::function<void()> hook) { after_print_ = std::move(hook); }
     // Answers the next print dialog: a printer name chosen, or nullopt for Cancel. A dialog
     // with no answer left is a test failure: it throws std::logic_error.
     void AnswerPrintDialog(std::optional<std::string> choice) { dialog_answers_.push_back(std::move(choice)); }
@@ -66,6 +70,7 @@ private:
     std::optional<RawStep> fail_at_;
     bool fail_page_ = false;
     bool fail_open_ = false;
+    std::function<void()> after_print_;
     std::deque<std::optional<std::string>> dialog_answers_;
     std::vector<RecordedRawJob> raw_jobs_;
     std::vector<RecordedPageDocument> page_documents_;

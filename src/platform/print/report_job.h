@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/print/raw_job.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -20,17 +21,31 @@ class PagePrinter;
 // What a program shows when the printer name does not open (OK button, the program's title).
 inline constexpr const char* kPrinterNotRecognized = "The Printer Name you typed wasn't recognized.";
 
+// Raised when the job went through but the report file could not be deleted after it: the
+// report is printed, only its file is left (at `path`). The error's number and description are
+// the deletion's, so that a caller that does not tell the two apart sees the error as before.
+class ReportFileLeft : public RuntimeError {
+public:
+    ReportFileLeft(const RuntimeError& deletion, std::string path)
+        : RuntimeError(deletion), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The bytes of a raw job for a report file's lines.
 std::string RawReportBytes(std::string_view control_string, const std::vector<std::string>& lines);
 
 // Sends the report file as a raw job to the printer and deletes the file once it has printed.
 // UnknownPrinter: nothing sent, the file kept. A failed job raises 482, the file kept. A
-// missing file is run-time error 53.
+// missing file is run-time error 53. A deletion that fails after the print raises ReportFileLeft.
 RawJobResult PrintReportRaw(const std::string& device, std::string_view control_string,
                             const std::string& report_path);
 
 // Prints the report file's lines on the page printer, as it is set up by the caller, ends the
-// document and deletes the file. A failed print raises 482 and keeps the file.
+// document and deletes the file. A failed print raises 482 and keeps the file; a deletion that
+// fails after the print raises ReportFileLeft.
 void PrintReportOnPage(PagePrinter& printer, const std::string& report_path);
 
 }  // namespace corvane

@@ -19,6 +19,7 @@
 #include "common/text/lenient_dates.h"
 #include "lots/lot_records.h"
 #include "periodclose_core/close/audit_trail.h"
+#include "platform/files/write_faults.h"
 #include "platform/print/printer_list.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/print/report_job.h"
@@ -158,6 +159,28 @@ TEST_F(PeriodClose, ASpoolerFailureAfterTheStartCompletesTheCloseAndKeepsTheAudi
     EXPECT_EQ(outcome.kept_audit_trail, kept);
     EXPECT_NE(outcome.message.find(kept), std::string::npos) << outcome.message;
     EXPECT_EQ(ReadBytes(kept), AuditFileBytes(AuditLines(ids, true)));
+}
+
+// The trail printed, but its file cannot be removed after the job (on either road): the close
+// completes and says the trail was printed; the file stays where it is.
+TEST_F(PeriodClose, ATrailPrintedWhoseFileCannotBeRemovedIsToldAsPrinted) {
+    for (CloseRoad road : {CloseRoad::Current, CloseRoad::Older}) {
+        SCOPED_TRACE(road == CloseRoad::Current ? "current road, raw" : "older road, page printer");
+        printers.Clear();
+        printers.AfterEachPrint([] { ArmWriteFault(1, WriteFaultAction::Fail); });  // the removal fails
+        CloseYard closing;
+        const CloseOutcome outcome = closing.Run(road);
+        DisarmWriteFault();
+        ASSERT_EQ(outcome.end, CloseEnd::Completed) << outcome.message;
+        EXPECT_EQ(closing.DateMasterRecord(2), "04-01-11");
+        const std::string trail = DataFile(closing.folder(), "ACCTLIST.RPT");
+        EXPECT_EQ(outcome.message, "The period was closed and the audit trail printed, but its file could not be "
+                                   "removed (run-time error 57: Device I/O error). It is still in " + trail +
+                                   " and need not be printed again.");
+        EXPECT_EQ(outcome.kept_audit_trail, "");
+        EXPECT_TRUE(std::filesystem::exists(trail));
+        EXPECT_EQ(printers.raw_jobs().size() + printers.page_documents().size(), 1u);
+    }
 }
 
 // The audit trail file is claimed for the run: another process holding it (a second close, or

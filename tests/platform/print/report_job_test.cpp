@@ -2,6 +2,9 @@
 // printer's document, and what happens to the file when the printer is unknown or fails.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/files/write_faults.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/printer_list.h"
 #include "platform/print/recording_print_services.h"
@@ -84,6 +87,35 @@ TEST_F(ReportJobTest, AFailureAfterTheOpenIsPrinterErrorAndKeepsTheFile) {
     // The clerk prints again once the printer is back.
     EXPECT_EQ(PrintReportRaw("Okidata", "", report_), RawJobResult::Printed);
     EXPECT_FALSE(FileExists(report_));
+}
+
+// The job went through but the file cannot be deleted after it: told apart from a failed print
+// (the deletion's own error number), the report printed once, the file left in place.
+TEST_F(ReportJobTest, AFileThatCannotBeDeletedAfterThePrintIsToldAsPrinted) {
+    services_.AfterEachPrint([] { ArmWriteFault(1, WriteFaultAction::Fail); });  // the deletion fails
+    const std::function<void()> prints[] = {
+        [&] { PrintReportRaw("Okidata", "", report_); },
+        [&] {
+            PagePrinter printer;
+            PrintReportOnPage(printer, report_);
+        },
+    };
+    for (const auto& print : prints) {
+        int number = 0;
+        std::string left;
+        try {
+            print();
+        } catch (const ReportFileLeft& error) {
+            number = error.number();
+            left = error.path();
+        }
+        DisarmWriteFault();
+        EXPECT_EQ(number, 57);  // the deletion's Device I/O error
+        EXPECT_EQ(left, report_);
+        EXPECT_TRUE(FileExists(report_));
+    }
+    EXPECT_EQ(services_.raw_jobs().size(), 1u);
+    EXPECT_EQ(services_.page_documents().size(), 1u);
 }
 
 TEST_F(ReportJobTest, EmptyReportSendsNoJobButNeedsAKnownPrinter) {
