@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,11 +38,14 @@ SharedFile* Find(dev_t dev, ino_t ino) {
     return nullptr;
 }
 
+void GiveBackEveryByte(int fd);
+
 void Drop(SharedFile* file) {
     auto& table = Table();
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (it->get() == file) {
             if (file->kept) ForgetKeptFile(file);
+            GiveBackEveryByte(file->fd);
             ::close(file->fd);
             table.erase(it);
             return;
@@ -71,6 +75,15 @@ struct flock Range(short type, off_t start, off_t len) {
     return fl;
 }
 
+// Gives back the share bytes and the gate at once, before the descriptor closes. A close lets
+// an open file's locks go only with the last reference to it, and another process may hold one
+// for a moment (one that reads this program's open files from /proc does): until then a new
+// open of the file, by this program too, would meet them and be refused as in use.
+void GiveBackEveryByte(int fd) {
+    struct flock fl = Range(F_UNLCK, kShareLockBase, kShareBytes + 1);
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
 // Calls fn(first, count) for every run of consecutive bytes set in mask.
 template <typename Fn>
 bool ForEachRun(unsigned mask, Fn fn) {
@@ -87,19 +100,29 @@ bool ForEachRun(unsigned mask, Fn fn) {
     return true;
 }
 
+// A lock call that failed other than by meeting another program's open: error 70 as a
+// refusal is, its description naming the call and the system's reason, so that such a failure
+// is not taken for a file another program holds.
+[[noreturn]] void RaiseLockFailure(const std::string& call, int error) {
+    throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" + call + ": " +
+                                                  std::strerror(error) + ")");
+}
+
 // Whether an open description other than ours holds any of the bytes in mask.
 bool OthersHold(int fd, unsigned mask) {
     return !ForEachRun(mask, [fd](int first, int count) {
         struct flock fl = Range(F_WRLCK, kShareLockBase + first, count);
-        if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) Raise(err::PermissionDenied);
+        if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) RaiseLockFailure("testing the share bytes", errno);
         return fl.l_type == F_UNLCK;
     });
 }
 
+// Takes (shared) or gives back the bytes of mask. No program locks a share byte exclusively,
+// so taking one never meets another program: a failure is the system's.
 void SetBytes(int fd, unsigned mask, short type) {
     ForEachRun(mask, [fd, type](int first, int count) {
         struct flock fl = Range(type, kShareLockBase + first, count);
-        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && type != F_UNLCK) Raise(err::PermissionDenied);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && type != F_UNLCK) RaiseLockFailure("taking the share bytes", errno);
         return true;
     });
 }
@@ -131,7 +154,7 @@ public:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         for (int attempt = 0;; ++attempt) {
             if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return;
-            if (errno != EAGAIN && errno != EACCES && errno != EINTR) Raise(err::PermissionDenied);
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) RaiseLockFailure("taking the gate", errno);
             if (std::chrono::steady_clock::now() > deadline) Raise(err::PermissionDenied);
             if (attempt < 64) {
                 ::sched_yield();
@@ -258,7 +281,7 @@ SharedFile* Claim(SharedFile* file, Access access, Share share) {
 
 void ReleaseShared(SharedFile* file, Access access, Share share) {
     if (--file->opens == 0) {
-        Drop(file);  // closing the descriptor releases every byte at once
+        Drop(file);  // every byte given back at once
         return;
     }
     unsigned mask = Bytes(ClaimFor(access, share));

@@ -1,5 +1,7 @@
 // Sharing clauses between programs, tested between real processes.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
+#include "platform/files/share_locks.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -173,6 +176,30 @@ TEST(ShareModes, ClosingOrKillingTheHolderReleases) {
         EXPECT_EQ(TryOpen(path, exclusive), err::PermissionDenied);
         holder.Kill();
         EXPECT_EQ(TryOpen(path, exclusive), 0);
+    }
+}
+
+// A close lets go of an open file only with its last reference, and another process may hold
+// one a moment longer (one reading this program's open files from /proc does; here a second
+// descriptor of the same open file stands for it): the closed open keeps no byte meanwhile, so
+// the program opens the file again at once, as another program would.
+TEST(ShareModes, AClosedOpenKeepsNoByteWhileAReferenceToItLingers) {
+    TempFolder dir;
+    const std::string path = dir / "TICKLIST.DAT";
+    { RecordFile create(path, 16, Access::Write, Share::Shared); }
+    for (const Mode& first : {Mode{Access::Read, Share::Default}, Mode{Access::ReadWrite, Share::LockReadWrite}}) {
+        int lingering = -1;
+        {
+            RecordFile f(path, 16, first.access, first.share);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            lingering = ::fcntl(SharedFileDescriptor(FindSharedFile(st.st_dev, st.st_ino)), F_DUPFD_CLOEXEC, 0);
+            ASSERT_GE(lingering, 0);
+        }
+        EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::LockReadWrite}), 0);
+        OtherProgram other;
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+        ::close(lingering);
     }
 }
 
