@@ -154,7 +154,7 @@ int AppendCheckToBatch(const std::string& ledger_folder, char bank_letter, const
     const std::vector<std::string> check_lines = LayCheckLines(setup, check, amount);
     const std::string path = LedgerFile(ledger_folder, CheckBatchFileName(bank_letter));
     RecordFile batch(path, kCheckBatchRecordLength, Access::ReadWrite, Share::Default);
-    JournalLock lock(batch.path());
+    JournalLock lock(batch);
     const int count = CInt(static_cast<double>(CVI(batch.Get(1).substr(0, 2))) + 1);
     const int lines_per_check = layout.stub_lines + layout.check_lines;
     const int16_t number_line = layout.fields[2].line;

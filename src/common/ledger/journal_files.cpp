@@ -1,5 +1,7 @@
 #include "common/ledger/journal_files.h"
 
+#include <utility>
+
 #include "common/records/codecs.h"
 #include "platform/files/journal.h"
 #include "platform/files/record_file.h"
@@ -80,6 +82,20 @@ int ChartIndex(std::string_view chart, std::string_view account) {
     size_t at = chart.find(key);
     if (at == std::string_view::npos) return 0;
     return static_cast<int>((at + 1 + 6) / kChartEntryLength);
+}
+
+ChartKeys::ChartKeys(std::string chart) : chart_(std::move(chart)) {
+    // An account of the ledger's width can only match where ":" is followed by 6 characters;
+    // the first such place is the one the search would find.
+    for (size_t at = chart_.find(':'); at != std::string::npos && at + kChartEntryLength <= chart_.size();
+         at = chart_.find(':', at + 1))
+        first_.emplace(chart_.substr(at + 1, kChartEntryLength - 1), static_cast<int>((at + 1 + 6) / kChartEntryLength));
+}
+
+int ChartKeys::IndexOf(std::string_view account) const {
+    if (account.size() != kChartEntryLength - 1) return ChartIndex(chart_, account);
+    auto it = first_.find(std::string(account));
+    return it == first_.end() ? 0 : it->second;
 }
 
 bool IsCashAccount(std::string_view cash_list, int index) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -51,6 +52,20 @@ std::string ReadChartKeyList(const std::string& ledger_folder);
 // The chart index of an account: Int((p + 6) / 7) where p is the position (from 1) of ":"
 // followed by the account in the chart key list; 0 when it is not there.
 int ChartIndex(std::string_view chart, std::string_view account);
+
+// A chart key list with the index of every account it holds looked up once: IndexOf(account)
+// is ChartIndex(text(), account) without a search of the list, for a run that looks up many.
+class ChartKeys {
+public:
+    explicit ChartKeys(std::string chart);
+    int IndexOf(std::string_view account) const;
+    const std::string& text() const { return chart_; }
+
+private:
+    std::string chart_;
+    // The 6 characters after each ":" of the list, by the first place they follow one.
+    std::unordered_map<std::string, int> first_;
+};
 
 // An index is a cash account when the first place its 2-byte Integer occurs in the cash
 // account list is an odd position (1, 3, ... 79); one that first occurs straddling two places

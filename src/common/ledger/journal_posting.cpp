@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/text/cent_rounding.h"
@@ -18,11 +20,8 @@
 
 namespace corvane {
 
-
-namespace {
-
 // The caller's texts in the roles the engine gives them.
-struct PostingTexts {
+struct JournalPoster::Texts {
     std::string code;         // 8-byte field at the start of the line
     std::string date_text;
     std::string bank_letter;
@@ -30,6 +29,10 @@ struct PostingTexts {
     std::string name;
     std::string description;
 };
+
+namespace {
+
+using PostingTexts = JournalPoster::Texts;
 
 // Where the engine reports what it has posted, as soon as it is written.
 struct PostingOutputs {
@@ -48,7 +51,7 @@ struct PostingPlan {
 };
 
 PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
-                        const std::string& chart, const std::string& cash_list,
+                        const ChartKeys& chart, const std::string& cash_list,
                         const PostingTexts& texts) {
     PostingPlan plan;
     std::vector<LedgerEntry> entries = LedgerEntries(batch);
@@ -60,7 +63,7 @@ PostingPlan PlanPosting(const JournalFormat& format, const std::string& batch,
     std::vector<Totals> totals;
     totals.reserve(entries.size());
     for (const LedgerEntry& e : entries)
-        totals.push_back({ChartIndex(chart, e.account), format.read_long(e.debit),
+        totals.push_back({chart.IndexOf(e.account), format.read_long(e.debit),
                           format.read_long(e.credit)});
 
     // The cash entry: the first whose account is one of the ledger's cash accounts.
@@ -165,7 +168,7 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     }
     RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length,
                        Access::ReadWrite, Share::Default);
-    JournalLock lock(journal.path());
+    JournalLock lock(journal);
     std::string buffer = journal.Get(1);
     if (plan.lines.empty()) {
         journal.Put(1, buffer);
@@ -225,28 +228,48 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     unit.Commit();
 }
 
-void PostBatch(const JournalFormat& format, const std::string& data_folder,
-               const std::string& batch, const PostingTexts& texts, PostingOutputs out) {
-    std::string ledger_folder = LedgerFolder(data_folder);
-    std::string cash_list = ReadCashAccountList(ledger_folder);
-    std::string chart = ReadChartKeyList(ledger_folder);
-    PostingPlan plan = PlanPosting(format, batch, chart, cash_list, texts);
-    WritePlan(format, ledger_folder, plan, out);
+}  // namespace
+
+JournalPoster::JournalPoster(std::string data_folder) : data_folder_(std::move(data_folder)) {}
+
+JournalPoster::~JournalPoster() = default;
+
+void JournalPoster::PostWith(const JournalFormat& format, const std::string& batch, const Texts& texts,
+                             double& cash_total, float* check_line) {
+    if (!ledger_folder_) ledger_folder_ = LedgerFolder(data_folder_);
+    const std::string cash_list = ReadCashAccountList(*ledger_folder_);
+    std::string chart = ReadChartKeyList(*ledger_folder_);
+    if (!chart_ || chart_->text() != chart) chart_ = std::make_unique<ChartKeys>(std::move(chart));
+    PostingOutputs out{cash_total, check_line};
+    PostingPlan plan = PlanPosting(format, batch, *chart_, cash_list, texts);
+    WritePlan(format, *ledger_folder_, plan, out);
 }
 
-}  // namespace
+void JournalPoster::Post(const std::string& batch, const std::string& source, const std::string& date_text,
+                         const std::string& bank_letter, const std::string& reference, std::string& name,
+                         const std::string& description, double& cash_total, float& check_line_no) {
+    cash_total = 0;
+    check_line_no = 0;
+    NulsToSpaces(name);
+    PostWith(kCurrentJournalFormat, batch, {source, date_text, bank_letter, reference, name, description},
+             cash_total, &check_line_no);
+}
+
+void JournalPoster::PostMBF(const std::string& batch, const std::string& reference, const std::string& date,
+                            const std::string& bank_letter, const std::string& source, const std::string& name,
+                            const std::string& description, double& cash_total) {
+    cash_total = 0;
+    PostWith(kOlderJournalFormat, batch, {reference, date, bank_letter, source, name, description}, cash_total,
+             nullptr);
+}
 
 void PostLedgerBatch(const std::string& data_folder, const std::string& batch,
                      const std::string& source, const std::string& date_text,
                      const std::string& bank_letter, const std::string& reference,
                      std::string& name, const std::string& description, double& cash_total,
                      float& check_line_no) {
-    cash_total = 0;
-    check_line_no = 0;
-    NulsToSpaces(name);
-    PostBatch(kCurrentJournalFormat, data_folder, batch,
-              {source, date_text, bank_letter, reference, name, description},
-              {cash_total, &check_line_no});
+    JournalPoster(data_folder).Post(batch, source, date_text, bank_letter, reference, name, description, cash_total,
+                                    check_line_no);
 }
 
 void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch,
@@ -254,9 +277,7 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
                         const std::string& bank_letter, const std::string& source,
                         const std::string& name, const std::string& description,
                         double& cash_total) {
-    cash_total = 0;
-    PostBatch(kOlderJournalFormat, data_folder, batch,
-              {reference, date, bank_letter, source, name, description}, {cash_total, nullptr});
+    JournalPoster(data_folder).PostMBF(batch, reference, date, bank_letter, source, name, description, cash_total);
 }
 
 std::vector<UnitFile> LedgerPostingFiles(const std::string& data_folder) {

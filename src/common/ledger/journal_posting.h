@@ -14,6 +14,8 @@
 // leaves a journal whose header covers exactly the lines whose companions point at them.
 // Neither routine has an error trap of its own.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,39 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
                         const std::string& bank_letter, const std::string& source,
                         const std::string& name, const std::string& description,
                         double& cash_total);
+
+// Posts one batch after another to the journal of one data folder's ledger, as a run that
+// posts many does (the period close posts one for each billing record): each posting is as
+// PostLedgerBatch (PostMBF as PostLedgerBatchMBF), but the ledger folder is found at the first
+// posting and kept for the poster's life, and the chart's index of each account is looked up
+// in a table made again only when the chart reads otherwise.
+struct JournalFormat;
+class ChartKeys;
+class JournalPoster {
+public:
+    explicit JournalPoster(std::string data_folder);
+    ~JournalPoster();
+    JournalPoster(const JournalPoster&) = delete;
+    JournalPoster& operator=(const JournalPoster&) = delete;
+
+    void Post(const std::string& batch, const std::string& source, const std::string& date_text,
+              const std::string& bank_letter, const std::string& reference, std::string& name,
+              const std::string& description, double& cash_total, float& check_line_no);
+    void PostMBF(const std::string& batch, const std::string& reference, const std::string& date,
+                 const std::string& bank_letter, const std::string& source, const std::string& name,
+                 const std::string& description, double& cash_total);
+
+    // A posting's texts in the roles the journal line gives them.
+    struct Texts;
+
+private:
+    void PostWith(const JournalFormat& format, const std::string& batch, const Texts& texts, double& cash_total,
+                  float* check_line);
+
+    std::string data_folder_;
+    std::optional<std::string> ledger_folder_;
+    std::unique_ptr<ChartKeys> chart_;
+};
 
 // For an operation that posts after writes of its own (the ticket save, a vendor payment): the
 // ledger files a posting of the current format writes, for its unit of work to hold before its

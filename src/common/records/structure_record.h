@@ -10,6 +10,7 @@
 // fields, so writing a fresh record gives NULs where nothing was set.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,17 @@ inline std::string Nuls(int n) { return std::string(static_cast<size_t>(n), '\0'
 // Appends fields to the record's bytes.
 class FieldWriter {
 public:
-    void Text(const std::string& value, int width) { bytes_ += PadRight(value, width); }
-    void Integer(int16_t value) { bytes_ += MKI(value); }
-    void Long(int32_t value) { bytes_ += MKL(value); }
-    void Single(float value) { bytes_ += MKS(value); }
-    void Double(double value) { bytes_ += MKD(value); }
+    explicit FieldWriter(size_t length = 0) { bytes_.reserve(length); }
+    void Text(const std::string& value, int width) {
+        const size_t n = static_cast<size_t>(width < 1 ? 1 : width);
+        const size_t taken = value.size() < n ? value.size() : n;
+        bytes_.append(value, 0, taken);
+        bytes_.append(n - taken, ' ');
+    }
+    void Integer(int16_t value) { Number(value); }
+    void Long(int32_t value) { Number(value); }
+    void Single(float value) { Number(value); }
+    void Double(double value) { Number(value); }
     template <size_t N>
     void Doubles(const std::array<double, N>& values) {
         for (double v : values) Double(v);
@@ -40,6 +47,13 @@ public:
     std::string& bytes() { return bytes_; }
 
 private:
+    // The number's memory image, as MKI, MKL, MKS and MKD give it.
+    template <class T>
+    void Number(T value) {
+        char image[sizeof(T)];
+        std::memcpy(image, &value, sizeof(T));
+        bytes_.append(image, sizeof(T));
+    }
     std::string bytes_;
 };
 
@@ -47,11 +61,21 @@ private:
 class FieldReader {
 public:
     explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
-    void Text(std::string& value, int width) { value = Take(width); }
-    void Integer(int16_t& value) { value = CVI(Take(2)); }
-    void Long(int32_t& value) { value = CVL(Take(4)); }
-    void Single(float& value) { value = CVS(Take(4)); }
-    void Double(double& value) { value = CVD(Take(8)); }
+    void Text(std::string& value, int width) {
+        // Into the field's own storage: a record's text fields are read without a new string each.
+        const size_t n = static_cast<size_t>(width);
+        if (pos_ + n <= bytes_.size()) {
+            value.assign(bytes_.data() + pos_, n);
+        } else {
+            value.assign(n, '\0');
+            if (pos_ < bytes_.size()) bytes_.substr(pos_, n).copy(value.data(), n);
+        }
+        pos_ += n;
+    }
+    void Integer(int16_t& value) { value = Number<int16_t>(); }
+    void Long(int32_t& value) { value = Number<int32_t>(); }
+    void Single(float& value) { value = Number<float>(); }
+    void Double(double& value) { value = Number<double>(); }
     template <size_t N>
     void Doubles(std::array<double, N>& values) {
         for (double& v : values) Double(v);
@@ -62,13 +86,19 @@ public:
     }
 
 private:
-    std::string Take(int width) {
-        std::string field(static_cast<size_t>(width), '\0');
-        if (pos_ < bytes_.size()) {
-            bytes_.substr(pos_, static_cast<size_t>(width)).copy(field.data(), field.size());
-        }
-        pos_ += static_cast<size_t>(width);
-        return field;
+    // The number whose memory image comes next, as CVI, CVL, CVS and CVD read it (NULs past the
+    // end of the bytes).
+    template <class T>
+    T Number() {
+        char image[sizeof(T)] = {};
+        if (pos_ + sizeof(T) <= bytes_.size())
+            std::memcpy(image, bytes_.data() + pos_, sizeof(T));
+        else if (pos_ < bytes_.size())
+            bytes_.substr(pos_, sizeof(T)).copy(image, sizeof(T));
+        pos_ += sizeof(T);
+        T value;
+        std::memcpy(&value, image, sizeof(T));
+        return value;
     }
     std::string_view bytes_;
     size_t pos_ = 0;
@@ -77,9 +107,9 @@ private:
 // The record's bytes, exactly R::kLength of them.
 template <class R>
 std::string EncodeRecord(const R& record) {
-    R copy = record;
-    FieldWriter writer;
-    VisitFields(copy, writer);
+    // The writer only reads the fields: the record is not copied for it.
+    FieldWriter writer(R::kLength);
+    VisitFields(const_cast<R&>(record), writer);
     std::string& bytes = writer.bytes();
     bytes.resize(R::kLength, '\0');
     return bytes;

@@ -1,5 +1,7 @@
 #include "common/text/lenient_dates.h"
 
+#include <unordered_map>
+
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
 #include "platform/runtime/conversions.h"
@@ -35,10 +37,18 @@ int32_t JulianDayLenient(const std::string& text) {
 }
 
 int16_t DayNumberLenient(const std::string& date) {
+    // The day of a text depends on the text alone, and a long run (the period close) reads the
+    // same few hundred dates over and over: each is worked out once.
+    thread_local std::unordered_map<std::string, int16_t> known;
+    if (auto it = known.find(date); it != known.end()) return it->second;
+    static const int32_t kDayZero = JulianDayLenient("12-31-1988");
     const std::string t = FormatDateText(date, "mm-dd-yy");
-    int32_t d = JulianDayLenient(t) - JulianDayLenient("12-31-1988");
+    int32_t d = JulianDayLenient(t) - kDayZero;
     if (d <= 0) d = 1;
-    return static_cast<int16_t>(d % 32000);
+    const auto day = static_cast<int16_t>(d % 32000);
+    if (known.size() >= 4096) known.clear();
+    known.emplace(date, day);
+    return day;
 }
 
 std::string JulianToDate(const std::string& text) {

@@ -14,6 +14,8 @@ namespace corvane {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+// Lines kept before they are written: a run of the trail's lines in one write, not one a lot.
+constexpr size_t kKeptBytes = 64 * 1024;
 
 std::string Heading() {
     std::string h = kCrLf;
@@ -43,12 +45,20 @@ AuditTrail::AuditTrail(const std::string& folder) : path_(DataFile(folder, kAudi
 AuditTrail::~AuditTrail() { Release(); }
 
 void AuditTrail::Create() {
+    kept_.clear();
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) Raise(75);
     created_ = true;
     counter_ = 0;
 }
 
 void AuditTrail::Write(const std::string& text) {
+    kept_ += text;
+    if (kept_.size() >= kKeptBytes) Flush();
+}
+
+void AuditTrail::Flush() {
+    std::string text;
+    text.swap(kept_);
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
@@ -78,6 +88,10 @@ void AuditTrail::WritePageBreak() { Write(std::string("\f") + kCrLf); }
 
 void AuditTrail::Release() {
     if (fd_ >= 0) {
+        try {
+            Flush();
+        } catch (const RuntimeError&) {
+        }
         ::close(fd_);
         fd_ = -1;
         struct stat st {};

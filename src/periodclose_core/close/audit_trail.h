@@ -30,7 +30,11 @@ public:
     void WriteLot(const std::string& lot_id, const std::string& start, const std::string& end);
     // The page break that closes the trail.
     void WritePageBreak();
-    // Gives the claim back; a file this run created and never wrote to is removed.
+    // The lines are kept and written to the file a large block at a time: this writes what is
+    // kept, before the trail is printed (a failed write is error 61).
+    void Flush();
+    // Writes what is kept (a failure is let be: the trail is no data of the yard), then gives
+    // the claim back; a file this run created and never wrote to is removed.
     void Release();
 
     const std::string& path() const { return path_; }
@@ -44,6 +48,7 @@ private:
     bool existed_ = false;
     bool created_ = false;
     int counter_ = 0;
+    std::string kept_;  // lines not written yet
 };
 
 }  // namespace corvane

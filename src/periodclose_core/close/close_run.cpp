@@ -188,6 +188,7 @@ private:
     bool PrintAuditTrail() {
         return step_([&] {
             if (road_ == CloseRoad::Current) audit_.WritePageBreak();
+            audit_.Flush();
             CloseAllFiles();
             try {
                 if (road_ == CloseRoad::Current && !options_.laser) {

@@ -54,11 +54,21 @@ std::string LotListMismatch(const std::string& folder) {
     RecordFile list(list_path, kLotListFile.length, Access::Read, Share::Default);
     RecordFile data(data_path, kLotDataFile.length, Access::Read, Share::Default);
     const int64_t entries = std::min(list.RecordCount(), data.RecordCount());
+    // Both files read whole, each in one read: a record at a time would be thousands of reads.
+    const std::string list_bytes = list.ReadAll();
+    const std::string data_bytes = data.ReadAll();
+    // The lot ID that begins record n (NULs past the end of the bytes read).
+    auto id_of = [](const std::string& bytes, int length, int64_t n) {
+        std::string id(8, '\0');
+        const size_t at = static_cast<size_t>(n - 1) * static_cast<size_t>(length);
+        if (at < bytes.size()) bytes.copy(id.data(), std::min<size_t>(8, static_cast<size_t>(length)), at);
+        return NulsToSpaces(id);
+    };
     const std::string blanks(8, ' ');
     for (int64_t n = 1; n <= entries; ++n) {
-        const std::string listed = NulsToSpaces(list.Get(n).substr(0, 8));
+        const std::string listed = id_of(list_bytes, kLotListFile.length, n);
         if (listed == blanks) continue;
-        const std::string stored = NulsToSpaces(data.Get(n).substr(0, 8));
+        const std::string stored = id_of(data_bytes, kLotDataFile.length, n);
         if (stored == blanks || stored == listed) continue;
         return "Err....Lot list entry " + std::to_string(n) + " (LOTLIST.DAT) names lot " + TrimBoth(listed) +
                ", but lot record " + std::to_string(n) + " (LOTDATA.DAT) is lot " + TrimBoth(stored) +

@@ -54,7 +54,8 @@ LedgerBatchAmounts::LedgerBatchAmounts(std::string data_folder, const RollEditio
       lines_(lines),
       rations_(folder_, "RATNACCT.DAT"),
       fees_(folder_, "FEEACCT.DAT"),
-      commodities_(folder_, "COMMACCT.DAT") {}
+      commodities_(folder_, "COMMACCT.DAT"),
+      poster_(folder_) {}
 
 std::string LedgerBatchAmounts::Item(ItemAccountTable& table, long record, int fallback) {
     std::string account = table.Get(record);
@@ -133,11 +134,9 @@ void LedgerBatchAmounts::Post(const std::string& batch, const std::string& sourc
     if (lines_ == JournalLines::Current) {
         std::string posted_name = name;
         float check_line_no = 0;  // the period close queues no check
-        PostLedgerBatch(folder_, batch, source, date, "", reference, posted_name, description,
-                        cash_total, check_line_no);
+        poster_.Post(batch, source, date, "", reference, posted_name, description, cash_total, check_line_no);
     } else {
-        PostLedgerBatchMBF(folder_, batch, source, date, "", reference, name, description,
-                           cash_total);
+        poster_.PostMBF(batch, source, date, "", reference, name, description, cash_total);
     }
 }
 

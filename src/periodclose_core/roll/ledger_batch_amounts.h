@@ -17,6 +17,7 @@
 // of the batch, so each addition gets an entry of its own (its first six characters).
 #include <string>
 
+#include "common/ledger/journal_posting.h"
 #include "common/ledger/ledger_accounts.h"
 #include "periodclose_core/roll/edition.h"
 #include "periodclose_core/roll/period_amounts.h"
@@ -77,6 +78,8 @@ private:
     FixedAccounts fixed_;
     JournalLines lines_;
     ItemAccountTable rations_, fees_, commodities_;
+    // One poster for the run: the ledger folder and the chart are looked up once.
+    JournalPoster poster_;
     BillingRecordLabel label_;
     std::string batch_;
     std::string adjustment_;

@@ -337,7 +337,9 @@ int16_t LotRoller::HistoryDay() {
     // A lot without head on hand is dated by its last shipment or death of the period. A lot
     // without movements, or a yard without INS.DAT, has none to walk.
     int16_t latest = 0;
-    if (lot_.MovementHead < 1 || !std::filesystem::exists(DataFile(folder_, kMovementFile.name)))
+    if (lot_.MovementHead < 1) return end_day_;
+    if (const std::string moves = DataFile(folder_, kMovementFile.name);
+        !RecordFile::Served(moves) && !std::filesystem::exists(moves))
         return end_day_;
     WalkRecords<MovementRecord>(File(movements_), lot_.MovementHead, kMovementWalk,
                                 [&](int32_t, const MovementRecord& move) {

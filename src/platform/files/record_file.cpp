@@ -174,6 +174,11 @@ bool RecordFile::Served(const std::string& path) {
     return server && server->is_open();
 }
 
+SharedFile* RecordFile::ServingFile(const std::string& path) {
+    const RecordFile* server = ServerOf(path);
+    return server && server->is_open() ? server->shared_ : nullptr;
+}
+
 std::string RecordFile::Get(int64_t record) const {
     if (fd_ < 0) Raise(err::BadFileNumber);
     if (access_ == Access::Write) Raise(err::BadFileMode);
@@ -243,6 +248,19 @@ int64_t RecordFile::RecordCount() const {
     if (rest2 > record_length_ || (rest2 == record_length_ && (whole % 2) == 1)) ++whole;
     return whole;
 }
+
+bool RecordFile::TryLockByte(int64_t offset) {
+    if (fd_ < 0) Raise(err::BadFileNumber);
+    if (access_ == Access::Read) Raise(err::BadFileMode);
+    return corvane::TryLockByte(shared_, static_cast<off_t>(offset));
+}
+
+void RecordFile::UnlockByte(int64_t offset) {
+    if (fd_ < 0) return;
+    corvane::UnlockByte(shared_, static_cast<off_t>(offset));
+}
+
+bool RecordFile::WritesKeptUntilCommit() const { return fd_ >= 0 && corvane::WritesKeptUntilCommit(shared_); }
 
 void RecordFile::KeepWritesUntilCommit(bool created) {
     if (fd_ < 0) Raise(err::BadFileNumber);

@@ -71,6 +71,16 @@ public:
     void Append(std::string_view bytes);
     std::string ReadAll() const;
 
+    // An advisory exclusive lock of one byte beyond the records and below the share bytes
+    // (share_locks.h), through this program's descriptor of the file, so that no system call
+    // opens the file again: false while another program holds that byte (this program's own
+    // opens of the file share it). Needs write access (error 54). UnlockByte gives it back;
+    // otherwise it lasts until this program's last open of the file closes.
+    bool TryLockByte(int64_t offset);
+    void UnlockByte(int64_t offset);
+    // Whether the running unit of work keeps this file's writes until its commit (journal.h).
+    bool WritesKeptUntilCommit() const;
+
     // Lets this open serve every later open of the same file in this program, by the name it
     // was opened with or the name it resolved to, until it closes: such an open takes this
     // open's descriptor and share bytes as they are, with no system call (no look-up of the
@@ -79,6 +89,9 @@ public:
     void ServeOpens(const std::string& as_named);
     // Whether an open of `path` would be served by such an open.
     static bool Served(const std::string& path);
+    // This program's lock descriptor of the file that such an open serves by the name `path`
+    // (share_locks.h), or nullptr when no open serves that name.
+    static SharedFile* ServingFile(const std::string& path);
 
 private:
     friend void CloseAllFiles();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -290,8 +291,12 @@ void ReleaseShared(SharedFile* file, Access access, Share share) {
         if ((mask & (1u << b)) && --file->holders[b] == 0) release |= 1u << b;
     }
     SetBytes(file->fd, release, F_UNLCK);
-    // Other programs may write the file from now on: what was read of it may not stay.
-    if (file->holders[kDenyWrite] == 0) file->cache.reset();
+    // Other programs may write the file from now on: what was read of it may not stay, and
+    // the bytes locked while they could not write it go too.
+    if (file->holders[kDenyWrite] == 0) {
+        file->cache.reset();
+        while (!file->locked_bytes.empty()) UnlockByte(file, file->locked_bytes.back());
+    }
 }
 
 PageCache* CachedPagesOf(SharedFile* file) {
@@ -301,6 +306,30 @@ PageCache* CachedPagesOf(SharedFile* file) {
 }
 
 int SharedFileDescriptor(const SharedFile* file) { return file->fd; }
+
+bool TryLockByte(SharedFile* file, off_t offset) {
+    if (offset < 0 || offset >= kShareLockBase || !file->writable) Raise(err::PermissionDenied);
+    auto& locked = file->locked_bytes;
+    if (std::find(locked.begin(), locked.end(), offset) != locked.end()) return true;
+    struct flock fl = Range(F_WRLCK, offset, 1);
+    if (::fcntl(file->fd, F_OFD_SETLK, &fl) == 0) {
+        locked.push_back(offset);
+        return true;
+    }
+    if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
+    Raise(err::PermissionDenied);
+}
+
+void UnlockByte(SharedFile* file, off_t offset) {
+    auto& locked = file->locked_bytes;
+    auto it = std::find(locked.begin(), locked.end(), offset);
+    if (it == locked.end()) return;
+    locked.erase(it);
+    struct flock fl = Range(F_UNLCK, offset, 1);
+    ::fcntl(file->fd, F_OFD_SETLK, &fl);
+}
+
+bool WritesKeptUntilCommit(const SharedFile* file) { return file && file->kept; }
 
 SharedFile* FindSharedFile(dev_t dev, ino_t ino) { return Find(dev, ino); }
 

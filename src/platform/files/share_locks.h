@@ -76,6 +76,16 @@ PageCache* CachedPagesOf(SharedFile* file);
 // This program's lock descriptor of the file (device, inode), or nullptr when it has none.
 SharedFile* FindSharedFile(dev_t dev, ino_t ino);
 
+// An advisory exclusive lock of one byte below kShareLockBase, taken through this program's
+// lock descriptor of the file (which must be open for writing): false when another program
+// holds that byte; this program's opens of the file share it, and a byte it holds already is
+// not locked again. It lasts until UnlockByte, or until no open of this program denies
+// writing to others any more (nor then can another program's writes be kept out by it).
+bool TryLockByte(SharedFile* file, off_t offset);
+void UnlockByte(SharedFile* file, off_t offset);
+// Whether the running unit of work keeps the file's writes until its commit (journal.h).
+bool WritesKeptUntilCommit(const SharedFile* file);
+
 // How many lock descriptors this program holds (one per distinct open file).
 int SharedFileCount();
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
@@ -18,6 +19,9 @@ public:
     bool writable = false;
     int opens = 0;
     int holders[4] = {0, 0, 0, 0};  // this program's opens holding each share byte
+
+    // The bytes this program has locked exclusively (TryLockByte), below the share bytes.
+    std::vector<off_t> locked_bytes;
 
     // The pages this program has read, while one of its opens denies writing to others.
     std::shared_ptr<PageCache> cache;

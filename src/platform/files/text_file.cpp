@@ -79,6 +79,8 @@ bool LockWriterByte(int fd) {
 // (with writing: starting to keep them); nullptr otherwise.
 PendingFile* KeptWrites(const std::string& resolved, bool writing) {
     if (!KeptWritesActive()) return nullptr;
+    // A file an open of this program serves by that name is known without a look at the disk.
+    if (SharedFile* served = RecordFile::ServingFile(resolved)) return PendingWritesOf(served, writing);
     struct stat st;
     if (::stat(resolved.c_str(), &st) != 0) return nullptr;
     return PendingWritesOf(FindSharedFile(st.st_dev, st.st_ino), writing);

@@ -67,6 +67,19 @@ TEST(ChartAndCashAccounts, IndexesAndOddPositions) {
     EXPECT_FALSE(IsCashAccount(list, 0));  // the empty places hold 0
 }
 
+// The table a long run looks accounts up in finds what the search of the list finds, also where
+// a ":" stands inside an entry, an account appears twice, or an account is not 6 characters.
+TEST(ChartAndCashAccounts, TheLookUpTableFindsWhatTheSearchFinds) {
+    std::string chart = ":100000:2000:0:300000:100000:ABC:DE";
+    chart += std::string(3780 - chart.size() - 7, ' ') + ":TAILXX";
+    const ChartKeys keys(chart);
+    for (const std::string account : {"100000", "2000:0", "000:30", "300000", "ABC:DE", "TAILXX", "999999", "",
+                                      "1000", "1000000", ":10000", "AILXX", "0:3000"})
+        EXPECT_EQ(keys.IndexOf(account), ChartIndex(chart, account)) << account;
+    EXPECT_EQ(keys.IndexOf("TAILXX"), 540);
+    EXPECT_EQ(keys.text(), chart);
+}
+
 TEST(JournalFiles, BankBalanceRecordsAndMonthRanges) {
     std::string record = Hex("00 00 00 00 00 00 f0 3f 00 00 00 00 00 30 67 40");  // 1.0, 185.5
     BankBalance b = DecodeBankBalance(record);
