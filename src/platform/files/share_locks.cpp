@@ -46,6 +46,7 @@ void Drop(SharedFile* file) {
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (it->get() == file) {
             if (file->kept) ForgetKeptFile(file);
+            while (!file->locked_bytes.empty()) UnlockByte(file, file->locked_bytes.back());
             GiveBackEveryByte(file->fd);
             ::close(file->fd);
             table.erase(it);
