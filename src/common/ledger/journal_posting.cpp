@@ -124,49 +124,66 @@ int64_t LastLine(float count) {
     return n < 1 ? 1 : n;
 }
 
+}  // namespace
+
+// The files a posting writes, their names matched without regard to case once.
+struct JournalPoster::Paths {
+    explicit Paths(const std::string& ledger_folder)
+        : journal(LedgerFile(ledger_folder, "GENJRNL.DAT")),
+          pointers(LedgerFile(ledger_folder, "CHECKPTR.DAT")),
+          uncleared(LedgerFile(ledger_folder, "CHECKREC.DAT")),
+          ranges(LedgerFile(ledger_folder, "MOYRMNMX.DAT")),
+          banks(LedgerFile(ledger_folder, "CHECKBAL.DAT")) {}
+    std::string journal, pointers, uncleared, ranges, banks;
+};
+
+namespace {
+
+using PostingPaths = JournalPoster::Paths;
+
 // The files a posting writes, in the order they are held.
-std::vector<UnitFile> PostingFiles(const JournalFormat& format, const std::string& ledger_folder) {
-    return {{LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length},
-            {LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1},
-            {LedgerFile(ledger_folder, "CHECKREC.DAT"), 1},
-            {LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength},
-            {LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength}};
+std::vector<UnitFile> PostingFiles(const JournalFormat& format, const PostingPaths& paths) {
+    return {{paths.journal, format.record_length},
+            {paths.pointers, 1},
+            {paths.uncleared, 1},
+            {paths.ranges, kMonthRangeRecordLength},
+            {paths.banks, kBankBalanceRecordLength}};
 }
 
 // Room for `lines` more lines from the journal's count as it stands, with their check pointers,
 // uncleared flags, the month's line range and the bank balances.
-void ReserveLines(const JournalFormat& format, const std::string& ledger_folder, int64_t lines,
+void ReserveLines(const JournalFormat& format, const PostingPaths& paths, int64_t lines,
                   int64_t month_range_record) {
     if (lines <= 0) return;
     int64_t count;
     {
-        RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length, Access::ReadWrite,
+        RecordFile journal(paths.journal, format.record_length, Access::ReadWrite,
                            Share::Default);
         count = LastLine(format.read_single(journal.Get(1).substr(0, 4)));
     }
     const int64_t last = count + lines;
-    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length, last);
-    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1, last);
-    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKREC.DAT"), 1, last);
-    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength,
+    UnitOfWork::ReserveRecords(paths.journal, format.record_length, last);
+    UnitOfWork::ReserveRecords(paths.pointers, 1, last);
+    UnitOfWork::ReserveRecords(paths.uncleared, 1, last);
+    UnitOfWork::ReserveRecords(paths.ranges, kMonthRangeRecordLength,
                                month_range_record + 1);
-    UnitOfWork::ReserveRecords(LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength, kBankCount);
+    UnitOfWork::ReserveRecords(paths.banks, kBankBalanceRecordLength, kBankCount);
 }
 
-void WritePlan(const JournalFormat& format, const std::string& ledger_folder, const PostingPlan& plan,
+void WritePlan(const JournalFormat& format, const PostingPaths& paths, const PostingPlan& plan,
                PostingOutputs& out) {
     // Every file the posting writes is held, and room made for its lines, before the first
     // write: another program's hold or a full disk stops the posting with nothing written.
     UnitOfWork unit;
-    unit.HoldAll(PostingFiles(format, ledger_folder), kUnitHoldWait);
+    unit.HoldAll(PostingFiles(format, paths), kUnitHoldWait);
     unit.Describe("a journal posting");
     try {
-        ReserveLines(format, ledger_folder, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
+        ReserveLines(format, paths, static_cast<int64_t>(plan.lines.size()), plan.date.month_range_record);
     } catch (const RuntimeError&) {
         unit.Release();
         throw;
     }
-    RecordFile journal(LedgerFile(ledger_folder, "GENJRNL.DAT"), format.record_length,
+    RecordFile journal(paths.journal, format.record_length,
                        Access::ReadWrite, Share::Default);
     JournalLock lock(journal);
     std::string buffer = journal.Get(1);
@@ -177,16 +194,16 @@ void WritePlan(const JournalFormat& format, const std::string& ledger_folder, co
     }
     int64_t count = LastLine(format.read_single(buffer.substr(0, 4)));
 
-    RecordFile pointers(LedgerFile(ledger_folder, "CHECKPTR.DAT"), 1, Access::ReadWrite,
+    RecordFile pointers(paths.pointers, 1, Access::ReadWrite,
                         Share::Default);
-    RecordFile uncleared(LedgerFile(ledger_folder, "CHECKREC.DAT"), 1, Access::ReadWrite,
+    RecordFile uncleared(paths.uncleared, 1, Access::ReadWrite,
                          Share::Default);
-    RecordFile ranges(LedgerFile(ledger_folder, "MOYRMNMX.DAT"), kMonthRangeRecordLength,
+    RecordFile ranges(paths.ranges, kMonthRangeRecordLength,
                       Access::ReadWrite, Share::Default);
     std::optional<RecordFile> bank_file;
     BankBalances balances;
     if (plan.cash_line >= 0) {
-        bank_file.emplace(LedgerFile(ledger_folder, "CHECKBAL.DAT"), kBankBalanceRecordLength,
+        bank_file.emplace(paths.banks, kBankBalanceRecordLength,
                           Access::ReadWrite, Share::Default);
         for (int b = 0; b < kBankCount; ++b) balances[b] = DecodeBankBalance(bank_file->Get(b + 1));
     }
@@ -236,13 +253,17 @@ JournalPoster::~JournalPoster() = default;
 
 void JournalPoster::PostWith(const JournalFormat& format, const std::string& batch, const Texts& texts,
                              double& cash_total, float* check_line) {
-    if (!ledger_folder_) ledger_folder_ = LedgerFolder(data_folder_);
+    if (!ledger_folder_) {
+        std::string folder = LedgerFolder(data_folder_);
+        paths_ = std::make_unique<Paths>(folder);
+        ledger_folder_ = std::move(folder);
+    }
     const std::string cash_list = ReadCashAccountList(*ledger_folder_);
     std::string chart = ReadChartKeyList(*ledger_folder_);
     if (!chart_ || chart_->text() != chart) chart_ = std::make_unique<ChartKeys>(std::move(chart));
     PostingOutputs out{cash_total, check_line};
     PostingPlan plan = PlanPosting(format, batch, *chart_, cash_list, texts);
-    WritePlan(format, *ledger_folder_, plan, out);
+    WritePlan(format, *paths_, plan, out);
 }
 
 void JournalPoster::Post(const std::string& batch, const std::string& source, const std::string& date_text,
@@ -281,14 +302,14 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
 }
 
 std::vector<UnitFile> LedgerPostingFiles(const std::string& data_folder) {
-    return PostingFiles(kCurrentJournalFormat, LedgerFolder(data_folder));
+    return PostingFiles(kCurrentJournalFormat, PostingPaths(LedgerFolder(data_folder)));
 }
 
 void ReserveLedgerLines(const std::string& data_folder, int64_t lines, const std::string& date_text) {
     if (lines <= 0) return;
     const JournalDate date = kCurrentJournalFormat.read_date(date_text);
     if (date.month_range_record < 1) Raise(err::BadRecordNumber);
-    ReserveLines(kCurrentJournalFormat, LedgerFolder(data_folder), lines, date.month_range_record);
+    ReserveLines(kCurrentJournalFormat, PostingPaths(LedgerFolder(data_folder)), lines, date.month_range_record);
 }
 
 }  // namespace corvane

@@ -72,8 +72,9 @@ public:
                  const std::string& bank_letter, const std::string& source, const std::string& name,
                  const std::string& description, double& cash_total);
 
-    // A posting's texts in the roles the journal line gives them.
+    // A posting's texts in the roles the journal line gives them, and the files it writes.
     struct Texts;
+    struct Paths;
 
 private:
     void PostWith(const JournalFormat& format, const std::string& batch, const Texts& texts, double& cash_total,
@@ -81,6 +82,7 @@ private:
 
     std::string data_folder_;
     std::optional<std::string> ledger_folder_;
+    std::unique_ptr<Paths> paths_;
     std::unique_ptr<ChartKeys> chart_;
 };
 
