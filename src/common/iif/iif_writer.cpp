@@ -8,20 +8,32 @@
 
 namespace corvane::iif {
 
-std::string CleanField(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Appends the field as CleanField gives it.
+void AppendClean(std::string& out, std::string_view text) {
     for (char c : text) {
         if (c == '\t' || c == '\r' || c == '\n') continue;
         out.push_back(c == '\0' ? ' ' : c);
     }
+}
+
+}  // namespace
+
+std::string CleanField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendClean(out, text);
     return out;
 }
 
 std::string Line(const std::vector<std::string>& fields) {
     std::string out;
+    size_t size = 2;
+    for (const std::string& field : fields) size += field.size() + 1;
+    out.reserve(size);
     for (const std::string& field : fields) {
-        out += CleanField(field);
+        AppendClean(out, field);
         out += '\t';
     }
     out += "\r\n";
@@ -51,7 +63,8 @@ std::string JournalExportHeader() {
 std::string TransactionLines(const Transaction& transaction) {
     std::string out = Line(transaction.trns);
     for (const auto& split : transaction.splits) out += Line(split);
-    out += Line({"ENDTRNS"});
+    static const std::string kEnd = Line({"ENDTRNS"});
+    out += kEnd;
     return out;
 }
 

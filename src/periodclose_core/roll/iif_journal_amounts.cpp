@@ -30,7 +30,7 @@ IifJournalAmounts::IifJournalAmounts(std::string data_folder, const RollEdition&
 
 void IifJournalAmounts::StartRecord(const BillingRecordLabel& label) {
     pending_.clear();
-    name_ = label.account_name;
+    name_ = TrimBoth(NulsToSpaces(std::string(label.account_name)));
     lot_id_ = label.lot_id;
     const std::string invoice = TrimBoth(NulsToSpaces(std::string(label.invoice)));
     transaction_number_ = PrintForm(CLng(Val(invoice)));
@@ -40,7 +40,7 @@ void IifJournalAmounts::Add(const std::string& trns_account, const std::string& 
                             bool trns_negated) {
     if (cents <= 0) return;
     const int64_t trns = trns_negated ? -int64_t{cents} : cents;
-    const std::string name = TrimBoth(NulsToSpaces(std::string(name_)));
+    const std::string& name = name_;
     iif::Transaction transaction;
     transaction.trns = {"TRNS", kTransactionType, date_, TrimBoth(NulsToSpaces(std::string(trns_account))),
                         iif::Amount(trns), name, class_name_, transaction_number_, lot_id_};

@@ -57,7 +57,8 @@ private:
     ItemAccountTable rations_, fees_, commodities_;
     // The drug-inventory adjustment, posted to the general ledger in the older lines.
     LedgerBatchAmounts adjustment_;
-    std::string name_, lot_id_, transaction_number_;
+    std::string name_;  // the account's name as posted: NULs as blanks, trimmed
+    std::string lot_id_, transaction_number_;
     std::string pending_;
 };
 
