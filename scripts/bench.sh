@@ -56,6 +56,6 @@ fi
 
 echo "The save's journal (a ticket save: twelve files held, one record of each written, two grown):"
 "$bench" --benchmark_filter='SaveWrites' --benchmark_repetitions="$ROUNDS" --benchmark_report_aggregates_only=true \
-  2>/dev/null | awk '/_median/ { printf "  %-50s %s %s\n", $1, $2, $3 }'
+  2>/dev/null | awk '/_median/ { printf "  %-58s %s %s\n", $1, $2, $3 }'
 "$bench" --benchmark_filter='OneSync' --benchmark_repetitions="$ROUNDS" --benchmark_report_aggregates_only=true \
-  2>/dev/null | awk '/_median/ { printf "  %-50s %s %s\n", $1, $2, $3 }'
+  2>/dev/null | awk '/_median/ { printf "  %-58s %s %s\n", $1, $2, $3 }'

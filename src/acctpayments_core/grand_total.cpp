@@ -35,22 +35,28 @@ GrandTotalOutcome PrintGrandTotal(PaymentRun& run, const std::string& device) {
     if (!run.values || run.values->print_flag != 'Y' || run.grand_total_cents <= 0) return outcome;
     const std::string& folder = run.settings.folder;
     const std::string path = DataFile(folder, kPaymentRegisterFile);
-    if (run.values->printer_type == 'D') {
-        // A register of the run that did not print goes out in front of the grand total.
-        WriteTextFile(path, run.unprinted_register + GrandTotalText(run.grand_total_cents));
-        const std::string control = ControlString(ReadPrinterCodes(folder), PitchLetter(kRegisterFontSize));
-        if (PrintReportRaw(device, control, path) == RawJobResult::UnknownPrinter) {
-            outcome.end_program = false;
-            outcome.notice = PaymentNotice{kPrinterNotRecognized, 0, ""};
-        } else {
-            run.unprinted_register.clear();
+    try {
+        if (run.values->printer_type == 'D') {
+            // A register of the run that did not print goes out in front of the grand total.
+            WriteTextFile(path, run.unprinted_register + GrandTotalText(run.grand_total_cents));
+            const std::string control = ControlString(ReadPrinterCodes(folder), PitchLetter(kRegisterFontSize));
+            if (PrintReportRaw(device, control, path) == RawJobResult::UnknownPrinter) {
+                outcome.end_program = false;
+                outcome.notice = PaymentNotice{kPrinterNotRecognized, 0, ""};
+            } else {
+                run.unprinted_register.clear();
+            }
+            return outcome;
         }
-        return outcome;
+        AppendTextFile(path, GrandTotalText(run.grand_total_cents));
+        // The page printer is the default printer's, by its stored list index.
+        SelectPrinterByIndex(static_cast<int>(Val(run.settings.printer.index)));
+        PrintOnPage(path);
+    } catch (const ReportFileLeft& left) {
+        // Printed: the program ends as after any print; an Exit tried again would print it twice.
+        run.unprinted_register.clear();
+        outcome.notice = RegisterFileLeft("The register and its grand total printed", left, "");
     }
-    AppendTextFile(path, GrandTotalText(run.grand_total_cents));
-    // The page printer is the default printer's, by its stored list index.
-    SelectPrinterByIndex(static_cast<int>(Val(run.settings.printer.index)));
-    PrintOnPage(path);
     return outcome;
 }
 

@@ -79,4 +79,10 @@ std::string GrandTotalText(int32_t grand_total_cents) {
            kCrLf + "\f" + kCrLf;
 }
 
+PaymentNotice RegisterFileLeft(const std::string& printed, const ReportFileLeft& left, const std::string& after) {
+    return {printed + ", but its file could not be removed (" + std::string(left.what()) + "). It stays in " +
+                std::string(kPaymentRegisterFile) + " in the data folder" + after + ".",
+            64, "PAYMENTS"};
+}
+
 }  // namespace corvane

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "acctpayments_core/payment_notice.h"
 #include "acctpayments_core/payment_run.h"
 #include "masters/account_masters.h"
+#include "platform/print/report_job.h"
 
 namespace corvane {
 
@@ -46,5 +48,9 @@ private:
 
 // The three lines Exit adds: a rule of "=", "GRAND TOTAL PAID" and the amount, a page break.
 std::string GrandTotalText(int32_t grand_total_cents);
+
+// What the clerk is told when the register printed but its file could not be removed after
+// the job: `printed` says what printed, `after` what becomes of the file's register.
+PaymentNotice RegisterFileLeft(const std::string& printed, const ReportFileLeft& left, const std::string& after);
 
 }  // namespace corvane

@@ -286,6 +286,11 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
             } else {
                 run.unprinted_register.clear();
             }
+        } catch (const ReportFileLeft& left) {
+            run.unprinted_register.clear();
+            // The next Save's register replaces the file: this one does not go out again.
+            outcome.notices.push_back(
+                RegisterFileLeft("The payments are posted and their register printed", left, " and is not printed again"));
         } catch (const RuntimeError& e) {
             outcome.notices.push_back({ErrorTrapMessage(e.number(), e.description()), 16, kPaymentsTitle});
             outcome.notices.push_back(RegisterKept());

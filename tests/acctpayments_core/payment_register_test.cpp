@@ -10,6 +10,7 @@
 #include "common/text/lenient_dates.h"
 #include "payments_yard.h"
 #include "platform/files/text_file.h"
+#include "platform/files/write_faults.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/clock.h"
 
@@ -140,6 +141,45 @@ TEST_F(PaymentRegisterTest, ARegisterThatDidNotPrintGoesOutWithTheNextOne) {
     // Exit then prints the grand total alone.
     EXPECT_TRUE(PrintGrandTotal(run, "yard-office").end_program);
     EXPECT_EQ(printers.raw_jobs()[1].bytes.substr(1, 100), std::string(100, '='));
+}
+
+// The register printed, but its file could not be removed after the job: the clerk is told it
+// printed, and the next Save's register goes out alone, not behind the one already printed.
+TEST_F(PaymentRegisterTest, ARegisterPrintedWhoseFileCannotBeRemovedIsNotPrintedAgain) {
+    std::vector<PaymentRow> rows;
+    PaymentRun run = RunAfterOk(Header(1, "50"), rows);
+    rows[0].to_pay = "50";
+    printers.AfterEachPrint([] { ArmWriteFault(1, WriteFaultAction::Fail); });  // the removal fails
+    SaveOutcome out = SavePayment(run, rows, "yard-office");
+    DisarmWriteFault();
+    printers.AfterEachPrint({});
+    ASSERT_EQ(out.result, SaveOutcome::Result::Posted);
+    ASSERT_EQ(out.notices.size(), 1u);
+    EXPECT_EQ(out.notices[0].prompt,
+              "The payments are posted and their register printed, but its file could not be removed (run-time "
+              "error 57: Device I/O error). It stays in ACCPLIST.RPT in the data folder and is not printed again.");
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_TRUE(run.unprinted_register.empty());
+
+    OkInto(run, Header(3, "60"), rows);
+    rows[0].to_pay = "60";
+    EXPECT_TRUE(SavePayment(run, rows, "yard-office").notices.empty());
+    ASSERT_EQ(printers.raw_jobs().size(), 2u);
+    const std::string& second = printers.raw_jobs()[1].bytes;
+    EXPECT_EQ(second.find("50.00"), std::string::npos) << "the first register printed again";
+    EXPECT_NE(second.find("03/17/11 1002      5678          60.00"), std::string::npos);
+
+    // Exit: the grand total prints and its file cannot be removed either: the clerk is told,
+    // and the program ends as after any print (no run-time error, no Exit to try twice).
+    printers.AfterEachPrint([] { ArmWriteFault(1, WriteFaultAction::Fail); });
+    const GrandTotalOutcome exit = PrintGrandTotal(run, "yard-office");
+    DisarmWriteFault();
+    printers.AfterEachPrint({});
+    EXPECT_TRUE(exit.end_program);
+    ASSERT_TRUE(exit.notice);
+    EXPECT_EQ(exit.notice->prompt, "The register and its grand total printed, but its file could not be removed "
+                                   "(run-time error 57: Device I/O error). It stays in ACCPLIST.RPT in the data folder.");
+    EXPECT_EQ(printers.raw_jobs().size(), 3u);
 }
 
 TEST_F(PaymentRegisterTest, ExitPrintsAnUnprintedRegisterBeforeTheGrandTotal) {
