@@ -178,7 +178,8 @@ TEST_F(PaymentRegisterTest, ARegisterPrintedWhoseFileCannotBeRemovedIsNotPrinted
     EXPECT_TRUE(exit.end_program);
     ASSERT_TRUE(exit.notice);
     EXPECT_EQ(exit.notice->prompt, "The register and its grand total printed, but its file could not be removed "
-                                   "(run-time error 57: Device I/O error). It stays in ACCPLIST.RPT in the data folder.");
+                                   "(run-time error 57: Device I/O error). It stays in ACCPLIST.RPT in the data "
+                                   "folder and is not printed again.");
     EXPECT_EQ(printers.raw_jobs().size(), 3u);
 }
 
@@ -222,6 +223,28 @@ TEST_F(PaymentRegisterTest, LaserSavesGatherTheRegisterForExitsPageDocument) {
     EXPECT_TRUE(exit.end_program);
     ASSERT_EQ(printers.page_documents().size(), 1u);
     EXPECT_EQ(::access(DataFile(folder(), "ACCPLIST.RPT").c_str(), F_OK), -1);
+}
+
+// On the page printer the run's Saves add to the register's file. One that printed at Exit but
+// could not be removed is emptied, so that the next run's Exit does not print it again.
+TEST_F(PaymentRegisterTest, ALaserRegisterPrintedWhoseFileCannotBeRemovedIsEmptied) {
+    std::vector<PaymentRow> rows;
+    PaymentHeader h = Header(1, "75");
+    h.dot_matrix = false;
+    PaymentRun run = RunAfterOk(h, rows);
+    rows[0].to_pay = "75";
+    ASSERT_EQ(SavePayment(run, rows, "yard-office").result, SaveOutcome::Result::Posted);
+    printers.AfterEachPrint([] { ArmWriteFault(1, WriteFaultAction::Fail); });  // the removal fails
+    const GrandTotalOutcome exit = PrintGrandTotal(run, "yard-office");
+    DisarmWriteFault();
+    printers.AfterEachPrint({});
+    EXPECT_TRUE(exit.end_program);
+    ASSERT_EQ(printers.page_documents().size(), 1u);
+    ASSERT_TRUE(exit.notice);
+    EXPECT_EQ(exit.notice->prompt, "The register and its grand total printed, but its file could not be removed "
+                                   "(run-time error 57: Device I/O error). It stays in ACCPLIST.RPT in the data "
+                                   "folder and is not printed again.");
+    EXPECT_EQ(ReadTextFile(DataFile(folder(), "ACCPLIST.RPT")), "");
 }
 
 }  // namespace
