@@ -62,22 +62,25 @@ void CutBack(const std::string& folder) {
         RecordFile(folder + Name(f), kLength, Access::ReadWrite, Share::Shared).Truncate(kRecords);
 }
 
+// The save's writes with the files held as a unit holds them, with no unit running: the writes
+// go straight to the files.
+void SaveWritesStraight(const std::string& folder, int round) {
+    std::vector<std::unique_ptr<RecordFile>> held;
+    for (int f = 0; f < kFiles; ++f)
+        held.push_back(std::make_unique<RecordFile>(folder + Name(f), kLength, Access::ReadWrite, Share::LockReadWrite));
+    const std::string record(kLength, static_cast<char>('a' + round % 26));
+    for (int f = 0; f < kFiles; ++f) {
+        RecordFile& file = *held[f];
+        file.Put(1 + (round * 7 + f) % kRecords, record);
+        if (f >= kFiles - 2) file.Put(file.RecordCount() + 1, record);
+    }
+}
+
 void BM_SaveWritesStraightToTheFiles(benchmark::State& state) {
     const std::string& folder = SaveYard();
     int round = 0;
     for (auto _ : state) {
-        // The files held as a unit holds them, with no unit running: the writes go straight
-        // to the files.
-        std::vector<std::unique_ptr<RecordFile>> held;
-        for (int f = 0; f < kFiles; ++f)
-            held.push_back(std::make_unique<RecordFile>(folder + Name(f), kLength, Access::ReadWrite,
-                                                        Share::LockReadWrite));
-        const std::string record(kLength, static_cast<char>('a' + round % 26));
-        for (int f = 0; f < kFiles; ++f) {
-            RecordFile& file = *held[f];
-            file.Put(1 + (round * 7 + f) % kRecords, record);
-            if (f >= kFiles - 2) file.Put(file.RecordCount() + 1, record);
-        }
+        SaveWritesStraight(folder, round);
         if (++round % 100 == 0) {
             state.PauseTiming();
             CutBack(folder);
@@ -94,16 +97,7 @@ void BM_SaveWritesStraightToTheFilesAndSynced(benchmark::State& state) {
     for (int f = 0; f < kFiles; ++f) fds.push_back(::open((folder + Name(f)).c_str(), O_RDONLY | O_CLOEXEC));
     int round = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<RecordFile>> held;
-        for (int f = 0; f < kFiles; ++f)
-            held.push_back(std::make_unique<RecordFile>(folder + Name(f), kLength, Access::ReadWrite,
-                                                        Share::LockReadWrite));
-        const std::string record(kLength, static_cast<char>('a' + round % 26));
-        for (int f = 0; f < kFiles; ++f) {
-            RecordFile& file = *held[f];
-            file.Put(1 + (round * 7 + f) % kRecords, record);
-            if (f >= kFiles - 2) file.Put(file.RecordCount() + 1, record);
-        }
+        SaveWritesStraight(folder, round);
         // As the commit syncs its files: every file's writes under way, then each synced.
         for (int fd : fds) StartWriteback(fd);
         for (int fd : fds)

@@ -23,6 +23,31 @@ void Advance(std::vector<iovec>& pieces, size_t& first, size_t done) {
     }
 }
 
+// preadv or pwritev over all the pieces from offset on, as many a call as the system takes,
+// until they are done or a call moves nothing (the end of the file): the bytes moved, or -1
+// with errno.
+ssize_t Vectored(ssize_t (*call)(int, const iovec*, int, off_t), int fd, std::vector<iovec>& pieces,
+                 int64_t offset) {
+    size_t first = 0;
+    ssize_t done = 0;
+    while (first < pieces.size()) {
+        if (pieces[first].iov_len == 0) {
+            ++first;
+            continue;
+        }
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t moved = call(fd, pieces.data() + first, count, static_cast<off_t>(offset + done));
+        if (moved < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (moved == 0) break;
+        done += moved;
+        Advance(pieces, first, static_cast<size_t>(moved));
+    }
+    return done;
+}
+
 }  // namespace
 
 bool FileChangeAllowed() {
@@ -47,26 +72,7 @@ ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-ssize_t ReadFully(int fd, std::vector<iovec> pieces, int64_t offset) {
-    size_t first = 0;
-    ssize_t done = 0;
-    while (first < pieces.size()) {
-        if (pieces[first].iov_len == 0) {
-            ++first;
-            continue;
-        }
-        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
-        ssize_t got = ::preadv(fd, pieces.data() + first, count, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        done += got;
-        Advance(pieces, first, static_cast<size_t>(got));
-    }
-    return done;
-}
+ssize_t ReadFully(int fd, std::vector<iovec> pieces, int64_t offset) { return Vectored(::preadv, fd, pieces, offset); }
 
 bool WriteFully(int fd, const char* data, size_t n, int64_t offset) {
     if (!FileChangeAllowed()) return false;
@@ -84,22 +90,12 @@ bool WriteFully(int fd, const char* data, size_t n, int64_t offset) {
 
 bool WriteFully(int fd, std::vector<iovec> pieces, int64_t offset) {
     if (!FileChangeAllowed()) return false;
-    size_t first = 0;
-    while (first < pieces.size()) {
-        if (pieces[first].iov_len == 0) {
-            ++first;
-            continue;
-        }
-        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
-        ssize_t put = ::pwritev(fd, pieces.data() + first, count, static_cast<off_t>(offset));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        offset += put;
-        Advance(pieces, first, static_cast<size_t>(put));
-    }
-    return true;
+    size_t total = 0;
+    for (const iovec& piece : pieces) total += piece.iov_len;
+    const ssize_t written = Vectored(::pwritev, fd, pieces, offset);
+    if (written == static_cast<ssize_t>(total)) return true;
+    if (written >= 0) errno = EIO;  // a write that moved nothing
+    return false;
 }
 
 bool CutTo(int fd, int64_t length) {
