@@ -5,7 +5,6 @@
 
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
-#include "common/commodity/index_damage.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
 #include "common/records/unit_of_work.h"
@@ -109,9 +108,6 @@ void FrmTckt::SaveTicket() {
             MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
             CloseAllFiles();
             Unload();
-            return;
-        case TicketSaveOutcome::DamagedIndex:
-            RefuseField(txtNum, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
             return;
         case TicketSaveOutcome::NotSaved:
             return;  // the ticket stays on the screen for another try

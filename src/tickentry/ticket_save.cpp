@@ -191,12 +191,10 @@ private:
         unit_->Writing("TICKLIST.DAT");
         step_([&] { claim = EnterTicket(f_, t_.number); });
         CloseAllFiles();
-        // A number on file, a full index or a free slot over a stored ticket (a damaged index:
-        // the new ticket would overwrite it) is refused with nothing written.
+        // A number on file or a full index is refused with nothing written.
         if (claim.entry == SlotEntry::Entered) unit_->Written();
         else unit_->Writing("");
         if (claim.entry == SlotEntry::OnFile) return TicketSaveOutcome::OnFile;
-        if (claim.entry == SlotEntry::Damaged) return TicketSaveOutcome::DamagedIndex;
         if (claim.slot == 0) return TicketSaveOutcome::NoRoom;
         cur_.TicketSlot = claim.slot;
         return TicketSaveOutcome::Saved;

@@ -42,7 +42,6 @@ enum class TicketSaveOutcome {
     Saved,    // every step ran (a step the trap continued past included)
     OnFile,   // the number was saved meanwhile: nothing written
     NoRoom,   // the index has no free slot (or the claim failed): nothing written
-    DamagedIndex,  // the free slot names a TICKET.DAT record that holds a ticket: nothing written
     NotSaved,  // a file it writes is held by another program (the trap has said so): nothing written
 };
 

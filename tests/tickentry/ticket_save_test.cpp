@@ -112,14 +112,9 @@ void ExpectJournalLine(const std::string& line, int32_t chart_index, double amou
     EXPECT_EQ(line[139], 'N');
 }
 
-TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
-    BuildYard(true, true);
-    const std::string contract_before = Record("CONTRACT.DAT", 128, 1);
-    const std::string vendor_before = Record("VENDOR.DAT", 157, 1);
-    const std::string shipper_before = Record("SHIPPER.DAT", 132, 1);
-    RunScript("save_worked");
-
-    const std::string t = Record("TICKET.DAT", 164, 2);
+// The worked ticket 1001 as the save writes its TICKET.DAT record, every byte of it.
+void ExpectWorkedTicket(const std::string& t) {
+    ASSERT_EQ(t.size(), 164u);
     EXPECT_EQ(RawText(t, 1, 8), "1001    ");
     EXPECT_EQ(RawLong(t, 9), kMarch17of2011);
     EXPECT_EQ(RawText(t, 13, 9), "C100     ");
@@ -139,6 +134,16 @@ TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
     EXPECT_EQ(RawLong(t, 124), 866);
     EXPECT_EQ(RawLong(t, 128), 274545);
     EXPECT_EQ(RawText(t, 132, 33), Nul(33));
+}
+
+TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
+    BuildYard(true, true);
+    const std::string contract_before = Record("CONTRACT.DAT", 128, 1);
+    const std::string vendor_before = Record("VENDOR.DAT", 157, 1);
+    const std::string shipper_before = Record("SHIPPER.DAT", 132, 1);
+    RunScript("save_worked");
+
+    ExpectWorkedTicket(Record("TICKET.DAT", 164, 2));
 
     const std::string slots = Record("TICKLIST.DAT", 256, 1);
     EXPECT_EQ(slots.substr(0, 27), "1000    :1001    :        :");
@@ -210,6 +215,32 @@ TEST_F(TicketSaveTest, AFullTicketMovesEveryFileItTouches) {
     ExpectJournalLine(Journal(6), 1, 2754.11, 'D', "AGRI SUPPLY CO");
     ExpectJournalLine(Journal(7), 3, 2754.11, 'C', "AGRI SUPPLY CO");
     EXPECT_EQ(RawSingle(Journal(1), 1), 7.0f);
+}
+
+// Ticket 1000 deleted by another program of the product: its TICKLIST.DAT slot is blank, its
+// TICKET.DAT record as it was (paid, with a voucher and bytes in the unused tail). The save takes
+// that first free slot and writes the new ticket over the whole record, none of the old one's
+// bytes left; the file does not grow.
+TEST_F(TicketSaveTest, AFreeSlotOverADeletedTicketTakesTheNewTicketWhole) {
+    BuildYard(true, true);
+    std::string index = Record("TICKLIST.DAT", 256, 1);
+    ASSERT_EQ(index.substr(0, 18), "1000    :        :");
+    index.replace(0, 8, Blanks(8));
+    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
+    std::string old = Record("TICKET.DAT", 164, 1);
+    ASSERT_EQ(RawText(old, 1, 8), "1000    ");
+    for (size_t i = 95; i < old.size(); ++i) old[i] = static_cast<char>('A' + i % 26);  // paid, voucher, tail
+    yard.WriteRecordBytes("TICKET.DAT", 164, 1, old);
+
+    RunScript("save_worked");
+
+    ExpectWorkedTicket(Record("TICKET.DAT", 164, 1));
+    EXPECT_EQ(std::filesystem::file_size(dir.path() + "TICKET.DAT"), 164u);
+    EXPECT_EQ(Record("TICKLIST.DAT", 256, 1).substr(0, 18), "1001    :        :");
+    EXPECT_EQ(FindTicket(dir.path(), "1001"), 1);
+    EXPECT_EQ(FindTicket(dir.path(), "1000"), 0);
+    EXPECT_EQ(RawLong(Record("NXTICK.DAT", 128, 1), 1), 1002);
+    EXPECT_EQ(RawLong(Record("CONTRACT.DAT", 128, 1), 55), 250000 + 275411);
 }
 
 // The worked ticket typed as far as the invoice field, without leaving it.
@@ -396,26 +427,6 @@ protected:
 };
 
 constexpr const char* kNothingWritten = "Err....Ticket 1001 was not saved: nothing was written !!";
-
-// A blank index slot while TICKET.DAT still holds a ticket at its record (a damaged index):
-// the save refuses that free slot, names the files and the repair, and writes nothing; the
-// stored ticket 1000 stays in the file.
-TEST_F(FailedSaveTest, AFreeSlotOverAStoredTicketIsRefusedWithNothingWritten) {
-    TypeTicket();
-    std::string index = Record("TICKLIST.DAT", 256, 1);
-    ASSERT_EQ(index.substr(0, 9), "1000    :");
-    index.replace(0, 8, Blanks(8));
-    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
-    CloseAllFiles();
-    before = FolderBytes(dir.path());
-    Run("answer OK\nclick cmdSave\nexpect-focus txtNum\n");
-    CloseAllFiles();
-    ASSERT_FALSE(driver.Boxes().empty());
-    EXPECT_EQ(driver.Boxes().back().prompt, DamagedIndexMessage(kIndexedTickets));
-    EXPECT_EQ(driver.Boxes().back().title, kDamagedIndexTitle);
-    EXPECT_EQ(FolderBytes(dir.path()), before);
-    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 1), 1, 8), "1000    ");
-}
 
 // Each file of the save, the ledger's included, held by another program: the save stops before
 // its first write, says so, and every file of the folder is as it was.

@@ -78,8 +78,9 @@ void LoadContractList(const std::string& folder, CurrentRecords& cur);
 // number, 0 when absent.
 //  - mode other than 1: find only. A blank key finds the first free slot.
 //  - mode 1, flag 0 (add): the key goes into the first free slot; the caller's key becomes
-//    empty; mode becomes 0 on success and stays 1 (slot 0) when no slot is free, or (slot -1,
-//    nothing written) when the free slot's CONTRACT.DAT record holds a contract.
+//    empty; mode becomes 0 on success and stays 1 (slot 0) when no slot is free. A free slot is
+//    taken whatever its CONTRACT.DAT record still holds: a contract deleted elsewhere leaves its
+//    record and blanks only its slot.
 //  - mode 1, flag not 0: find only; when found, mode becomes 0 (the record is written back
 //    unchanged).
 // Records holding only free slots are skipped unless a free slot is sought. Guarded by the

@@ -102,8 +102,7 @@ inline constexpr int kTicketSlots = 14000;
 //    characters), 0 if absent; an empty ticketNo finds the first free slot. Nothing is written.
 //  - mode 1, flag 0 (add): newKey = ticketNo blank-padded to 9 characters, ticketNo becomes
 //    empty, and the number goes into the first free slot: slot > 0 and mode 0, or slot 0 and
-//    mode 1 when no slot is free, or slot -1 and mode 1 (nothing written) when the free slot's
-//    TICKET.DAT record holds a ticket.
+//    mode 1 when no slot is free.
 //  - mode 1, flag not 0 (replace): finds ticketNo and overwrites its slot with the first 8
 //    characters of newKey (a blank newKey frees the slot); mode 0 when found.
 // Records holding only free slots are skipped unless a free slot is sought. At its end it closes
@@ -116,9 +115,10 @@ void FindTicketSlot(const std::string& folder, int& slot, std::string& ticketNo,
 //    free slot (0 when the index is full). Guarded by the error trap, as FindTicketSlot.
 //  - EnterTicket: the ticket save's claim of a slot, in one open of TICKLIST.DAT with others
 //    locked out: OnFile with the number's slot when it is already on file (nothing written),
-//    else Entered with the first free slot, which receives the number, or Full (slot 0), or
-//    Damaged (nothing written) when the free slot's TICKET.DAT record holds a ticket. An empty
-//    number is error 5. No error trap of its own.
+//    else Entered with the first free slot, which receives the number, or Full (slot 0). A free
+//    slot is taken whatever its TICKET.DAT record still holds: a ticket deleted elsewhere leaves
+//    its record and blanks only its slot, and the new ticket is written over it. An empty number
+//    is error 5. No error trap of its own.
 //  - ReplaceTicket: the slot of ticketNo overwritten with newTicketNo (blank frees it); the
 //    slot, 0 when ticketNo is not on file. Guarded by the error trap.
 int FindTicket(const std::string& folder, const std::string& ticketNo);

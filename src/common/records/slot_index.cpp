@@ -26,13 +26,6 @@ bool RecordHoldsAKey(const std::string& path, int record_length, int key_width, 
     return key.find_first_not_of(std::string(" \0", 2)) != std::string::npos;
 }
 
-namespace {
-bool FreeSlotTaken(const std::string& folder, const SlotIndexShape& shape, int slot) {
-    return shape.master != nullptr &&
-           RecordHoldsAKey(DataFile(folder, shape.master), shape.master_record_length, shape.key_width, slot);
-}
-}  // namespace
-
 void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
                      int& mode, int flag, const std::string& new_key, bool replace_key, int& slot) {
     const int slot_width = shape.key_width + 1;
@@ -50,10 +43,6 @@ void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, con
         size_t p = InStr(record, needle);
         if (p == 0) continue;
         slot = shape.slots_per_record * (r - 1) + EntryAtPosition(p, slot_width);
-        if (mode == 1 && flag == 0 && FreeSlotTaken(folder, shape, slot)) {
-            slot = -1;
-            break;
-        }
         if (mode == 1) {
             mode = 0;
             if (flag == 0 || replace_key) {
@@ -99,15 +88,11 @@ EnteredSlot ClaimSlot(const std::string& folder, const SlotIndexShape& shape, co
         }
     }
     if (free_record > 0) {
+        free_bytes.replace(free_at - 1, static_cast<size_t>(shape.key_width), needle, 0,
+                           static_cast<size_t>(shape.key_width));
+        index.Put(free_record, free_bytes);
         result.slot = shape.slots_per_record * (free_record - 1) + EntryAtPosition(free_at, slot_width);
-        if (FreeSlotTaken(folder, shape, result.slot)) {
-            result.entry = SlotEntry::Damaged;
-        } else {
-            free_bytes.replace(free_at - 1, static_cast<size_t>(shape.key_width), needle, 0,
-                               static_cast<size_t>(shape.key_width));
-            index.Put(free_record, free_bytes);
-            result.entry = SlotEntry::Entered;
-        }
+        result.entry = SlotEntry::Entered;
     }
     index.Close();
     return result;

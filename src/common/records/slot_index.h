@@ -27,26 +27,22 @@ struct SlotIndexShape {
     int records;
     int slots_per_record;
     int key_width;  // the slot is key_width characters and ":"
-    const char* master;         // the file whose record n slot n names; its key leads each record
-    int master_record_length;
 };
 
-inline constexpr SlotIndexShape kContractIndex{"CONTLIST.DAT", 256, 60, 25, 9, "CONTRACT.DAT", 128};
-inline constexpr SlotIndexShape kTicketIndex{"TICKLIST.DAT", 256, 500, 28, 8, "TICKET.DAT", 164};
+inline constexpr SlotIndexShape kContractIndex{"CONTLIST.DAT", 256, 60, 25, 9};
+inline constexpr SlotIndexShape kTicketIndex{"TICKLIST.DAT", 256, 500, 28, 8};
 
 // Whether record `record` of the record file at `path` holds a key: its first key_width
 // characters are not all blanks and NULs. A missing file or a record past its end holds none.
-// A free slot whose record holds a key is a damaged index: a new record entered there would
-// overwrite the one stored. No error trap of its own.
+// No error trap of its own.
 bool RecordHoldsAKey(const std::string& path, int record_length, int key_width, int record);
 
 // The search of such an index, shared by the contract and the ticket slot routines; see
 // FindContractSlot and FindTicketSlot for the modes. With mode 1 and flag 0 (add), new_key is the
 // key to enter and key is sought empty (the first free slot); with mode 1 and another flag,
 // new_key replaces the key found (replace_key false: the record is written back unchanged).
-// Sets slot (0 when absent) and, when a record was written, mode 0. An add whose first free slot
-// names a master record that holds a key writes nothing: slot -1, mode stays 1. The index is
-// opened for reading and writing with others locked out and closed before returning.
+// Sets slot (0 when absent) and, when a record was written, mode 0. The index is opened for
+// reading and writing with others locked out and closed before returning.
 void SearchSlotIndex(const std::string& folder, const SlotIndexShape& shape, const std::string& key,
                      int& mode, int flag, const std::string& new_key, bool replace_key, int& slot);
 
@@ -55,20 +51,19 @@ enum class SlotEntry {
     Entered,  // the key went into the first free slot
     OnFile,   // the key was already entered; nothing was written
     Full,     // the key is absent and no slot is free; nothing was written
-    Damaged,  // the first free slot names a master record that holds a key; nothing was written
 };
 
 struct EnteredSlot {
-    int slot = 0;  // the key's slot, or the damaged free slot (0 when the index is full)
+    int slot = 0;  // the key's slot (0 when the index is full)
     SlotEntry entry = SlotEntry::Full;
 };
 
 // Enters a key unless it is already in the index, in one open of the index with others locked
 // out, so that no other program can enter the same key between the look-up and the entry:
 // OnFile with the key's slot when it is already entered, else Entered with the first free slot,
-// which receives the key, or Full (slot 0) when no slot is free. A free slot whose master record
-// holds a key is Damaged, with nothing written. A blank key is refused as error 5 (a free slot
-// is no key). No error trap of its own; the index is closed before returning.
+// which receives the key, or Full (slot 0) when no slot is free. A blank key is refused as
+// error 5 (a free slot is no key). No error trap of its own; the index is closed before
+// returning.
 EnteredSlot ClaimSlot(const std::string& folder, const SlotIndexShape& shape, const std::string& key);
 
 }  // namespace corvane

@@ -70,19 +70,26 @@ TEST_F(ContractFiles, AddFindsNoRoomInAFullIndexOrInRecordsNeverPrepared) {
     EXPECT_EQ(mode, 1);
 }
 
-// A free slot whose CONTRACT.DAT record still holds a contract is not taken for a new one.
-TEST_F(ContractFiles, AddRefusesAFreeSlotOverAStoredContract) {
+// A contract deleted by another program blanks only its slot and leaves its CONTRACT.DAT record:
+// the add takes that slot as the first free one, and CONTRACT.DAT is left to the caller.
+TEST_F(ContractFiles, AddTakesAFreeSlotOverAStoredContract) {
     FillFirstRecord();
     std::string index = Index(1);
     index.replace(20, 9, std::string(9, ' '));  // slot 3 blanked, contract C103 still at record 3
     yard.WriteRecordBytes("CONTLIST.DAT", 256, 1, index);
+    const std::string stored = Raw("CONTRACT.DAT", 128, 3);
     int mode = 1, slot = 0;
     std::string key = "NEW-CONTRACT";
     FindContractSlot(folder(), mode, key, slot, 0);
-    EXPECT_EQ(slot, -1);
-    EXPECT_EQ(mode, 1);
-    EXPECT_EQ(Index(1), index);
-    EXPECT_EQ(FindContract(folder(), "NEW-CONTRACT"), 0);
+    EXPECT_EQ(slot, 3);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(key, "");
+    EXPECT_EQ(Index(1).substr(20, 10), "NEW-CONTR:");
+    EXPECT_EQ(Index(1).substr(0, 20), index.substr(0, 20));
+    EXPECT_EQ(Index(1).substr(30), index.substr(30));
+    EXPECT_EQ(FindContract(folder(), "NEW-CONTRACT"), 3);
+    EXPECT_EQ(FindContract(folder(), "C103"), 0);
+    EXPECT_EQ(Raw("CONTRACT.DAT", 128, 3), stored);
 }
 
 TEST_F(ContractFiles, ModeOneWithAFlagOnlyFindsAndWritesTheRecordBackUnchanged) {

@@ -97,32 +97,23 @@ TEST_F(TicketFiles, AddFindsNoRoomInAFullOrUnpreparedIndex) {
     EXPECT_EQ(none.mode, 1);
 }
 
-// A free slot whose TICKET.DAT record still holds a ticket (a damaged index) is not taken for a
-// new number: both ways of adding refuse with nothing written. A free slot over a deleted
-// (blank) or never written ticket record, or past the end of TICKET.DAT, is taken.
-TEST_F(TicketFiles, AFreeSlotOverAStoredTicketIsNotTaken) {
+// A ticket deleted by another program blanks only its slot and leaves its TICKET.DAT record as
+// it was: that free slot is taken by both ways of adding, whatever the record still holds, and
+// the index routines leave TICKET.DAT alone (the save writes the new ticket over the record). A
+// free slot past the end of TICKET.DAT is taken too.
+TEST_F(TicketFiles, AFreeSlotIsTakenWhateverItsTicketRecordStillHolds) {
     yard.PutTicketAt(1, MakeTicket("1000"));
     yard.PutTicketAt(2, MakeTicket("1001"));
     std::string index = Index(1);
-    index.replace(0, 8, std::string(8, ' '));  // slot 1 blanked, ticket 1000 still at record 1
-    yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
-    const std::string tickets_before = Raw("TICKET.DAT", 164, 1);
-
-    const EnteredSlot claim = EnterTicket(folder(), "2000");
-    EXPECT_EQ(claim.entry, SlotEntry::Damaged);
-    EXPECT_EQ(claim.slot, 1);
-    Call add = Find("2000", 1, 0);
-    EXPECT_EQ(add.slot, -1);
-    EXPECT_EQ(add.mode, 1);
-    EXPECT_EQ(Index(1), index);
-    EXPECT_EQ(Raw("TICKET.DAT", 164, 1), tickets_before);
-    EXPECT_EQ(Find("2000").slot, 0);
+    index.replace(0, 8, std::string(8, ' '));  // slot 1 blanked, record 1 as it was
+    const std::string stored = Raw("TICKET.DAT", 164, 1);
 
     struct Case {
         const char* name;
         std::string record_1;  // what TICKET.DAT record 1 holds
     } cases[] = {
-        {"a deleted ticket", std::string(164, ' ')},
+        {"a ticket deleted elsewhere", stored},
+        {"a blanked ticket", std::string(164, ' ')},
         {"a never written record", std::string(164, '\0')},
         {"blanks and NULs in the number", std::string("  \0\0    ", 8) + std::string(156, 'x')},
     };
@@ -133,7 +124,15 @@ TEST_F(TicketFiles, AFreeSlotOverAStoredTicketIsNotTaken) {
         const EnteredSlot entered = EnterTicket(folder(), "2000");
         EXPECT_EQ(entered.entry, SlotEntry::Entered);
         EXPECT_EQ(entered.slot, 1);
-        EXPECT_EQ(Index(1).substr(0, 9), "2000    :");
+        EXPECT_EQ(Index(1).substr(0, 18), "2000    :1001    :");
+        EXPECT_EQ(Find("2000").slot, 1);
+
+        yard.WriteRecordBytes("TICKLIST.DAT", 256, 1, index);
+        const Call add = Find("3000", 1, 0);
+        EXPECT_EQ(add.slot, 1);
+        EXPECT_EQ(add.mode, 0);
+        EXPECT_EQ(Index(1).substr(0, 18), "3000    :1001    :");
+        EXPECT_EQ(Raw("TICKET.DAT", 164, 1), c.record_1);
     }
     // Past the end of TICKET.DAT.
     TempFolder other;
