@@ -31,7 +31,7 @@ CloseEdition QuickenCloseEdition() {
     edition.name = "Quicken";
     edition.billing = billing::QuickenEdition();
     edition.current = {&kQuickenEdition, JournalLines::Older, MakeIifJournalAmounts, true};
-    edition.older = {&kQuickenOlderRoad, JournalLines::Older, MakeLedgerBatchAmounts};
+    edition.older = {&kQuickenOlderRoad, JournalLines::Older, MakeLedgerBatchAmounts, true};
     edition.audit_on_current_printer = true;
     return edition;
 }

@@ -15,10 +15,13 @@
 //                                   lines
 //   audit trail printer             the product's default printer  the program's current printer
 //                                   ("NO": the system's default)   (the print dialog), both roads
+//   the closed period's six         deleted on "YES", left in      deleted on both roads
+//   feeding work files              place on "NO"
 //
 // The same in both: the period checks, the printer check before the first write, the audit
-// trail's bytes, the closed period's six feeding work files (MMDD + "TFED.DAT" and the like)
-// deleted on "YES" and left in place on "NO", the masters roll into a new month (month and year compared), the new dates.
+// trail's bytes, the closed period's MMDD + "TEMP.DAT" and "TEMP" + four digits work files
+// deleted on both roads, the masters roll into a new month (month and year compared), the new
+// dates.
 #include <functional>
 #include <memory>
 #include <string>

@@ -382,30 +382,42 @@ TEST_F(PeriodClose, ACloseAYearLaterOpensTheNewMonth) {
     }
 }
 
-// Both editions' "YES" roads delete the closed period's six per-day feeding work files from the
-// data folder; the "NO" roads leave them; days outside the closed period keep theirs.
-TEST_F(PeriodClose, TheYesRoadOfBothEditionsDeletesTheClosedPeriodsFeedingWorkFiles) {
-    const char* const kinds[] = {"TFED", "TFEE", "TPTD", "FPTD", "FPTS", "FEED"};
-    for (bool quicken : {false, true}) {
-        for (CloseRoad road : {CloseRoad::Current, CloseRoad::Older}) {
-            const bool yes = road == CloseRoad::Current;
-            SCOPED_TRACE(std::string(quicken ? "Quicken" : "ledger") + (yes ? " YES" : " NO"));
-            CloseYard fresh;
-            if (quicken) {
-                fresh.edition = QuickenCloseEdition();
-                InterfaceOff(fresh.folder());
-            }
-            std::vector<std::string> closed_days, other_days;
-            for (const char* kind : kinds) {
-                for (const char* day : {"0301", "0316", "0331"}) closed_days.push_back(day + std::string(kind) + ".DAT");
-                other_days.push_back("0401" + std::string(kind) + ".DAT");
-            }
-            for (const auto& name : closed_days) std::ofstream(fresh.folder() + name) << "filler\r\n";
-            for (const auto& name : other_days) std::ofstream(fresh.folder() + name) << "filler\r\n";
-            ASSERT_EQ(fresh.Run(road).end, CloseEnd::Completed);
-            for (const auto& name : closed_days) EXPECT_EQ(std::filesystem::exists(fresh.folder() + name), !yes) << name;
-            for (const auto& name : other_days) EXPECT_TRUE(std::filesystem::exists(fresh.folder() + name)) << name;
+// The closed period's work files in the data folder after each edition's close on each road: its
+// MMDD + "TEMP.DAT" files always go, and its six per-day feeding work files too, except on the
+// ledger edition's "NO" road, which leaves them; days outside the closed period keep theirs.
+TEST_F(PeriodClose, WhichOfTheClosedPeriodsWorkFilesStayOnEachEditionAndRoad) {
+    const char* const feeding[] = {"TFED", "TFEE", "TPTD", "FPTD", "FPTS", "FEED"};
+    struct Case {
+        bool quicken;
+        CloseRoad road;
+        bool feeding_files_stay;
+    } cases[] = {
+        {false, CloseRoad::Current, false},
+        {false, CloseRoad::Older, true},
+        {true, CloseRoad::Current, false},
+        {true, CloseRoad::Older, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quicken ? "Quicken" : "ledger") + (c.road == CloseRoad::Current ? " YES" : " NO"));
+        CloseYard fresh;
+        if (c.quicken) {
+            fresh.edition = QuickenCloseEdition();
+            InterfaceOff(fresh.folder());
         }
+        std::vector<std::string> feeding_files, temp_files, other_days;
+        for (const char* day : {"0301", "0316", "0320", "0331"}) {
+            for (const char* kind : feeding) feeding_files.push_back(day + std::string(kind) + ".DAT");
+            temp_files.push_back(day + std::string("TEMP.DAT"));
+        }
+        for (const char* kind : feeding) other_days.push_back("0401" + std::string(kind) + ".DAT");
+        other_days.push_back("0401TEMP.DAT");
+        for (const auto* names : {&feeding_files, &temp_files, &other_days})
+            for (const auto& name : *names) std::ofstream(fresh.folder() + name) << "filler\r\n";
+        ASSERT_EQ(fresh.Run(c.road).end, CloseEnd::Completed);
+        for (const auto& name : feeding_files)
+            EXPECT_EQ(std::filesystem::exists(fresh.folder() + name), c.feeding_files_stay) << name;
+        for (const auto& name : temp_files) EXPECT_FALSE(std::filesystem::exists(fresh.folder() + name)) << name;
+        for (const auto& name : other_days) EXPECT_TRUE(std::filesystem::exists(fresh.folder() + name)) << name;
     }
 }
 
