@@ -17,6 +17,7 @@
 #include "common/ledger/ledger_batch.h"
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "support/undone_work.h"
 #include "platform/files/write_faults.h"
 #include "support/folder_bytes.h"
 #include "tickentry_fixture.h"
@@ -83,20 +84,16 @@ TEST_F(TickEntryTest, AStartUndoesTheSaveAStoppedProgramLeftAndSaysSo) {
     BuildScenarioYard(yard);
     const std::string ticket = ReadBytes(DataFile(dir.path(), "TICKET.DAT"));
     const std::string contract = ReadBytes(DataFile(dir.path(), "CONTRACT.DAT"));
-    // The first write call at which the killed save leaves a whole journal: its first data write.
+    // The first write call at which the killed save leaves a whole journal and its data write has
+    // begun: the ticket record is on disk, the contract not yet.
     int64_t n = 1;
     for (; n < 20; ++n) {
         KilledSave(dir.path(), n);
-        if (JournalLeft(dir.path())) break;
-        RollBackHotJournals(dir.path());
+        if (JournalLeft(dir.path()) && ReadBytes(DataFile(dir.path(), "TICKET.DAT")) != ticket) break;
+        RollBackJournals(dir.path());
     }
     ASSERT_LT(n, 20);
-    // The data write had begun when the power went: part of the ticket record is on disk.
-    {
-        std::fstream f(DataFile(dir.path(), "TICKET.DAT"), std::ios::in | std::ios::out | std::ios::binary);
-        f.write("TTTTTTTT", 8);
-    }
-    ASSERT_NE(ReadBytes(DataFile(dir.path(), "TICKET.DAT")), ticket);
+    ASSERT_EQ(ReadBytes(DataFile(dir.path(), "CONTRACT.DAT")), contract);
 
     const std::string shown = StartTickEntry(dir.path());
     EXPECT_NE(shown.find("MSGBOX 48 \"WORK UNDONE\" \"Err....A program stopped while writing ticket 5001: what it "
@@ -118,7 +115,7 @@ TEST_F(TickEntryTest, AStartUndoesAPostingAStoppedProgramLeftInTheLedgerFolder) 
     const std::string journal_file = yard.ledger_folder() + "GENJRNL.DAT";
     const auto before = FolderBytes(yard.ledger_folder());
     // The first write call at which the killed posting leaves its commit's journal (before it,
-    // only the note of the files its holds created, which names no file that was there).
+    // only the note of the files its holds created, which names no file that was there)...
     const auto commit_journal_left = [&] {
         for (const auto& e : std::filesystem::directory_iterator(yard.ledger_folder()))
             if (IsJournalName(e.path().filename().string()) && JournalHoldsAUnit(e.path().string()) &&
@@ -126,20 +123,15 @@ TEST_F(TickEntryTest, AStartUndoesAPostingAStoppedProgramLeftInTheLedgerFolder) 
                 return true;
         return false;
     };
+    // ... and its data write has begun when the power went: part of the posting is on disk.
     int64_t n = 1;
-    for (; n < 30; ++n) {
+    for (; n < 40; ++n) {
         KilledPosting(dir.path(), n);
-        if (commit_journal_left()) break;
-        RollBackHotJournals(yard.ledger_folder());
+        if (commit_journal_left() && ReadBytes(journal_file) != before.at(journal_file)) break;
+        RollBackJournals(yard.ledger_folder());
     }
-    ASSERT_LT(n, 30);
+    ASSERT_LT(n, 40);
     EXPECT_FALSE(JournalLeft(dir.path()));
-    // The data write had begun when the power went: part of a line is on disk.
-    {
-        std::fstream f(journal_file, std::ios::in | std::ios::out | std::ios::binary);
-        f.write("A/P     ", 8);
-    }
-    ASSERT_NE(FolderBytes(yard.ledger_folder()), before);
 
     const std::string shown = StartTickEntry(dir.path());
     EXPECT_NE(shown.find("MSGBOX 48 \"WORK UNDONE\" \"Err....A program stopped while writing a journal posting: "

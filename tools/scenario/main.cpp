@@ -14,7 +14,7 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/write_faults.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"

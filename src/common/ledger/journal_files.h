@@ -19,9 +19,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/files/ledger_folder.h"
+
 namespace corvane {
 
-inline constexpr int kLedgerFolderRecordLength = 128;
 inline constexpr int kCashAccountListLength = 80;
 inline constexpr int kChartRecordLength = 256;
 inline constexpr int kChartFirstRecord = 36;
@@ -31,15 +32,6 @@ inline constexpr int kChartEntryLength = 7;
 inline constexpr int kBankBalanceRecordLength = 16;
 inline constexpr int kBankCount = 26;
 inline constexpr int kMonthRangeRecordLength = 4;
-
-// The ledger folder named by LEDGRPOS.DAT record 1 of the data folder: the record's text up
-// to its first NUL, without blanks at either end, "\" read as "/", a leading drive letter
-// ("C:") dropped, and a relative path taken from the data folder; folder names are matched
-// without regard to case where they exist. File names are appended to it directly, so a
-// stored path ends with its separator. A missing LEDGRPOS.DAT is error 53.
-std::string LedgerFolder(const std::string& data_folder);
-// The same conversion of a stored path text.
-std::string LedgerFolderFromText(std::string text, const std::string& data_folder);
 
 // A file of the ledger folder (its name matched without regard to case).
 std::string LedgerFile(const std::string& ledger_folder, const std::string& name);

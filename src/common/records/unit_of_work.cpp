@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <thread>
 
-#include "common/records/master_hold.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -23,9 +24,29 @@ UnitOfWork*& Running() {
     return running;
 }
 
-std::vector<std::string>& Undone() {
-    static std::vector<std::string> undone;
+// What the holds' rollbacks undid, told when the unit lets its files go.
+Recovery& Undone() {
+    static Recovery undone;
     return undone;
+}
+
+// The journal that waits over one of the files of the unit's last try to hold them: told when
+// the unit gives up.
+std::optional<JournalOutcome>& BlockedBy() {
+    static std::optional<JournalOutcome> blocked;
+    return blocked;
+}
+
+// A hold refused in the end: when a journal that waits was what refused it, the clerk is told
+// which, before the error goes on to the program's trap.
+[[noreturn]] void GiveUp(const RuntimeError& error) {
+    if (error.number() == err::PermissionDenied && BlockedBy()) {
+        Recovery blocked;
+        blocked.journals.push_back(*BlockedBy());
+        BlockedBy().reset();
+        ShowRecovery(blocked);
+    }
+    throw error;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -78,34 +99,35 @@ void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
         for (const std::string& f : folders) seen = seen || f == folder;
         if (!seen) folders.push_back(folder);
     }
-    for (const std::string& folder : folders)
-        for (std::string& what : RollBackHotJournals(folder)) Undone().push_back(std::move(what));
+    for (const std::string& folder : folders) {
+        Recovery found = RecoverJournals(folder);
+        const JournalOutcome* blocking = nullptr;
+        // A journal that could not be rolled back and names one of the unit's files: the unit
+        // would write over what it left half-written, and its later rollback would undo the
+        // unit. It is refused as a held file is, and tried again while the unit may wait.
+        for (const auto& file : held_) {
+            struct stat st;
+            if (!blocking && ::stat(file->path().c_str(), &st) == 0) blocking = found.Blocking(st.st_dev, st.st_ino);
+        }
+        if (blocking) BlockedBy() = *blocking;
+        for (JournalOutcome& o : found.journals)
+            if (o.kind == JournalOutcome::Kind::Undone) Undone().journals.push_back(std::move(o));
+        if (BlockedBy()) RaiseBlockedByJournal(*BlockedBy());
+    }
 }
 
 void UnitOfWork::Hold(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
-    if (outer_) {
-        outer_->Hold(path, record_length, wait, share);
-        return;
-    }
-    const size_t before = held_.size();
-    HoldOne(path, record_length, wait, share);
-    // A journal that a stopped program left over these files is undone before our first write.
-    try {
-        RollBackHotJournalsOfHolds(before);
-    } catch (const RuntimeError&) {
-        ReleaseFrom(before);
-        throw;
-    }
+    HoldAll({{path, record_length, share}}, wait);
 }
 
-void UnitOfWork::HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share) {
+void UnitOfWork::HoldOne(const std::string& path, int record_length, Share share) {
     if (HeldAs(path)) return;
     const std::string resolved = ResolvePath(path);
     if (HeldAs(resolved)) return;
     struct stat st;
     const bool existed = ::stat(resolved.c_str(), &st) == 0;
     if (!existed) NoteCreatedFile(resolved);
-    auto file = OpenLockedOut(path, record_length, wait, share);
+    auto file = std::make_unique<RecordFile>(path, record_length, Access::ReadWrite, share);
     file->KeepThroughCloseAll();
     Created created;
     if (!existed && ::stat(file->path().c_str(), &st) == 0) created = {true, st.st_dev, st.st_ino};
@@ -141,15 +163,16 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const size_t before = held_.size();
+        BlockedBy().reset();
         try {
-            for (const UnitFile& f : files) HoldOne(f.path, f.record_length, std::chrono::milliseconds(0), f.share);
+            for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
             // A journal that a stopped program left over these files is undone before our
             // first write.
             RollBackHotJournalsOfHolds(before);
             return;
         } catch (const RuntimeError& e) {
             ReleaseFrom(before);
-            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) throw;
+            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) GiveUp(e);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -197,9 +220,9 @@ void UnitOfWork::Release() {
     if (Running() == this) DropKeptWrites();
     ReleaseFrom(0);
     if (Running() == this) BeginKeptWrites();
-    std::vector<std::string> undone;
-    undone.swap(Undone());
-    ShowUndoneWork(undone);
+    Recovery undone;
+    std::swap(undone, Undone());
+    ShowRecovery(undone);
 }
 
 void UnitOfWork::ReleaseFrom(size_t from) {

@@ -10,7 +10,10 @@
 // through a rollback journal (platform/files/journal.h). A unit that ends without Commit (an
 // error, the trap's Leave, the end of the program) leaves every held file as it was; a commit
 // that fails puts them back. A journal left by a program that stopped during its commit is
-// rolled back when a unit holds its files (and at the start of every program).
+// rolled back when a unit holds its files (and at the start of every program). One that cannot
+// be rolled back yet (journal_recovery.h: another program holds one of its files, or this user
+// may not write them) keeps every unit off the files it names: the unit waits for it as for a
+// held file, then tells the clerk which journal waits and is refused with error 70.
 //
 // A unit begun while another runs in the program joins it: its holds are the outer unit's, its
 // Commit and Release do nothing, and only the outermost unit commits.
@@ -95,7 +98,7 @@ public:
 private:
     // Closes the holds from index `from` on.
     void ReleaseFrom(size_t from);
-    void HoldOne(const std::string& path, int record_length, std::chrono::milliseconds wait, Share share);
+    void HoldOne(const std::string& path, int record_length, Share share);
     // Rolls back the hot journals of the folders of the holds from index `from` on.
     void RollBackHotJournalsOfHolds(size_t from);
     // The open held file of this resolved path (nullptr when none).

@@ -147,6 +147,22 @@ bool PendingFile::BeforeImages(std::vector<Range>& out, KeptBytes& keep) {
     return true;
 }
 
+void PendingFile::ForEachWritten(const std::function<void(int64_t, const char*, size_t)>& fn) const {
+    static const std::string kNuls(kPage, '\0');
+    for (const auto& [start, end] : written_) {
+        const int64_t stop = std::min(end, length_);
+        for (int64_t at = start; at < stop;) {
+            const int64_t page = at / kPage;
+            const int64_t next = std::min(stop, (page + 1) * kPage);
+            // A page the unit cut away and did not write again reads as NULs, as on disk.
+            auto it = pages_.find(page);
+            const char* bytes = it == pages_.end() ? kNuls.data() : it->second.data();
+            fn(at, bytes + (at - page * kPage), static_cast<size_t>(next - at));
+            at = next;
+        }
+    }
+}
+
 bool PendingFile::WriteOut() const {
     // The disk changes under the pages kept of it: they are read again after the commit.
     if (disk_) disk_->Forget();

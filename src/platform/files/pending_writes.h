@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     ino_t ino() const { return ino_; }
     bool created() const { return created_; }
     int64_t disk_length() const { return disk_length_; }
+    // The least length the unit cut the file to (its length on disk when it did not cut it).
+    int64_t shortest() const { return shortest_; }
 
     // A run of the file's bytes: where it starts and the bytes (memory kept elsewhere).
     struct Range {
@@ -61,6 +64,9 @@ public:
     // The caller syncs it (with the unit's other files). False with errno on the first call
     // that fails.
     bool WriteOut() const;
+    // Calls fn(offset, bytes, n) over the runs of bytes the unit wrote, as the commit leaves
+    // them on disk (within the file's new length), in order, at most a page at a time.
+    void ForEachWritten(const std::function<void(int64_t offset, const char* bytes, size_t n)>& fn) const;
 
 private:
     bool LoadPage(int64_t page, std::string& bytes) const;

@@ -84,7 +84,8 @@ void ForgetInheritedFiles() {
     }
     Registry().clear();
     Servers().clear();
-    ForgetInheritedShares();
+    ForgetInheritedSharedFiles();
+    ForgetInheritedJournal();
 }
 
 namespace {
@@ -264,7 +265,7 @@ bool RecordFile::WritesKeptUntilCommit() const { return fd_ >= 0 && corvane::Wri
 
 void RecordFile::KeepWritesUntilCommit(bool created) {
     if (fd_ < 0) Raise(err::BadFileNumber);
-    KeepWritesOf(shared_, created);
+    KeepWritesOf(shared_, created, path_);
 }
 
 void RecordFile::Append(std::string_view bytes) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
 #include "platform/files/shared_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -27,32 +26,14 @@ inline constexpr off_t kGateByte = kShareLockBase + 4;
 
 namespace {
 
-std::vector<std::unique_ptr<SharedFile>>& Table() {
-    static std::vector<std::unique_ptr<SharedFile>> table;
-    return table;
-}
-
-SharedFile* Find(dev_t dev, ino_t ino) {
-    for (auto& f : Table()) {
-        if (f->dev == dev && f->ino == ino) return f.get();
-    }
-    return nullptr;
-}
-
 void GiveBackEveryByte(int fd);
 
+// The program's last open of the file closed: every byte it locked given back, then the lock
+// descriptor closed and its entry forgotten.
 void Drop(SharedFile* file) {
-    auto& table = Table();
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        if (it->get() == file) {
-            if (file->kept) ForgetKeptFile(file);
-            while (!file->locked_bytes.empty()) UnlockByte(file, file->locked_bytes.back());
-            GiveBackEveryByte(file->fd);
-            ::close(file->fd);
-            table.erase(it);
-            return;
-        }
-    }
+    while (!file->locked_bytes.empty()) UnlockByte(file, file->locked_bytes.back());
+    GiveBackEveryByte(file->fd);
+    RemoveSharedFile(file);
 }
 
 // The bytes an open holds, as a mask over ShareByte.
@@ -77,13 +58,18 @@ struct flock Range(short type, off_t start, off_t len) {
     return fl;
 }
 
-// Gives back the share bytes and the gate at once, before the descriptor closes. A close lets
-// an open file's locks go only with the last reference to it, and another process may hold one
-// for a moment (one that reads this program's open files from /proc does): until then a new
-// open of the file, by this program too, would meet them and be refused as in use.
+// Gives back the share bytes and the gate, each as the lock of its own it was taken as, before
+// the descriptor closes. A close lets an open file's locks go only with the last reference to
+// it, and another process may hold one for a moment (one that reads this program's open files
+// from /proc does): until then a new open of the file, by this program too, would meet them and
+// be refused as in use. (One unlock over all five bytes would do on a local disk, but the SMB
+// client frees only the locks that lie wholly inside the range of an unlock it sends, one lock
+// at a time: each byte goes back as it came.)
 void GiveBackEveryByte(int fd) {
-    struct flock fl = Range(F_UNLCK, kShareLockBase, kShareBytes + 1);
-    ::fcntl(fd, F_OFD_SETLK, &fl);
+    for (off_t b = 0; b <= kShareBytes; ++b) {
+        struct flock fl = Range(F_UNLCK, kShareLockBase + b, 1);
+        ::fcntl(fd, F_OFD_SETLK, &fl);
+    }
 }
 
 // Calls fn(first, count) for every run of consecutive bytes set in mask.
@@ -119,14 +105,17 @@ bool OthersHold(int fd, unsigned mask) {
     });
 }
 
-// Takes (shared) or gives back the bytes of mask. No program locks a share byte exclusively,
-// so taking one never meets another program: a failure is the system's.
+// Takes (shared) or gives back the bytes of mask, each byte a lock of its own: a network file
+// system that keeps locks at a server (SMB) frees on an unlock only the locks lying wholly
+// inside its range, so a lock over several bytes given back a byte at a time would stay.
+// No program locks a share byte exclusively, so taking one never meets another program: a
+// failure is the system's.
 void SetBytes(int fd, unsigned mask, short type) {
-    ForEachRun(mask, [fd, type](int first, int count) {
-        struct flock fl = Range(type, kShareLockBase + first, count);
+    for (int b = 0; b < kShareBytes; ++b) {
+        if (!(mask & (1u << b))) continue;
+        struct flock fl = Range(type, kShareLockBase + b, 1);
         if (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && type != F_UNLCK) RaiseLockFailure("taking the share bytes", errno);
-        return true;
-    });
+    }
 }
 
 // Takes the bytes of take (none of which this program holds yet), or none of them.
@@ -193,9 +182,38 @@ ShareClaim ClaimFor(Access access, Share share) {
     return c;
 }
 
+namespace {
+
+// This program's entry for the file open at fd (st: its fstat), made when there is none (the
+// descriptor is then the entry's; otherwise it is closed); `fresh` says which.
+SharedFile* EntryFor(int fd, const struct stat& st, bool writable, bool& fresh) {
+    fresh = false;
+    if (SharedFile* file = FindSharedFile(st.st_dev, st.st_ino)) {
+        ::close(fd);
+        return file;
+    }
+    auto made = std::make_unique<SharedFile>();
+    made->dev = st.st_dev;
+    made->ino = st.st_ino;
+    made->fd = fd;
+    made->writable = writable;
+    fresh = true;
+    return AddSharedFile(std::move(made));
+}
+
+SharedFile* ClaimOrDrop(SharedFile* file, bool fresh, Access access, Share share) {
+    try {
+        return Claim(file, access, share);
+    } catch (...) {
+        if (fresh) Drop(file);
+        throw;
+    }
+}
+
+}  // namespace
+
 SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share) {
-    struct stat st;
-    SharedFile* file = seen ? Find(seen->st_dev, seen->st_ino) : nullptr;
+    SharedFile* file = seen ? FindSharedFile(seen->st_dev, seen->st_ino) : nullptr;
     bool fresh = false;
     if (!file) {
         int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
@@ -208,30 +226,21 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
             writable = false;
         }
         if (fd < 0) RaiseOpenError(errno, path);
+        struct stat st;
         if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
             ::close(fd);
             Raise(75);
         }
-        file = Find(st.st_dev, st.st_ino);
-        if (file) {
-            ::close(fd);
-        } else {
-            auto made = std::make_unique<SharedFile>();
-            made->dev = st.st_dev;
-            made->ino = st.st_ino;
-            made->fd = fd;
-            made->writable = writable;
-            file = made.get();
-            Table().push_back(std::move(made));
-            fresh = true;
-        }
+        file = EntryFor(fd, st, writable, fresh);
     }
-    try {
-        return Claim(file, access, share);
-    } catch (...) {
-        if (fresh) Drop(file);
-        throw;
-    }
+    return ClaimOrDrop(file, fresh, access, share);
+}
+
+SharedFile* AcquireSharedDescriptor(int fd, const struct stat& st, Access access, Share share) {
+    const int mode = ::fcntl(fd, F_GETFL);
+    bool fresh = false;
+    SharedFile* file = EntryFor(fd, st, mode >= 0 && (mode & O_ACCMODE) == O_RDWR, fresh);
+    return ClaimOrDrop(file, fresh, access, share);
 }
 
 SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share) { return Claim(file, access, share); }
@@ -332,15 +341,5 @@ void UnlockByte(SharedFile* file, off_t offset) {
 
 bool WritesKeptUntilCommit(const SharedFile* file) { return file && file->kept; }
 
-SharedFile* FindSharedFile(dev_t dev, ino_t ino) { return Find(dev, ino); }
-
-int SharedFileCount() { return static_cast<int>(Table().size()); }
-
-void ForgetInheritedShares() {
-    // Our copies of the parent's descriptors: closing them leaves the parent's locks alone.
-    for (auto& f : Table()) ::close(f->fd);
-    Table().clear();
-    ForgetInheritedJournal();
-}
 
 }  // namespace corvane

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "platform/files/record_file.h"
+#include "platform/files/shared_file.h"
 
 namespace corvane {
 
@@ -45,9 +46,6 @@ ShareClaim ClaimFor(Access access, Share share);
 // First reserved byte; record data never reaches it.
 inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
 
-// This program's lock descriptor for one file.
-class SharedFile;
-class PageCache;
 
 // Opens (or reuses this program's lock descriptor of) the file at path, which the caller has
 // resolved (st: its stat, or nullptr when it does not exist), checks the claim against every
@@ -55,6 +53,12 @@ class PageCache;
 // missing folder error 76; an open with write access creates the file. A conflict with
 // another program is error 70.
 SharedFile* AcquireShared(const std::string& path, const struct stat* st, Access access, Share share);
+
+// The same for a file the caller opened itself (fd, read/write or read-only, with st its
+// fstat), where the name must not be looked up again: the descriptor becomes this program's
+// lock descriptor of the file, or is closed when the program has one already. On a refusal
+// the descriptor is closed too.
+SharedFile* AcquireSharedDescriptor(int fd, const struct stat& st, Access access, Share share);
 
 // Another open of a file this program has open already (a lock descriptor AcquireShared
 // returned): the claim is checked and taken as by AcquireShared, without opening anything.
@@ -73,9 +77,6 @@ int SharedFileDescriptor(const SharedFile* file);
 // another program may write the file, and every read goes to the disk.
 PageCache* CachedPagesOf(SharedFile* file);
 
-// This program's lock descriptor of the file (device, inode), or nullptr when it has none.
-SharedFile* FindSharedFile(dev_t dev, ino_t ino);
-
 // An advisory exclusive lock of one byte below kShareLockBase, taken through this program's
 // lock descriptor of the file (which must be open for writing): false when another program
 // holds that byte; this program's opens of the file share it, and a byte it holds already is
@@ -85,12 +86,5 @@ bool TryLockByte(SharedFile* file, off_t offset);
 void UnlockByte(SharedFile* file, off_t offset);
 // Whether the running unit of work keeps the file's writes until its commit (journal.h).
 bool WritesKeptUntilCommit(const SharedFile* file);
-
-// How many lock descriptors this program holds (one per distinct open file).
-int SharedFileCount();
-
-// In a child made by fork(): forgets the descriptors inherited from the parent without
-// touching the parent's locks, so that the child starts as a program of its own.
-void ForgetInheritedShares();
 
 }  // namespace corvane

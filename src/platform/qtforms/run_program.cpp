@@ -9,7 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/runtime_folder.h"

@@ -1,6 +1,8 @@
 // The unit of work's all-or-nothing: a unit over several files (overwrites, growth, a cut and
 // a regrowth, a file the unit creates, an appended text file) failed in the process at each of
 // its write calls, or killed at each of them and then recovered as the next start would.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_layout.h"
+#include "support/undone_work.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
 #include "platform/files/text_file.h"
@@ -60,14 +64,27 @@ std::optional<std::string> JournalOf(const std::string& folder) {
     return std::nullopt;
 }
 
+// The records of a journal file from offset 0 on, as (offset, length): a note of the files the
+// unit's holds created comes first, and the commit's journal follows it.
+std::vector<std::pair<size_t, size_t>> Records(const std::string& bytes) {
+    std::vector<std::pair<size_t, size_t>> records;
+    for (size_t at = 0; at + 16 <= bytes.size() && bytes.compare(at, 8, "CVJRNL03") == 0;) {
+        uint64_t length = 0;
+        std::memcpy(&length, bytes.data() + at + 8, 8);
+        if (length < 32 || at + length > bytes.size()) break;
+        records.emplace_back(at, static_cast<size_t>(length));
+        at += static_cast<size_t>(length);
+    }
+    return records;
+}
+
 bool CommitJournalLeft(const std::string& folder) {
     const std::optional<std::string> journal = JournalOf(folder);
     if (!journal || !testing::JournalHoldsAUnit(*journal)) return false;
-    // The journal's own length: the file may hold an earlier, longer journal's bytes past it.
-    const std::string bytes = testing::ReadBytes(*journal);
-    uint64_t length = 0;
-    if (bytes.size() >= 16) std::memcpy(&length, bytes.data() + 8, 8);
-    return length > 4096;
+    // The last record is the commit's; the file may hold an earlier, longer journal's bytes
+    // past it.
+    const auto records = Records(testing::ReadBytes(*journal));
+    return !records.empty() && records.back().second > 4096;
 }
 
 // Two record files of several pages and a text file, before the unit.
@@ -176,58 +193,95 @@ TEST(UnitOfWorkJournal, AFailureAtAnyWriteCallLeavesEveryByteAsItWas) {
         ++failures;
         EXPECT_EQ(error, n % 2 ? 61 : 57);
         EXPECT_EQ(Take(dir.path()), before);
-        EXPECT_TRUE(RollBackHotJournals(dir.path()).empty());  // nothing left to undo
+        EXPECT_TRUE(testing::RollBackJournals(dir.path()).empty());  // nothing left to undo
         ASSERT_LT(n, 100);
     }
     EXPECT_GT(failures, 5);
 }
 
-// A journal cut short, or changed anywhere, was never whole: no data write can have begun.
-// It is deleted and the files are left alone.
+// The commit's journal torn as a kill in its write or a power loss would leave it (cut short,
+// a byte changed): never whole, so no data write began. The note of the files the unit's holds
+// created stands before it, so those files, still empty, go; every other file is left alone.
+// A journal file with nothing whole in it leaves everything alone.
 void ExpectTornJournalsIgnored(const std::string& folder, const std::string& journal) {
-    std::string bytes = testing::ReadBytes(journal);
-    uint64_t length = 0;  // the journal's own length: bytes past it are an earlier journal's
-    ASSERT_GE(bytes.size(), 16u);
-    std::memcpy(&length, bytes.data() + 8, 8);
-    ASSERT_LE(length, bytes.size());
-    bytes.resize(length);
+    const std::string bytes = testing::ReadBytes(journal);
+    const auto records = Records(bytes);
+    ASSERT_EQ(records.size(), 2u) << "a note of GAMMA.DAT, then the commit's journal";
+    const auto [commit, length] = records.back();
     struct Tear {
         const char* what;
         std::string bytes;
+        bool note_stands;
     };
-    std::string flipped = bytes;
-    flipped[flipped.size() / 2] ^= 0x20;
-    for (const Tear& tear : {Tear{"empty", ""}, Tear{"cut by a byte", bytes.substr(0, bytes.size() - 1)},
-                             Tear{"cut in half", bytes.substr(0, bytes.size() / 2)}, Tear{"a byte changed", flipped}}) {
+    std::string flipped = bytes.substr(0, commit + length);
+    flipped[commit + length / 2] ^= 0x20;
+    for (const Tear& tear : {Tear{"empty", "", false}, Tear{"cut by a byte", bytes.substr(0, commit + length - 1), true},
+                             Tear{"cut in half", bytes.substr(0, commit + length / 2), true},
+                             Tear{"cut to its first bytes", bytes.substr(0, commit + 10), true},
+                             Tear{"a byte changed", flipped, true}}) {
         SCOPED_TRACE(tear.what);
         TempFolder copy;
-        fs::copy(folder, copy.path(), fs::copy_options::overwrite_existing);
+        fs::copy(folder, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string copied = copy.path() + fs::path(journal).filename().string();
         WriteBytes(copied, tear.bytes);
-        const Snapshot as_left = Take(copy.path());
-        EXPECT_TRUE(RollBackHotJournals(copy.path()).empty());
+        Snapshot expected = Take(copy.path());
+        ASSERT_EQ(expected.at("GAMMA.DAT"), "");
+        if (tear.note_stands) expected.erase("GAMMA.DAT");
+        EXPECT_TRUE(testing::RollBackJournals(copy.path()).empty());
         EXPECT_FALSE(fs::exists(copied));
-        EXPECT_EQ(Take(copy.path()), as_left);
+        EXPECT_EQ(Take(copy.path()), expected);
     }
 }
 
-// Writes the journal again as the programs' earlier versions wrote it (marks 01, its checksum
-// FNV-1a a byte at a time): a start after an upgrade must roll it back all the same.
-void WriteInOldMarks(const std::string& journal) {
-    std::string bytes = testing::ReadBytes(journal);
-    uint64_t length = 0;
-    std::memcpy(&length, bytes.data() + 8, 8);
-    ASSERT_LE(length, bytes.size());
-    bytes.resize(length);
-    const size_t body = bytes.size() - 16;
-    std::memcpy(bytes.data(), "CVJRNL01", 8);
+// Writes the journal again as the programs' earlier versions wrote it (mark 01: each file by its
+// absolute path, device and inode; its checksum FNV-1a a byte at a time): a start after an
+// upgrade must roll it back all the same.
+void WriteInOldMarks(const std::string& folder, const std::string& journal) {
+    const int fd = ::open(journal.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ReadJournal read;
+    ASSERT_TRUE(ReadJournalRecords(
+        [fd](int64_t offset, size_t n, std::string& out) {
+            out.resize(n);
+            const ssize_t got = ::pread(fd, out.data(), n, offset);
+            out.resize(got < 0 ? 0 : static_cast<size_t>(got));
+            return got >= 0;
+        },
+        read));
+    ::close(fd);
+    ASSERT_EQ(read.kind, ReadJournal::Kind::Unit);
+    std::string bytes = "CVJRNL01" + std::string(8, '\0');
+    const auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u64 = [&](uint64_t v) { bytes.append(reinterpret_cast<const char*>(&v), 8); };
+    u32(static_cast<uint32_t>(read.contents.what.size()));
+    bytes += read.contents.what;
+    u32(static_cast<uint32_t>(read.contents.files.size()));
+    for (const JournalEntry& e : read.contents.files) {
+        const std::string path = fs::canonical(folder).string() + "/" + e.name;
+        struct stat st {};
+        const bool noted = e.new_length < 0;  // a note names no device and inode
+        if (!noted) ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        u32(static_cast<uint32_t>(path.size()));
+        bytes += path;
+        u64(noted ? 0 : st.st_dev);
+        u64(noted ? 0 : st.st_ino);
+        u64(static_cast<uint64_t>(e.old_length));
+        u32(static_cast<uint32_t>(e.old.size()));
+        for (const JournalEntry::Bytes& r : e.old) {
+            u64(static_cast<uint64_t>(r.offset));
+            u64(r.size);
+            bytes.append(r.data, r.size);
+        }
+    }
+    const uint64_t length = bytes.size() + 16;
+    std::memcpy(bytes.data() + 8, &length, 8);
     uint64_t sum = 1469598103934665603ull;
-    for (size_t i = 0; i < body; ++i) {
-        sum ^= static_cast<unsigned char>(bytes[i]);
+    for (char c : bytes) {
+        sum ^= static_cast<unsigned char>(c);
         sum *= 1099511628211ull;
     }
-    std::memcpy(bytes.data() + body, &sum, 8);
-    std::memcpy(bytes.data() + body + 8, "CVJEND01", 8);
+    u64(sum);
+    bytes += "CVJEND01";
     WriteBytes(journal, bytes);
 }
 
@@ -271,10 +325,10 @@ TEST(UnitOfWorkJournal, AKillAtAnyWriteCallIsUndoneByTheNextStartOrLeavesTheWhol
         bool old_marks = false;
         if (CommitJournalLeft(dir.path()) && !torn_checked) {
             ExpectTornJournalsIgnored(dir.path(), *JournalOf(dir.path()));
-            WriteInOldMarks(*JournalOf(dir.path()));
+            WriteInOldMarks(dir.path(), *JournalOf(dir.path()));
             torn_checked = old_marks = true;
         }
-        const std::vector<std::string> undone = RollBackHotJournals(dir.path());
+        const std::vector<std::string> undone = testing::RollBackJournals(dir.path());
         const Snapshot now = Take(dir.path());
         if (old_marks) {
             EXPECT_EQ(undone, std::vector<std::string>{"ticket 5001"}) << "a journal in the old marks";
@@ -312,19 +366,20 @@ TEST(UnitOfWorkJournal, AJournalNamingAFileAnotherProgramHoldsWaitsForIt) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
         if (CommitJournalLeft(dir.path())) break;
-        RollBackHotJournals(dir.path());
+        testing::RollBackJournals(dir.path());
     }
-    // Its data write has begun by hand: the first record is changed as a killed write would.
+    // Its data write has begun by hand: the first record it writes is on disk, as a killed
+    // write would leave it.
     {
         RecordFile a(dir.path() + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
-        a.Put(2, "torn");
+        a.Put(2, "a2");
     }
     testing::OtherProgram other;
     ASSERT_EQ(other.Open(dir.path() + "BETA.DAT", kLength, Access::Read, Share::Shared), 0);
-    EXPECT_TRUE(RollBackHotJournals(dir.path()).empty());
+    EXPECT_TRUE(testing::RollBackJournals(dir.path()).empty());
     EXPECT_TRUE(JournalOf(dir.path()));
     ASSERT_EQ(other.Close(0), 0);
-    EXPECT_EQ(RollBackHotJournals(dir.path()), std::vector<std::string>{"ticket 5001"});
+    EXPECT_EQ(testing::RollBackJournals(dir.path()), std::vector<std::string>{"ticket 5001"});
     EXPECT_EQ(Take(dir.path()), before);
 }
 

@@ -20,7 +20,7 @@
 
 #include "masters/account_index.h"
 #include "masters/account_masters.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"

@@ -1,0 +1,83 @@
+#pragma once
+// The recovering side of the rollback journal (journal.h writes it): finding the journals that
+// programs gone left in a folder, checking them, and rolling them back.
+//
+// A journal is hot when its writer is gone (no program holds its writer byte) and it holds a
+// unit. Only what lies in its own folders is rolled back: each file by its plain name in the
+// journal's folder, or in the ledger folder that the LEDGRPOS.DAT of that folder names, opened
+// without following a link, a plain file or nothing. A file is put back only while it holds,
+// in every piece the commit was writing, either the old bytes or the new ones, and a length the
+// commit can have left: a file restored from a backup or written by other means since is named
+// to the clerk and left as it is. Every file is held with every other program locked out before
+// the first write, and put back through that descriptor.
+//
+// A hot journal that cannot be rolled back now waits: another program holds one of its files,
+// this user may not write them or the journal, another program is rolling it back at the moment,
+// or its ledger folder cannot be found. A unit of work whose files it names is refused (error 70)
+// until it is rolled back. A journal that breaks the rules (a name outside its folders, a file
+// that is no plain file, lengths no file of it can have had, an earlier version's journal of
+// another folder) is not applied: nothing is written, it stays, and the clerk is told.
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+// What the recovery found of one journal that held a unit.
+struct JournalOutcome {
+    enum class Kind {
+        Undone,   // rolled back: `restored` put back as they were, `left` left as they are
+        Waiting,  // not rolled back now (why); it stays, hot
+        Refused,  // against the rules (why); it stays, and is not applied
+    };
+    Kind kind = Kind::Undone;
+    std::string journal;  // its path
+    std::string what;     // the unit, as the clerk knows it
+    std::vector<std::string> restored;
+    std::vector<std::string> left;  // "NAME (why)"
+    std::string why;
+    // Waiting: another program is rolling it back this moment, so it may be gone a moment later.
+    bool passing = false;
+    // Waiting and Refused: the files it names that are there (device, inode), which no unit may
+    // write before it is dealt with.
+    std::vector<std::pair<dev_t, ino_t>> files;
+};
+
+struct Recovery {
+    std::vector<JournalOutcome> journals;
+
+    void Add(Recovery more);
+    // Whether a journal that waits or was refused names the file (device, inode).
+    const JournalOutcome* Blocking(dev_t dev, ino_t ino) const;
+    bool Waits() const;
+};
+
+// Rolls back every hot journal in folder, deletes the journals and unnamed journal files that
+// programs gone left and that hold no unit, and says what it found of each journal that held a
+// unit. A rollback that fails part-way, and a failed read of a journal, raise their run-time
+// error and leave that journal to be rolled back again.
+Recovery RecoverJournals(const std::string& folder);
+
+// The messages that tell the clerk what the recovery found, one a kind (none when nothing):
+// title and text.
+std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery);
+void ShowRecovery(const Recovery& recovery);
+// The run-time error 70 that refuses a unit of work over the files of a journal that waits or
+// was refused, naming the journal.
+[[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);
+
+// At the start of a program, before any form loads, in every folder the program writes
+// (FoldersWrittenBy): removes the temporary files of whole-file replacements whose writer is
+// gone, rolls back the hot journals, and tells the clerk, once, what was undone and what waits.
+void RollBackAtStart(const std::string& data_folder);
+
+// The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
+std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);
+
+// For the tests: RecoverJournals' work on one journal file that the caller opened earlier (fd,
+// read/write), as a start that was slow to take its lock would do it.
+Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name, int fd);
+
+}  // namespace corvane

@@ -1,0 +1,56 @@
+#include "platform/files/ledger_folder.h"
+
+#include "platform/files/record_file.h"
+
+namespace corvane {
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Matches each folder of the path (each part followed by "/") against the names on disk
+// without regard to case, from `start` on; the part after the last "/" is left as written.
+std::string ResolveFolders(const std::string& path, size_t start) {
+    std::string resolved = path.substr(0, start);
+    size_t from = start;
+    for (size_t slash = path.find('/', from); slash != std::string::npos;
+         slash = path.find('/', from)) {
+        std::string part = path.substr(from, slash - from);
+        if (part.empty() || part == "." || part == "..") {
+            resolved += part;
+        } else {
+            std::string found = ResolvePath(resolved + part);
+            resolved = found;
+        }
+        resolved += '/';
+        from = slash + 1;
+    }
+    return resolved + path.substr(from);
+}
+
+}  // namespace
+
+std::string LedgerFolderFromText(std::string text, const std::string& data_folder) {
+    // The path as the Windows file functions saw it: up to the first NUL.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    text = TrimBlanks(text);
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    if (text.size() >= 2 && text[1] == ':' &&
+        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+        text.erase(0, 2);
+    if (!text.empty() && text[0] == '/') return ResolveFolders(text, 1);
+    return ResolveFolders(data_folder + text, data_folder.size());
+}
+
+std::string LedgerFolder(const std::string& data_folder) {
+    RecordFile file(DataFile(data_folder, "LEDGRPOS.DAT"), kLedgerFolderRecordLength, Access::Read,
+                    Share::Default);
+    return LedgerFolderFromText(file.Get(1), data_folder);
+}
+
+}  // namespace corvane
