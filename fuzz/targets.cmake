@@ -12,3 +12,4 @@ corvane_fuzz_target(scenario
   SOURCES ${here}/scenario_fuzz.cpp ${CORVANE_SOURCE_ROOT}/tests/platform/forms/sample/sample_forms.cpp
   INCLUDES ${CORVANE_SOURCE_ROOT}/tests/platform/forms/sample
   LIBS corvane_forms corvane_files)
+corvane_fuzz_target(journal SOURCES ${here}/journal_fuzz.cpp LIBS corvane_files)

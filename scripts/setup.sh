@@ -8,6 +8,7 @@ PACKAGES=(
   cups cups-client cups-daemon xvfb xauth openbox poppler-utils
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-14-dev libfuzzer-14-dev
+  strace
 )
 
 missing=()

@@ -59,6 +59,10 @@ bool FileChangeAllowed() {
 }
 
 ssize_t ReadFully(int fd, char* out, size_t n, int64_t offset) {
+    if (const int fault = CheckReadFault()) {
+        errno = fault;
+        return -1;
+    }
     size_t done = 0;
     while (done < n) {
         ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));

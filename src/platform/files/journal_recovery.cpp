@@ -298,6 +298,7 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
         if (fd.get() < 0) {
             if (errno == ENOENT) continue;
             if (errno == ELOOP) return refused(e.name + " is a link, not a plain file");
+            if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return refused(e.name + " is not a plain file");
             if (errno == EACCES || errno == EPERM || errno == EROFS)
                 return waiting(e.name + " cannot be read by this user");
             RaiseOpenError(errno, folders.Path(*which) + e.name);
@@ -371,8 +372,12 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
 // Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
 ReadJournal ReadBack(int fd) {
     ReadJournal read;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) RaiseIoError(errno);
     const bool ok = ReadJournalRecords(
-        [fd](int64_t offset, size_t n, std::string& out) {
+        [fd, size = static_cast<int64_t>(st.st_size)](int64_t offset, size_t n, std::string& out) {
+            // No more memory than the file holds, whatever length a header gives.
+            n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), std::max<int64_t>(size - offset, 0)));
             out.resize(n);
             const ssize_t got = ReadFully(fd, out.data(), n, offset);
             if (got < 0) return false;

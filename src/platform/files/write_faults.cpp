@@ -15,6 +15,7 @@ struct FaultState {
     std::atomic<int64_t> armed_at{0};  // 0: nothing armed
     std::atomic<int> action{static_cast<int>(WriteFaultAction::None)};
     std::atomic<int> error{5};
+    std::atomic<int> read_error{0};
 };
 
 FaultState& State() {
@@ -66,11 +67,24 @@ int CheckWriteFault() {
     FaultState& s = State();
     const int64_t call = ++s.calls;
     if (s.armed_at.load() != call) return 0;
-    if (static_cast<WriteFaultAction>(s.action.load()) == WriteFaultAction::Kill) {
-        ::kill(::getpid(), SIGKILL);
-        for (;;) ::pause();
+    switch (static_cast<WriteFaultAction>(s.action.load())) {
+        case WriteFaultAction::Kill:
+            ::kill(::getpid(), SIGKILL);
+            for (;;) ::pause();
+        case WriteFaultAction::Terminate:
+            ::kill(::getpid(), SIGTERM);
+            return 0;
+        default:
+            return s.error.load();
     }
-    return s.error.load();
+}
+
+void ArmReadFault(int error) { State().read_error = error; }
+
+int CheckReadFault() {
+    FaultState& s = State();
+    if (s.read_error.load(std::memory_order_relaxed) == 0) return 0;
+    return s.read_error.exchange(0);
 }
 
 }  // namespace corvane

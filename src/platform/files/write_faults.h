@@ -3,7 +3,9 @@
 // a cut, a sync, a reservation of room, a deletion or a rename) first asks CheckWriteFault(),
 // which counts it. When the count reaches the armed number, that one call fails as the disk
 // would (with the armed errno), or the process is killed on the spot (SIGKILL), as a power loss
-// or a killed window would stop it. Nothing is armed in normal use.
+// or a killed window would stop it, or is sent SIGTERM, as a session that ends would, and the
+// call goes on. And the next read of a file can be made to fail as a failing disk or a network
+// share gone stale would (ArmReadFault). Nothing is armed in normal use.
 //
 // A test arms it in its own process (ArmWriteFault), or for a program it starts, through the
 // environment: CORVANE_WRITE_FAULT="N:kill", "N:fail" (EIO) or "N:fail:ERRNO", counted from the
@@ -13,7 +15,7 @@
 
 namespace corvane {
 
-enum class WriteFaultAction { None, Fail, Kill };
+enum class WriteFaultAction { None, Fail, Kill, Terminate };
 
 // The n-th write call from now (1 = the next one) fails with `error`, or kills the process.
 void ArmWriteFault(int64_t n, WriteFaultAction action, int error = 5 /* EIO */);
@@ -22,6 +24,12 @@ void DisarmWriteFault();
 // Write calls counted since the last ArmWriteFault or ResetWriteCalls.
 int64_t WriteCalls();
 void ResetWriteCalls();
+
+// The next read of a file (ReadFully) fails with `error`; 0 disarms it.
+void ArmReadFault(int error);
+// Called by the file layer right before each read: 0 to go on, or the errno the read must fail
+// with (once).
+int CheckReadFault();
 
 // Called by the file layer right before each system call that changes a file: 0 to go on, or
 // the errno the call must fail with (the caller fails as if the system had said so). An armed

@@ -260,7 +260,9 @@ void WriteInOldMarks(const std::string& folder, const std::string& journal) {
         const std::string path = fs::canonical(folder).string() + "/" + e.name;
         struct stat st {};
         const bool noted = e.new_length < 0;  // a note names no device and inode
-        if (!noted) ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        if (!noted) {
+            ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        }
         u32(static_cast<uint32_t>(path.size()));
         bytes += path;
         u64(noted ? 0 : st.st_dev);

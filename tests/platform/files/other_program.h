@@ -2,11 +2,13 @@
 // Another program on the same data folder: a forked process that opens and closes record
 // files when told to, so that tests see the sharing rules between real processes. Every wait
 // for it is bounded; a child that stops answering fails the test instead of hanging it.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +64,15 @@ public:
         c.handle = handle;
         return Send(c);
     }
+    // Opens the file (read/write, as a plain open, no share modes) and locks the one byte at
+    // offset exclusively, keeping both: 0, or the errno of the failing call.
+    int LockByte(const std::string& path, off_t offset) {
+        Command c{};
+        c.op = kLockByte;
+        c.handle = static_cast<int>(offset);
+        std::strncpy(c.path, path.c_str(), sizeof c.path - 1);
+        return Send(c);
+    }
     // Ends the other program without letting it close anything.
     void Kill() {
         ::kill(pid_, SIGKILL);
@@ -69,7 +80,7 @@ public:
     }
 
 private:
-    enum { kOpen = 1, kClose = 2 };
+    enum { kOpen = 1, kClose = 2, kLockByte = 3 };
     struct Command {
         int op;
         int record_length;
@@ -92,6 +103,14 @@ private:
                                                                  static_cast<Share>(c.share)));
                 } else if (c.op == kClose) {
                     files.at(c.handle)->Close();
+                } else if (c.op == kLockByte) {
+                    const int fd = ::open(c.path, O_RDWR | O_CLOEXEC);
+                    struct flock fl {};
+                    fl.l_type = F_WRLCK;
+                    fl.l_whence = SEEK_SET;
+                    fl.l_start = c.handle;
+                    fl.l_len = 1;
+                    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) result = errno;
                 }
             } catch (const RuntimeError& e) {
                 result = e.number();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <chrono>
 #include <random>
 #include <string>
@@ -219,6 +221,39 @@ TEST(ShareModes, ClosingOneOfAProgramsOpensKeepsWhatTheOthersNeed) {
     ASSERT_EQ(other.Close(2), 0);
     EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::Shared}), 0);
     EXPECT_EQ(TryOpen(path, {Access::Read, Share::LockRead}), err::PermissionDenied);  // 0 still reads
+}
+
+// Each share byte is a lock of its own, taken and given back alone: a network file system whose
+// server keeps the locks (SMB) frees on an unlock only the locks lying wholly inside it, so a lock
+// over several bytes given back in parts would keep other workstations out until the program
+// ends. (The local kernel merges a program's adjacent locks, so only the calls show it: they are
+// watched under strace.)
+TEST(ShareModes, EveryShareByteIsTakenAndGivenBackAsALockOfItsOwn) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    TempFolder dir;
+    const std::string path = dir / "VENDOR.DAT";
+    { RecordFile create(path, 16, Access::Write, Share::Shared); }
+    const std::string log = dir / "calls.txt";
+    const std::string command = "strace -qq -f -e trace=fcntl -o '" + log + "' '" SHARE_CLAIMS_PATH "' '" + path +
+                                "' > '" + dir / "out.txt" + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::ifstream out(dir / "out.txt");
+        GTEST_SKIP() << "strace cannot trace here: " << out.rdbuf();
+    }
+    std::ifstream in(log);
+    int share_calls = 0, gives_back = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("F_OFD_SETLK") == std::string::npos) continue;
+        const size_t start = line.find("l_start=");
+        if (start == std::string::npos || std::stoll(line.substr(start + 8)) < kShareLockBase) continue;
+        ++share_calls;
+        if (line.find("F_UNLCK") != std::string::npos) ++gives_back;
+        EXPECT_NE(line.find("l_len=1}"), std::string::npos) << line;
+    }
+    // Taken: the gate twice and four bytes; given back: the gate twice, the byte that denied
+    // writes, then the other three and the gate.
+    EXPECT_GE(share_calls, 10);
+    EXPECT_GE(gives_back, 5);
 }
 
 // Several programs open one file at random modes; every open that succeeds records its

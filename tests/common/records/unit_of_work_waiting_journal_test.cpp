@@ -1,0 +1,196 @@
+// A journal that a stopped program left and that cannot be rolled back yet keeps every unit of
+// work off the files it names: the unit waits for it as for a held file, tells the clerk which
+// journal waits, and is refused with error 70, writing nothing. Once what kept the journal back
+// is gone, the next unit rolls it back first, and neither the stopped work nor the later one is
+// lost or doubled.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/records/unit_of_work.h"
+#include "platform/files/journal.h"
+#include "platform/files/other_program.h"
+#include "platform/files/record_file.h"
+#include "platform/files/temp_folder.h"
+#include "platform/files/write_faults.h"
+#include "platform/runtime/msgbox.h"
+#include "platform/runtime/runtime_error.h"
+#include "support/folder_bytes.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OtherProgram;
+using testing::ReadBytes;
+using testing::TempFolder;
+
+constexpr int kLength = 8;
+
+void MakeFiles(const std::string& dir) {
+    RecordFile a(dir + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
+    for (int r = 1; r <= 100; ++r) a.Put(r, "A" + std::to_string(r));
+    RecordFile b(dir + "BETA.DAT", kLength, Access::ReadWrite, Share::Shared);
+    for (int r = 1; r <= 100; ++r) b.Put(r, "B" + std::to_string(r));
+}
+
+// The stopped unit: ALPHA.DAT and BETA.DAT, killed once ALPHA.DAT is written and BETA.DAT not yet.
+void StopInTheCommit(const std::string& dir) {
+    const std::string alpha = ReadBytes(dir + "ALPHA.DAT");
+    for (int64_t n = 1; n < 30; ++n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ArmWriteFault(n, WriteFaultAction::Kill);
+            UnitOfWork unit;
+            unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}});
+            unit.Describe("ticket 5001");
+            unit.File(dir + "ALPHA.DAT").Put(1, "stopped");
+            unit.File(dir + "BETA.DAT").Put(1, "stopped");
+            unit.Commit();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (ReadBytes(dir + "ALPHA.DAT") != alpha) return;
+    }
+    FAIL() << "no write call stops the unit between its two files";
+}
+
+std::string JournalIn(const std::string& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (IsJournalName(e.path().filename().string())) return e.path().filename().string();
+    return "";
+}
+
+// The later unit: ALPHA.DAT alone; the error number it was refused with (0: committed).
+int LaterUnit(const std::string& dir, std::string* description = nullptr) {
+    try {
+        UnitOfWork unit;
+        unit.HoldAll({{dir + "ALPHA.DAT", kLength}}, std::chrono::milliseconds(300));
+        unit.Describe("ticket 5002");
+        unit.File(dir + "ALPHA.DAT").Put(2, "later");
+        unit.Commit();
+        return 0;
+    } catch (const RuntimeError& e) {
+        if (description) *description = e.description();
+        return e.number();
+    }
+}
+
+// Runs the later unit as another user, who may write the data but not the journal that root's
+// program left (0644 under umask 022): as nobody when this is root, else with the journal's write
+// permission taken away.
+int LaterUnitAsAnotherUser(const std::string& dir, std::string* description) {
+    const std::string journal = dir + JournalIn(dir);
+    if (::getuid() != 0) {
+        ::chmod(journal.c_str(), 0444);
+        const int result = LaterUnit(dir, description);
+        ::chmod(journal.c_str(), 0644);
+        return result;
+    }
+    ::chmod(journal.c_str(), 0644);
+    ::chmod(dir.c_str(), 0777);
+    for (const char* name : {"ALPHA.DAT", "BETA.DAT"}) ::chmod((dir + name).c_str(), 0666);
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(99);
+        std::string text;
+        const int result = LaterUnit(dir, &text);
+        if (::write(pipe_fds[1], text.data(), text.size()) < 0) ::_exit(98);
+        ::_exit(result);
+    }
+    ::close(pipe_fds[1]);
+    char buf[1024];
+    const ssize_t got = ::read(pipe_fds[0], buf, sizeof buf);
+    ::close(pipe_fds[0]);
+    if (got > 0) description->assign(buf, static_cast<size_t>(got));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
+    struct Case {
+        const char* what;
+        // Keeps the journal back; returns what lets it go again.
+        std::function<std::function<void()>(const std::string& dir, OtherProgram& other)> hold_back;
+        const char* why;
+        bool as_another_user = false;
+    };
+    const Case cases[] = {
+        {"another program holds one of its files",
+         [](const std::string& dir, OtherProgram& other) {
+             EXPECT_EQ(other.Open(dir + "BETA.DAT", kLength, Access::Read, Share::Shared), 0);
+             return std::function<void()>([&other] { EXPECT_EQ(other.Close(0), 0); });
+         },
+         "BETA.DAT is in use by another program"},
+        {"another program is rolling it back (or only looking at it) this moment",
+         [](const std::string& dir, OtherProgram& other) {
+             EXPECT_EQ(other.LockByte(dir + JournalIn(dir), kJournalRecoveryByte), 0);
+             return std::function<void()>([&other] { other.Kill(); });
+         },
+         "another program is undoing it at this moment"},
+        {"this user may not write the journal",
+         [](const std::string&, OtherProgram&) { return std::function<void()>([] {}); },
+         "this user may not write the journal", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        MakeFiles(dir.path());
+        const std::string before_alpha = ReadBytes(dir.path() + "ALPHA.DAT");
+        const std::string before_beta = ReadBytes(dir.path() + "BETA.DAT");
+        StopInTheCommit(dir.path());
+        const std::string journal = JournalIn(dir.path());
+        ASSERT_NE(journal, "");
+        const std::string half_alpha = ReadBytes(dir.path() + "ALPHA.DAT");
+        ASSERT_NE(half_alpha, before_alpha);
+
+        OtherProgram other;
+        const std::function<void()> let_go = c.hold_back(dir.path(), other);
+        std::string description;
+        ScopedRecordingMessageBoxes boxes;
+        boxes.Answer(1);
+        const int refused = c.as_another_user ? LaterUnitAsAnotherUser(dir.path(), &description)
+                                              : LaterUnit(dir.path(), &description);
+        EXPECT_EQ(refused, 70);
+        EXPECT_NE(description.find(journal), std::string::npos) << description;
+        EXPECT_NE(description.find(c.why), std::string::npos) << description;
+        if (!c.as_another_user) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "WORK WAITING TO BE UNDONE");
+            EXPECT_NE(boxes.shown()[0].prompt.find("ticket 5001"), std::string::npos) << boxes.shown()[0].prompt;
+            EXPECT_NE(boxes.shown()[0].prompt.find(c.why), std::string::npos) << boxes.shown()[0].prompt;
+        }
+        EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), half_alpha) << "the refused unit wrote nothing";
+        EXPECT_EQ(JournalIn(dir.path()), journal);
+
+        let_go();
+        boxes.Clear();
+        boxes.Answer(1);
+        EXPECT_EQ(LaterUnit(dir.path()), 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
+        std::string expected_alpha = before_alpha;
+        expected_alpha.replace(kLength, kLength, "later   ");
+        EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), expected_alpha);
+        EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,606 @@
+// The recovery of rollback journals at its edges: a copy of the data folder, a crafted or damaged
+// journal, a file restored or replaced since the program stopped, the files a stopped unit
+// created, a journal read that fails, a start that took its lock late, and what a recovery
+// leaves behind and tells the clerk. The unit of these tests is a real one on the file layer,
+// over a data folder and the ledger folder its LEDGRPOS.DAT names, stopped by a real kill.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/journal.h"
+#include "platform/files/journal_layout.h"
+#include "platform/files/journal_recovery.h"
+#include "platform/files/other_program.h"
+#include "platform/files/record_file.h"
+#include "platform/files/temp_folder.h"
+#include "platform/files/write_faults.h"
+#include "platform/runtime/runtime_error.h"
+#include "support/undone_work.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OtherProgram;
+using testing::TempFolder;
+
+constexpr int kLength = 8;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file below a folder but the journals, by its path inside the folder.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const std::string& folder) {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || IsJournalName(name) || IsUnnamedJournalName(name)) continue;
+        s[fs::relative(e.path(), folder).string()] = Read(e.path().string());
+    }
+    return s;
+}
+
+// The files in which two snapshots differ, for a failure's message.
+std::string Differences(const Snapshot& now, const Snapshot& expected) {
+    std::string text;
+    for (const auto& [name, bytes] : now)
+        if (!expected.count(name)) text += name + " is there (" + std::to_string(bytes.size()) + " bytes); ";
+        else if (expected.at(name) != bytes) text += name + " differs; ";
+    for (const auto& [name, bytes] : expected)
+        if (!now.count(name)) text += name + " is missing; ";
+    return text;
+}
+
+#define EXPECT_SAME(now, expected) EXPECT_TRUE((now) == (expected)) << Differences((now), (expected))
+
+std::vector<std::string> Journals(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (IsJournalName(name) || IsUnnamedJournalName(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// A data folder and, inside it, the ledger folder its LEDGRPOS.DAT names, with the files of the
+// unit below.
+struct Yard {
+    TempFolder dir;
+    std::string data = dir.path();
+    std::string ledger = dir.path() + "LEDGER/";
+
+    Yard() {
+        fs::create_directory(ledger);
+        std::string setting = "LEDGER\\";
+        setting.resize(128, ' ');
+        Write(data + "LEDGRPOS.DAT", setting);
+        RecordFile a(data + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
+        for (int r = 1; r <= 1200; ++r) a.Put(r, "A" + std::to_string(r));
+        RecordFile b(data + "BETA.DAT", kLength, Access::ReadWrite, Share::Shared);
+        for (int r = 1; r <= 600; ++r) b.Put(r, "B" + std::to_string(r));
+        RecordFile g(ledger + "GENJRNL.DAT", kLength, Access::ReadWrite, Share::Shared);
+        for (int r = 1; r <= 100; ++r) g.Put(r, "G" + std::to_string(r));
+    }
+};
+
+// A unit of work as the programs' units make one, on the file layer itself: every file held with
+// every other program locked out before the first write, a file its hold creates noted first,
+// its writes kept until the commit.
+class Unit {
+public:
+    explicit Unit(const std::string& what) {
+        BeginKeptWrites();
+        DescribeKeptWrites(what);
+    }
+    ~Unit() {
+        DropKeptWrites();
+        for (auto& f : files_) f->Close();
+    }
+    RecordFile& Hold(const std::string& path, int length) {
+        struct stat st;
+        const bool existed = ::stat(path.c_str(), &st) == 0;
+        if (!existed) NoteCreatedFile(path);
+        files_.push_back(std::make_unique<RecordFile>(path, length, Access::ReadWrite, Share::LockReadWrite));
+        files_.back()->KeepWritesUntilCommit(!existed);
+        return *files_.back();
+    }
+    void Commit() { CommitKeptWrites(); }
+
+private:
+    std::vector<std::unique_ptr<RecordFile>> files_;
+};
+
+// The unit: overwrites, growth, a cut and a regrowth in the data folder, lines in the ledger
+// folder, and a file created in each.
+void Work(const Yard& y) {
+    Unit unit("ticket 5001");
+    RecordFile& a = unit.Hold(y.data + "ALPHA.DAT", kLength);
+    RecordFile& b = unit.Hold(y.data + "BETA.DAT", kLength);
+    RecordFile& n = unit.Hold(y.data + "NEW.DAT", kLength);
+    RecordFile& g = unit.Hold(y.ledger + "GENJRNL.DAT", kLength);
+    RecordFile& c = unit.Hold(y.ledger + "CHECKPTR.DAT", 1);
+    a.Put(2, "a2");
+    for (int r = 700; r <= 1100; ++r) a.Put(r, "x");
+    a.Put(1500, "a1500");
+    b.Truncate(10);
+    b.Put(20, "b20");
+    n.Put(3, "n3");
+    g.Put(1, "g1");
+    g.Put(300, "g300");
+    c.Put(5, "U");
+    unit.Commit();
+}
+
+// Runs `work` in a child process killed at its n-th write call: true when the kill came (the
+// work did not end on its own).
+bool KilledAt(int64_t n, const std::function<void()>& work, WriteFaultAction action = WriteFaultAction::Kill) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ArmWriteFault(n, action);
+        try {
+            work();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+const Snapshot& Before() {
+    static const Snapshot before = [] {
+        Yard y;
+        return Take(y.data);
+    }();
+    return before;
+}
+
+const Snapshot& After() {
+    static const Snapshot after = [] {
+        Yard y;
+        Work(y);
+        return Take(y.data);
+    }();
+    return after;
+}
+
+// A yard whose unit was killed in the middle of its commit: the journal whole, ALPHA.DAT written,
+// the other files not yet. The write call it was killed at is `n`.
+struct Stopped {
+    std::unique_ptr<Yard> yard;
+    int64_t n = 0;
+};
+
+Stopped StoppedInItsCommit() {
+    for (int64_t n = 1; n < 60; ++n) {
+        auto y = std::make_unique<Yard>();
+        if (!KilledAt(n, [&] { Work(*y); })) break;
+        const Snapshot now = Take(y->data);
+        if (now.at("ALPHA.DAT") != Before().at("ALPHA.DAT")) return {std::move(y), n};
+    }
+    ADD_FAILURE() << "no write call stops the unit after its first data write";
+    return {};
+}
+
+std::string TheJournal(const std::string& folder) {
+    const std::vector<std::string> names = Journals(folder);
+    return names.size() == 1 ? names.front() : std::string();
+}
+
+std::string Titles(const Recovery& r) {
+    std::string titles;
+    for (const auto& [title, text] : RecoveryMessages(r)) titles += (titles.empty() ? "" : "; ") + title;
+    return titles;
+}
+
+TEST(JournalRecovery, ACopyOfTheFolderRollsBackItselfAndLeavesTheOriginalAlone) {
+    Stopped stopped = StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    const Yard& original = *stopped.yard;
+    const Snapshot half = Take(original.data);
+    ASSERT_NE(half, Before());
+    // A backup or a move to a new disk, made while the unit was stopped in its commit.
+    TempFolder copy;
+    fs::copy(original.data, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+    const Recovery r = RecoverJournals(copy.path());
+    ASSERT_EQ(r.journals.size(), 1u);
+    EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Undone);
+    EXPECT_EQ(r.journals[0].what, "ticket 5001");
+    EXPECT_SAME(Take(copy.path()), Before()) << "the copy, its ledger folder too, as before the unit";
+    EXPECT_TRUE(Journals(copy.path()).empty());
+    EXPECT_SAME(Take(original.data), half) << "the original is the copy's business no more";
+    EXPECT_NE(TheJournal(original.data), "");
+
+    RecoverJournals(original.data);
+    EXPECT_SAME(Take(original.data), Before());
+}
+
+// A file of the unit found otherwise than the commit can have left it is named and left alone;
+// the others are put back.
+TEST(JournalRecovery, AFileRestoredOrReplacedSinceIsNamedAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const Yard&)> since;
+        std::vector<std::string> left;  // empty: the whole unit is undone
+    };
+    const Case cases[] = {
+        {"restored from an older backup", [](const Yard& y) { Write(y.data + "BETA.DAT", "B1      B2      "); },
+         {"BETA.DAT (it was changed or replaced since)"}},
+        {"deleted", [](const Yard& y) { fs::remove(y.data + "BETA.DAT"); }, {"BETA.DAT (it is missing)"}},
+        {"written by other means", [](const Yard& y) {
+             std::fstream f(y.ledger + "GENJRNL.DAT", std::ios::in | std::ios::out | std::ios::binary);
+             f.write("HAND", 4);
+         },
+         {"GENJRNL.DAT (it was changed or replaced since)"}},
+        {"restored from the backup of just before", [](const Yard& y) {
+             Write(y.data + "BETA.DAT", Before().at("BETA.DAT"));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stopped stopped = StoppedInItsCommit();
+        ASSERT_TRUE(stopped.yard);
+        const Yard& y = *stopped.yard;
+        c.since(y);
+        Snapshot expected = Before();
+        const Snapshot now = Take(y.data);
+        for (const std::string& name : {std::string("BETA.DAT"), std::string("LEDGER/GENJRNL.DAT")}) {
+            if (!c.left.empty() && c.left[0].rfind(fs::path(name).filename().string(), 0) == 0) {
+                if (now.count(name)) expected[name] = now.at(name);
+                else expected.erase(name);
+            }
+        }
+        const Recovery r = RecoverJournals(y.data);
+        ASSERT_EQ(r.journals.size(), 1u);
+        EXPECT_EQ(r.journals[0].left, c.left);
+        EXPECT_SAME(Take(y.data), expected);
+        EXPECT_TRUE(Journals(y.data).empty());
+        const auto messages = RecoveryMessages(r);
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.left.empty()) {
+            EXPECT_EQ(messages[0].first, "WORK UNDONE");
+        } else {
+            EXPECT_EQ(messages[0].first, "WORK UNDONE IN PART");
+            EXPECT_NE(messages[0].second.find(c.left[0]), std::string::npos) << messages[0].second;
+            EXPECT_NE(messages[0].second.find("ALPHA.DAT"), std::string::npos) << messages[0].second;
+        }
+    }
+}
+
+// Journals written by no program of ours: whatever they name, nothing outside the folder and its
+// ledger folder is written, created or removed, and the clerk is told.
+TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused) {
+    struct Case {
+        const char* what;
+        // The journal's bytes, given the yard and the folder outside it.
+        std::function<std::string(const Yard&, const std::string& outside)> journal;
+        bool refused;
+    };
+    const auto entry = [](std::string name, int64_t old_length, int64_t new_length) {
+        JournalEntry e;
+        e.name = std::move(name);
+        e.old_length = old_length;
+        e.new_length = new_length;
+        e.shortest = std::max<int64_t>(old_length, 0);
+        return e;
+    };
+    static const std::string kOld = "OLD BYTES";
+    const auto record = [](std::vector<JournalEntry> files) {
+        for (JournalEntry& e : files)
+            if (e.old_length >= static_cast<int64_t>(kOld.size()) && e.old_length < (int64_t{1} << 30))
+                e.old.push_back({0, kOld.data(), kOld.size()});
+        JournalImage image;
+        BuildJournalRecord(7, "ticket 6001", files, image);
+        std::string bytes;
+        for (const iovec& p : image.pieces) bytes.append(static_cast<const char*>(p.iov_base), p.iov_len);
+        return bytes;
+    };
+    // A journal of an earlier version: one file by its absolute path, device and inode.
+    const auto earlier = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        std::string b = "CVJRNL01" + std::string(8, '\0');
+        const auto u32 = [&](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+        const auto u64 = [&](uint64_t v) { b.append(reinterpret_cast<const char*>(&v), 8); };
+        u32(0);
+        u32(1);
+        u32(static_cast<uint32_t>(path.size()));
+        b += path;
+        u64(st.st_dev);
+        u64(st.st_ino);
+        u64(kOld.size());
+        u32(1);
+        u64(0);
+        u64(kOld.size());
+        b += kOld;
+        const uint64_t length = b.size() + 16;
+        std::memcpy(b.data() + 8, &length, 8);
+        uint64_t sum = 1469598103934665603ull;
+        for (char c : b) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        u64(sum);
+        return b + "CVJEND01";
+    };
+    const Case cases[] = {
+        {"a name up out of the folder",
+         [&](const Yard&, const std::string& out) {
+             return record({entry("../" + fs::path(out).parent_path().filename().string() + "/OUTSIDE.DAT", 100, 100)});
+         },
+         true},
+        {"an absolute path", [&](const Yard&, const std::string& out) { return record({entry(out + "OUTSIDE.DAT", 100, 100)}); },
+         true},
+        {"a link in the folder to a file outside",
+         [&](const Yard&, const std::string&) { return record({entry("LINK.DAT", 100, 100)}); }, true},
+        {"a folder in the folder", [&](const Yard&, const std::string&) { return record({entry("DIR.DAT", 100, 100)}); },
+         true},
+        {"a note of an empty file outside",
+         [&](const Yard&, const std::string& out) { return record({entry(out + "EMPTY.DAT", -1, -1)}); }, true},
+        {"a length no file of it had",
+         [&](const Yard&, const std::string&) { return record({entry("ALPHA.DAT", int64_t{1} << 40, 9600)}); }, false},
+        {"a header longer than any journal",
+         [&](const Yard&, const std::string&) {
+             std::string b = "CVJRNL03" + std::string(8, '\0') + std::string(64, 'x');
+             const uint64_t length = uint64_t{1} << 40;
+             std::memcpy(b.data() + 8, &length, 8);
+             return b;
+         },
+         true},
+        {"an earlier version's journal of a file outside",
+         [&](const Yard&, const std::string& out) { return earlier(out + "OUTSIDE.DAT"); }, true},
+        {"an earlier version's journal up out of the folder",
+         [&](const Yard& y, const std::string& out) {
+             return earlier(y.data + "../" + fs::path(out).parent_path().filename().string() + "/OUTSIDE.DAT");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Yard y;
+        TempFolder outside;
+        Write(outside / "OUTSIDE.DAT", std::string(100, 'K'));
+        Write(outside / "EMPTY.DAT", "");
+        fs::create_symlink(outside / "OUTSIDE.DAT", y.data + "LINK.DAT");
+        fs::create_directory(y.data + "DIR.DAT");
+        const Snapshot outside_before = Take(outside.path());
+        const Snapshot inside_before = Take(y.data);
+        const std::string journal = y.data + "CORVANE-424242.JNL";
+        Write(journal, c.journal(y, outside.path()));
+
+        Recovery r;
+        ASSERT_NO_THROW(r = RecoverJournals(y.data));
+        EXPECT_SAME(Take(outside.path()), outside_before);
+        EXPECT_SAME(Take(y.data), inside_before);
+        EXPECT_EQ(fs::exists(journal), c.refused) << "a refused journal stays for the clerk to see to";
+        ASSERT_EQ(r.journals.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Refused);
+            EXPECT_EQ(Titles(r), "JOURNAL NOT USED");
+            // Every later start says so again, and nothing more happens.
+            EXPECT_EQ(Titles(RecoverJournals(y.data)), "JOURNAL NOT USED");
+            EXPECT_SAME(Take(outside.path()), outside_before);
+        } else {
+            EXPECT_EQ(r.journals[0].left, std::vector<std::string>{"ALPHA.DAT (it was changed or replaced since)"});
+            EXPECT_EQ(Titles(r), "WORK UNDONE IN PART");
+        }
+    }
+}
+
+// A unit stopped anywhere before its first data write wrote nothing: the files its holds created,
+// in either folder, go; nothing else changes. Also when the kill or a power loss tore the
+// commit's journal: the note of the created files stands before it.
+TEST(JournalRecovery, FilesTheUnitCreatedGoAfterAKillAtAnyWriteBeforeItsData) {
+    int points = 0;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE("write call " + std::to_string(n));
+        ASSERT_LT(n, 60);
+        Yard y;
+        ASSERT_TRUE(KilledAt(n, [&] { Work(y); }));
+        if (Take(y.data).at("ALPHA.DAT") != Before().at("ALPHA.DAT")) break;  // its data write began
+        ++points;
+        // The commit's journal, when it is there (after the notes of the two created files),
+        // torn in its second half.
+        const std::string name = TheJournal(y.data);
+        const std::string journal = y.data + name;
+        const std::string bytes = name.empty() ? std::string() : Read(journal);
+        const size_t commit = bytes.find("CVJRNL03", bytes.find("CHECKPTR.DAT"));
+        if (commit != std::string::npos && bytes.find("ALPHA.DAT", commit) != std::string::npos)
+            Write(journal, bytes.substr(0, commit + (bytes.size() - commit) / 2));
+        const Recovery r = RecoverJournals(y.data);
+        EXPECT_TRUE(RecoveryMessages(r).empty()) << Titles(r);
+        EXPECT_SAME(Take(y.data), Before());
+        EXPECT_TRUE(Journals(y.data).empty());
+    }
+    EXPECT_GT(points, 3);
+}
+
+TEST(JournalRecovery, AFailedReadOfAJournalKeepsItAndRaisesTheError) {
+    Stopped stopped = StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    const Yard& y = *stopped.yard;
+    const Snapshot half = Take(y.data);
+    const std::string journal = TheJournal(y.data);
+    for (int error : {EIO, ESTALE}) {
+        ArmReadFault(error);
+        try {
+            RecoverJournals(y.data);
+            ADD_FAILURE() << "a failed read of the journal is no end of it";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 57);
+        }
+        ArmReadFault(0);
+        EXPECT_EQ(TheJournal(y.data), journal);
+        EXPECT_SAME(Take(y.data), half);
+    }
+    EXPECT_EQ(testing::RollBackJournals(y.data), std::vector<std::string>{"ticket 5001"});
+    EXPECT_SAME(Take(y.data), Before());
+}
+
+// A start opened the journal, another start rolled it back and deleted it, and a unit wrote the
+// files since: when the first start takes its lock at last, its copy is stale.
+TEST(JournalRecovery, AStaleCopyOfAJournalIsNotRolledBackOverNewerWork) {
+    Stopped stopped = StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    const Yard& y = *stopped.yard;
+    const std::string name = TheJournal(y.data);
+    const int late = ::open((y.data + name).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(late, 0);
+    RecoverJournals(y.data);
+    ASSERT_EQ(Take(y.data), Before());
+    {
+        Unit unit("ticket 5002");
+        unit.Hold(y.data + "ALPHA.DAT", kLength).Put(2, "newer");
+        unit.Commit();
+    }
+    const Snapshot newer = Take(y.data);
+    const Recovery r = RecoverOpenedJournal(y.data, name, late);
+    ::close(late);
+    EXPECT_TRUE(r.journals.empty());
+    EXPECT_SAME(Take(y.data), newer);
+}
+
+// Unnamed journal files and journals that hold no unit, of programs gone: removed. A program
+// that runs keeps its own.
+TEST(JournalRecovery, WhatProgramsGoneLeftOfTheirJournalsIsRemoved) {
+    Yard y;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string g = std::to_string(gone);
+    Write(y.data + "CORVANE-" + g + ".JNL.NEW", "");
+    Write(y.data + "CORVANE-" + g + ".JNL", "");
+    Write(y.data + "CORVANE-" + g + "-1.JNL", std::string(16, '\0') + "CVJRNL03 an earlier unit's bytes");
+    // A save refused on a full disk in a program killed afterwards.
+    ASSERT_TRUE(KilledAt(1, [&] {
+        ArmWriteFault(2, WriteFaultAction::Fail, ENOSPC);
+        try {
+            Unit unit("ticket 5003");
+            unit.Hold(y.data + "ALPHA.DAT", kLength).Put(1, "full");
+            unit.Commit();
+        } catch (const RuntimeError&) {
+        }
+        ::kill(::getpid(), SIGKILL);
+    }, WriteFaultAction::None));
+    // A program that runs (on another workstation, where its process number means nothing
+    // here), its journal made a moment ago: its lock is what counts.
+    OtherProgram running;
+    const std::string unnamed = "CORVANE-" + g + "-5.JNL.NEW", named = "CORVANE-" + g + "-6.JNL";
+    Write(y.data + unnamed, "");
+    ASSERT_EQ(running.LockByte(y.data + unnamed, kJournalWriterByte), 0);
+    Write(y.data + named, "");
+    ASSERT_EQ(running.LockByte(y.data + named, kJournalWriterByte), 0);
+
+    const Recovery r = RecoverJournals(y.data);
+    EXPECT_TRUE(r.journals.empty());
+    std::vector<std::string> left = Journals(y.data);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{unnamed, named}));
+    const Snapshot now = Take(y.data);
+    for (const auto& [name, bytes] : now)
+        EXPECT_TRUE(Before().count(name) && Before().at(name) == bytes) << name;
+}
+
+// A file the stopped unit created and another program has open since is not removed from under
+// it: the journal waits until the file is let go.
+TEST(JournalRecovery, ACreatedFileIsHeldBeforeItIsRemoved) {
+    // Killed once its hold has created the file, before its commit's journal.
+    std::unique_ptr<Yard> stopped;
+    for (int64_t n = 1; n < 10 && !stopped; ++n) {
+        auto y = std::make_unique<Yard>();
+        ASSERT_TRUE(KilledAt(n, [&] {
+            Unit unit("ticket 5004");
+            unit.Hold(y->data + "NEW.DAT", kLength).Put(1, "n1");
+            unit.Commit();
+        }));
+        if (fs::exists(y->data + "NEW.DAT")) stopped = std::move(y);
+    }
+    ASSERT_TRUE(stopped);
+    const Yard& y = *stopped;
+    ASSERT_EQ(Read(y.data + "NEW.DAT"), "");
+    OtherProgram other;
+    ASSERT_EQ(other.Open(y.data + "NEW.DAT", kLength, Access::Read, Share::Shared), 0);
+    Recovery r = RecoverJournals(y.data);
+    ASSERT_EQ(r.journals.size(), 1u);
+    EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Waiting);
+    EXPECT_NE(r.journals[0].why.find("NEW.DAT is in use by another program"), std::string::npos);
+    EXPECT_TRUE(fs::exists(y.data + "NEW.DAT"));
+    ASSERT_EQ(other.Close(0), 0);
+    r = RecoverJournals(y.data);
+    EXPECT_TRUE(RecoveryMessages(r).empty()) << "nothing of the unit was on file";
+    EXPECT_FALSE(fs::exists(y.data + "NEW.DAT"));
+    EXPECT_TRUE(Journals(y.data).empty());
+}
+
+// Told to end in the middle of its commit (a session that ends), a program ends once the commit is
+// whole: the work is on file, no journal is hot.
+TEST(JournalRecovery, AnEndSignalDuringTheCommitTakesEffectOnceItIsWhole) {
+    Stopped stopped = StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    Yard y;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ArmWriteFault(stopped.n, WriteFaultAction::Terminate);
+        Work(y);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_SAME(Take(y.data), After());
+    EXPECT_TRUE(RecoverJournals(y.data).journals.empty());
+    EXPECT_TRUE(Journals(y.data).empty());
+}
+
+// Every clerk who may write the data may roll its journal back: the journal takes the data
+// files' mode and group.
+TEST(JournalRecovery, TheJournalTakesTheDataFilesModeAndGroup) {
+    Yard y;
+    const gid_t group = ::getuid() == 0 ? 100 : ::getgid();
+    ASSERT_EQ(::chmod((y.data + "ALPHA.DAT").c_str(), 0664), 0);
+    ASSERT_EQ(::chown((y.data + "ALPHA.DAT").c_str(), static_cast<uid_t>(-1), group), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::umask(022);
+        Unit unit("ticket 5005");
+        unit.Hold(y.data + "ALPHA.DAT", kLength).Put(1, "mode");
+        unit.Commit();
+        // The journal stays, cleared, while its program runs.
+        struct stat st {};
+        const std::string journal = y.data + TheJournal(y.data);
+        ::_exit(::stat(journal.c_str(), &st) == 0 && (st.st_mode & 07777) == 0664 && st.st_gid == group ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace corvane
