@@ -10,11 +10,13 @@ PACKAGES=(
   clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
+# One look at the package database for all of them (a look each costs a second under load);
+# dpkg-query fails when one of them is not known at all, which only means it is missing.
+installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true; } |
+              sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ') "
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  case "$installed" in *" $p "*) ;; *) missing+=("$p") ;; esac
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
