@@ -29,12 +29,12 @@
 # report's), Corvane-Trail (the period close's audit trail), Corvane-Voucher (the payment
 # programs' vouchers), Corvane-Register (the customer payments' register), Corvane-Script (the
 # scenario runner's page documents), Corvane-WriteFaults (the fault harness's runs),
-# Corvane-DaysFed (the demo yard's second close), Corvane-Zeta, and Corvane-Rejecting, which
+# Corvane-SecondClose (the demo yard closed twice), Corvane-Zeta, and Corvane-Rejecting, which
 # refuses jobs so that a failure after the open can be tested. Tests that run at the same time
 # each print on a queue of their own.
 set -euo pipefail
 
-QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-TrailPage Corvane-Voucher Corvane-Register Corvane-Script Corvane-WriteFaults Corvane-DaysFed Corvane-Zeta Corvane-Rejecting)
+QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-TrailPage Corvane-Voucher Corvane-Register Corvane-Script Corvane-WriteFaults Corvane-SecondClose Corvane-Zeta Corvane-Rejecting)
 REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {

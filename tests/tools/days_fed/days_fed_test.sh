@@ -2,7 +2,8 @@
 # A demo yard closes, refuses a second close while the new period's days are not marked fed,
 # and closes again once `makeyard --days-fed` has stood in for the daily feeding programs:
 #   days_fed_test.sh SOURCE_DIR BUILD_DIR WORK_DIR
-# Prints on the test services' Corvane-DaysFed queue (CUPS_SERVER as scripts/test.sh sets it).
+# Prints on the test services' Corvane-SecondClose queue (CUPS_SERVER as scripts/test.sh
+# sets it).
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR WORK_DIR" >&2; exit 2; }
 source_dir=$1 build_dir=$2 work=$3
@@ -19,7 +20,7 @@ run() {
   "$scenario" periodclose "$yard" "$1" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; fail "$2"; }
 }
 
-"$makeyard" "$yard" --seed 1 --size small --printer Corvane-DaysFed >/dev/null
+"$makeyard" "$yard" --seed 1 --size small --printer Corvane-SecondClose >/dev/null
 run "$source_dir/tools/demo/periodclose.scn" "the first close of the demo yard did not go through"
 [ "$(period)" = "04-01-11 04-30-11" ] || fail "the first close stored the period $(period)"
 run "$here/second_close_refused.scn" "a second close before the days were fed was not refused as expected"
