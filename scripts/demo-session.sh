@@ -9,7 +9,7 @@
 # is the folder of its executable, so the executable is copied there): what the clerk changes
 # stays, a "YES" close too.
 # Without one, the program goes through its demo script, tools/demo/PROGRAM.scn (a scenario
-# script: README, "Scenario scripts"), in windows drawn offscreen on a 1280 x 1024 screen, on a
+# script: docs/scenario-scripts.md), in windows drawn offscreen on a 1280 x 1024 screen, on a
 # yard that makeyard writes afresh for the run in DEMO_DIR/session (the same yard DEMO_DIR was
 # when first written; DEMO_DIR itself is not touched), so the script always meets the yard it
 # was written for: each screen the script dumps is printed as text and pictured in

@@ -37,8 +37,8 @@ esac
 
 bash scripts/setup.sh
 if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: building the programs and the demo's tools; the first time about 10 minutes on 8"
-  echo "      cores (README, \"The demo\"); JOBS=N compilers at once, all cores by default"
+  echo "demo: building the programs and the demo's tools: the first time about 5 minutes on 8"
+  echo "      cores, 7 or more on 2 (README, \"The demo\"); JOBS=N compilers at once, all by default"
 fi
 BUILD_DIR="$BUILD_DIR" bash scripts/build.sh demo
 if [ "$DAYS_FED" = yes ]; then
