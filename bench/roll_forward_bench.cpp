@@ -8,7 +8,7 @@
 //
 // Reported per lot and per chain record, so that two sizes show whether the cost grows with
 // the chain records alone. System calls per lot: run one benchmark under `strace -c -f` and
-// divide by the lots rolled (the README has the figures).
+// divide by the lots rolled (bench/README.md has the figures).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmarks the README quotes, run against what they are compared with in the same run:
+# The benchmarks bench/README.md quotes, run against what they are compared with in the same run:
 #   bash scripts/bench.sh           the period close's whole "YES" close of makeyard's large
 #                                   yard (seed 5), each edition, against a copy of that yard
 #                                   (`cp -a`), ROUNDS rounds taken in turn; then what a save pays

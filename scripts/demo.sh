@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds what the demo runs, writes a demo yard and runs a program on it:
-#   bash scripts/demo.sh [PROGRAM]          (default tickentry)
+#   bash scripts/demo.sh [--days-fed] [PROGRAM]      (default tickentry)
 # Only the programs and the tools the demo runs are built (makeyard, scenario, screens); the
 # tests, benchmarks and fuzz replays are built by scripts/test.sh. JOBS sets how many compilers
-# run at once (all cores by default; JOBS=2 leaves room on a shared machine).
+# run at once (all cores by default; JOBS=2 leaves room on a shared machine). With nothing to
+# build, the build's check takes well under a second.
 # The demo yard is DEMO_DIR (default ./demo-yard), written the first time and kept. With a
 # display the program's window opens on it, and what is changed there stays; without one the
 # program goes through its demo script (tools/demo/PROGRAM.scn) on a yard written afresh for
 # the run (DEMO_DIR/session), its screens printed as text and pictured in
 # DEMO_DIR/screens/PROGRAM/. Each printed job lands in a file of its own in DEMO_DIR/printed/.
+# --days-fed first marks every day of the demo yard's current billing period updated, standing
+# in for the daily feeding programs, which are not part of this system: a period closed in the
+# window leaves a new period whose days only they mark, and a close of it is refused until then.
 # A fresh demo yard: remove DEMO_DIR. The session itself: scripts/demo-session.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-PROGRAM=${1:-tickentry}
 DEMO_DIR=${DEMO_DIR:-$PWD/demo-yard}
+DAYS_FED=no
+if [ "${1:-}" = --days-fed ]; then
+  DAYS_FED=yes
+  shift
+fi
+PROGRAM=${1:-tickentry}
+[ $# -le 1 ] || { echo "usage: bash scripts/demo.sh [--days-fed] [PROGRAM]" >&2; exit 2; }
 # The programs: one folder of src/ each, with its main.cpp.
 PROGRAMS=()
 for main in src/*/main.cpp; do
@@ -27,8 +37,15 @@ esac
 
 bash scripts/setup.sh
 if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: building the programs and the demo's tools; the first time up to about 11 minutes on"
-  echo "      2 cores, 3 on 8 (README, \"The demo\"); JOBS=N compilers at once, all cores by default"
+  echo "demo: building the programs and the demo's tools: the first time about 5 minutes on 8"
+  echo "      cores, 7 or more on 2 (README, \"The demo\"); JOBS=N compilers at once, all by default"
 fi
 BUILD_DIR="$BUILD_DIR" bash scripts/build.sh demo
+if [ "$DAYS_FED" = yes ]; then
+  if [ -e "$DEMO_DIR/CONTLIST.DAT" ]; then
+    "$BUILD_DIR/tools/makeyard/makeyard" --days-fed "$DEMO_DIR"
+  else
+    echo "demo: the demo yard is written now, its current period's days already fed"
+  fi
+fi
 BUILD_DIR="$BUILD_DIR" exec bash scripts/demo-session.sh "$PROGRAM" "$DEMO_DIR"

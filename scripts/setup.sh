@@ -4,18 +4,20 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake qt6-base-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build qt6-base-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
   cups cups-client cups-daemon xvfb xauth openbox poppler-utils
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-14-dev libfuzzer-14-dev
   strace
 )
 
+# One look at the package database for all of them (a look each costs a second under load);
+# dpkg-query fails when one of them is not known at all, which only means it is missing.
+installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true; } |
+              sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ') "
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  case "$installed" in *" $p "*) ;; *) missing+=("$p") ;; esac
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -2,11 +2,12 @@
 # Private services for the tests: a CUPS server on loopback with capture queues.
 #
 #   eval "$(bash scripts/test-services.sh start)"   starts it and prints the export lines
-#   bash scripts/test-services.sh start CAPTURE QUEUE...
+#   bash scripts/test-services.sh start [--raw-jobs-named NAME] [--stop-with PID] CAPTURE QUEUE...
 #                                                   the demo's printer (scripts/demo-session.sh):
 #                                                   these queues only (the first the default),
-#                                                   each job in a file of its own in CAPTURE
-#   bash scripts/test-services.sh stop              stops it (uses CORVANE_CUPS_DIR)
+#                                                   each job in a file of its own in CAPTURE;
+#                                                   stopped by itself once process PID has ended
+#   bash scripts/test-services.sh stop [DIR]        stops it (DIR, or CORVANE_CUPS_DIR)
 #
 # The server keeps everything under one temporary folder (configuration, spool, cache, state,
 # logs) and listens on 127.0.0.1 at a free port and on a local socket. Its queues print through
@@ -14,22 +15,26 @@
 # path of its device URI, corvanecap:/NAME). For the tests, every job of a queue is appended to
 # one file, CAPTURE/NAME, so that a test compares the bytes that arrived after its own offset.
 # For the demo, every job is a file of its own, numbered in the order the jobs ended (after the
-# highest number already in the folder, so one session's jobs follow the last session's):
-# NNN-NAME.pdf for a page document (a PDF), NNN-NAME.prn for a raw job as it arrived, and beside
-# it NNN-NAME.txt, the job as text a person can read (scripts/readable-job.pl: control codes
-# taken out, form feeds as page breaks). Administration needs root over the local socket, as
-# on a normal server.
+# highest number already in the folder, so one session's jobs follow the last session's) and
+# named by what it is: the job's title (a page document carries its program's name), or, for a
+# raw job, whose title "AAAAAA" names nothing, the NAME given (the program the demo runs) or else
+# the queue. NNN-NAME.pdf for a page document (a PDF), NNN-NAME.prn for a raw job as it arrived,
+# and beside it NNN-NAME.txt, the job as text a person can read (scripts/readable-job.pl: control
+# codes taken out, form feeds as page breaks); the files belong to the capture folder's owner.
+# A title is anybody's text: only letters, digits, "_", "." and "-" of it make the name.
+# Starting the server and administering it need root (over the local socket, as on a normal
+# server); the demo starts it through sudo when it is not root.
 #
 # Queues: Corvane-Raw (the default), Corvane-Report, Corvane-Page, Corvane-Tickets (the ticket
 # report's), Corvane-Trail (the period close's audit trail), Corvane-Voucher (the payment
 # programs' vouchers), Corvane-Register (the customer payments' register), Corvane-Script (the
 # scenario runner's page documents), Corvane-WriteFaults (the fault harness's runs),
-# Corvane-Zeta, and Corvane-Rejecting, which refuses jobs so that a failure after the open can
-# be tested. Tests that run at the same time each print on a
-# queue of their own.
+# Corvane-SecondClose (the demo yard closed twice), Corvane-Zeta, and Corvane-Rejecting, which
+# refuses jobs so that a failure after the open can be tested. Tests that run at the same time
+# each print on a queue of their own.
 set -euo pipefail
 
-QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-TrailPage Corvane-Voucher Corvane-Register Corvane-Script Corvane-WriteFaults Corvane-Zeta Corvane-Rejecting)
+QUEUES=(Corvane-Raw Corvane-Report Corvane-Page Corvane-Tickets Corvane-Trail Corvane-TrailPage Corvane-Voucher Corvane-Register Corvane-Script Corvane-WriteFaults Corvane-SecondClose Corvane-Zeta Corvane-Rejecting)
 REJECTING_QUEUE=Corvane-Rejecting
 
 fail() {
@@ -39,9 +44,18 @@ fail() {
   exit 1
 }
 
-# start [CAPTURE QUEUE...]
+# start [--raw-jobs-named NAME] [--stop-with PID] [CAPTURE QUEUE...]
 start() {
-  local capture_dir="" each_job=no
+  local capture_dir="" each_job=no raw_name="" watch_pid=""
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --raw-jobs-named) [ $# -ge 2 ] || fail "--raw-jobs-named needs a name"; raw_name=$2; shift 2 ;;
+      --stop-with) [ $# -ge 2 ] || fail "--stop-with needs a process number"; watch_pid=$2; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  case "$raw_name" in *[!A-Za-z0-9_.-]*|.*) fail "bad name for raw jobs: $raw_name" ;; esac
+  case "$watch_pid" in *[!0-9]*) fail "bad process number: $watch_pid" ;; esac
   if [ $# -gt 0 ]; then
     each_job=yes
     [ $# -ge 2 ] || fail "start CAPTURE QUEUE...: name at least one queue"
@@ -81,11 +95,13 @@ start() {
   cat >"$dir/bin/backend/corvanecap" <<EOF
 #!/bin/sh
 # Writes the job's bytes into $capture_dir by the queue's name, NAME, the path of the device
-# URI: appended to NAME (each_job=no), or (each_job=yes) as a file of its own, NNN-NAME.pdf or
-# NNN-NAME.prn with NNN-NAME.txt beside it.
+# URI: appended to NAME (each_job=no), or (each_job=yes) as a file of its own named by the job's
+# title (the raw jobs' "AAAAAA" by raw_name, or else by the queue): NNN-TITLE.pdf or
+# NNN-TITLE.prn with NNN-TITLE.txt beside it.
 umask 022
 each_job=$each_job
 capture=$capture_dir
+raw_name=$raw_name
 if [ \$# -eq 0 ]; then
   echo 'direct corvanecap "Unknown" "Corvane test capture"'
   exit 0
@@ -103,6 +119,12 @@ if [ "\$each_job" = no ]; then
   fi
   exit 0
 fi
+# What the job is: its title, cut to the characters of a plain file name (a title is anybody's
+# text, so it never names another folder); the raw jobs' title names nothing.
+title=\$(printf '%s' "\${3:-}" | tr -c 'A-Za-z0-9_.-' '-' | cut -c1-40 | sed 's/^[.-]*//')
+case "\$title" in
+  ''|AAAAAA) title=\${raw_name:-\$name} ;;
+esac
 # The job arrives whole under a hidden name first; only then does it get its number.
 job="\$capture/.arriving-\$\$"
 if [ \$# -ge 6 ]; then
@@ -114,10 +136,10 @@ kind=prn
 [ "\$(head -c 5 "\$job")" = "%PDF-" ] && kind=pdf
 # The next number after the highest in the folder, under a lock (jobs of two queues may end
 # at once).
-exec 9>"\$capture/.numbering"
+exec 9>>"\$capture/.numbering"
 flock 9 || { rm -f "\$job"; exit 1; }
 last=\$(ls "\$capture" | sed -n 's/^\([0-9][0-9]*\)-.*/\1/p' | sort -n | tail -n 1)
-base="\$capture/\$(printf '%03d' "\$(expr "\${last:-0}" + 1)")-\$name"
+base="\$capture/\$(printf '%03d' "\$(expr "\${last:-0}" + 1)")-\$title"
 mv "\$job" "\$base.\$kind" || { rm -f "\$job"; exit 1; }
 exec 9>&-
 # The readable text is a help to the reader: the job has arrived even when it cannot be made.
@@ -128,6 +150,8 @@ if [ "\$kind" = prn ]; then
     rm -f "\$base.txt.part"
   fi
 fi
+# The printouts belong to whoever owns the folder (the demo's user, when root runs the server).
+chown --reference="\$capture" "\$base".* "\$capture/.numbering" 2>/dev/null || true
 exit 0
 EOF
   chmod 700 "$dir/bin/backend/corvanecap"
@@ -179,6 +203,13 @@ EOF
     [ "$q" = "$REJECTING_QUEUE" ] || continue
     cupsreject -h "$sock" "$q" >/dev/null 2>&1 || { stop_dir "$dir"; fail "could not make $q refuse jobs"; }
   done
+
+  # The demo's server goes with the session that started it, however that session ends (its
+  # user may not be able to stop a server that root runs).
+  if [ -n "$watch_pid" ]; then
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; bash "$2" stop "$3"' \
+      watch "$watch_pid" "$(realpath "$0")" "$dir" </dev/null >/dev/null 2>&1 &
+  fi
 
   echo "export CUPS_SERVER=127.0.0.1:$port"
   echo "export CORVANE_CUPS_DIR=$dir"
@@ -275,15 +306,16 @@ stop_dir() {
 }
 
 stop() {
-  if [ -z "${CORVANE_CUPS_DIR:-}" ]; then
+  local dir=${1:-${CORVANE_CUPS_DIR:-}}
+  if [ -z "$dir" ]; then
     echo "test-services: CORVANE_CUPS_DIR is not set; nothing to stop" >&2
     return 0
   fi
-  stop_dir "$CORVANE_CUPS_DIR"
+  stop_dir "$dir"
 }
 
 case "${1:-}" in
   start) shift; start "$@" ;;
-  stop) stop ;;
+  stop) shift; stop "$@" ;;
   *) echo "usage: $0 start|stop" >&2; exit 2 ;;
 esac

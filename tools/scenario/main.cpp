@@ -1,7 +1,7 @@
 // scenario PROGRAM DATAFOLDER SCRIPT: runs one program headless on a data folder from a
-// line-based script (the format is in the README), prints every message box as it is shown
-// and, at the end, the texts of the visible controls. Exit status 0 when the script ran and
-// every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
+// line-based script (the format is in docs/scenario-scripts.md), prints every message box as it
+// is shown and, at the end, the texts of the visible controls. Exit status 0 when the script
+// ran and every expectation held, 1 when not, 2 for a wrong call. SCRIPT "-" reads standard input.
 // --press-enter answers every message box the script does not answer with Enter;
 // --write-calls prints at the end how many calls that change a file the run made (the
 // write-fault seam's count, for the fault tests). `scenario --serve` takes many runs on its

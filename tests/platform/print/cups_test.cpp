@@ -59,9 +59,9 @@ protected:
 TEST_F(CupsPrinting, PrinterListIsInNameOrderAndStartsOnTheDefault) {
     EXPECT_EQ(PrinterNames(),
               (std::vector<std::string>{"Corvane-Page", "Corvane-Raw", "Corvane-Register", "Corvane-Rejecting",
-                                        "Corvane-Report", "Corvane-Script", "Corvane-Tickets", "Corvane-Trail",
-                                        "Corvane-TrailPage", "Corvane-Voucher", "Corvane-WriteFaults",
-                                        "Corvane-Zeta"}));
+                                        "Corvane-Report", "Corvane-Script", "Corvane-SecondClose",
+                                        "Corvane-Tickets", "Corvane-Trail", "Corvane-TrailPage", "Corvane-Voucher",
+                                        "Corvane-WriteFaults", "Corvane-Zeta"}));
     EXPECT_EQ(CurrentPrinter(), "Corvane-Raw");
     EXPECT_EQ(ResolveStoredPrinter("corvane-zeta", "0"), "Corvane-Zeta");
     EXPECT_EQ(ResolveStoredPrinter("Gone", "1"), "Corvane-Raw");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "common/text/day_numbers.h"
 #include "common/ledger/journal_files.h"
 #include "common/ledger/ledger_accounts.h"
+#include "common/text/lenient_dates.h"
+#include "periodclose_core/close/period_checks.h"
 #include "platform/files/record_file.h"
 #include "support/demo_yard.h"
 #include "support/raw_bytes.h"
@@ -277,6 +280,89 @@ TEST(Makeyard, RefusesBadArgumentsAndNeverWritesIntoAFolderInUse) {
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "precious");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void SetPeriod(const std::string& folder, const std::string& start, const std::string& end) {
+    RecordFile dates(folder + "DATEMAST.DAT", 8, Access::ReadWrite, Share::Shared);
+    dates.Put(2, start);
+    dates.Put(3, end);
+}
+
+// The stand-in for the daily feeding programs marks exactly the days of the current period
+// (here the one a close of the demo yard stores), the way the period close checks them, and
+// leaves the days of earlier periods as they were; a second run changes nothing.
+TEST(Makeyard, DaysFedMarksTheCurrentPeriodsDaysUpdatedAndNothingElse) {
+    TempFolder dir;
+    const std::string yard = dir.path() + "yard/";
+    ASSERT_EQ(RunMakeyard({yard}).status, 0);
+    SetPeriod(yard, "04-01-11", "04-30-11");
+    const int16_t first = DayNumberLenient("04-01-11"), last = DayNumberLenient("04-30-11");
+    const std::string before = FileBytes(yard + "CALENDAR.DAT");
+    ASSERT_LT(before.size(), static_cast<size_t>(first) * 9);
+    ASSERT_FALSE(PeriodDaysUpdated(yard, first, last));
+    const std::string others_before = FileBytes(yard + "LOTDATA.DAT") + FileBytes(yard + "DATEMAST.DAT");
+
+    MakeyardRun run = RunMakeyard({"--days-fed", yard});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(PeriodDaysUpdated(yard, first, last));
+    const std::string after = FileBytes(yard + "CALENDAR.DAT");
+    EXPECT_EQ(after.size(), static_cast<size_t>(last) * 9);
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(static_cast<size_t>(first - 1) * 9, 9), "04-01-11Y");
+    EXPECT_EQ(FileBytes(yard + "LOTDATA.DAT") + FileBytes(yard + "DATEMAST.DAT"), others_before);
+
+    ASSERT_EQ(RunMakeyard({"--days-fed", yard}).status, 0);
+    EXPECT_EQ(FileBytes(yard + "CALENDAR.DAT"), after);
+}
+
+// It writes nothing where it cannot stand in: no data folder, no current period, a period that
+// ends before it starts, or a calendar another program reads with writers locked out (as a
+// close reads it).
+TEST(Makeyard, DaysFedRefusesAndWritesNothingWhereItCannotMark) {
+    TempFolder dir;
+    const std::string yard = dir.path() + "yard/";
+    ASSERT_EQ(RunMakeyard({yard}).status, 0);
+    std::filesystem::create_directory(dir.path() + "empty");
+    const std::string calendar = FileBytes(yard + "CALENDAR.DAT");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* start;
+        const char* end;
+        bool held;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--days-fed"}, "03-01-11", "03-31-11", false, 2, "--days-fed takes one folder"},
+        {{"--days-fed", dir.path() + "none"}, "03-01-11", "03-31-11", false, 2, "is not a folder"},
+        {{"--days-fed", dir.path() + "empty"}, "03-01-11", "03-31-11", false, 1, "not a data folder"},
+        {{"--days-fed", yard}, "        ", "        ", false, 1, "holds no current period"},
+        {{"--days-fed", yard}, "04-30-11", "04-01-11", false, 1, "ends (04-01-11) before it starts"},
+        {{"--days-fed", yard}, "04-01-11", "04-30-11", true, 1, "another program has CALENDAR.DAT open"},
+    };
+    for (const auto& c : cases) {
+        SetPeriod(yard, c.start, c.end);
+        std::optional<RecordFile> reader;
+        if (c.held) reader.emplace(yard + "CALENDAR.DAT", 9, Access::Read, Share::LockWrite);
+        MakeyardRun run = RunMakeyard(c.args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(FileBytes(yard + "CALENDAR.DAT"), calendar) << c.message;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "empty"));
 }
 
 }  // namespace
