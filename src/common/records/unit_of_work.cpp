@@ -105,9 +105,9 @@ void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
         // A journal that could not be rolled back and names one of the unit's files: the unit
         // would write over what it left half-written, and its later rollback would undo the
         // unit. It is refused as a held file is, and tried again while the unit may wait.
-        for (const auto& file : held_) {
+        for (size_t i = 0; i < held_.size() && !blocking && !found.journals.empty(); ++i) {
             struct stat st;
-            if (!blocking && ::stat(file->path().c_str(), &st) == 0) blocking = found.Blocking(st.st_dev, st.st_ino);
+            if (::stat(held_[i]->path().c_str(), &st) == 0) blocking = found.Blocking(st.st_dev, st.st_ino);
         }
         if (blocking) BlockedBy() = *blocking;
         for (JournalOutcome& o : found.journals)

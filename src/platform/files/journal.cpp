@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/file_calls.h"
@@ -64,6 +65,7 @@ struct OwnJournal {
     dev_t dev = 0;
     ino_t ino = 0;
     bool folder_synced = false;
+    bool mode_taken = false;  // it has taken the mode and group of the data it guards
     bool live = false;  // it may hold a unit (or a note of created files): it is not cleared
     int64_t size = 0;   // the file's length, as this program wrote it
 };
@@ -115,6 +117,15 @@ std::string AbsolutePath(const std::string& path) {
     return path;
 }
 
+// The folder as the system names it, ending in "/": worked out once a folder for the run of the
+// program (a unit holds a dozen files of two folders, and a long run posts thousands of units).
+const std::string& AbsoluteFolder(const std::string& folder) {
+    static std::unordered_map<std::string, std::string> known;
+    auto it = known.find(folder);
+    if (it == known.end()) it = known.emplace(folder, WithSlash(AbsolutePath(folder))).first;
+    return it->second;
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -125,7 +136,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // or the ledger folder its settings name. Anything else is error 75: a rollback would not find
 // the file.
 JournalFolder FolderFor(const std::string& folder, const std::string& journal_folder) {
-    if (SameFolder(folder, journal_folder)) return JournalFolder::Own;
+    if (folder == journal_folder || SameFolder(folder, journal_folder)) return JournalFolder::Own;
     std::string ledger;
     try {
         ledger = LedgerFolder(WithSlash(journal_folder));
@@ -341,7 +352,7 @@ void DescribeKeptWrites(std::string what) { Kept().what = std::move(what); }
 void NoteCreatedFile(const std::string& path) {
     KeptState& k = Kept();
     if (!k.active) return;
-    const std::string folder = WithSlash(AbsolutePath(FolderOf(path)));
+    const std::string& folder = AbsoluteFolder(FolderOf(path));
     if (k.folder.empty()) k.folder = folder;
     JournalEntry e;
     e.folder = FolderFor(folder, k.folder);
@@ -365,7 +376,7 @@ void KeepWritesOf(SharedFile* file, bool created, const std::string& path) {
     if (!k.active || !file || file->kept) return;
     // The file is named by the name the unit holds it by, in its folder as the system names it:
     // a name in the folder that is a link to a file elsewhere is still that name.
-    const std::string folder = WithSlash(AbsolutePath(FolderOf(path)));
+    const std::string& folder = AbsoluteFolder(FolderOf(path));
     if (k.folder.empty()) k.folder = folder;
     MarkKept(file, created, folder + NameOf(path));
 }
@@ -479,7 +490,10 @@ void CommitKeptWrites() {
         DropKeptWrites();
         throw;
     }
-    if (struct stat like; ::fstat(changed.front()->fd, &like) == 0) TakeModeOf(*journal, like);
+    if (struct stat like; !journal->mode_taken && ::fstat(changed.front()->fd, &like) == 0) {
+        TakeModeOf(*journal, like);
+        journal->mode_taken = true;
+    }
     const bool written = WriteRecord(*journal, image) && SyncData(journal->fd) &&
                          (journal->folder_synced || SyncFolder(folder));
     if (!written) {

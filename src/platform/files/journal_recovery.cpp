@@ -522,8 +522,8 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
                     "WORK UNDONE IN PART",
                     "Err....A program stopped while writing " + o.what + ": " +
                         (o.restored.empty() ? std::string("none of its files could be put back")
-                                            : Joined(o.restored) + (o.restored.size() > 1 ? " were" : " was") +
-                                                  " put back as before") +
+                                            : Joined(o.restored) + (o.restored.size() > 1 ? " were put back as they were"
+                                                                                          : " was put back as it was")) +
                         ", and " + Joined(o.left) + (o.left.size() > 1 ? " were" : " was") +
                         " kept as it is....Check " + o.what + " before entering it again !!");
                 break;

@@ -58,18 +58,15 @@ struct flock Range(short type, off_t start, off_t len) {
     return fl;
 }
 
-// Gives back the share bytes and the gate, each as the lock of its own it was taken as, before
-// the descriptor closes. A close lets an open file's locks go only with the last reference to
-// it, and another process may hold one for a moment (one that reads this program's open files
-// from /proc does): until then a new open of the file, by this program too, would meet them and
-// be refused as in use. (One unlock over all five bytes would do on a local disk, but the SMB
-// client frees only the locks that lie wholly inside the range of an unlock it sends, one lock
-// at a time: each byte goes back as it came.)
+// Gives back the share bytes and the gate at once, before the descriptor closes. A close lets
+// an open file's locks go only with the last reference to it, and another process may hold one
+// for a moment (one that reads this program's open files from /proc does): until then a new
+// open of the file, by this program too, would meet them and be refused as in use. (Each byte
+// was taken as a lock of its own, so the one unlock lies over whole locks, which is what a
+// network file system keeping the locks at its server frees; see SetBytes.)
 void GiveBackEveryByte(int fd) {
-    for (off_t b = 0; b <= kShareBytes; ++b) {
-        struct flock fl = Range(F_UNLCK, kShareLockBase + b, 1);
-        ::fcntl(fd, F_OFD_SETLK, &fl);
-    }
+    struct flock fl = Range(F_UNLCK, kShareLockBase, kShareBytes + 1);
+    ::fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // Calls fn(first, count) for every run of consecutive bytes set in mask.
@@ -105,16 +102,25 @@ bool OthersHold(int fd, unsigned mask) {
     });
 }
 
-// Takes (shared) or gives back the bytes of mask, each byte a lock of its own: a network file
-// system that keeps locks at a server (SMB) frees on an unlock only the locks lying wholly
-// inside its range, so a lock over several bytes given back a byte at a time would stay.
-// No program locks a share byte exclusively, so taking one never meets another program: a
-// failure is the system's.
+// Takes (shared) or gives back the bytes of mask. Each byte is taken as a lock of its own: a
+// network file system that keeps the locks at a server (SMB) frees on an unlock only the locks
+// lying wholly inside its range, so a lock taken over several bytes and given back a byte at a
+// time would stay, and keep other workstations out until the program ends. A run of bytes is
+// given back in one unlock, which lies over whole locks. No program locks a share byte
+// exclusively, so taking one never meets another program: a failure is the system's.
 void SetBytes(int fd, unsigned mask, short type) {
+    if (type == F_UNLCK) {
+        ForEachRun(mask, [fd](int first, int count) {
+            struct flock fl = Range(F_UNLCK, kShareLockBase + first, count);
+            ::fcntl(fd, F_OFD_SETLK, &fl);
+            return true;
+        });
+        return;
+    }
     for (int b = 0; b < kShareBytes; ++b) {
         if (!(mask & (1u << b))) continue;
         struct flock fl = Range(type, kShareLockBase + b, 1);
-        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0 && type != F_UNLCK) RaiseLockFailure("taking the share bytes", errno);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) RaiseLockFailure("taking the share bytes", errno);
     }
 }
 

@@ -223,12 +223,12 @@ TEST(ShareModes, ClosingOneOfAProgramsOpensKeepsWhatTheOthersNeed) {
     EXPECT_EQ(TryOpen(path, {Access::Read, Share::LockRead}), err::PermissionDenied);  // 0 still reads
 }
 
-// Each share byte is a lock of its own, taken and given back alone: a network file system whose
-// server keeps the locks (SMB) frees on an unlock only the locks lying wholly inside it, so a lock
-// over several bytes given back in parts would keep other workstations out until the program
-// ends. (The local kernel merges a program's adjacent locks, so only the calls show it: they are
-// watched under strace.)
-TEST(ShareModes, EveryShareByteIsTakenAndGivenBackAsALockOfItsOwn) {
+// Each share byte is taken as a lock of its own: a network file system whose server keeps the
+// locks (SMB) frees on an unlock only the locks lying wholly inside it, so a lock over several
+// bytes given back in parts would keep other workstations out until the program ends. (The
+// local kernel merges a program's adjacent locks, so only the calls show it: they are watched
+// under strace.)
+TEST(ShareModes, EveryShareByteIsTakenAsALockOfItsOwn) {
     if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     TempFolder dir;
     const std::string path = dir / "VENDOR.DAT";
@@ -241,19 +241,16 @@ TEST(ShareModes, EveryShareByteIsTakenAndGivenBackAsALockOfItsOwn) {
         GTEST_SKIP() << "strace cannot trace here: " << out.rdbuf();
     }
     std::ifstream in(log);
-    int share_calls = 0, gives_back = 0;
+    int taken = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find("F_OFD_SETLK") == std::string::npos) continue;
+        if (line.find("F_OFD_SETLK") == std::string::npos || line.find("F_UNLCK") != std::string::npos) continue;
         const size_t start = line.find("l_start=");
         if (start == std::string::npos || std::stoll(line.substr(start + 8)) < kShareLockBase) continue;
-        ++share_calls;
-        if (line.find("F_UNLCK") != std::string::npos) ++gives_back;
+        ++taken;
         EXPECT_NE(line.find("l_len=1}"), std::string::npos) << line;
     }
-    // Taken: the gate twice and four bytes; given back: the gate twice, the byte that denied
-    // writes, then the other three and the gate.
-    EXPECT_GE(share_calls, 10);
-    EXPECT_GE(gives_back, 5);
+    // The gate twice, and the open-read, deny-write and open-write bytes.
+    EXPECT_EQ(taken, 5);
 }
 
 // Several programs open one file at random modes; every open that succeeds records its
