@@ -234,7 +234,8 @@ TEST(ShareModes, EveryShareByteIsTakenAsALockOfItsOwn) {
     const std::string path = dir / "VENDOR.DAT";
     { RecordFile create(path, 16, Access::Write, Share::Shared); }
     const std::string log = dir / "calls.txt";
-    const std::string command = "strace -qq -f -e trace=fcntl -o '" + log + "' '" SHARE_CLAIMS_PATH "' '" + path +
+    // (The leak check of the sanitizer build cannot run under ptrace.)
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -qq -f -e trace=fcntl -o '" + log + "' '" SHARE_CLAIMS_PATH "' '" + path +
                                 "' > '" + dir / "out.txt" + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         std::ifstream out(dir / "out.txt");
