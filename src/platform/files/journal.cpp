@@ -300,7 +300,7 @@ int ReserveGrowth(const std::vector<SharedFile*>& changed) {
 }
 
 // What the journal keeps of one changed file; its old bytes point into `keep` and the kept pages.
-JournalEntry EntryOf(const PendingFile& p, std::vector<PendingFile::Range>& old, PendingFile::KeptBytes& keep,
+JournalEntry EntryOf(PendingFile& p, std::vector<PendingFile::Range>& old, PendingFile::KeptBytes& keep,
                      const std::string& journal_folder) {
     JournalEntry e;
     e.folder = FolderFor(FolderOf(p.path()), journal_folder);
@@ -309,7 +309,7 @@ JournalEntry EntryOf(const PendingFile& p, std::vector<PendingFile::Range>& old,
     e.new_length = p.Length();
     e.shortest = p.shortest();
     old.clear();
-    if (!const_cast<PendingFile&>(p).BeforeImages(old, keep)) RaiseIoError(errno);
+    if (!p.BeforeImages(old, keep)) RaiseIoError(errno);
     for (const PendingFile::Range& r : old) e.old.push_back({r.offset, r.data, r.size});
     WrittenRuns runs(e.old_length);
     p.ForEachWritten([&](int64_t offset, const char* bytes, size_t n) { runs.Add(offset, bytes, n); });
@@ -457,7 +457,8 @@ void CommitKeptWrites() {
     }
 
     // (1) The journal, whole, synced before the first data write.
-    const std::string folder = k.folder.empty() ? WithSlash(FolderOf(changed.front()->pending->path())) : k.folder;
+    // Set by the first file the unit kept.
+    const std::string folder = k.folder;
     std::vector<JournalEntry> entries;
     PendingFile::KeptBytes old_bytes;  // what the entries' old bytes point into
     std::vector<std::string> created_folders;

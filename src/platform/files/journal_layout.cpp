@@ -165,7 +165,9 @@ bool ParseEarlierRecord(std::string_view body, JournalContents& out, std::string
             why = "it gives " + e.name + " a length no file of it can have had";
             return false;
         }
-        e.new_length = e.old_length;
+        // A file with no device and inode was only noted as created: a new length of -1, as in a
+        // journal of mark 03.
+        e.new_length = e.dev == 0 && e.ino == 0 ? -1 : std::max<int64_t>(e.old_length, 0);
         e.shortest = std::max<int64_t>(e.old_length, 0);
         if (!OldRuns(r, e) || !RunsInOrder(e.old, std::max<int64_t>(e.old_length, 0))) return false;
         out.files.push_back(std::move(e));
@@ -262,7 +264,7 @@ std::vector<JournalEntry::Written> WrittenRuns::Take() {
 
 bool JournalContents::WritesData() const {
     for (const JournalEntry& e : files)
-        if (mark == 3 ? e.new_length >= 0 : (e.dev != 0 || e.ino != 0)) return true;
+        if (e.new_length >= 0) return true;
     return false;
 }
 

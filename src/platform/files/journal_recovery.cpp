@@ -137,6 +137,13 @@ public:
         return std::nullopt;
     }
 
+    // The folder an entry of the journal lies in, or nothing (an earlier version's journal naming
+    // a file of another folder).
+    std::optional<JournalFolder> Of(const JournalContents& contents, const JournalEntry& e) {
+        if (contents.mark == 3) return e.folder;
+        return FolderOfPath(e.path);
+    }
+
 private:
     std::string own_;
     std::unique_ptr<Descriptor> own_fd_;
@@ -245,8 +252,7 @@ std::string Joined(const std::vector<std::string>& items) {
 std::vector<std::pair<dev_t, ino_t>> FilesNamed(const JournalContents& contents, JournalFolders& folders) {
     std::vector<std::pair<dev_t, ino_t>> files;
     for (const JournalEntry& e : contents.files) {
-        std::optional<JournalFolder> which = e.folder;
-        if (contents.mark != 3) which = folders.FolderOfPath(e.path);
+        const std::optional<JournalFolder> which = folders.Of(contents, e);
         const int dir = which ? folders.Fd(*which) : -1;
         struct stat st;
         if (dir >= 0 && ::fstatat(dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -265,18 +271,24 @@ JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const
     return o;
 }
 
+// A journal that stays (it waits, or was refused): what it is, why, and the files it keeps units
+// off.
+void Stays(Recovery& out, JournalOutcome::Kind kind, const std::string& path, const JournalContents& contents,
+           std::string why, JournalFolders& folders, bool passing = false) {
+    JournalOutcome o = Outcome(kind, path, contents, std::move(why));
+    o.passing = passing;
+    o.files = FilesNamed(contents, folders);
+    out.journals.push_back(std::move(o));
+}
+
 // The whole of one journal's rollback, under its recovery byte, with its contents read.
 void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& folders, Recovery& out) {
     const JournalContents& contents = read.contents;
     const auto waiting = [&](std::string why) {
-        JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, path, contents, std::move(why));
-        o.files = FilesNamed(contents, folders);
-        out.journals.push_back(std::move(o));
+        Stays(out, JournalOutcome::Kind::Waiting, path, contents, std::move(why), folders);
     };
     const auto refused = [&](std::string why) {
-        JournalOutcome o = Outcome(JournalOutcome::Kind::Refused, path, contents, std::move(why));
-        o.files = FilesNamed(contents, folders);
-        out.journals.push_back(std::move(o));
+        Stays(out, JournalOutcome::Kind::Refused, path, contents, std::move(why), folders);
     };
 
     // Every file found in its folder, checked and held before the first write.
@@ -284,11 +296,8 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
     std::vector<Found> found(contents.files.size());
     for (size_t i = 0; i < contents.files.size(); ++i) {
         const JournalEntry& e = contents.files[i];
-        std::optional<JournalFolder> which = e.folder;
-        if (contents.mark != 3) {
-            which = folders.FolderOfPath(e.path);
-            if (!which) return refused("it was written by an earlier version for files of another folder (" + e.path + ")");
-        }
+        const std::optional<JournalFolder> which = folders.Of(contents, e);
+        if (!which) return refused("it was written by an earlier version for files of another folder (" + e.path + ")");
         const int dir = folders.Fd(*which);
         if (dir < 0) return waiting("the ledger folder that its folder's LEDGRPOS.DAT names cannot be found");
         Found& f = found[i];
@@ -332,8 +341,7 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
     for (size_t i = 0; i < contents.files.size(); ++i) {
         const JournalEntry& e = contents.files[i];
         const Found& f = found[i];
-        const bool note = contents.mark == 3 ? e.new_length < 0 : (e.dev == 0 && e.ino == 0);
-        if (note) {
+        if (e.new_length < 0) {
             // Noted before its hold created it: removed while it is still empty and no other
             // open of this program uses it.
             if (f.held && f.st.st_size == 0 && !f.ours) remove(e, f);
@@ -399,23 +407,18 @@ void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool w
         // This user may not write it, so may not roll it back: it waits for one who may.
         const ReadJournal read = ReadBack(fd);
         if (read.kind == ReadJournal::Kind::Nothing) return;
-        JournalOutcome o = Outcome(read.kind == ReadJournal::Kind::Unit ? JournalOutcome::Kind::Waiting
-                                                                         : JournalOutcome::Kind::Refused,
-                                   path, read.contents,
-                                   read.kind == ReadJournal::Kind::Unit ? "this user may not write the journal" : read.why);
-        o.files = FilesNamed(read.contents, folders);
-        out.journals.push_back(std::move(o));
+        if (read.kind == ReadJournal::Kind::Unit)
+            Stays(out, JournalOutcome::Kind::Waiting, path, read.contents, "this user may not write the journal", folders);
+        else
+            Stays(out, JournalOutcome::Kind::Refused, path, read.contents, read.why, folders);
         return;
     }
     // One program rolls it back at a time; the lock that says its writer is alive is only tested.
     if (!LockByte(fd, kJournalRecoveryByte)) {
         const ReadJournal read = ReadBack(fd);
         if (read.kind == ReadJournal::Kind::Nothing) return;
-        JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, path, read.contents,
-                                   "another program is undoing it at this moment");
-        o.passing = true;
-        o.files = FilesNamed(read.contents, folders);
-        out.journals.push_back(std::move(o));
+        Stays(out, JournalOutcome::Kind::Waiting, path, read.contents, "another program is undoing it at this moment",
+              folders, true);
         return;
     }
     struct Unlock {
@@ -433,9 +436,7 @@ void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool w
         return;
     }
     if (read.kind == ReadJournal::Kind::Refused) {
-        JournalOutcome o = Outcome(JournalOutcome::Kind::Refused, path, read.contents, read.why);
-        o.files = FilesNamed(read.contents, folders);
-        out.journals.push_back(std::move(o));
+        Stays(out, JournalOutcome::Kind::Refused, path, read.contents, read.why, folders);
         return;
     }
     RollBack(path, read, folders, out);
