@@ -105,10 +105,8 @@ void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
         // A journal that could not be rolled back and names one of the unit's files: the unit
         // would write over what it left half-written, and its later rollback would undo the
         // unit. It is refused as a held file is, and tried again while the unit may wait.
-        for (size_t i = 0; i < held_.size() && !blocking && !found.journals.empty(); ++i) {
-            struct stat st;
-            if (::stat(held_[i]->path().c_str(), &st) == 0) blocking = found.Blocking(st.st_dev, st.st_ino);
-        }
+        for (size_t i = 0; i < held_.size() && !blocking && !found.journals.empty(); ++i)
+            blocking = found.Blocking(held_[i]->path());
         if (blocking) BlockedBy() = *blocking;
         for (JournalOutcome& o : found.journals)
             if (o.kind == JournalOutcome::Kind::Undone) Undone().journals.push_back(std::move(o));
@@ -216,6 +214,9 @@ void UnitOfWork::ReserveRecords(const std::string& path, int record_length, int6
 
 void UnitOfWork::Release() {
     if (outer_) return;
+    // The files the holds created and nothing wrote go first, while the journal's note of them
+    // still stands: a kill between leaves them to the note's rollback.
+    RemoveCreatedFrom(0);
     // Writes not committed are dropped: the files stay as they are on disk.
     if (Running() == this) DropKeptWrites();
     ReleaseFrom(0);
@@ -225,17 +226,23 @@ void UnitOfWork::Release() {
     ShowRecovery(undone);
 }
 
-void UnitOfWork::ReleaseFrom(size_t from) {
+void UnitOfWork::RemoveCreatedFrom(size_t from) {
     for (size_t i = from; i < held_.size(); ++i) {
-        RecordFile& file = *held_[i];
         // A file the hold created is removed while it is still that file and still empty (a
         // file written in its place under the same name, or written to, is left alone); the
         // error trap may have closed the hold before.
         struct stat st;
         const Created& c = created_[i];
-        if (c.created && ::stat(file.path().c_str(), &st) == 0 && st.st_dev == c.device && st.st_ino == c.inode &&
-            st.st_size == 0)
-            ::unlink(file.path().c_str());
+        if (c.created && ::stat(held_[i]->path().c_str(), &st) == 0 && st.st_dev == c.device &&
+            st.st_ino == c.inode && st.st_size == 0)
+            ::unlink(held_[i]->path().c_str());
+    }
+}
+
+void UnitOfWork::ReleaseFrom(size_t from) {
+    RemoveCreatedFrom(from);
+    for (size_t i = from; i < held_.size(); ++i) {
+        RecordFile& file = *held_[i];
         if (file.is_open()) file.Close();
     }
     held_.resize(from);

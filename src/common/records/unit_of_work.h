@@ -96,8 +96,10 @@ public:
     std::string Account() const;
 
 private:
-    // Closes the holds from index `from` on.
+    // Closes the holds from index `from` on, the files they created and nothing wrote removed
+    // first (RemoveCreatedFrom).
     void ReleaseFrom(size_t from);
+    void RemoveCreatedFrom(size_t from);
     void HoldOne(const std::string& path, int record_length, Share share);
     // Rolls back the hot journals of the folders of the holds from index `from` on.
     void RollBackHotJournalsOfHolds(size_t from);

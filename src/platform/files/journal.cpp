@@ -5,17 +5,22 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <list>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,14 +42,26 @@ namespace {
 constexpr int64_t kKeptJournalBytes = 1 << 20;
 constexpr size_t kClearedHeader = 16;
 
+// How long the writer tries again to lock the writer byte of its new journal while a start
+// elsewhere holds it for the moment of its look at it.
+constexpr auto kWriterLockWait = std::chrono::seconds(2);
+
+// The running unit's records in one of the folders it writes: its own (the folder of its first
+// file, whose journal decides for the unit) or its ledger folder (a part).
+struct UnitRecords {
+    std::string folder;                 // the folder as the system names it, ending in "/"
+    std::vector<JournalEntry> created;  // files its holds created there, noted in the journal first
+    std::vector<std::string> created_paths;  // the same by their paths
+    int64_t note_end = 0;               // where the next record of the unit goes in its journal
+};
+
 struct KeptState {
     bool active = false;
     uint64_t unit = 0;               // the unit's number in this program
+    std::array<uint64_t, 2> identity{};  // the unit's identity, the same in each of its journals
     std::string what;
     std::string folder;              // where the unit's journal goes: its first file's folder
-    std::vector<JournalEntry> created;  // files its holds created, noted in the journal first
-    std::vector<std::string> created_paths;  // the same by their paths
-    int64_t note_end = 0;            // where the next record of the unit goes in its journal
+    std::list<UnitRecords> records;  // one a folder it writes a record in, its own first
 };
 
 KeptState& Kept() {
@@ -57,10 +74,21 @@ uint64_t& UnitCounter() {
     return counter;
 }
 
+// Random bits from the system, for names and identities no other workstation gives.
+uint64_t RandomBits() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+    // Without the random source: the time and the process, which differ from workstation to
+    // workstation often enough.
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull ^
+           static_cast<uint64_t>(::getpid());
+}
+
 // This program's journal files, one a folder, each locked for as long as the program runs.
 struct OwnJournal {
     std::string folder;
     std::string path;
+    std::string name;
     int fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -70,8 +98,9 @@ struct OwnJournal {
     int64_t size = 0;   // the file's length, as this program wrote it
 };
 
-std::vector<OwnJournal>& OwnJournals() {
-    static std::vector<OwnJournal> journals;
+// A list: the unit holds its journals by reference while it makes another.
+std::list<OwnJournal>& OwnJournals() {
+    static std::list<OwnJournal> journals;
     return journals;
 }
 
@@ -92,7 +121,24 @@ bool LockWriterByte(int fd) {
     fl.l_whence = SEEK_SET;
     fl.l_start = kJournalWriterByte;
     fl.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    const auto give_up = std::chrono::steady_clock::now() + kWriterLockWait;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Whether the name is still the file open at fd: a name is removed only while it is the file
+// this program holds.
+bool NamesFile(const std::string& path, int fd) {
+    struct stat named, open;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+void UnlinkIfOwn(const std::string& path, int fd) {
+    if (NamesFile(path, fd)) ::unlink(path.c_str());
 }
 
 std::string FolderOf(const std::string& path) {
@@ -132,17 +178,17 @@ bool SameFolder(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Which of the folders a journal in `journal_folder` can name holds `folder`: the journal's own,
-// or the ledger folder its settings name. Anything else is error 75: a rollback would not find
-// the file.
-JournalFolder FolderFor(const std::string& folder, const std::string& journal_folder) {
-    if (folder == journal_folder || SameFolder(folder, journal_folder)) return JournalFolder::Own;
+// The folder whose journal covers a file of `folder` in a unit whose journal lies in
+// `unit_folder`: that folder itself, or the ledger folder its settings name (journalled in a
+// part of its own there). Anything else is error 75: a rollback would not find the file.
+std::string JournalFolderFor(const std::string& folder, const std::string& unit_folder) {
+    if (folder == unit_folder || SameFolder(folder, unit_folder)) return unit_folder;
     std::string ledger;
     try {
-        ledger = LedgerFolder(WithSlash(journal_folder));
+        ledger = LedgerFolder(unit_folder);
     } catch (const RuntimeError&) {
     }
-    if (!ledger.empty() && SameFolder(folder, ledger)) return JournalFolder::Ledger;
+    if (!ledger.empty() && SameFolder(folder, ledger)) return AbsoluteFolder(ledger);
     throw RuntimeError(75, StandardErrorDescription(75) + " (" + folder +
                                " is neither the folder of the work's first file nor its ledger folder)");
 }
@@ -153,7 +199,7 @@ void RemoveOwnJournals() {
     DropKeptWritesAtEnd();
     for (OwnJournal& j : OwnJournals()) {
         // A journal still holding a unit (its rollback failed) stays for the next start.
-        if (!j.live) ::unlink(j.path.c_str());
+        if (!j.live) UnlinkIfOwn(j.path, j.fd);
         ::close(j.fd);
     }
     OwnJournals().clear();
@@ -180,15 +226,23 @@ void TakeModeOf(const OwnJournal& journal, const struct stat& like) {
     }
 }
 
+// Whether the running unit writes in the folder of this journal.
+bool UsedByTheUnit(const OwnJournal& journal) {
+    for (const UnitRecords& r : Kept().records)
+        if (r.folder == journal.folder) return true;
+    return journal.folder == Kept().folder;
+}
+
 OwnJournal& JournalIn(const std::string& folder) {
     for (OwnJournal& j : OwnJournals())
         if (j.folder == folder) return j;
     InstallJournalRemoval();
-    // A program keeps one journal: one of another folder that holds no unit goes.
+    // The program keeps the journals of the folders its unit writes: one of another folder that
+    // holds no unit goes.
     auto& all = OwnJournals();
     for (auto it = all.begin(); it != all.end();) {
-        if (!it->live) {
-            ::unlink(it->path.c_str());
+        if (!it->live && !UsedByTheUnit(*it)) {
+            UnlinkIfOwn(it->path, it->fd);
             ::close(it->fd);
             it = all.erase(it);
         } else {
@@ -201,39 +255,44 @@ OwnJournal& JournalIn(const std::string& folder) {
     // journal, and only then takes its journal name (a link, which never replaces an existing
     // journal): another program's look for hot journals never finds it unlocked, as it could
     // between a creation under the journal name and its lock, and take it for the journal of a
-    // program gone.
-    for (int n = 0;;) {
-        j.path = folder + "CORVANE-" + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : "") + ".JNL";
+    // program gone. The name holds this process's number and random digits, so that programs of
+    // the same number on two workstations sharing the folder never take one name.
+    for (int tries = 0;; ++tries) {
+        j.name = "CORVANE-" + std::to_string(::getpid()) + "-" + std::to_string(RandomBits() % 10000000000000000ull) +
+                 ".JNL";
+        j.path = folder + j.name;
         const std::string unnamed = j.path + ".NEW";
         if (!FileChangeAllowed()) RaiseIoError(errno);
-        ::unlink(unnamed.c_str());  // left by a program gone that had this process number
         j.fd = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (j.fd < 0) RaiseOpenError(errno, unnamed);
+        if (j.fd < 0) {
+            if (errno == EEXIST && tries < 100) continue;
+            RaiseOpenError(errno, unnamed);
+        }
         if (!LockWriterByte(j.fd)) {
             int e = errno;
+            UnlinkIfOwn(unnamed, j.fd);
             ::close(j.fd);
-            ::unlink(unnamed.c_str());
             RaiseIoError(e);
         }
+        // Its mode and group before it takes its name, so that no start ever finds it named and
+        // unreadable to a clerk who may read the data.
+        if (struct stat dir; ::stat(folder.c_str(), &dir) == 0) TakeModeOf(j, dir);
         if (::link(unnamed.c_str(), j.path.c_str()) == 0) {
-            ::unlink(unnamed.c_str());
+            UnlinkIfOwn(unnamed, j.fd);
             break;
         }
         const int e = errno;
+        UnlinkIfOwn(unnamed, j.fd);
         ::close(j.fd);
-        ::unlink(unnamed.c_str());
-        // ENOENT: a start took the unnamed file, found a moment before its lock, for one its
-        // writer left: made again under the same name.
-        if (e == EEXIST) ++n;
-        else if (e != ENOENT) RaiseOpenError(e, j.path);
-        if (n > 1000) RaiseOpenError(e, j.path);
+        // EEXIST: the name was taken meanwhile; ENOENT: a start took the unnamed file, found a
+        // moment before its lock, for one its writer left. Made again under another name.
+        if ((e != EEXIST && e != ENOENT) || tries >= 100) RaiseOpenError(e, j.path);
     }
     struct stat st;
     if (::fstat(j.fd, &st) == 0) {
         j.dev = st.st_dev;
         j.ino = st.st_ino;
     }
-    if (struct stat dir; ::stat(folder.c_str(), &dir) == 0) TakeModeOf(j, dir);
     OwnJournals().push_back(j);
     return OwnJournals().back();
 }
@@ -263,17 +322,58 @@ void AbandonJournal(OwnJournal& journal) {
         }
 }
 
-// Writes the next record of the running unit at its end in the journal, where nothing of the
-// unit lies yet, so that the record before it stands until this one is whole.
-bool WriteRecord(OwnJournal& journal, const JournalImage& image) {
+// The unit's records in the journal of a folder (made when it has none yet); the unit's own
+// folder comes first, as its journal decides for the unit.
+UnitRecords& RecordsIn(const std::string& folder) {
     KeptState& k = Kept();
-    if (static_cast<uint64_t>(k.note_end) + image.size > kMaxJournalBytes) {
+    if (k.records.empty()) k.records.push_back({k.folder, {}, {}, 0});
+    for (UnitRecords& r : k.records)
+        if (r.folder == folder) return r;
+    k.records.push_back({folder, {}, {}, 0});
+    return k.records.back();
+}
+
+// Whether the unit has a record, or is about to write its first one, in the journal of `r`.
+bool HasRecord(const UnitRecords& r) { return r.note_end > 0 || !r.created.empty(); }
+
+// Writes the next record of the running unit at its end in the journal, where nothing of the
+// unit lies yet, so that the record before it stands until this one is whole; synced (with the
+// journal's folder, the first time) when `sync`.
+bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& image, bool sync) {
+    if (static_cast<uint64_t>(records.note_end) + image.size > kMaxJournalBytes) {
         errno = EFBIG;
         return false;
     }
     journal.live = true;
-    journal.size = std::max(journal.size, k.note_end + static_cast<int64_t>(image.size));
-    return WriteFully(journal.fd, image.pieces, k.note_end);
+    journal.size = std::max(journal.size, records.note_end + static_cast<int64_t>(image.size));
+    if (!WriteFully(journal.fd, image.pieces, records.note_end)) return false;
+    if (sync && !(SyncData(journal.fd) && (journal.folder_synced || SyncFolder(journal.folder)))) return false;
+    if (sync) journal.folder_synced = true;
+    records.note_end += static_cast<int64_t>(image.size);
+    return true;
+}
+
+// The head of a record of the running unit in the journal of `records`' folder: the unit's own
+// names the parts that hold records (`written`: those whose commit record is whole already), a
+// part names the unit's own journal.
+JournalContents RecordHead(const UnitRecords& records, const std::vector<std::string>& written) {
+    const KeptState& k = Kept();
+    JournalContents c;
+    c.unit = k.unit;
+    c.identity = k.identity;
+    c.what = k.what;
+    if (records.folder == k.folder) {
+        c.role = JournalContents::Role::Unit;
+        for (const UnitRecords& part : k.records) {
+            if (part.folder == k.folder || !HasRecord(part)) continue;
+            const bool part_written = std::find(written.begin(), written.end(), part.folder) != written.end();
+            c.parts.push_back({JournalLinkFolder(k.folder, part.folder), JournalIn(part.folder).name, part_written});
+        }
+    } else {
+        c.role = JournalContents::Role::Part;
+        c.unit_journal = {JournalLinkFolder(records.folder, k.folder), JournalIn(k.folder).name, false};
+    }
+    return c;
 }
 
 // Room on disk for what the commit adds to each changed file, made before the journal is
@@ -300,10 +400,8 @@ int ReserveGrowth(const std::vector<SharedFile*>& changed) {
 }
 
 // What the journal keeps of one changed file; its old bytes point into `keep` and the kept pages.
-JournalEntry EntryOf(PendingFile& p, std::vector<PendingFile::Range>& old, PendingFile::KeptBytes& keep,
-                     const std::string& journal_folder) {
+JournalEntry EntryOf(PendingFile& p, std::vector<PendingFile::Range>& old, PendingFile::KeptBytes& keep) {
     JournalEntry e;
-    e.folder = FolderFor(FolderOf(p.path()), journal_folder);
     e.name = NameOf(p.path());
     e.old_length = p.created() && p.disk_length() == 0 ? -1 : p.disk_length();
     e.new_length = p.Length();
@@ -315,6 +413,23 @@ JournalEntry EntryOf(PendingFile& p, std::vector<PendingFile::Range>& old, Pendi
     p.ForEachWritten([&](int64_t offset, const char* bytes, size_t n) { runs.Add(offset, bytes, n); });
     e.written = runs.Take();
     return e;
+}
+
+// Clears the unit's records in every journal it wrote, its own first (a part whose unit's journal
+// no longer holds the unit is not hot); false when one cannot be cleared, which is then given up
+// to the next start's rollback.
+bool ClearUnitJournals() {
+    bool ok = true;
+    for (UnitRecords& r : Kept().records) {
+        if (r.note_end == 0) continue;
+        OwnJournal& journal = JournalIn(r.folder);
+        if (!ClearJournal(journal)) {
+            AbandonJournal(journal);
+            ok = false;
+        }
+        r.note_end = 0;
+    }
+    return ok;
 }
 
 // SIGTERM, SIGHUP and SIGINT wait while the commit runs: a program told to end in the middle of
@@ -343,6 +458,7 @@ void BeginKeptWrites() {
     DropKeptWrites();
     Kept().active = true;
     Kept().unit = ++UnitCounter();
+    Kept().identity = {RandomBits(), RandomBits()};
 }
 
 bool KeptWritesActive() { return Kept().active; }
@@ -355,20 +471,30 @@ void NoteCreatedFile(const std::string& path) {
     const std::string& folder = AbsoluteFolder(FolderOf(path));
     if (k.folder.empty()) k.folder = folder;
     JournalEntry e;
-    e.folder = FolderFor(folder, k.folder);
     e.name = NameOf(path);
     if (!IsPlainFileName(e.name)) Raise(err::BadFileName);
-    k.created.push_back(std::move(e));
-    k.created_paths.push_back(folder + NameOf(path));
-    OwnJournal& journal = JournalIn(k.folder);
-    JournalImage image;
-    BuildJournalRecord(k.unit, k.what, k.created, image);
-    if (!WriteRecord(journal, image)) {
-        k.created.pop_back();
-        k.created_paths.pop_back();
+    const std::string journal_folder = JournalFolderFor(folder, k.folder);
+    // The unit's own journal names the part before the part holds anything: a part is hot only
+    // while the unit's journal names it.
+    UnitRecords& own = RecordsIn(k.folder);
+    UnitRecords& records = RecordsIn(journal_folder);
+    const bool first_in_part = &records != &own && !HasRecord(records);
+    records.created.push_back(std::move(e));
+    records.created_paths.push_back(folder + NameOf(path));
+    const auto write = [&](UnitRecords& r) {
+        JournalContents c = RecordHead(r, {});
+        c.files = r.created;
+        JournalImage image;
+        BuildJournalRecord(c, image);
+        return WriteRecord(JournalIn(r.folder), r, image, true);
+    };
+    // Synced before the hold creates the file: a kill after it leaves a note to remove it by.
+    const bool ok = (!first_in_part || write(own)) && write(records);
+    if (!ok) {
+        records.created.pop_back();
+        records.created_paths.pop_back();
         RaiseIoError(errno);
     }
-    k.note_end += static_cast<int64_t>(image.size);
 }
 
 void KeepWritesOf(SharedFile* file, bool created, const std::string& path) {
@@ -394,13 +520,14 @@ PendingFile* PendingWritesOf(SharedFile* file, bool writing) {
 namespace {
 
 // The program ends inside a unit: nothing of it reached the files, and the files its holds
-// created (still empty) go, as the unit's release would have removed them.
+// created (still empty) go, as the unit's release would have removed them, before the notes
+// of them are cleared.
 void DropKeptWritesAtEnd() {
-    KeptState& k = Kept();
-    for (const std::string& path : k.created_paths) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
-    }
+    for (const UnitRecords& r : Kept().records)
+        for (const std::string& path : r.created_paths) {
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+        }
     DropKeptWrites();
 }
 
@@ -416,22 +543,17 @@ void ForgetInheritedJournal() {
     k = KeptState();
     k.active = active;
     k.unit = unit;
+    k.identity = {RandomBits(), RandomBits()};
     k.what = std::move(what);
     for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
     OwnJournals().clear();
 }
 
 void DropKeptWrites() {
-    KeptState& k = Kept();
     ResetKeptFiles();
-    // The note of created files goes: the unit wrote nothing, and its holds remove them.
-    if (k.note_end > 0)
-        for (OwnJournal& j : OwnJournals())
-            if (j.folder == k.folder && !ClearJournal(j)) {
-                AbandonJournal(j);
-                break;
-            }
-    k = KeptState();
+    // The notes of created files go: the unit wrote nothing, and its holds removed them.
+    ClearUnitJournals();
+    Kept() = KeptState();
 }
 
 void CommitKeptWrites() {
@@ -456,59 +578,76 @@ void CommitKeptWrites() {
         RaiseIoError(error);
     }
 
-    // (1) The journal, whole, synced before the first data write.
-    // Set by the first file the unit kept.
-    const std::string folder = k.folder;
-    std::vector<JournalEntry> entries;
+    // (1) The journals, whole, synced before the first data write: each part's (the files of
+    // the ledger folder), then the unit's own, which names the parts and decides for them all.
+    std::vector<JournalEntry> entries;  // one a changed file, in its order
+    std::vector<std::string> entry_folders;  // the journal folder of each
     PendingFile::KeptBytes old_bytes;  // what the entries' old bytes point into
     std::vector<std::string> created_folders;
     try {
+        RecordsIn(k.folder);
         std::vector<PendingFile::Range> old;
+        std::unordered_map<std::string, std::string> journal_folder_of;  // worked out once a folder
         for (SharedFile* f : changed) {
-            entries.push_back(EntryOf(*f->pending, old, old_bytes, folder));
             const std::string file_folder = FolderOf(f->pending->path());
+            entries.push_back(EntryOf(*f->pending, old, old_bytes));
+            auto known = journal_folder_of.find(file_folder);
+            if (known == journal_folder_of.end())
+                known = journal_folder_of.emplace(file_folder, JournalFolderFor(file_folder, k.folder)).first;
+            entry_folders.push_back(known->second);
+            RecordsIn(entry_folders.back());
             if (f->pending->created() &&
                 std::find(created_folders.begin(), created_folders.end(), file_folder) == created_folders.end())
                 created_folders.push_back(file_folder);
         }
+        for (const UnitRecords& r : k.records) JournalIn(r.folder);
     } catch (...) {
         DropKeptWrites();
         throw;
     }
-    // Created files the unit did not write stay in the note, to go again with a rollback.
-    for (const JournalEntry& e : k.created) {
-        bool written = false;
-        for (const JournalEntry& w : entries) written = written || (w.folder == e.folder && w.name == e.name);
-        if (!written) entries.push_back(e);
+    // The record of each folder: its changed files, and the created files the unit did not
+    // write, which stay in the note to go again with a rollback.
+    const auto record_of = [&](const UnitRecords& r, const std::vector<std::string>& written) {
+        JournalContents c = RecordHead(r, written);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entry_folders[i] == r.folder) c.files.push_back(entries[i]);
+        for (const JournalEntry& e : r.created) {
+            bool in = false;
+            for (const JournalEntry& w : c.files) in = in || w.name == e.name;
+            if (!in) c.files.push_back(e);
+        }
+        return c;
+    };
+    std::vector<std::string> parts_written;
+    int error = 0;
+    // The unit's own is the first, written last.
+    for (auto it = k.records.rbegin(); it != k.records.rend() && error == 0; ++it) {
+        UnitRecords& r = *it;
+        const JournalContents c = record_of(r, parts_written);
+        if (&r != &k.records.front() && c.files.empty()) continue;
+        JournalImage image;
+        BuildJournalRecord(c, image);
+        OwnJournal& journal = JournalIn(r.folder);
+        if (struct stat like; !journal.mode_taken) {
+            for (size_t i = 0; i < changed.size(); ++i)
+                if (entry_folders[i] == r.folder && ::fstat(changed[i]->fd, &like) == 0) {
+                    TakeModeOf(journal, like);
+                    journal.mode_taken = true;
+                    break;
+                }
+        }
+        if (!WriteRecord(journal, r, image, true)) error = errno;
+        else if (c.WritesData()) parts_written.push_back(r.folder);
     }
-    JournalImage image;
-    BuildJournalRecord(k.unit, k.what, entries, image);
-
-    OwnJournal* journal = nullptr;
-    try {
-        journal = &JournalIn(folder);
-    } catch (...) {
-        DropKeptWrites();
-        throw;
-    }
-    if (struct stat like; !journal->mode_taken && ::fstat(changed.front()->fd, &like) == 0) {
-        TakeModeOf(*journal, like);
-        journal->mode_taken = true;
-    }
-    const bool written = WriteRecord(*journal, image) && SyncData(journal->fd) &&
-                         (journal->folder_synced || SyncFolder(folder));
-    if (!written) {
-        const int error = errno;
-        // No data write began: the journal only has to go.
-        if (!ClearJournal(*journal)) AbandonJournal(*journal);
-        k.note_end = 0;
+    if (error != 0) {
+        // No data write began: the journals only have to go.
+        ClearUnitJournals();
         DropKeptWrites();
         RaiseIoError(error);
     }
-    journal->folder_synced = true;
 
-    // (2) The data, the folders of the files it created, then (3) the journal cleared: the
-    // commit point.
+    // (2) The data, the folders of the files it created, then (3) the unit's journal cleared:
+    // the commit point. Its parts are cleared after it.
     size_t done = 0;
     bool ok = true;
     for (; done < changed.size() && ok; ++done) ok = changed[done]->pending->WriteOut();
@@ -521,17 +660,27 @@ void CommitKeptWrites() {
     for (size_t i = 0; i < created_folders.size() && ok; ++i) ok = SyncFolder(created_folders[i]);
     // The clearing is synced before the unit says it is done: a journal that came back after a
     // power loss would undo work the clerk was told was saved.
-    if (ok) ok = ClearJournal(*journal) && SyncData(journal->fd);
-    if (ok) k.note_end = 0;
-    if (!ok) {
-        const int error = errno;
+    OwnJournal& own = JournalIn(k.folder);
+    if (ok) ok = ClearJournal(own) && SyncData(own.fd);
+    if (ok) {
+        k.records.front().note_end = 0;
+        // A part whose unit's journal no longer holds the unit is not hot: its clearing needs no
+        // sync of its own.
+        ClearUnitJournals();
+    } else {
+        const int failure = errno;
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
         for (size_t i = 0; i < done && restored; ++i) restored = PutBackOldBytes(changed[i]->fd, entries[i]);
-        if (!restored || !ClearJournal(*journal)) AbandonJournal(*journal);
-        k.note_end = 0;
+        if (!restored) {
+            for (UnitRecords& r : k.records)
+                if (r.note_end != 0) AbandonJournal(JournalIn(r.folder));
+            for (UnitRecords& r : k.records) r.note_end = 0;
+        } else {
+            ClearUnitJournals();
+        }
         DropKeptWrites();
-        RaiseIoError(error);
+        RaiseIoError(failure);
     }
     DropKeptWrites();
 }

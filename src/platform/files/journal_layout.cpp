@@ -8,10 +8,13 @@
 namespace corvane {
 namespace {
 
-constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '3'};
-constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '3'};
+constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '4'};
+constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '4'};
 // The marks of the journals that earlier versions of these programs wrote: 01 summed a byte at
-// a time, 02 with JournalSum; both name files by absolute path, device and inode.
+// a time, 02 with JournalSum; both name files by absolute path, device and inode. 03 named
+// files in the journal's folder or its ledger folder, with no identity, role or parts.
+constexpr char kMagic03[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '3'};
+constexpr char kEndMagic03[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '3'};
 constexpr char kMagic01[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr char kEndMagic01[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '1'};
 constexpr char kMagic02[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '2'};
@@ -62,17 +65,12 @@ public:
         return true;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
+    size_t Left() const { return bytes_.size() - at_; }
 
 private:
     std::string_view bytes_;
     size_t at_ = 0;
 };
-
-size_t PieceCount(int64_t offset, int64_t size, int64_t old_length) {
-    size_t count = 0;
-    ForEachJournalPiece(offset, size, old_length, [&](int64_t, int64_t) { ++count; });
-    return count;
-}
 
 // Old runs in order, apart, inside [0, limit).
 bool RunsInOrder(const std::vector<JournalEntry::Bytes>& runs, int64_t limit) {
@@ -102,19 +100,56 @@ bool OldRuns(Reader& r, JournalEntry& e) {
     return true;
 }
 
-// A record of mark 03; why says what breaks the rules when it returns false.
-bool ParseRecord(std::string_view body, JournalContents& out, std::string& why) {
+// A folder a link gives: a plain text, not too long (ResolveJournalLinkFolder checks its form).
+bool LinkText(Reader& r, std::string& out) { return r.Text(out) && out.size() <= 4096 && out.find('\0') == std::string::npos; }
+
+// A record's fields from the unit's identity to its files (mark 04).
+bool ParseHead(Reader& r, JournalContents& out, std::string& why) {
+    uint8_t role = 0;
+    if (!r.Number(out.identity[0]) || !r.Number(out.identity[1]) || !r.Text(out.what) || !r.Number(role)) return false;
+    if (role == static_cast<uint8_t>(JournalContents::Role::Unit)) {
+        out.role = JournalContents::Role::Unit;
+        uint32_t count = 0;
+        if (!r.Number(count)) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            JournalLink link;
+            uint8_t written = 0;
+            if (!r.Number(written) || written > 1 || !LinkText(r, link.folder) || !r.Text(link.name)) return false;
+            link.written = written == 1;
+            out.parts.push_back(std::move(link));
+        }
+    } else if (role == static_cast<uint8_t>(JournalContents::Role::Part)) {
+        out.role = JournalContents::Role::Part;
+        if (!LinkText(r, out.unit_journal.folder) || !r.Text(out.unit_journal.name)) return false;
+    } else {
+        return false;
+    }
+    for (const JournalLink& link : out.role == JournalContents::Role::Unit ? out.parts
+                                                                            : std::vector<JournalLink>{out.unit_journal})
+        if (!IsPlainFileName(link.name) || ResolveJournalLinkFolder("/", link.folder).empty()) {
+            why = "it names a journal that is none (\"" + link.folder + link.name + "\")";
+            return false;
+        }
+    return true;
+}
+
+// A record of mark 03 or 04; why says what breaks the rules when it returns false. Every count
+// is held to what the bytes left in the record can hold before anything is made of it.
+bool ParseRecord(int mark, std::string_view body, JournalContents& out, std::string& why) {
     why = "its contents do not hold together";
     Reader r(body);
     uint32_t count = 0;
-    if (!r.Number(out.unit) || !r.Text(out.what) || !r.Number(count)) return false;
+    if (!r.Number(out.unit)) return false;
+    if (mark == 4 ? !ParseHead(r, out, why) : !r.Text(out.what)) return false;
+    if (!r.Number(count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         JournalEntry e;
         uint8_t folder = 0;
         if (!r.Number(folder) || !r.Text(e.name) || !r.Number(e.old_length) || !r.Number(e.new_length) ||
             !r.Number(e.shortest))
             return false;
-        if (folder > static_cast<uint8_t>(JournalFolder::Ledger)) return false;
+        // A journal of mark 04 names files in its own folder only.
+        if (folder > static_cast<uint8_t>(mark == 4 ? JournalFolder::Own : JournalFolder::Ledger)) return false;
         e.folder = static_cast<JournalFolder>(folder);
         if (!IsPlainFileName(e.name)) {
             why = "it names a file outside its folder (\"" + e.name + "\")";
@@ -135,8 +170,11 @@ bool ParseRecord(std::string_view body, JournalContents& out, std::string& why) 
                 w.size > kMaxLength || w.offset + w.size > e.new_length)
                 return false;
             end = w.offset + w.size;
-            const size_t pieces = PieceCount(w.offset, w.size, e.old_length);
-            w.sums.resize(pieces);
+            // A sum a piece: a run that claims more pieces than the record has sums left for is
+            // refused before any room is made for them.
+            const uint64_t pieces = JournalPieceCount(w.offset, w.size, e.old_length);
+            if (pieces > r.Left() / sizeof(uint64_t)) return false;
+            w.sums.resize(static_cast<size_t>(pieces));
             for (uint64_t& sum : w.sums)
                 if (!r.Number(sum)) return false;
             e.written.push_back(std::move(w));
@@ -218,6 +256,16 @@ uint64_t JournalChecksum(const char* data, size_t n) {
     return sum.Value();
 }
 
+uint64_t JournalPieceCount(int64_t offset, int64_t size, int64_t old_length) {
+    if (size <= 0) return 0;
+    const int64_t end = offset + size;
+    // One piece from each multiple of kJournalPiece inside the run, one from its start, and one
+    // more where the old length cuts a piece inside it.
+    uint64_t count = static_cast<uint64_t>((end - 1) / kJournalPiece - offset / kJournalPiece) + 1;
+    if (old_length > offset && old_length < end && old_length % kJournalPiece != 0) ++count;
+    return count;
+}
+
 void ForEachJournalPiece(int64_t offset, int64_t size, int64_t old_length,
                          const std::function<void(int64_t, int64_t)>& fn) {
     const int64_t end = offset + size;
@@ -265,12 +313,66 @@ std::vector<JournalEntry::Written> WrittenRuns::Take() {
 bool JournalContents::WritesData() const {
     for (const JournalEntry& e : files)
         if (e.new_length >= 0) return true;
+    for (const JournalLink& part : parts)
+        if (part.written) return true;
     return false;
 }
 
-void BuildJournalRecord(uint64_t unit, const std::string& what, const std::vector<JournalEntry>& files,
-                        JournalImage& out) {
-    size_t fields = kHeader + 8 + 4 + what.size() + 4 + kTrailer;
+bool JournalContents::SameUnit(const JournalContents& other) const {
+    return mark == other.mark && unit == other.unit && identity == other.identity && role == other.role;
+}
+
+namespace {
+
+// The folder's names, each followed by "/".
+std::vector<std::string_view> FolderNames(std::string_view folder) {
+    std::vector<std::string_view> names;
+    size_t at = 0;
+    while (at < folder.size()) {
+        const size_t slash = folder.find('/', at);
+        if (slash == std::string_view::npos) return {};
+        names.push_back(folder.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string JournalLinkFolder(const std::string& from, const std::string& to) {
+    if (to.size() > from.size() && to.compare(0, from.size(), from) == 0) return to.substr(from.size());
+    if (from.size() > to.size() && from.compare(0, to.size(), to) == 0) {
+        std::string up;
+        for (size_t i = 0; i < FolderNames(std::string_view(from).substr(to.size())).size(); ++i) up += "../";
+        return up;
+    }
+    return to;
+}
+
+std::string ResolveJournalLinkFolder(const std::string& from, const std::string& text) {
+    if (text.empty() || text.back() != '/' || text.find('\0') != std::string::npos) return "";
+    const bool absolute = text[0] == '/';
+    const std::vector<std::string_view> names = FolderNames(std::string_view(text).substr(absolute ? 1 : 0));
+    if (names.empty() && !absolute) return "";
+    const bool up = !absolute && names.front() == "..";
+    for (std::string_view name : names) {
+        if (name.empty() || name == ".") return "";
+        if ((name == "..") != up) return "";  // up by "../" only, or down by plain names only
+    }
+    return absolute ? text : from + text;
+}
+
+void BuildJournalRecord(const JournalContents& contents, JournalImage& out) {
+    const std::string& what = contents.what;
+    const std::vector<JournalEntry>& files = contents.files;
+    const bool unit = contents.role == JournalContents::Role::Unit;
+    size_t fields = kHeader + 8 + 16 + 4 + what.size() + 1 + 4 + kTrailer;
+    if (unit) {
+        fields += 4;
+        for (const JournalLink& l : contents.parts) fields += 1 + 4 + l.folder.size() + 4 + l.name.size();
+    } else {
+        fields += 4 + contents.unit_journal.folder.size() + 4 + contents.unit_journal.name.size();
+    }
     size_t old_bytes = 0;
     for (const JournalEntry& e : files) {
         fields += 1 + 4 + e.name.size() + 8 * 3 + 4 + 16 * e.old.size() + 4;
@@ -288,11 +390,28 @@ void BuildJournalRecord(uint64_t unit, const std::string& what, const std::vecto
         if (f.size() > from) out.pieces.push_back({f.data() + from, f.size() - from});
         from = f.size();
     };
+    const auto text = [&](const std::string& t) {
+        PutU32(f, static_cast<uint32_t>(t.size()));
+        f += t;
+    };
     f.append(kMagic, sizeof kMagic);
     PutU64(f, out.size);
-    PutU64(f, unit);
-    PutU32(f, static_cast<uint32_t>(what.size()));
-    f += what;
+    PutU64(f, contents.unit);
+    PutU64(f, contents.identity[0]);
+    PutU64(f, contents.identity[1]);
+    text(what);
+    PutU8(f, static_cast<uint8_t>(contents.role));
+    if (unit) {
+        PutU32(f, static_cast<uint32_t>(contents.parts.size()));
+        for (const JournalLink& l : contents.parts) {
+            PutU8(f, l.written ? 1 : 0);
+            text(l.folder);
+            text(l.name);
+        }
+    } else {
+        text(contents.unit_journal.folder);
+        text(contents.unit_journal.name);
+    }
     PutU32(f, static_cast<uint32_t>(files.size()));
     for (const JournalEntry& e : files) {
         PutU8(f, static_cast<uint8_t>(e.folder));
@@ -334,7 +453,8 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         if (header.size() < kHeader) return true;
         const bool first = at == 0;
         int mark = 0;
-        if (std::memcmp(header.data(), kMagic, 8) == 0) mark = 3;
+        if (std::memcmp(header.data(), kMagic, 8) == 0) mark = 4;
+        else if (std::memcmp(header.data(), kMagic03, 8) == 0) mark = 3;
         else if (first && std::memcmp(header.data(), kMagic02, 8) == 0) mark = 2;
         else if (first && std::memcmp(header.data(), kMagic01, 8) == 0) mark = 1;
         if (mark == 0) return true;
@@ -353,7 +473,7 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         if (!read(at, static_cast<size_t>(length), *record)) return false;
         if (record->size() < length) return true;  // cut short: never whole
         const size_t body = static_cast<size_t>(length) - kTrailer;
-        const char* end_magic = mark == 3 ? kEndMagic : mark == 2 ? kEndMagic02 : kEndMagic01;
+        const char* end_magic = mark == 4 ? kEndMagic : mark == 3 ? kEndMagic03 : mark == 2 ? kEndMagic02 : kEndMagic01;
         uint64_t sum = 0;
         std::memcpy(&sum, record->data() + body, 8);
         if (std::memcmp(record->data() + body + 8, end_magic, 8) != 0) return true;
@@ -362,8 +482,8 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         contents.mark = mark;
         std::string why;
         const std::string_view fields = std::string_view(*record).substr(kHeader, body - kHeader);
-        const bool ok = mark == 3 ? ParseRecord(fields, contents, why) : ParseEarlierRecord(fields, contents, why);
-        if (!first && (!ok || contents.unit != out.contents.unit)) return true;  // not of this unit
+        const bool ok = mark >= 3 ? ParseRecord(mark, fields, contents, why) : ParseEarlierRecord(fields, contents, why);
+        if (!first && (!ok || !contents.SameUnit(out.contents))) return true;  // not of this unit
         if (!ok) {
             out.kind = ReadJournal::Kind::Refused;
             out.why = why;
@@ -374,7 +494,8 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         out.kind = ReadJournal::Kind::Unit;
         out.contents = std::move(contents);
         out.record = std::move(record);
-        if (mark != 3) return true;
+        out.end = at + static_cast<int64_t>(length);
+        if (mark < 3) return true;
         at += static_cast<int64_t>(length);
         total += length;
     }

@@ -2,12 +2,27 @@
 // The rollback journal's layout: what the commit writes (journal.h) and the recovery reads back
 // (journal_recovery.h).
 //
+// A unit's files may lie in two folders, the data folder and the ledger folder its LEDGRPOS.DAT
+// names, which other data folders may name too. Each folder's part of a unit is journalled in
+// that folder, beside the files it covers: the unit's journal in the folder of its first file,
+// and a part journal in the ledger folder. The unit's journal decides for both: a part is hot
+// only while the unit's journal it names holds the same unit, and the unit's journal names its
+// parts, so that both are undone or neither, and a copy of one folder never reaches the other.
+//
 // A journal file holds records one after another from offset 0. A record:
-//   "CVJRNL03", u64 the record's whole length, u64 the unit's number in its program,
+//   "CVJRNL04", u64 the record's whole length, u64 the unit's number in its program,
+//   u64 u64      the unit's identity (random, the same in every part of the unit),
 //   u32 + bytes  what the unit is, as the clerk knows it,
+//   u8           its role: 0 the unit's journal, 1 a part of a unit whose journal lies elsewhere
+//   the unit's journal: u32 how many parts, each u8 (1: its part was written before the record),
+//                u32 + bytes its folder, u32 + bytes its journal's name;
+//   a part:      u32 + bytes the folder of the unit's journal, u32 + bytes its name;
+//                (a folder is given from the journal's own folder: down by plain names, each
+//                followed by "/", or up by "../", where one of the two lies inside the other,
+//                else by its absolute path; so a copy of a folder that holds the other names
+//                the copy's own)
 //   u32          how many files, and for each:
-//     u8           its folder: 0 the journal's own, 1 the ledger folder that the LEDGRPOS.DAT
-//                  of the journal's folder names
+//     u8           0 (the file lies in the journal's folder)
 //     u32 + bytes  its name in that folder (a plain name: no "/", not "." or "..")
 //     i64          its length before the unit (-1: the unit created it)
 //     i64          the length the commit gives it (-1: a note of a file the unit's hold created,
@@ -16,19 +31,23 @@
 //     u32          how many runs of old bytes, each u64 offset, u64 size, the bytes
 //     u32          how many runs of bytes the commit writes, each u64 offset, u64 size, then a
 //                  u64 sum of each of its pieces (JournalPieces)
-//   u64 the checksum of the record before it (JournalSum), "CVJEND03".
+//   u64 the checksum of the record before it (JournalSum), "CVJEND04".
 // Numbers are little-endian. A record is followed only by a record of the same unit that
-// supersedes it: the note of the files a unit's holds created grows a record at a time, and
-// the commit's journal follows the last note. So every record is written where nothing of the
-// unit lies yet, and a torn record leaves the last whole one standing. The journal is the last
-// whole record of the unit that starts at offset 0; a cleared journal has NULs there.
+// supersedes it: the note of the files a unit's holds created grows a record at a time, the
+// commit's journal follows the last note, and a part undone while its unit's journal waits gets
+// a last record with no files. So every record is written where nothing of the unit lies yet,
+// and a torn record leaves the last whole one standing. The journal is the last whole record of
+// the unit that starts at offset 0; a cleared journal has NULs there.
 //
-// Journals of earlier versions (marks 01 and 02) hold one record that names each file by its
-// absolute path, device and inode, and keep no sums; they are read so that a start can roll
-// them back where they meet the recovery's rules (journal_recovery.h).
+// Journals of earlier versions are read so that a start can roll them back where they meet the
+// recovery's rules (journal_recovery.h): mark 03 names each file in the journal's folder or (a
+// folder byte of 1) in the ledger folder that the LEDGRPOS.DAT of the journal's folder names,
+// and has no identity, role or parts; marks 01 and 02 hold one record that names each file by
+// its absolute path, device and inode, and keep no sums.
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,13 +83,24 @@ uint64_t JournalChecksum(const char* data, size_t n);
 inline constexpr int64_t kJournalPiece = 512;
 void ForEachJournalPiece(int64_t offset, int64_t size, int64_t old_length,
                          const std::function<void(int64_t offset, int64_t size)>& fn);
+// How many pieces ForEachJournalPiece gives, worked out without walking them.
+uint64_t JournalPieceCount(int64_t offset, int64_t size, int64_t old_length);
 
 // The most a journal may hold: a longer one is not written, and one whose header says more is
 // not read.
 inline constexpr uint64_t kMaxJournalBytes = uint64_t{1} << 30;
 
-// The folders a journal's files may lie in.
+// The folders a journal's files may lie in: its own, and (only in journals of mark 03) the
+// ledger folder its folder's settings name.
 enum class JournalFolder : uint8_t { Own = 0, Ledger = 1 };
+
+// A journal of another folder that a record names: the unit's journal names its parts, a part
+// names the unit's journal. The folder is given from the naming journal's folder (JournalLinkFolder).
+struct JournalLink {
+    std::string folder;
+    std::string name;
+    bool written = false;  // the unit's journal: the part's commit record was whole before it
+};
 
 // One file of a journal.
 struct JournalEntry {
@@ -114,14 +144,30 @@ private:
 };
 
 struct JournalContents {
-    int mark = 3;           // 1 and 2: an earlier version's journal
+    int mark = 4;           // 1 to 3: an earlier version's journal
     uint64_t unit = 0;      // the unit's number in its program
+    std::array<uint64_t, 2> identity{};  // the same in every journal of the unit (mark 4)
     std::string what;       // what the unit is, as the clerk knows it
+    enum class Role : uint8_t { Unit = 0, Part = 1 };
+    Role role = Role::Unit;
+    std::vector<JournalLink> parts;  // Unit: the parts of it in other folders
+    JournalLink unit_journal;        // Part: the unit's journal
     std::vector<JournalEntry> files;
-    // Whether any file is more than a note of a file the unit's hold created: such a journal
-    // was left before any data write.
+    // Whether any file, or a part written before it, is more than a note of a file the unit's
+    // hold created: such a journal was left before any data write.
     bool WritesData() const;
+    // Whether a record of the same unit (read after this one) may supersede it.
+    bool SameUnit(const JournalContents& other) const;
 };
+
+// A folder as a journal in `from` names it (JournalLink::folder): down from it by plain names
+// when `to` lies inside it, up from it by "../" when it lies inside `to`, else `to` itself.
+// Both are absolute folders as the system names them, ending in "/".
+std::string JournalLinkFolder(const std::string& from, const std::string& to);
+// The folder a link names, from the folder of the journal that names it (ending in "/"), or ""
+// when the text is no folder a journal names: down by plain names, or up by "../" only, or an
+// absolute path with no "." or ".." in it; each name followed by "/".
+std::string ResolveJournalLinkFolder(const std::string& from, const std::string& text);
 
 // A record ready to be written: its fields in one piece of memory and the whole record in order
 // as pieces of that and of the old bytes where they are kept, so that megabytes of old bytes are
@@ -131,8 +177,8 @@ struct JournalImage {
     std::vector<iovec> pieces;
     size_t size = 0;
 };
-void BuildJournalRecord(uint64_t unit, const std::string& what, const std::vector<JournalEntry>& files,
-                        JournalImage& out);
+// The record of a journal of mark 04 (the contents' mark is not looked at).
+void BuildJournalRecord(const JournalContents& contents, JournalImage& out);
 
 // What a journal file holds, as read back.
 struct ReadJournal {
@@ -145,6 +191,7 @@ struct ReadJournal {
     JournalContents contents;  // its old bytes point into `record`
     std::string why;
     std::shared_ptr<const std::string> record;  // the record that holds the unit, as read
+    int64_t end = 0;  // where the last whole record of the unit ends: a later record goes there
 };
 
 // Reads the journal through read(offset, n, out): out gets up to n bytes at offset (fewer at

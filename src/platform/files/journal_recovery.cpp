@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <list>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,18 @@ std::string WithSlash(std::string folder) {
     if (folder.empty()) return "./";
     if (folder.back() != '/') folder += '/';
     return folder;
+}
+
+// A name or text a journal gives, as a message shows it: its control bytes as "?", and cut to
+// `most` bytes ("..."), so that a crafted name cannot garble or flood the message box.
+std::string Shown(const std::string& text, size_t most = 64) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < most; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > most) out += "...";
+    return out;
 }
 
 class Descriptor {
@@ -104,6 +117,12 @@ public:
         own_fd_.reset(new Descriptor(::open(own_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     }
     int own_fd() const { return own_fd_->get(); }
+    // The folder's identity (device, inode), for a journal that waits for all of its files.
+    std::pair<dev_t, ino_t> Identity() const {
+        struct stat st {};
+        ::fstat(own_fd(), &st);
+        return {st.st_dev, st.st_ino};
+    }
     const std::string& own() const { return own_; }
     // The folder open, or -1 when it cannot be found (ledger folder settings missing).
     int Fd(JournalFolder which) {
@@ -161,6 +180,30 @@ public:
 
 private:
     std::vector<SharedFile*> files_;
+};
+
+// One journal of a unit being rolled back: the unit's own, or a part of it in another folder.
+// Its recovery byte is locked while it is rolled back.
+struct UnitJournal {
+    std::string folder;      // its folder, ending in "/"
+    int folder_fd = -1;      // open (owned by `folder_owner` or the caller)
+    std::shared_ptr<Descriptor> folder_owner;
+    std::string name;
+    int fd = -1;             // the journal, open (owned by `owner` or the caller)
+    std::shared_ptr<Descriptor> owner;
+    struct stat st {};
+    ReadJournal read;
+    bool locked = false;     // this rollback took its recovery byte
+
+    ~UnitJournal() {
+        if (locked) UnlockByte(fd, kJournalRecoveryByte);
+    }
+    UnitJournal() = default;
+    UnitJournal(const UnitJournal&) = delete;
+    UnitJournal& operator=(const UnitJournal&) = delete;
+
+    std::string path() const { return folder + name; }
+    const JournalContents& contents() const { return read.contents; }
 };
 
 // One file of a journal, as the rollback finds it.
@@ -224,12 +267,15 @@ bool StillTheUnitsFile(int fd, int64_t length, const JournalEntry& e) {
         if (got < static_cast<ssize_t>(now.size())) return false;
         size_t piece = 0;
         bool same = true;
-        ForEachJournalPiece(w.offset, w.size, e.old_length, [&](int64_t at, int64_t size) {
+        // The pieces up to the file's end only: what lies past it is checked by its length.
+        ForEachJournalPiece(w.offset, end - w.offset, e.old_length, [&](int64_t at, int64_t size) {
             const size_t index = piece++;
-            if (!same || at >= end) return;
+            if (!same) return;
             const char* bytes = now.data() + (at - w.offset);
-            const size_t present = static_cast<size_t>(std::min(at + size, end) - at);
-            if (present == static_cast<size_t>(size) && JournalChecksum(bytes, present) == w.sums[index]) return;
+            const size_t present = static_cast<size_t>(size);
+            const bool whole = at + size == w.offset + w.size || (at + size) % kJournalPiece == 0 ||
+                               (at < e.old_length && at + size == e.old_length);
+            if (whole && JournalChecksum(bytes, present) == w.sums[index]) return;
             if (at < old_length && EqualsOld(e.old, at, bytes, present)) return;
             if (at >= e.shortest && AllNuls(bytes, present)) return;
             same = false;
@@ -248,88 +294,110 @@ std::string Joined(const std::vector<std::string>& items) {
     return list;
 }
 
-// The files of a journal that are there, by device and inode.
-std::vector<std::pair<dev_t, ino_t>> FilesNamed(const JournalContents& contents, JournalFolders& folders) {
-    std::vector<std::pair<dev_t, ino_t>> files;
-    for (const JournalEntry& e : contents.files) {
-        const std::optional<JournalFolder> which = folders.Of(contents, e);
-        const int dir = which ? folders.Fd(*which) : -1;
-        struct stat st;
-        if (dir >= 0 && ::fstatat(dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            files.emplace_back(st.st_dev, st.st_ino);
-    }
-    return files;
+// The folder an entry of a journal lies in (open), -1 when it cannot be found, or nothing (an
+// earlier version's journal naming a file of another folder).
+std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e) {
+    if (j.contents().mark == 4) return j.folder_fd;
+    const std::optional<JournalFolder> which = folders.Of(j.contents(), e);
+    if (!which) return std::nullopt;
+    return folders.Fd(*which);
+}
+
+// The files of the journals of a unit that are there, by device and inode, and their names.
+void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders& folders, JournalOutcome& o) {
+    for (const UnitJournal* j : journals)
+        for (const JournalEntry& e : j->contents().files) {
+            o.named.push_back(Shown(e.name));
+            const std::optional<int> dir = EntryFolder(folders, *j, e);
+            struct stat st;
+            if (dir && *dir >= 0 && ::fstatat(*dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                o.files.emplace_back(st.st_dev, st.st_ino);
+        }
 }
 
 JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const JournalContents& contents,
                        std::string why) {
     JournalOutcome o;
     o.kind = kind;
-    o.journal = path;
-    o.what = contents.what.empty() ? "a save" : contents.what;
+    o.journal = Shown(path, 200);
+    o.what = contents.what.empty() ? "a save" : Shown(contents.what, 80);
     o.why = std::move(why);
+    o.identity = contents.identity;
     return o;
 }
 
+// Why a journal stays, and whether that may pass in a moment.
+struct Stay {
+    JournalOutcome::Kind kind = JournalOutcome::Kind::Waiting;
+    std::string why;
+    bool passing = false;
+};
+
+Stay Waits(std::string why, bool passing = false) { return {JournalOutcome::Kind::Waiting, std::move(why), passing}; }
+Stay Refuses(std::string why) { return {JournalOutcome::Kind::Refused, std::move(why), false}; }
+
 // A journal that stays (it waits, or was refused): what it is, why, and the files it keeps units
-// off.
-void Stays(Recovery& out, JournalOutcome::Kind kind, const std::string& path, const JournalContents& contents,
-           std::string why, JournalFolders& folders, bool passing = false) {
-    JournalOutcome o = Outcome(kind, path, contents, std::move(why));
-    o.passing = passing;
-    o.files = FilesNamed(contents, folders);
+// off (those of all the journals of its unit that were read).
+void Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
+           const std::vector<const UnitJournal*>& journals, JournalFolders& folders) {
+    JournalOutcome o = Outcome(stay.kind, journal.path(), journal.contents(), stay.why);
+    o.passing = stay.passing;
+    FilesNamed(journals, folders, o);
     out.journals.push_back(std::move(o));
 }
 
-// The whole of one journal's rollback, under its recovery byte, with its contents read.
-void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& folders, Recovery& out) {
-    const JournalContents& contents = read.contents;
-    const auto waiting = [&](std::string why) {
-        Stays(out, JournalOutcome::Kind::Waiting, path, contents, std::move(why), folders);
+// Checks and holds every file of the journals of one unit, then puts them back (what it put
+// back and what it left in `done`). Nothing is written before every file is found, checked and
+// held; a stay found before that is returned, with nothing written.
+std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFolders& folders, Holds& holds,
+                            JournalOutcome& done) {
+    struct Item {
+        const UnitJournal* journal;
+        const JournalEntry* entry;
+        Found found;
     };
-    const auto refused = [&](std::string why) {
-        Stays(out, JournalOutcome::Kind::Refused, path, contents, std::move(why), folders);
-    };
-
-    // Every file found in its folder, checked and held before the first write.
-    Holds holds;
-    std::vector<Found> found(contents.files.size());
-    for (size_t i = 0; i < contents.files.size(); ++i) {
-        const JournalEntry& e = contents.files[i];
-        const std::optional<JournalFolder> which = folders.Of(contents, e);
-        if (!which) return refused("it was written by an earlier version for files of another folder (" + e.path + ")");
-        const int dir = folders.Fd(*which);
-        if (dir < 0) return waiting("the ledger folder that its folder's LEDGRPOS.DAT names cannot be found");
-        Found& f = found[i];
-        f.folder_fd = dir;
+    std::vector<Item> items;
+    for (const UnitJournal* j : journals)
+        for (const JournalEntry& e : j->contents().files) items.push_back({j, &e, {}});
+    for (Item& item : items) {
+        const JournalEntry& e = *item.entry;
+        const std::optional<int> dir = EntryFolder(folders, *item.journal, e);
+        if (!dir) return Refuses("it was written by an earlier version for files of another folder (" + Shown(e.path, 200) + ")");
+        if (*dir < 0) return Waits("the ledger folder that its folder's LEDGRPOS.DAT names cannot be found");
+        Found& f = item.found;
+        f.folder_fd = *dir;
         bool writable = true;
-        Descriptor fd(OpenInFolder(dir, e.name, writable));
+        Descriptor fd(OpenInFolder(*dir, e.name, writable));
         if (fd.get() < 0) {
             if (errno == ENOENT) continue;
-            if (errno == ELOOP) return refused(e.name + " is a link, not a plain file");
-            if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return refused(e.name + " is not a plain file");
+            if (errno == ELOOP) return Refuses(Shown(e.name) + " is a link, not a plain file");
+            if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return Refuses(Shown(e.name) + " is not a plain file");
             if (errno == EACCES || errno == EPERM || errno == EROFS)
-                return waiting(e.name + " cannot be read by this user");
-            RaiseOpenError(errno, folders.Path(*which) + e.name);
+                return Waits(Shown(e.name) + " cannot be read by this user");
+            RaiseOpenError(errno, item.journal->folder + e.name);
         }
         if (::fstat(fd.get(), &f.st) != 0) RaiseIoError(errno);
-        if (!S_ISREG(f.st.st_mode)) return refused(e.name + " is not a plain file");
-        if (contents.mark != 3 && (e.dev != 0 || e.ino != 0) && (f.st.st_dev != e.dev || f.st.st_ino != e.ino)) {
+        if (!S_ISREG(f.st.st_mode)) return Refuses(Shown(e.name) + " is not a plain file");
+        const int mark = item.journal->contents().mark;
+        if (mark < 3 && (e.dev != 0 || e.ino != 0) && (f.st.st_dev != e.dev || f.st.st_ino != e.ino)) {
             f.replaced = true;  // the earlier version's journal knows its file by device and inode
             continue;
         }
-        if (!writable) return waiting(e.name + " cannot be written by this user");
+        if (!writable) return Waits(Shown(e.name) + " cannot be written by this user");
         f.ours = FindSharedFile(f.st.st_dev, f.st.st_ino) != nullptr;
         try {
             f.held = AcquireSharedDescriptor(fd.release(), f.st, Access::ReadWrite, Share::LockReadWrite);
         } catch (const RuntimeError& error) {
             if (error.number() != err::PermissionDenied) throw;
-            return waiting(e.name + " is in use by another program");
+            // Most often another program's save of a moment: looked at again shortly.
+            return Waits(Shown(e.name) + " is in use by another program", true);
         }
         holds.Add(f.held);
+        // Its length as it is now that it is held: another program may have written it between
+        // the look above and the hold.
+        if (::fstat(SharedFileDescriptor(f.held), &f.st) != 0) RaiseIoError(errno);
     }
 
-    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, path, contents, "");
     std::vector<int> removed_in;  // folders a created file was removed from
     const auto remove = [&](const JournalEntry& e, const Found& f) {
         // Only while the name is still the file held.
@@ -338,9 +406,9 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
         if (::unlinkat(f.folder_fd, e.name.c_str(), 0) != 0 && errno != ENOENT) RaiseOpenError(errno, e.name);
         removed_in.push_back(f.folder_fd);
     };
-    for (size_t i = 0; i < contents.files.size(); ++i) {
-        const JournalEntry& e = contents.files[i];
-        const Found& f = found[i];
+    for (const Item& item : items) {
+        const JournalEntry& e = *item.entry;
+        const Found& f = item.found;
         if (e.new_length < 0) {
             // Noted before its hold created it: removed while it is still empty and no other
             // open of this program uses it.
@@ -348,33 +416,28 @@ void RollBack(const std::string& path, const ReadJournal& read, JournalFolders& 
             continue;
         }
         if (f.replaced) {
-            done.left.push_back(e.name + " (it was changed or replaced since)");
+            done.left.push_back(Shown(e.name) + " (it was changed or replaced since)");
             continue;
         }
         if (!f.held) {
-            if (e.old_length >= 0) done.left.push_back(e.name + " (it is missing)");
+            if (e.old_length >= 0) done.left.push_back(Shown(e.name) + " (it is missing)");
             continue;
         }
         const int fd = SharedFileDescriptor(f.held);
-        const bool same = contents.mark == 3
+        const bool same = item.journal->contents().mark >= 3
                               ? StillTheUnitsFile(fd, f.st.st_size, e)
                               : Covered(e.old, f.st.st_size, std::max<int64_t>(e.old_length, 0));
         if (!same) {
-            done.left.push_back(e.name + " (it was changed or replaced since)");
+            done.left.push_back(Shown(e.name) + " (it was changed or replaced since)");
             continue;
         }
         if (!PutBackOldBytes(fd, e)) RaiseIoError(errno);
-        done.restored.push_back(e.name);
+        done.restored.push_back(Shown(e.name));
         // A file the unit created goes again, unless this program holds it already.
         if (e.old_length < 0 && !f.ours) remove(e, f);
     }
     for (int dir : removed_in) ::fsync(dir);
-    if (!FileChangeAllowed() || ::unlinkat(folders.own_fd(), path.substr(path.find_last_of('/') + 1).c_str(), 0) != 0)
-        RaiseOpenError(errno, path);
-    ::fsync(folders.own_fd());
-    // A journal that only noted the files its unit created was left before any data write:
-    // nothing the clerk saved or typed was undone.
-    if (contents.WritesData()) out.journals.push_back(std::move(done));
+    return std::nullopt;
 }
 
 // Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
@@ -397,52 +460,244 @@ ReadJournal ReadBack(int fd) {
     return read;
 }
 
-void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, Recovery& out) {
-    const std::string path = folders.own() + name;
+// Removes a journal from its folder while the name is still the file open at fd.
+void RemoveJournal(const UnitJournal& j) {
+    if (!StillNamed(j.folder_fd, j.name, j.fd)) return;
+    if (!FileChangeAllowed() || (::unlinkat(j.folder_fd, j.name.c_str(), 0) != 0 && errno != ENOENT))
+        RaiseOpenError(errno, j.path());
+    ::fsync(j.folder_fd);
+}
+
+// A folder a journal names, open, or -1 with errno.
+int OpenLinkedFolder(const std::string& from, const std::string& text, std::string& folder) {
+    folder = ResolveJournalLinkFolder(from, text);
+    if (folder.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether the part is tied to the unit's journal `unit` (open at unit_fd in unit_folder): it
+// holds the same unit and names that very file.
+bool TiedTo(const UnitJournal& part, const JournalContents& unit, int unit_fd) {
+    const JournalContents& c = part.contents();
+    if (part.read.kind != ReadJournal::Kind::Unit || c.mark != 4 || c.role != JournalContents::Role::Part ||
+        c.identity != unit.identity || c.unit != unit.unit)
+        return false;
+    std::string folder;
+    Descriptor dir(OpenLinkedFolder(part.folder, c.unit_journal.folder, folder));
+    struct stat named, open;
+    return dir.get() >= 0 && IsPlainFileName(c.unit_journal.name) &&
+           ::fstatat(dir.get(), c.unit_journal.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(unit_fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The parts a unit's journal names, found in their folders: tied to it and locked for its
+// rollback (`tied`), or not this journal's to roll back (a copy of the data folder meets the
+// original's parts, or none), said in `left` where the part had written; a stay when a part
+// cannot be had now.
+std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& tied, std::vector<std::string>& left) {
+    for (const JournalLink& link : unit.contents().parts) {
+        const auto not_here = [&] {
+            if (link.written)
+                left.push_back("its files in " + Shown(ResolveJournalLinkFolder(unit.folder, link.folder), 200) +
+                               " (not this folder's to undo: the data folder is a copy, or they were dealt with "
+                               "there)");
+        };
+        UnitJournal& part = tied.emplace_back();
+        part.name = link.name;
+        part.folder_owner = std::make_shared<Descriptor>(OpenLinkedFolder(unit.folder, link.folder, part.folder));
+        part.folder_fd = part.folder_owner->get();
+        if (part.folder_fd < 0)
+            return Waits("the folder " + Shown(part.folder.empty() ? link.folder : part.folder, 200) +
+                         " where it wrote cannot be found");
+        bool writable = true;
+        part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
+        part.fd = part.owner->get();
+        if (part.fd < 0) {
+            if (errno == EACCES || errno == EPERM || errno == EMFILE || errno == ENFILE || errno == EIO)
+                return Waits("its journal " + Shown(part.path(), 200) + " cannot be opened by this user");
+            tied.pop_back();  // not there, or no plain file: not this unit's
+            not_here();
+            continue;
+        }
+        if (::fstat(part.fd, &part.st) != 0) RaiseIoError(errno);
+        // A part whose writer runs is another program's (the original of a copy).
+        if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) {
+            tied.pop_back();
+            not_here();
+            continue;
+        }
+        part.read = ReadBack(part.fd);
+        if (!TiedTo(part, unit.contents(), unit.fd)) {
+            tied.pop_back();
+            not_here();
+            continue;
+        }
+        if (!writable) return Waits("this user may not write its journal " + Shown(part.path(), 200));
+        if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
+        part.locked = true;
+        // Read again under the lock: another program may have undone it meanwhile.
+        if (!StillNamed(part.folder_fd, part.name, part.fd)) {
+            tied.pop_back();
+            continue;
+        }
+        part.read = ReadBack(part.fd);
+        if (!TiedTo(part, unit.contents(), unit.fd)) {
+            tied.pop_back();
+            continue;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<const UnitJournal*> Listed(const UnitJournal& first, const std::list<UnitJournal>& more) {
+    std::vector<const UnitJournal*> all{&first};
+    for (const UnitJournal& j : more) all.push_back(&j);
+    return all;
+}
+
+// The whole of a unit's rollback, its journal read under its recovery byte: its parts found,
+// every file of them all held and checked, put back, then the unit's journal removed (the
+// rollback's own commit point) and its parts after it.
+void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
+    std::list<UnitJournal> parts;
+    std::vector<std::string> elsewhere;
+    if (std::optional<Stay> stay = FindParts(unit, parts, elsewhere)) {
+        Stays(out, *stay, unit, Listed(unit, parts), folders);
+        return;
+    }
+    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
+    {
+        Holds holds;
+        std::vector<UnitJournal*> journals{&unit};
+        for (UnitJournal& p : parts) journals.push_back(&p);
+        if (std::optional<Stay> stay = PutBack(journals, folders, holds, done)) {
+            Stays(out, *stay, unit, Listed(unit, parts), folders);
+            return;
+        }
+        RemoveJournal(unit);
+        for (const UnitJournal& p : parts) RemoveJournal(p);
+    }
+    for (std::string& l : elsewhere) done.left.push_back(std::move(l));
+    // A unit's journal that only noted the files its unit created (and named its parts) was
+    // left before any data write: nothing the clerk saved or typed was undone.
+    if (unit.contents().WritesData()) out.journals.push_back(std::move(done));
+}
+
+// A part found on its own in its folder (a ledger folder), read under its recovery byte. It is
+// hot while the unit's journal it names holds its unit: its files are put back here, and a last
+// record with no files says so to that journal's rollback. Otherwise the unit was committed (or
+// never began to write) and the part goes.
+void RecoverPart(UnitJournal& part, JournalFolders& folders, Recovery& out) {
+    const JournalContents& c = part.contents();
+    const auto waits = [&](std::string why) { Stays(out, Waits(std::move(why)), part, {&part}, folders); };
+    std::string unit_folder;
+    Descriptor dir(OpenLinkedFolder(part.folder, c.unit_journal.folder, unit_folder));
+    if (dir.get() < 0)
+        return waits("the data folder " + Shown(unit_folder.empty() ? c.unit_journal.folder : unit_folder, 200) +
+                     " of its work cannot be found");
+    bool writable = false;
+    Descriptor unit_fd(OpenInFolder(dir.get(), c.unit_journal.name, writable));
+    if (unit_fd.get() < 0) {
+        if (errno == ENOENT) return RemoveJournal(part);  // its unit's journal is gone: committed
+        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) +
+                     ", cannot be opened by this user");
+    }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || IsOwnJournal(st)) return;
+    if (::fstat(unit_fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) +
+                     ", is not a plain file");
+    // The unit's program runs: not hot, whatever it holds.
+    if (OtherHolds(unit_fd.get(), kJournalWriterByte)) return;
+    ReadJournal unit;
+    try {
+        unit = ReadBack(unit_fd.get());
+    } catch (const RuntimeError&) {
+        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) + ", cannot be read");
+    }
+    if (unit.kind == ReadJournal::Kind::Refused)
+        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) + ", was not used");
+    if (unit.kind != ReadJournal::Kind::Unit || unit.contents.mark != 4 || unit.contents.identity != c.identity ||
+        unit.contents.unit != c.unit)
+        return RemoveJournal(part);  // it holds the unit no more: committed
+    if (c.files.empty()) return;  // undone here already; that journal's rollback removes it
+    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
+    Holds holds;
+    if (std::optional<Stay> stay = PutBack({&part}, folders, holds, done)) {
+        Stays(out, *stay, part, {&part}, folders);
+        return;
+    }
+    // Undone: the same unit with no files, after the last whole record of it.
+    JournalContents undone;
+    undone.unit = c.unit;
+    undone.identity = c.identity;
+    undone.what = c.what;
+    undone.role = JournalContents::Role::Part;
+    undone.unit_journal = c.unit_journal;
+    JournalImage image;
+    BuildJournalRecord(undone, image);
+    if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
+    // The data writes began only once the unit's journal named this part as written.
+    const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
+                                     [&](const JournalLink& l) { return l.written && l.name == part.name; });
+    if (written) out.journals.push_back(std::move(done));
+}
+
+// Not rolled back by this user: a journal it can read but not write.
+void ReadOnly(UnitJournal& j, JournalFolders& folders, Recovery& out) {
+    j.read = ReadBack(j.fd);
+    if (j.read.kind == ReadJournal::Kind::Nothing) return;
+    if (j.read.kind == ReadJournal::Kind::Refused) {
+        Stays(out, Refuses(j.read.why), j, {&j}, folders);
+        return;
+    }
+    Stays(out, Waits("this user may not write the journal"), j, {&j}, folders);
+}
+
+void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, Recovery& out) {
+    UnitJournal j;
+    j.folder = folders.own();
+    j.folder_fd = folders.own_fd();
+    j.name = name;
+    j.fd = fd;
+    if (::fstat(fd, &j.st) != 0) RaiseIoError(errno);
+    if (!S_ISREG(j.st.st_mode)) {
+        Stays(out, Refuses("it is not a plain file"), j, {}, folders);
+        return;
+    }
+    if (IsOwnJournal(j.st)) return;
     // Its writer is running: not hot, whatever it holds.
     if (OtherHolds(fd, kJournalWriterByte)) return;
-    if (!writable) {
-        // This user may not write it, so may not roll it back: it waits for one who may.
-        const ReadJournal read = ReadBack(fd);
-        if (read.kind == ReadJournal::Kind::Nothing) return;
-        if (read.kind == ReadJournal::Kind::Unit)
-            Stays(out, JournalOutcome::Kind::Waiting, path, read.contents, "this user may not write the journal", folders);
-        else
-            Stays(out, JournalOutcome::Kind::Refused, path, read.contents, read.why, folders);
-        return;
-    }
+    if (!writable) return ReadOnly(j, folders, out);
     // One program rolls it back at a time; the lock that says its writer is alive is only tested.
     if (!LockByte(fd, kJournalRecoveryByte)) {
-        const ReadJournal read = ReadBack(fd);
-        if (read.kind == ReadJournal::Kind::Nothing) return;
-        Stays(out, JournalOutcome::Kind::Waiting, path, read.contents, "another program is undoing it at this moment",
-              folders, true);
+        j.read = ReadBack(fd);
+        if (j.read.kind == ReadJournal::Kind::Nothing) return;
+        Stays(out, Waits("another program is undoing it at this moment", true), j, {&j}, folders);
         return;
     }
-    struct Unlock {
-        int fd;
-        ~Unlock() { UnlockByte(fd, kJournalRecoveryByte); }
-    } unlock{fd};
+    j.locked = true;
     // Another program may have rolled it back and deleted it between our open and our lock: a
     // copy of it no longer named is stale, and newer work may lie over its files.
     if (OtherHolds(fd, kJournalWriterByte) || !StillNamed(folders.own_fd(), name, fd)) return;
-    const ReadJournal read = ReadBack(fd);
-    if (read.kind == ReadJournal::Kind::Nothing) {
+    j.read = ReadBack(fd);
+    if (j.read.kind == ReadJournal::Kind::Nothing) {
         // Never whole, or cleared: no data write can have begun under it.
-        if (!FileChangeAllowed() || (::unlinkat(folders.own_fd(), name.c_str(), 0) != 0 && errno != ENOENT))
-            RaiseOpenError(errno, path);
+        RemoveJournal(j);
         return;
     }
-    if (read.kind == ReadJournal::Kind::Refused) {
-        Stays(out, JournalOutcome::Kind::Refused, path, read.contents, read.why, folders);
+    if (j.read.kind == ReadJournal::Kind::Refused) {
+        Stays(out, Refuses(j.read.why), j, {&j}, folders);
         return;
     }
-    RollBack(path, read, folders, out);
+    if (j.contents().mark == 4 && j.contents().role == JournalContents::Role::Part) return RecoverPart(j, folders, out);
+    RollBackUnit(j, folders, out);
 }
 
-// An unnamed journal file (CORVANE-<number>.JNL.NEW) whose writer is gone: it never held a unit.
+// An unnamed journal file (CORVANE-<number>-<digits>.JNL.NEW) whose writer is gone: it never
+// held a unit.
 void RemoveUnnamed(JournalFolders& folders, const std::string& name) {
     const long writer = std::strtol(name.c_str() + 8, nullptr, 10);
     if (writer == ::getpid() || (writer > 0 && (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM))) return;
@@ -455,17 +710,70 @@ void RemoveUnnamed(JournalFolders& folders, const std::string& name) {
     if (FileChangeAllowed()) ::unlinkat(folders.own_fd(), name.c_str(), 0);
 }
 
+// A file in a journal's name that cannot be opened: a link or a folder is no journal of ours
+// (not used); any other failure leaves this user unable to tell what it holds, so every file of
+// its folder waits for it.
+void Unopenable(JournalFolders& folders, const std::string& name, int error, Recovery& out) {
+    JournalContents none;
+    UnitJournal j;
+    j.folder = folders.own();
+    j.name = name;
+    if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV) {
+        JournalOutcome o = Outcome(JournalOutcome::Kind::Refused, j.path(), none,
+                                   error == ELOOP ? "it is a link, not a plain file" : "it is not a plain file");
+        out.journals.push_back(std::move(o));
+        return;
+    }
+    JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, j.path(), none,
+                               std::string("this user cannot open it (") + std::strerror(error) + ")");
+    o.whole_folder = true;
+    o.folder = folders.Identity();
+    out.journals.push_back(std::move(o));
+}
+
+// Recovers the folders, and looks again for a while while a journal waits only for a moment
+// (another program rolls it back, or holds one of its files for its own save), so that its end
+// is not taken for a wait. What was undone stays undone.
+Recovery RecoverFolders(const std::vector<std::string>& folders) {
+    Recovery undone, waiting;
+    const auto look = [&] {
+        waiting = Recovery();
+        for (const std::string& folder : folders)
+            for (JournalOutcome& o : RecoverJournals(folder).journals)
+                (o.kind == JournalOutcome::Kind::Undone ? undone : waiting).journals.push_back(std::move(o));
+    };
+    const auto passing = [&] {
+        return std::any_of(waiting.journals.begin(), waiting.journals.end(),
+                           [](const JournalOutcome& o) { return o.passing; });
+    };
+    look();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (passing() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        look();
+    }
+    undone.Add(std::move(waiting));
+    return undone;
+}
+
 }  // namespace
 
 void Recovery::Add(Recovery more) {
     for (JournalOutcome& o : more.journals) journals.push_back(std::move(o));
 }
 
-const JournalOutcome* Recovery::Blocking(dev_t dev, ino_t ino) const {
+const JournalOutcome* Recovery::Blocking(const std::string& path) const {
+    struct stat file {}, folder {};
+    const bool have_file = ::stat(path.c_str(), &file) == 0;
+    const auto slash = path.find_last_of('/');
+    const bool have_folder = ::stat(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), &folder) == 0;
     for (const JournalOutcome& o : journals) {
         if (o.kind == JournalOutcome::Kind::Undone) continue;
+        if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
+            return &o;
+        if (!have_file) continue;
         for (const auto& [d, i] : o.files)
-            if (d == dev && i == ino) return &o;
+            if (d == file.st_dev && i == file.st_ino) return &o;
     }
     return nullptr;
 }
@@ -493,7 +801,11 @@ Recovery RecoverJournals(const std::string& folder_in) {
     for (const std::string& name : journals) {
         bool writable = false;
         Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-        if (fd.get() < 0) continue;  // not for this user to read: nothing it can do about it
+        if (fd.get() < 0) {
+            // Gone meanwhile: rolled back by another program, or its program ended.
+            if (errno != ENOENT) Unopenable(folders, name, errno, out);
+            continue;
+        }
         RecoverOne(folders, name, fd.get(), writable, out);
     }
     return out;
@@ -509,8 +821,15 @@ Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name
 std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery) {
     std::vector<std::pair<std::string, std::string>> messages;
     std::vector<std::string> undone;
+    std::vector<std::array<uint64_t, 2>> told;  // units told of, by their identity
+    const auto first_time = [&](const JournalOutcome& o) {
+        if (o.identity == std::array<uint64_t, 2>{}) return true;
+        if (std::find(told.begin(), told.end(), o.identity) != told.end()) return false;
+        told.push_back(o.identity);
+        return true;
+    };
     for (const JournalOutcome& o : recovery.journals)
-        if (o.kind == JournalOutcome::Kind::Undone && o.left.empty()) undone.push_back(o.what);
+        if (o.kind == JournalOutcome::Kind::Undone && o.left.empty() && first_time(o)) undone.push_back(o.what);
     if (!undone.empty())
         messages.emplace_back("WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
                                                  ": what it had begun to write was undone, and nothing of it is on "
@@ -529,6 +848,14 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
                         " kept as it is....Check " + o.what + " before entering it again !!");
                 break;
             case JournalOutcome::Kind::Waiting:
+                if (o.whole_folder) {
+                    messages.emplace_back("WORK WAITING TO BE UNDONE",
+                                          "Err....The journal " + o.journal + " may hold work a program stopped "
+                                          "while writing, and it cannot be undone: " + o.why +
+                                          "....No program can write the files of its folder until it is undone: "
+                                          "start this program again once that is mended !!");
+                    break;
+                }
                 messages.emplace_back("WORK WAITING TO BE UNDONE",
                                       "Err....A program stopped while writing " + o.what +
                                           ", and its work waits to be undone (" + o.journal + "): " + o.why +
@@ -536,10 +863,11 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
                                           "start this program again once that is mended !!");
                 break;
             case JournalOutcome::Kind::Refused:
-                messages.emplace_back("JOURNAL NOT USED", "Err....The journal " + o.journal + " was not used: " +
-                                                              o.why +
-                                                              ". Nothing was undone....Have the files it names "
-                                                              "checked, then remove the journal !!");
+                messages.emplace_back(
+                    "JOURNAL NOT USED",
+                    "Err....The journal " + o.journal + " was not used: " + o.why + ". Nothing was undone....Have " +
+                        (o.named.empty() ? std::string("the files it names") : Joined(o.named)) +
+                        " checked, then remove the journal !!");
                 break;
         }
     }
@@ -574,27 +902,14 @@ std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
 void RollBackAtStart(const std::string& data_folder) {
     const std::vector<std::string> folders = FoldersWrittenBy(data_folder);
     for (const std::string& folder : folders) RemoveAbandonedTempFiles(folder);
-    // What was undone stays undone; what waits is looked at again for a while when another
-    // program is rolling it back this moment, so that its end is not taken for a wait.
-    Recovery undone, waiting;
-    const auto look = [&] {
-        waiting = Recovery();
-        for (const std::string& folder : folders)
-            for (JournalOutcome& o : RecoverJournals(folder).journals)
-                (o.kind == JournalOutcome::Kind::Undone ? undone : waiting).journals.push_back(std::move(o));
-    };
-    const auto passing = [&] {
-        return std::any_of(waiting.journals.begin(), waiting.journals.end(),
-                           [](const JournalOutcome& o) { return o.passing; });
-    };
-    look();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (passing() && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        look();
-    }
-    undone.Add(std::move(waiting));
-    ShowRecovery(undone);
+    ShowRecovery(RecoverFolders(folders));
+}
+
+bool ReadyToRead(const std::string& data_folder) {
+    const Recovery found = RecoverFolders({WithSlash(data_folder)});
+    ShowRecovery(found);
+    return std::none_of(found.journals.begin(), found.journals.end(),
+                        [](const JournalOutcome& o) { return o.kind != JournalOutcome::Kind::Undone; });
 }
 
 }  // namespace corvane

@@ -2,23 +2,36 @@
 // The recovering side of the rollback journal (journal.h writes it): finding the journals that
 // programs gone left in a folder, checking them, and rolling them back.
 //
-// A journal is hot when its writer is gone (no program holds its writer byte) and it holds a
-// unit. Only what lies in its own folders is rolled back: each file by its plain name in the
-// journal's folder, or in the ledger folder that the LEDGRPOS.DAT of that folder names, opened
-// without following a link, a plain file or nothing. A file is put back only while it holds,
-// in every piece the commit was writing, either the old bytes or the new ones, and a length the
-// commit can have left: a file restored from a backup or written by other means since is named
-// to the clerk and left as it is. Every file is held with every other program locked out before
-// the first write, and put back through that descriptor.
+// A unit's journal is hot when its writer is gone (no program holds its writer byte) and it
+// holds a unit. It is rolled back whole with its parts (journal_layout.h): each part found in
+// the folder the unit's journal names, and rolled back with it only when it is tied to it (it
+// holds the same unit and names this very journal), so that a copy of a data folder never
+// writes in a ledger folder it does not hold, and a part is undone in the folder it was written
+// in. A part found on its own in a folder (a ledger folder that several data folders name) is
+// hot only while the unit's journal it names still holds its unit: it is rolled back there and
+// left as a record with no files, which that journal's rollback removes; a part whose unit's
+// journal no longer holds the unit (it was committed) is removed.
+//
+// Only what lies in a journal's own folder is rolled back: each file by its plain name, opened
+// without following a link, a plain file or nothing (journals of earlier versions: in the
+// journal's folder or the ledger folder that the LEDGRPOS.DAT of that folder names). A file is
+// put back only while it holds, in every piece the commit was writing, either the old bytes or
+// the new ones, and a length the commit can have left: a file restored from a backup or written
+// by other means since is named to the clerk and left as it is. Every file is held with every
+// other program locked out before the first write, and put back through that descriptor.
 //
 // A hot journal that cannot be rolled back now waits: another program holds one of its files,
 // this user may not write them or the journal, another program is rolling it back at the moment,
-// or its ledger folder cannot be found. A unit of work whose files it names is refused (error 70)
-// until it is rolled back. A journal that breaks the rules (a name outside its folders, a file
-// that is no plain file, lengths no file of it can have had, an earlier version's journal of
-// another folder) is not applied: nothing is written, it stays, and the clerk is told.
+// or a folder it names cannot be found. A journal this user cannot open at all waits too, for
+// every file of its folder. A unit of work whose files a waiting journal names is refused
+// (error 70) until it is rolled back. A journal that breaks the rules (a name outside its
+// folder, a file that is no plain file, lengths no file of it can have had, an earlier version's
+// journal of another folder, a link or other file in a journal's name) is not applied: nothing
+// is written, it stays, and the clerk is told.
 #include <sys/types.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,19 +51,28 @@ struct JournalOutcome {
     std::vector<std::string> restored;
     std::vector<std::string> left;  // "NAME (why)"
     std::string why;
-    // Waiting: another program is rolling it back this moment, so it may be gone a moment later.
+    // Waiting: another program is rolling it back, or holds one of its files, this moment, so
+    // it may be undone a moment later.
     bool passing = false;
     // Waiting and Refused: the files it names that are there (device, inode), which no unit may
-    // write before it is dealt with.
+    // write before it is dealt with; and the names it gives them, where it could be read.
     std::vector<std::pair<dev_t, ino_t>> files;
+    std::vector<std::string> named;
+    // Waiting, a journal that could not be read: no file of its folder (device, inode) may be
+    // written before it is.
+    bool whole_folder = false;
+    std::pair<dev_t, ino_t> folder{};
+    // The unit's identity: the outcomes of two journals of one unit are told as one.
+    std::array<uint64_t, 2> identity{};
 };
 
 struct Recovery {
     std::vector<JournalOutcome> journals;
 
     void Add(Recovery more);
-    // Whether a journal that waits or was refused names the file (device, inode).
-    const JournalOutcome* Blocking(dev_t dev, ino_t ino) const;
+    // Whether a journal that waits or was refused names the file at path (or waits for every
+    // file of its folder).
+    const JournalOutcome* Blocking(const std::string& path) const;
     bool Waits() const;
 };
 
@@ -71,7 +93,15 @@ void ShowRecovery(const Recovery& recovery);
 // At the start of a program, before any form loads, in every folder the program writes
 // (FoldersWrittenBy): removes the temporary files of whole-file replacements whose writer is
 // gone, rolls back the hot journals, and tells the clerk, once, what was undone and what waits.
+// A journal that waits for a moment only (another program rolls it back, or holds one of its
+// files for its own save) is looked at again for a while first.
 void RollBackAtStart(const std::string& data_folder);
+
+// Before a program that only reads walks the files of the data folder (a report run): rolls
+// back the journals that programs stopped since its start left, as a start does, and tells the
+// clerk. False, with the clerk told which journal, when one waits or was not used there: its
+// files may be half written, and the run must not go on.
+bool ReadyToRead(const std::string& data_folder);
 
 // The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
 std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);

@@ -31,6 +31,9 @@ FaultState& State() {
                 if (n > 0 && rest.rfind(":kill", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Kill);
+                } else if (n > 0 && rest.rfind(":stop", 0) == 0) {
+                    s->armed_at = n;
+                    s->action = static_cast<int>(WriteFaultAction::Stop);
                 } else if (n > 0 && rest.rfind(":fail", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Fail);
@@ -73,6 +76,9 @@ int CheckWriteFault() {
             for (;;) ::pause();
         case WriteFaultAction::Terminate:
             ::kill(::getpid(), SIGTERM);
+            return 0;
+        case WriteFaultAction::Stop:
+            ::kill(::getpid(), SIGSTOP);
             return 0;
         default:
             return s.error.load();

@@ -4,18 +4,20 @@
 // which counts it. When the count reaches the armed number, that one call fails as the disk
 // would (with the armed errno), or the process is killed on the spot (SIGKILL), as a power loss
 // or a killed window would stop it, or is sent SIGTERM, as a session that ends would, and the
-// call goes on. And the next read of a file can be made to fail as a failing disk or a network
+// call goes on, or is stopped there (SIGSTOP), as a machine frozen for a snapshot or a backup
+// copy taken at that moment would find it, and the call goes on once it is continued. And the
+// next read of a file can be made to fail as a failing disk or a network
 // share gone stale would (ArmReadFault). Nothing is armed in normal use.
 //
 // A test arms it in its own process (ArmWriteFault), or for a program it starts, through the
-// environment: CORVANE_WRITE_FAULT="N:kill", "N:fail" (EIO) or "N:fail:ERRNO", counted from the
+// environment: CORVANE_WRITE_FAULT="N:kill", "N:stop", "N:fail" (EIO) or "N:fail:ERRNO", counted from the
 // start of that program. A path has as many points as it makes write calls: a test arms 1, 2,
 // ... until the work ends without meeting the fault.
 #include <cstdint>
 
 namespace corvane {
 
-enum class WriteFaultAction { None, Fail, Kill, Terminate };
+enum class WriteFaultAction { None, Fail, Kill, Terminate, Stop };
 
 // The n-th write call from now (1 = the next one) fails with `error`, or kills the process.
 void ArmWriteFault(int64_t n, WriteFaultAction action, int error = 5 /* EIO */);

@@ -68,7 +68,7 @@ std::optional<std::string> JournalOf(const std::string& folder) {
 // unit's holds created comes first, and the commit's journal follows it.
 std::vector<std::pair<size_t, size_t>> Records(const std::string& bytes) {
     std::vector<std::pair<size_t, size_t>> records;
-    for (size_t at = 0; at + 16 <= bytes.size() && bytes.compare(at, 8, "CVJRNL03") == 0;) {
+    for (size_t at = 0; at + 16 <= bytes.size() && bytes.compare(at, 8, "CVJRNL04") == 0;) {
         uint64_t length = 0;
         std::memcpy(&length, bytes.data() + at + 8, 8);
         if (length < 32 || at + length > bytes.size()) break;

@@ -234,7 +234,7 @@ TEST(JournalRecovery, ACopyOfTheFolderRollsBackItselfAndLeavesTheOriginalAlone) 
     EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Undone);
     EXPECT_EQ(r.journals[0].what, "ticket 5001");
     EXPECT_SAME(Take(copy.path()), Before()) << "the copy, its ledger folder too, as before the unit";
-    EXPECT_TRUE(Journals(copy.path()).empty());
+    EXPECT_TRUE(Journals(copy.path()).empty() && Journals(copy.path() + "LEDGER/").empty());
     EXPECT_SAME(Take(original.data), half) << "the original is the copy's business no more";
     EXPECT_NE(TheJournal(original.data), "");
 
@@ -282,7 +282,7 @@ TEST(JournalRecovery, AFileRestoredOrReplacedSinceIsNamedAndLeftAsItIs) {
         ASSERT_EQ(r.journals.size(), 1u);
         EXPECT_EQ(r.journals[0].left, c.left);
         EXPECT_SAME(Take(y.data), expected);
-        EXPECT_TRUE(Journals(y.data).empty());
+        EXPECT_TRUE(Journals(y.data).empty() && Journals(y.ledger).empty());
         const auto messages = RecoveryMessages(r);
         ASSERT_EQ(messages.size(), 1u);
         if (c.left.empty()) {
@@ -317,8 +317,13 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         for (JournalEntry& e : files)
             if (e.old_length >= static_cast<int64_t>(kOld.size()) && e.old_length < (int64_t{1} << 30))
                 e.old.push_back({0, kOld.data(), kOld.size()});
+        JournalContents contents;
+        contents.unit = 7;
+        contents.identity = {7, 7};
+        contents.what = "ticket 6001";
+        contents.files = std::move(files);
         JournalImage image;
-        BuildJournalRecord(7, "ticket 6001", files, image);
+        BuildJournalRecord(contents, image);
         std::string bytes;
         for (const iovec& p : image.pieces) bytes.append(static_cast<const char*>(p.iov_base), p.iov_len);
         return bytes;
@@ -424,18 +429,22 @@ TEST(JournalRecovery, FilesTheUnitCreatedGoAfterAKillAtAnyWriteBeforeItsData) {
         ASSERT_TRUE(KilledAt(n, [&] { Work(y); }));
         if (Take(y.data).at("ALPHA.DAT") != Before().at("ALPHA.DAT")) break;  // its data write began
         ++points;
-        // The commit's journal, when it is there (after the notes of the two created files),
-        // torn in its second half.
-        const std::string name = TheJournal(y.data);
-        const std::string journal = y.data + name;
-        const std::string bytes = name.empty() ? std::string() : Read(journal);
-        const size_t commit = bytes.find("CVJRNL03", bytes.find("CHECKPTR.DAT"));
-        if (commit != std::string::npos && bytes.find("ALPHA.DAT", commit) != std::string::npos)
-            Write(journal, bytes.substr(0, commit + (bytes.size() - commit) / 2));
-        const Recovery r = RecoverJournals(y.data);
+        // The commit's journals, where they are there (after the notes of the created files), each
+        // torn in its second half: the unit's journal and its ledger part.
+        for (const auto& [folder, file] : {std::pair{y.data, "ALPHA.DAT"}, std::pair{y.ledger, "GENJRNL.DAT"}}) {
+            const std::string name = TheJournal(folder);
+            const std::string journal = folder + name;
+            const std::string bytes = name.empty() ? std::string() : Read(journal);
+            const size_t commit = bytes.rfind("CVJRNL04");
+            if (commit != std::string::npos && commit > 0 && bytes.find(file, commit) != std::string::npos)
+                Write(journal, bytes.substr(0, commit + (bytes.size() - commit) / 2));
+        }
+        // As a start does: the data folder, then the ledger folder its settings name.
+        Recovery r = RecoverJournals(y.data);
+        r.Add(RecoverJournals(y.ledger));
         EXPECT_TRUE(RecoveryMessages(r).empty()) << Titles(r);
         EXPECT_SAME(Take(y.data), Before());
-        EXPECT_TRUE(Journals(y.data).empty());
+        EXPECT_TRUE(Journals(y.data).empty() && Journals(y.ledger).empty());
     }
     EXPECT_GT(points, 3);
 }
