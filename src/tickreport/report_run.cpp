@@ -6,6 +6,7 @@
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
 #include "common/trap/error_trap.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/printer_list.h"
@@ -112,6 +113,9 @@ std::string TicketReportText(const TicketReportRequest& r, const TicketReportSes
 ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSession& session, ReportRecords& records,
                                 const ReportRunHooks& hooks) {
     const std::string& folder = records.folder();
+    // Work a program stopped in the middle of writing since this one started is undone before
+    // the tickets are read; work that cannot be undone yet keeps the run from reading it.
+    if (!ReadyToRead(folder)) return ReportRunResult::WorkWaiting;
     const std::string commodity = TrimBoth(r.commodity);
     if (!commodity.empty() && FindListSlot(records.current().CommodityKeyList, commodity) == 0) return ReportRunResult::UnknownCommodity;
 

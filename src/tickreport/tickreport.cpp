@@ -63,6 +63,7 @@ void TickReport::RunReport() {
             break;
         case ReportRunResult::Printed:
         case ReportRunResult::Previewed:
+        case ReportRunResult::WorkWaiting:
             break;
     }
 }

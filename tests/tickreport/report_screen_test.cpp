@@ -7,9 +7,13 @@
 
 #include <filesystem>
 
+#include "common/records/unit_of_work.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
+#include "platform/files/write_faults.h"
+#include "platform/files/other_program.h"
+#include "support/folder_bytes.h"
 #include "platform/print/report_job.h"
 #include "screen_fixture.h"
 
@@ -21,9 +25,34 @@ namespace {
 
 std::string Padded(const std::string& text) { return PadRight(text, 32); }
 
+// The dot-matrix job of a report's text at font size 8: the pitch "C", PCODES.DAT record 3; the
+// report's lines with CR LF, a page break as the form feed alone.
+std::string RawJobOf(const std::string& text) {
+    std::string job = "\x0f";
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find("\r\n", from);
+        const std::string line = text.substr(from, end - from);
+        job += line == "\f" ? "\f" : line + "\r\n";
+        from = end + 2;
+    }
+    return job;
+}
+
 class StartedScreenTest : public ScreenTest {
 protected:
     StartedScreenTest() { BuildReportYard(yard); }
+
+    // The screen started and set for March on the dot-matrix printer with no preview; the
+    // report's text as the run will list it.
+    std::string StartDotMatrixRunOfMarch() {
+        Start();
+        TypeMarch();
+        driver.Click(screen.optDotm);
+        driver.Click(screen.OptPntr);
+        driver.Click(screen.optOno);
+        return TicketReportText(screen.Request(), Session(), records, 54);
+    }
 };
 
 TEST_F(StartedScreenTest, AFirstRunShowsTheDefaultsAndTheProcessingDate) {
@@ -124,31 +153,58 @@ TEST_F(StartedScreenTest, ThePreviewsPrintButtonPrintsTheDocumentAndCloses) {
 }
 
 TEST_F(StartedScreenTest, ADotMatrixRunSendsTheRawJobWithThePitchOfItsFontSize) {
-    Start();
-    TypeMarch();
-    driver.Click(screen.optDotm);
-    driver.Click(screen.OptPntr);
-    driver.Click(screen.optOno);
-    const TicketReportSession session = Session();
-    TicketReportRequest request = screen.Request();
-    const std::string text = TicketReportText(request, session, records, 54);
+    const std::string text = StartDotMatrixRunOfMarch();
     driver.Click(screen.cmdOk);
     ASSERT_EQ(printers.raw_jobs().size(), 1u);
     const RecordedRawJob& job = printers.raw_jobs()[0];
     EXPECT_EQ(job.printer, "yard-office");
     EXPECT_EQ(job.title, "AAAAAA");
-    // Font size 8: the pitch "C", PCODES.DAT record 3; the report's lines with CR LF, a page
-    // break as the form feed alone.
-    std::string expected = "\x0f";
-    size_t from = 0;
-    while (from < text.size()) {
-        const size_t end = text.find("\r\n", from);
-        const std::string line = text.substr(from, end - from);
-        expected += line == "\f" ? "\f" : line + "\r\n";
-        from = end + 2;
-    }
-    EXPECT_EQ(job.bytes, expected);
+    EXPECT_EQ(job.bytes, RawJobOf(text));
     EXPECT_FALSE(ReportFileExists());
+}
+
+// A save of another program killed in the middle of its commit while the screen stays open:
+// the next run undoes it before it reads a ticket, and lists the tickets as they were.
+TEST_F(StartedScreenTest, WorkAProgramStoppedSinceTheStartIsUndoneBeforeTheRun) {
+    const std::string text = StartDotMatrixRunOfMarch();
+    const std::string tickets = ReadBytes(dir.path() + "TICKET.DAT");
+    // Ticket slot 1 rewritten and a second file of the save not yet, when the kill came.
+    for (int64_t n = 1; ReadBytes(dir.path() + "TICKET.DAT") == tickets; ++n) {
+        ASSERT_LT(n, 30);
+        const pid_t child = fork();
+        if (child == 0) {
+            ArmWriteFault(n, WriteFaultAction::Kill);
+            UnitOfWork unit;
+            unit.HoldAll({{dir.path() + "TICKET.DAT", TicketRecord::kLength}, {dir.path() + "SECOND.DAT", 8}});
+            unit.Describe("ticket 1001");
+            unit.File(dir.path() + "TICKET.DAT").Put(1, std::string(TicketRecord::kLength, 'X'));
+            unit.File(dir.path() + "SECOND.DAT").Put(1, "second");
+            unit.Commit();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    // While another program holds a file of the save, the work cannot be undone: the run is
+    // refused, naming it, and prints nothing.
+    {
+        OtherProgram other;
+        ASSERT_EQ(other.Open(dir.path() + "SECOND.DAT", 8, Access::Read, Share::Shared), 0);
+        driver.Answer(mb::OK);
+        driver.Click(screen.cmdOk);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].title, "WORK WAITING TO BE UNDONE");
+        EXPECT_NE(driver.Boxes()[0].prompt.find("ticket 1001"), std::string::npos) << driver.Boxes()[0].prompt;
+        EXPECT_TRUE(printers.raw_jobs().empty());
+    }
+    driver.Answer(mb::OK);
+    driver.Click(screen.cmdOk);
+    ASSERT_EQ(driver.Boxes().size(), 2u);
+    EXPECT_EQ(driver.Boxes()[1].title, "WORK UNDONE");
+    EXPECT_EQ(ReadBytes(dir.path() + "TICKET.DAT"), tickets);
+    ASSERT_EQ(printers.raw_jobs().size(), 1u);
+    EXPECT_EQ(printers.raw_jobs()[0].bytes, RawJobOf(text));
 }
 
 TEST_F(StartedScreenTest, ALaserRunPrintsPagesInTheChosenPaperAndFont) {

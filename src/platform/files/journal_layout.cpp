@@ -127,7 +127,7 @@ bool ParseHead(Reader& r, JournalContents& out, std::string& why) {
     for (const JournalLink& link : out.role == JournalContents::Role::Unit ? out.parts
                                                                             : std::vector<JournalLink>{out.unit_journal})
         if (!IsPlainFileName(link.name) || ResolveJournalLinkFolder("/", link.folder).empty()) {
-            why = "it names a journal that is none (\"" + link.folder + link.name + "\")";
+            why = "it names a journal that is none (\"" + ShownJournalText(link.folder + link.name, 200) + "\")";
             return false;
         }
     return true;
@@ -152,12 +152,12 @@ bool ParseRecord(int mark, std::string_view body, JournalContents& out, std::str
         if (folder > static_cast<uint8_t>(mark == 4 ? JournalFolder::Own : JournalFolder::Ledger)) return false;
         e.folder = static_cast<JournalFolder>(folder);
         if (!IsPlainFileName(e.name)) {
-            why = "it names a file outside its folder (\"" + e.name + "\")";
+            why = "it names a file outside its folder (\"" + ShownJournalText(e.name) + "\")";
             return false;
         }
         if (e.old_length < -1 || e.old_length > kMaxLength || e.new_length < -1 || e.new_length > kMaxLength ||
             e.shortest < 0 || e.shortest > std::max<int64_t>(e.old_length, 0)) {
-            why = "it gives " + e.name + " a length no file of it can have had";
+            why = "it gives " + ShownJournalText(e.name) + " a length no file of it can have had";
             return false;
         }
         if (!OldRuns(r, e) || !RunsInOrder(e.old, std::max<int64_t>(e.old_length, 0))) return false;
@@ -196,11 +196,11 @@ bool ParseEarlierRecord(std::string_view body, JournalContents& out, std::string
         const auto slash = e.path.find_last_of('/');
         e.name = slash == std::string::npos ? std::string() : e.path.substr(slash + 1);
         if (e.path.empty() || e.path[0] != '/' || !IsPlainFileName(e.name)) {
-            why = "it names a file outside its folder (\"" + e.path + "\")";
+            why = "it names a file outside its folder (\"" + ShownJournalText(e.path, 200) + "\")";
             return false;
         }
         if (e.old_length < -1 || e.old_length > kMaxLength) {
-            why = "it gives " + e.name + " a length no file of it can have had";
+            why = "it gives " + ShownJournalText(e.name) + " a length no file of it can have had";
             return false;
         }
         // A file with no device and inode was only noted as created: a new length of -1, as in a
@@ -499,6 +499,16 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         at += static_cast<int64_t>(length);
         total += length;
     }
+}
+
+std::string ShownJournalText(const std::string& text, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < most; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > most) out += "...";
+    return out;
 }
 
 bool IsPlainFileName(const std::string& name) {

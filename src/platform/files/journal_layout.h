@@ -201,6 +201,10 @@ struct ReadJournal {
 using JournalReader = std::function<bool(int64_t offset, size_t n, std::string& out)>;
 bool ReadJournalRecords(const JournalReader& read, ReadJournal& out);
 
+// A name or text a journal gives, as a message shows it: its control bytes as "?", and cut to
+// `most` bytes ("..."), so that a crafted name cannot garble or flood a message box.
+std::string ShownJournalText(const std::string& text, size_t most = 64);
+
 // Whether name is a plain file name a journal may give: no "/", not "." or "..", no NUL, not
 // empty, at most 255 bytes.
 bool IsPlainFileName(const std::string& name);

@@ -36,17 +36,7 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-// A name or text a journal gives, as a message shows it: its control bytes as "?", and cut to
-// `most` bytes ("..."), so that a crafted name cannot garble or flood the message box.
-std::string Shown(const std::string& text, size_t most = 64) {
-    std::string out;
-    for (size_t i = 0; i < text.size() && i < most; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-    if (text.size() > most) out += "...";
-    return out;
-}
+std::string Shown(const std::string& text, size_t most = 64) { return ShownJournalText(text, most); }
 
 class Descriptor {
 public:

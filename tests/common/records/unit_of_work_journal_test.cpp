@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +385,61 @@ TEST(UnitOfWorkJournal, AJournalNamingAFileAnotherProgramHoldsWaitsForIt) {
     ASSERT_EQ(other.Close(0), 0);
     EXPECT_EQ(testing::RollBackJournals(dir.path()), std::vector<std::string>{"ticket 5001"});
     EXPECT_EQ(Take(dir.path()), before);
+}
+
+// The calls of a unit whose hold creates a file, as the program makes them (watched under
+// strace): the note of the file in the journal is on disk (synced) before the file is created,
+// so that a power loss leaves no created file without its note; and a unit that ends without
+// its commit removes the file before it clears the note, so that a kill between leaves the note
+// to remove it by.
+TEST(UnitOfWorkJournal, ACreatedFileIsNotedOnDiskBeforeItIsMadeAndRemovedBeforeItsNoteGoes) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    for (const std::string mode : {"commit", "drop"}) {
+        SCOPED_TRACE(mode);
+        TempFolder dir;
+        const std::string log = dir.path() + "calls.txt";
+        // (The leak check of the sanitizer build cannot run under ptrace.)
+        const std::string command =
+            "ASAN_OPTIONS=detect_leaks=0 strace -qq -f -s 24 "
+            "-e trace=openat,pwrite64,pwritev,pwritev2,fdatasync,fsync,unlink,unlinkat -o '" +
+            log + "' '" CREATED_FILE_UNIT_PATH "' '" + dir.path() + "' " + mode + " > '" + dir.path() + "out.txt' 2>&1";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here: " << testing::ReadBytes(dir.path() + "out.txt");
+        std::vector<std::string> calls;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) calls.push_back(line.substr(line.find(' ') + 1));
+        // The journal's descriptor, and the calls on it.
+        std::string journal;
+        for (const std::string& c : calls)
+            if (c.rfind("openat(", 0) == 0 && c.find(".JNL.NEW\"") != std::string::npos)
+                journal = c.substr(c.rfind("= ") + 2);
+        ASSERT_NE(journal, "") << testing::ReadBytes(log);
+        const auto on_journal = [&](const std::string& c) {
+            for (const char* call : {"pwrite64(", "pwritev(", "pwritev2(", "fdatasync(", "fsync("})
+                if (c.rfind(call + journal + ",", 0) == 0 || c.rfind(call + journal + ")", 0) == 0) return true;
+            return false;
+        };
+        const auto is_sync = [](const std::string& c) { return c.rfind("fdatasync(", 0) == 0 || c.rfind("fsync(", 0) == 0; };
+        size_t made = calls.size(), removed = calls.size(), last_on_journal = calls.size();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const std::string& c = calls[i];
+            if (made == calls.size() && c.rfind("openat(", 0) == 0 && c.find("NEW.DAT\"") != std::string::npos &&
+                c.find("O_CREAT") != std::string::npos)
+                made = i;
+            if (c.find("unlink") == 0 && c.find("NEW.DAT\"") != std::string::npos) removed = i;
+            if (on_journal(c) && !is_sync(c)) last_on_journal = i;
+        }
+        ASSERT_LT(made, calls.size()) << testing::ReadBytes(log);
+        // The last call on the journal before the file is made is the sync of its note.
+        size_t before = calls.size();
+        for (size_t i = 0; i < made; ++i)
+            if (on_journal(calls[i])) before = i;
+        ASSERT_LT(before, calls.size()) << "no note of the file before it was made";
+        EXPECT_TRUE(is_sync(calls[before])) << calls[before];
+        if (mode == "drop") {
+            ASSERT_LT(removed, calls.size()) << "the file the unit made is removed";
+            EXPECT_LT(removed, last_on_journal) << "the note is cleared after the file is removed";
+        }
+    }
 }
 
 // A unit begun inside another joins it: its commit writes nothing; the outer one writes both.

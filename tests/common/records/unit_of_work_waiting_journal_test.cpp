@@ -14,11 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
@@ -89,17 +91,17 @@ int LaterUnit(const std::string& dir, std::string* description = nullptr) {
 }
 
 // Runs the later unit as another user, who may write the data but not the journal that root's
-// program left (0644 under umask 022): as nobody when this is root, else with the journal's write
-// permission taken away.
-int LaterUnitAsAnotherUser(const std::string& dir, std::string* description) {
+// program left (0644), or not even read it (0600): as nobody when this is root, else with the
+// journal's permissions taken away.
+int LaterUnitAsAnotherUser(const std::string& dir, std::string* description, bool readable) {
     const std::string journal = dir + JournalIn(dir);
     if (::getuid() != 0) {
-        ::chmod(journal.c_str(), 0444);
+        ::chmod(journal.c_str(), readable ? 0444 : 0);
         const int result = LaterUnit(dir, description);
         ::chmod(journal.c_str(), 0644);
         return result;
     }
-    ::chmod(journal.c_str(), 0644);
+    ::chmod(journal.c_str(), readable ? 0644 : 0600);
     ::chmod(dir.c_str(), 0777);
     for (const char* name : {"ALPHA.DAT", "BETA.DAT"}) ::chmod((dir + name).c_str(), 0666);
     int pipe_fds[2];
@@ -130,6 +132,7 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
         std::function<std::function<void()>(const std::string& dir, OtherProgram& other)> hold_back;
         const char* why;
         bool as_another_user = false;
+        bool journal_readable = true;
     };
     const Case cases[] = {
         {"another program holds one of its files",
@@ -147,6 +150,10 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
         {"this user may not write the journal",
          [](const std::string&, OtherProgram&) { return std::function<void()>([] {}); },
          "this user may not write the journal", true},
+        // What it holds is unknown: every file of its folder waits for it.
+        {"this user may not even read the journal",
+         [](const std::string&, OtherProgram&) { return std::function<void()>([] {}); },
+         "this user cannot open it", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +172,7 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
         std::string description;
         ScopedRecordingMessageBoxes boxes;
         boxes.Answer(1);
-        const int refused = c.as_another_user ? LaterUnitAsAnotherUser(dir.path(), &description)
+        const int refused = c.as_another_user ? LaterUnitAsAnotherUser(dir.path(), &description, c.journal_readable)
                                               : LaterUnit(dir.path(), &description);
         EXPECT_EQ(refused, 70);
         EXPECT_NE(description.find(journal), std::string::npos) << description;
@@ -190,6 +197,29 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
         EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), expected_alpha);
         EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
     }
+}
+
+// A start that meets a journal whose file another program holds for the moment of its own save
+// looks again for a while before it says the work waits: it undoes it once the file is let go.
+TEST(WaitingJournal, AStartWaitsAMomentForAFileHeldForAMoment) {
+    TempFolder dir;
+    MakeFiles(dir.path());
+    const std::string before_beta = ReadBytes(dir.path() + "BETA.DAT");
+    StopInTheCommit(dir.path());
+    OtherProgram other;
+    ASSERT_EQ(other.Open(dir.path() + "BETA.DAT", kLength, Access::Read, Share::Shared), 0);
+    std::thread let_go([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(other.Close(0), 0);
+    });
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(1);
+    RollBackAtStart(dir.path());
+    let_go.join();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
+    EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
+    EXPECT_EQ(JournalIn(dir.path()), "");
 }
 
 }  // namespace

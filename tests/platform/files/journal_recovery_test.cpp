@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +313,12 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         e.shortest = std::max<int64_t>(old_length, 0);
         return e;
     };
+    // ALPHA.DAT given a length of `bytes`, all of it written by the commit.
+    const auto claiming = [&](int64_t bytes) {
+        JournalEntry e = entry("ALPHA.DAT", 9600, bytes);
+        e.written.push_back({0, bytes, {}});
+        return e;
+    };
     static const std::string kOld = "OLD BYTES";
     const auto record = [](std::vector<JournalEntry> files) {
         for (JournalEntry& e : files)
@@ -367,8 +374,19 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
          true},
         {"a note of an empty file outside",
          [&](const Yard&, const std::string& out) { return record({entry(out + "EMPTY.DAT", -1, -1)}); }, true},
+        {"a name with a NUL and control bytes, 256 bytes long",
+         [&](const Yard&, const std::string&) {
+             return record({entry(std::string("BAD\0\n\x1b[2J", 10) + std::string(246, 'N'), 100, 100)});
+         },
+         true},
         {"a length no file of it had",
          [&](const Yard&, const std::string&) { return record({entry("ALPHA.DAT", int64_t{1} << 40, 9600)}); }, false},
+        // Whole records whose written runs claim more pieces than any journal holds sums for:
+        // refused at once, not after counting (or making room for) every piece they claim.
+        {"a written run that claims 2^40 bytes",
+         [&](const Yard&, const std::string&) { return record({claiming(int64_t{1} << 40)}); }, true},
+        {"a written run that claims 2^60 bytes",
+         [&](const Yard&, const std::string&) { return record({claiming(int64_t{1} << 60)}); }, true},
         {"a header longer than any journal",
          [&](const Yard&, const std::string&) {
              std::string b = "CVJRNL03" + std::string(8, '\0') + std::string(64, 'x');
@@ -399,11 +417,19 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         Write(journal, c.journal(y, outside.path()));
 
         Recovery r;
+        const auto start = std::chrono::steady_clock::now();
         ASSERT_NO_THROW(r = RecoverJournals(y.data));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "every start meets it";
         EXPECT_SAME(Take(outside.path()), outside_before);
         EXPECT_SAME(Take(y.data), inside_before);
         EXPECT_EQ(fs::exists(journal), c.refused) << "a refused journal stays for the clerk to see to";
         ASSERT_EQ(r.journals.size(), 1u);
+        // What the clerk is shown is printable and of a size a message box holds, whatever the
+        // journal names.
+        for (const auto& [title, text] : RecoveryMessages(r)) {
+            EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char ch) { return ch >= 0 && ch < ' '; })) << text;
+            EXPECT_LT(text.size(), 600u) << text;
+        }
         if (c.refused) {
             EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Refused);
             EXPECT_EQ(Titles(r), "JOURNAL NOT USED");
@@ -415,6 +441,30 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
             EXPECT_EQ(Titles(r), "WORK UNDONE IN PART");
         }
     }
+}
+
+// Files in a journal's name that are no journal (a link, a FIFO, a folder) are named to the clerk
+// at every start and left as they are; they keep no unit off any file.
+TEST(JournalRecovery, AFileInAJournalsNameThatIsNoJournalIsNamedAtEveryStart) {
+    Yard y;
+    const Snapshot before = Take(y.data);
+    TempFolder outside;
+    Write(outside / "CORVANE-1-1.JNL", "");
+    fs::create_symlink(outside / "CORVANE-1-1.JNL", y.data + "CORVANE-2-2.JNL");
+    ASSERT_EQ(::mkfifo((y.data + "CORVANE-3-3.JNL").c_str(), 0644), 0);
+    fs::create_directory(y.data + "CORVANE-4-4.JNL");
+    for (int start = 0; start < 2; ++start) {
+        const Recovery r = RecoverJournals(y.data);
+        ASSERT_EQ(r.journals.size(), 3u);
+        for (const JournalOutcome& o : r.journals) EXPECT_EQ(o.kind, JournalOutcome::Kind::Refused) << o.journal;
+        EXPECT_EQ(Titles(r), "JOURNAL NOT USED; JOURNAL NOT USED; JOURNAL NOT USED");
+        EXPECT_NE(r.journals[0].why.find("link"), std::string::npos) << r.journals[0].why;
+        EXPECT_EQ(r.Blocking(y.data + "ALPHA.DAT"), nullptr);
+    }
+    EXPECT_SAME(Take(y.data), before);
+    EXPECT_TRUE(fs::is_symlink(y.data + "CORVANE-2-2.JNL"));
+    EXPECT_TRUE(fs::is_fifo(y.data + "CORVANE-3-3.JNL"));
+    EXPECT_TRUE(fs::is_directory(y.data + "CORVANE-4-4.JNL"));
 }
 
 // A unit stopped anywhere before its first data write wrote nothing: the files its holds created,
@@ -533,6 +583,61 @@ TEST(JournalRecovery, WhatProgramsGoneLeftOfTheirJournalsIsRemoved) {
     const Snapshot now = Take(y.data);
     for (const auto& [name, bytes] : now)
         EXPECT_TRUE(Before().count(name) && Before().at(name) == bytes) << name;
+}
+
+// A program on another workstation sharing the folder runs under the same process number (an
+// earlier version names its journal by that number alone). This program's journal takes a name
+// of its own, removes no file of the other's, and at its end removes its journal's name only
+// while the name is still its journal.
+TEST(JournalRecovery, AProgramOfTheSameNumberOnAnotherWorkstationKeepsItsJournal) {
+    Yard y;
+    OtherProgram other;  // made first: it keeps no end of the pipes below
+    int go[2], name[2], end[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(name), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char c;
+        if (::read(go[0], &c, 1) != 1) ::_exit(2);
+        try {
+            Unit unit("ticket 5006");
+            unit.Hold(y.data + "ALPHA.DAT", kLength).Put(1, "own");
+            unit.Commit();
+        } catch (...) {
+            ::_exit(3);
+        }
+        std::string journal;
+        for (const std::string& j : Journals(y.data))
+            if (j.find(".NEW") == std::string::npos && j.find("-", 8) != std::string::npos) journal = j;
+        if (::write(name[1], journal.data(), journal.size()) < 0 || ::read(end[0], &c, 1) != 1) ::_exit(2);
+        std::exit(0);  // as a program ends: its journal goes
+    }
+    // The other workstation's program, number `child`, making its journal this moment.
+    const std::string number = std::to_string(child);
+    const std::string unnamed = "CORVANE-" + number + ".JNL.NEW", named = "CORVANE-" + number + ".JNL";
+    Write(y.data + unnamed, "");
+    Write(y.data + named, "");
+    ASSERT_EQ(other.LockByte(y.data + unnamed, kJournalWriterByte), 0);
+    ASSERT_EQ(other.LockByte(y.data + named, kJournalWriterByte), 0);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ::close(name[1]);  // the child's end ends the read
+    char buf[256];
+    const ssize_t got = ::read(name[0], buf, sizeof buf);
+    ASSERT_GT(got, 0);
+    const std::string own(buf, static_cast<size_t>(got));
+    EXPECT_NE(own, named);
+    EXPECT_TRUE(fs::exists(y.data + unnamed)) << "the other's journal in the making";
+    EXPECT_TRUE(fs::exists(y.data + named));
+    // The name taken by another file before the program ends: that file stays.
+    Write(y.data + "OTHER.JNL", "another file");
+    fs::rename(y.data + "OTHER.JNL", y.data + own);
+    ASSERT_EQ(::write(end[1], "e", 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(Read(y.data + own), "another file");
+    EXPECT_TRUE(fs::exists(y.data + unnamed) && fs::exists(y.data + named));
 }
 
 // A file the stopped unit created and another program has open since is not removed from under
