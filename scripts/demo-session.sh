@@ -113,9 +113,9 @@ if ! prints "$PROGRAM"; then
 elif [ -n "${CORVANE_DEMO_NO_PRINTING:-}" ]; then
   no_printing="this session was started without its print server (CORVANE_DEMO_NO_PRINTING)"
 elif [ "$(id -u)" -ne 0 ]; then
-  server="the demo's private print server must be started by root, and you are not root"
+  server="the demo's private print server must be started by root, which you are not"
   if ! command -v sudo >/dev/null; then
-    no_printing="$server and sudo is not installed here. To print, run the demo as root, or have an administrator install sudo and give you the right to use it"
+    no_printing="$server, and sudo is not installed here. To print, run the demo as root, or have an administrator install sudo and give you the right to use it"
   elif sudo -n true 2>/dev/null; then
     as_root=(sudo -n)
   elif (: </dev/tty) 2>/dev/null; then
@@ -123,19 +123,23 @@ elif [ "$(id -u)" -ne 0 ]; then
     if sudo -v; then
       as_root=(sudo -n)
     else
-      no_printing="$server and sudo did not let you start it. To print, run the demo as root, or ask an administrator for the right to use sudo"
+      no_printing="$server, and sudo did not let you start it. To print, run the demo as root, or ask an administrator for the right to use sudo"
     fi
   else
     no_printing="$server, and sudo wants a password that cannot be asked for without a terminal. To print, run the demo in a terminal, where sudo asks for your password, or as root; a user who may not use sudo must run it as root or ask an administrator for the right to use sudo"
   fi
 fi
+printing=no
 if prints "$PROGRAM" && [ -z "$no_printing" ]; then
+  server_log=$(mktemp)
   if services=$("${as_root[@]}" bash scripts/test-services.sh start --raw-jobs-named "$PROGRAM" --stop-with $$ \
-                "$PRINTED" "$QUEUE" 2>"$DEMO_DIR/print-server.log"); then
+                "$PRINTED" "$QUEUE" 2>"$server_log"); then
     eval "$services"
+    printing=yes
   else
-    no_printing="the demo's private print server did not start ($(tail -n 1 "$DEMO_DIR/print-server.log"))"
+    no_printing="the demo's private print server did not start ($(tail -n 1 "$server_log"))"
   fi
+  rm -f "$server_log"
 fi
 
 # The print server is stopped after its last job, whatever way the session ends; then the
@@ -153,14 +157,14 @@ finish() {
   printouts "$list"
   rm -f "$list"
 }
-if ! prints "$PROGRAM" || [ -n "$no_printing" ]; then
+if [ "$printing" = yes ]; then
+  trap finish EXIT
+  echo "demo: printing goes to the queue $QUEUE; each job lands in a file of its own in $PRINTED/"
+else
   # Nothing the session runs may reach another printer: the print system it is pointed at is none.
   export CUPS_SERVER="$DEMO_DIR/no-print-server"
 fi
-if prints "$PROGRAM" && [ -z "$no_printing" ]; then
-  trap finish EXIT
-  echo "demo: printing goes to the queue $QUEUE; each job lands in a file of its own in $PRINTED/"
-elif [ -n "$no_printing" ]; then
+if [ -n "$no_printing" ]; then
   echo "demo: printing cannot be had: $no_printing."
   if [ -n "${DISPLAY:-}" ]; then
     echo "      $PROGRAM prints, so it is not started; tickentry and vendormaint print nothing:"

@@ -40,8 +40,8 @@ esac
 
 bash scripts/setup.sh
 if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: building the programs and the demo's tools: the first time about 5 minutes on 8"
-  echo "      cores, 7 or more on 2 (README, \"The demo\"); JOBS=N compilers at once, all by default"
+  echo "demo: building the programs and the demo's tools: the first time 4 to 7 minutes (README,"
+  echo "      \"The demo\"); JOBS=N compilers at once, all cores by default"
 fi
 BUILD_DIR="$BUILD_DIR" bash scripts/build.sh demo
 BUILD_DIR="$BUILD_DIR" exec bash scripts/demo-session.sh "${DAYS_FED[@]}" "$PROGRAM" "$DEMO_DIR"
