@@ -21,6 +21,9 @@
 # the queue. NNN-NAME.pdf for a page document (a PDF), NNN-NAME.prn for a raw job as it arrived,
 # and beside it NNN-NAME.txt, the job as text a person can read (scripts/readable-job.pl: control
 # codes taken out, form feeds as page breaks); the files belong to the capture folder's owner.
+# Servers of two demo sessions may share one capture folder: each server also lists the files
+# its own jobs became in its folder (CORVANE_CUPS_DIR/printed-jobs, one name a line), so that a
+# session names only its own printouts.
 # A title is anybody's text: only letters, digits, "_", "." and "-" of it make the name.
 # Starting the server and administering it need root (over the local socket, as on a normal
 # server); the demo starts it through sudo when it is not root.
@@ -152,6 +155,10 @@ if [ "\$kind" = prn ]; then
 fi
 # The printouts belong to whoever owns the folder (the demo's user, when root runs the server).
 chown --reference="\$capture" "\$base".* "\$capture/.numbering" 2>/dev/null || true
+# This server's own printouts, for its session to name.
+for file in "\$base".*; do
+  printf '%s\n' "\${file##*/}" >>"$dir/printed-jobs"
+done
 exit 0
 EOF
   chmod 700 "$dir/bin/backend/corvanecap"

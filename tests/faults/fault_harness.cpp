@@ -162,10 +162,11 @@ PathHarness::PathHarness(const WritePath& path)
         return;
     }
     root_ = pattern;
-    // The yard, its printer the fault tests' own queue on the private print server.
+    // The yard of the program's edition, its printer the fault tests' own queue on the private
+    // print server.
     const std::string yard = Folder("before");
     const ChildRun made = server_->Run({MAKEYARD_PATH, yard, "--seed", "1", "--size", "small", "--printer",
-                                        "Corvane-WriteFaults"},
+                                        "Corvane-WriteFaults", "--ledger", path.journal},
                                        "", root_ + "/makeyard.out");
     if (made.exit_code != 0) {
         setup_error_ = "makeyard: " + made.output;

@@ -29,6 +29,9 @@ struct WritePath {
     int spread = 0;
     const char* first_step = nullptr;
     const char* prepare = nullptr;
+    // The yard's general journal (makeyard --ledger): "current" for the ledger edition's
+    // programs, "older" (160-byte lines) for the Quicken edition's, as a yard runs one edition.
+    const char* journal = "current";
 };
 
 enum class Fault { Fail, Kill };

@@ -24,20 +24,32 @@ const WritePath kVendorDeletion = {"VendorDeletion", "vendormaint", "tests/fault
 // The Ok: tickets and vendor marked paid, the journal posting and the queued check.
 const WritePath kVendorPayment = {"VendorPayment", "vendorpay", "tools/demo/vendorpay.scn"};
 // The Ok: tickets and vendor marked paid, QCOMVPAY.IIF appended.
-const WritePath kVendorPaymentQuicken = {"VendorPaymentQuicken", "vendorpaybridge", "tools/demo/vendorpaybridge.scn"};
+const WritePath kVendorPaymentQuicken = {
+    .name = "VendorPaymentQuicken", .program = "vendorpaybridge", .script = "tools/demo/vendorpaybridge.scn",
+    .journal = "older"};
 // The Save: the lots' billing records, PAYMENTS.DAT, the register and QARPAYMT.IIF; the export's
 // header lines are written first, whole on their own, and a refused Save keeps them.
-const WritePath kCustomerPayment = {"CustomerPayment", "acctpayments", "tools/demo/acctpayments.scn", 0,
-                                    "tests/faults/scenarios/payment_refused.scn"};
+const WritePath kCustomerPayment = {.name = "CustomerPayment",
+                                    .program = "acctpayments",
+                                    .script = "tools/demo/acctpayments.scn",
+                                    .first_step = "tests/faults/scenarios/payment_refused.scn",
+                                    .journal = "older"};
 // The "YES" road: every lot billed and rolled, the journal posted (TRANSACT.IIF written in the
 // Quicken edition), the new period stored. Tried at a spread of its write calls.
 const WritePath kPeriodClose = {"PeriodClose", "periodclose", "tools/demo/periodclose.scn", 25};
-const WritePath kPeriodCloseQuicken = {"PeriodCloseQuicken", "periodclosebridge", "tools/demo/periodclosebridge.scn", 25};
+const WritePath kPeriodCloseQuicken = {.name = "PeriodCloseQuicken",
+                                       .program = "periodclosebridge",
+                                       .script = "tools/demo/periodclosebridge.scn",
+                                       .spread = 25,
+                                       .journal = "older"};
 // The "NO" road: every lot rolled without a billing pass, the journal posted, the new period
 // stored, the audit trail printed.
 const WritePath kPeriodCloseOlder = {"PeriodCloseOlder", "periodclose", "tests/faults/scenarios/period_close_no.scn", 8};
-const WritePath kPeriodCloseQuickenOlder = {"PeriodCloseQuickenOlder", "periodclosebridge",
-                                            "tests/faults/scenarios/period_close_quicken_no.scn", 8};
+const WritePath kPeriodCloseQuickenOlder = {.name = "PeriodCloseQuickenOlder",
+                                            .program = "periodclosebridge",
+                                            .script = "tests/faults/scenarios/period_close_quicken_no.scn",
+                                            .spread = 8,
+                                            .journal = "older"};
 
 // The account index a record longer: a blank ID looked up where no slot is free. No screen asks
 // for a blank ID, so the tests' driver makes the look-up, on a yard whose index is full.

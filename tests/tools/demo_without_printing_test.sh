@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The demo where printing cannot be had (as for a user who is neither root nor allowed sudo):
 #   demo_without_printing_test.sh SOURCE_DIR BUILD_DIR WORK_DIR
-# Every program's session without a display says once that printing cannot be had, runs the
-# demo script of a program that prints nothing and pictures only the start screen of one that
-# prints, and ends well, with no message box and no error on the way; with a display, a program
-# that prints is not started at all.
+# The session of a program that prints, without a display, says once that printing cannot be
+# had and pictures only its start screen; with a display the program is not started at all. A
+# program that prints nothing needs no print server: its session says nothing of printing and
+# runs its demo script. Every session ends well, with no message box and no error on the way.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR WORK_DIR" >&2; exit 2; }
 source_dir=$1 build_dir=$2 work=$3
@@ -21,12 +21,14 @@ for main in "$source_dir"/src/*/main.cpp; do
   status=0
   (unset DISPLAY; session "$program") || status=$?
   [ "$status" -eq 0 ] || fail "$program: the session ended with $status"
-  [ "$(grep -c 'printing cannot be had' "$work/out.txt")" -eq 1 ] || fail "$program: not said once that printing cannot be had"
   ! grep -q -i -e 'MSGBOX' -e 'error' "$work/out.txt" || fail "$program: a message box or an error on the way"
   case "$program" in
     tickentry|vendormaint)
+      ! grep -q -e 'printing cannot' -e 'printing goes' -e 'print server' -e 'sudo' "$work/out.txt" ||
+        fail "$program prints nothing, but its session spoke of printing"
       grep -q "goes through tools/demo/$program.scn" "$work/out.txt" || fail "$program: its demo script did not run" ;;
     *)
+      [ "$(grep -c 'printing cannot be had' "$work/out.txt")" -eq 1 ] || fail "$program: not said once that printing cannot be had"
       grep -q "$program prints, so only its start screen is pictured" "$work/out.txt" || fail "$program: not said why only its start screen"
       [ "$(ls "$work/yard/screens/$program")" = "$(ls "$work/yard/screens/$program" | head -n 1)" ] ||
         fail "$program: more than its start screen was pictured"

@@ -3,6 +3,11 @@
 // lines, IEEE numbers, Julian dates) and the older one of the Quicken edition (160-byte lines,
 // Microsoft Binary Format numbers, 3-byte dates). The engine (journal_posting.cpp) decides every
 // line; a format only turns the decided fields into bytes and reads its own numbers back.
+//
+// A yard's journal holds the lines of one format: each edition's programs post in theirs. The
+// other format's journal read as this one gives no whole number of lines, or a line count that
+// is no whole number (an IEEE count read as MBF is a tiny fraction, an MBF count read as IEEE is
+// negative), so JournalMisfit tells such a journal apart before a posting writes over it.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -41,6 +46,8 @@ struct JournalFormat {
     JournalDate (*read_date)(const std::string& date_text);
     // Sets the line's fields in the line buffer; bytes the format does not set stay as they are.
     void (*encode_line)(std::string& buffer, const JournalLine& line, const JournalDate& date);
+    // The lines as the clerk knows them ("165-byte lines of the ledger edition").
+    const char* lines_name;
 };
 
 // Sets bytes of a line buffer from a 1-based position.
@@ -52,5 +59,12 @@ inline void SetField(std::string& buffer, int position, const std::string& bytes
 extern const JournalFormat kCurrentJournalFormat;
 // 160-byte lines: 3-byte dates, MBF Doubles, the header's and month ranges' Singles MBF.
 extern const JournalFormat kOlderJournalFormat;
+
+// Why a journal of `length` bytes whose record 1 begins with `header` cannot take the format's
+// lines, as the clerk is told ("it holds the older 160-byte lines of the Quicken edition", "its
+// 500 bytes are no whole number of 165-byte lines"); "" when it can. It can when it is empty
+// (a new journal), or holds a whole number of the format's lines and its header's line count,
+// read in the format, is a whole number from 0 up.
+std::string JournalMisfit(const JournalFormat& format, int64_t length, const std::string& header);
 
 }  // namespace corvane

@@ -70,6 +70,6 @@ std::string WriteSingle(float value) { return MKS(value); }
 }  // namespace
 
 const JournalFormat kCurrentJournalFormat = {165, ReadSingle, WriteSingle, CVL, ReadDate,
-                                             EncodeLine};
+                                             EncodeLine, "165-byte lines of the ledger edition"};
 
 }  // namespace corvane

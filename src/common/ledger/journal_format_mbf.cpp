@@ -76,6 +76,6 @@ std::string WriteSingle(float value) { return MKSToMBF(value); }
 }  // namespace
 
 const JournalFormat kOlderJournalFormat = {160, ReadSingle, WriteSingle, CVLHalting, ReadDate,
-                                           EncodeLine};
+                                           EncodeLine, "older 160-byte lines of the Quicken edition"};
 
 }  // namespace corvane

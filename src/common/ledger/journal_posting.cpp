@@ -16,6 +16,7 @@
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -150,8 +151,29 @@ std::vector<UnitFile> PostingFiles(const JournalFormat& format, const PostingPat
             {paths.banks, kBankBalanceRecordLength}};
 }
 
+// What the clerk is told of a journal that cannot take the format's lines.
+std::string MisfitText(const JournalFormat& format, const std::string& journal_path, const std::string& misfit) {
+    return "the general journal " + journal_path + " cannot take this program's " + format.lines_name + ": " +
+           misfit;
+}
+
+// A journal that holds the other edition's lines (or no whole number of lines) takes none of
+// this posting's: the clerk is told why, and the posting is refused with error 70 before
+// anything is written, rather than writing its lines over the ones there from record 2 on.
+void RefuseMisfit(const JournalFormat& format, const std::string& journal_path, int64_t length,
+                  const std::string& header) {
+    const std::string misfit = JournalMisfit(format, length, header);
+    if (misfit.empty()) return;
+    const std::string why = MisfitText(format, journal_path, misfit);
+    MsgBox("Err....T" + why.substr(1) + ". A yard runs one edition, and its journal takes that edition's lines only. "
+                             "Nothing was written !!",
+           mb::Refusal, "GENERAL JOURNAL");
+    throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" + why + ")");
+}
+
 // Room for `lines` more lines from the journal's count as it stands, with their check pointers,
-// uncleared flags, the month's line range and the bank balances.
+// uncleared flags, the month's line range and the bank balances; a journal that cannot take
+// the format's lines refuses them first.
 void ReserveLines(const JournalFormat& format, const PostingPaths& paths, int64_t lines,
                   int64_t month_range_record) {
     if (lines <= 0) return;
@@ -159,7 +181,9 @@ void ReserveLines(const JournalFormat& format, const PostingPaths& paths, int64_
     {
         RecordFile journal(paths.journal, format.record_length, Access::ReadWrite,
                            Share::Default);
-        count = LastLine(format.read_single(journal.Get(1).substr(0, 4)));
+        const std::string header = journal.Get(1);
+        RefuseMisfit(format, journal.path(), journal.ByteLength(), header);
+        count = LastLine(format.read_single(header.substr(0, 4)));
     }
     const int64_t last = count + lines;
     UnitOfWork::ReserveRecords(paths.journal, format.record_length, last);
@@ -299,6 +323,29 @@ void PostLedgerBatchMBF(const std::string& data_folder, const std::string& batch
                         const std::string& name, const std::string& description,
                         double& cash_total) {
     JournalPoster(data_folder).PostMBF(batch, reference, date, bank_letter, source, name, description, cash_total);
+}
+
+namespace {
+
+std::string LedgerJournalMisfitIn(const JournalFormat& format, const std::string& data_folder) {
+    try {
+        RecordFile journal(LedgerFile(LedgerFolder(data_folder), "GENJRNL.DAT"), format.record_length, Access::Read,
+                           Share::Default);
+        const std::string misfit = JournalMisfit(format, journal.ByteLength(), journal.Get(1));
+        return misfit.empty() ? "" : MisfitText(format, journal.path(), misfit);
+    } catch (const RuntimeError&) {
+        return "";  // no ledger folder or journal to read: the posting meets that itself
+    }
+}
+
+}  // namespace
+
+std::string LedgerJournalMisfit(const std::string& data_folder) {
+    return LedgerJournalMisfitIn(kCurrentJournalFormat, data_folder);
+}
+
+std::string LedgerJournalMisfitMBF(const std::string& data_folder) {
+    return LedgerJournalMisfitIn(kOlderJournalFormat, data_folder);
 }
 
 std::vector<UnitFile> LedgerPostingFiles(const std::string& data_folder) {

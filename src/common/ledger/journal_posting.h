@@ -86,6 +86,16 @@ private:
     std::unique_ptr<ChartKeys> chart_;
 };
 
+// A yard's journal holds one edition's lines. A posting into a journal that holds the other
+// format's lines, or no whole number of lines of its own format, or whose header's line count is
+// no whole number in its format (journal_format.h: JournalMisfit), tells the clerk why in a
+// message box and is refused with error 70 for the caller's trap, before anything is written.
+// These say why, as that message does, for an operation that looks before it starts: the
+// journal of the data folder's ledger and the current format (MBF: the older one); "" when the
+// journal can take the lines, or when there is no ledger folder or journal to read yet.
+std::string LedgerJournalMisfit(const std::string& data_folder);
+std::string LedgerJournalMisfitMBF(const std::string& data_folder);
+
 // For an operation that posts after writes of its own (the ticket save, a vendor payment): the
 // ledger files a posting of the current format writes, for its unit of work to hold before its
 // first write, and the room for `lines` more journal lines dated date_text, reserved while they

@@ -115,6 +115,15 @@ void KeptReadFiles::Release() {
     files_.clear();
 }
 
+std::string CloseJournalRefusal(const std::string& folder, JournalLines lines) {
+    if (!InterfaceOn(folder)) return "";
+    const std::string misfit =
+        lines == JournalLines::Current ? LedgerJournalMisfit(folder) : LedgerJournalMisfitMBF(folder);
+    if (misfit.empty()) return "";
+    return "The period was not closed: " + misfit +
+           " (a yard runs one edition). Nothing was written and the period is still open.";
+}
+
 std::string CloseNotStartedMessage(int error_number, const std::string& description, const std::string& file) {
     std::string reason;
     if (error_number == err::PermissionDenied)

@@ -37,6 +37,11 @@ private:
     std::vector<std::unique_ptr<RecordFile>> files_;
 };
 
+// What a close tells the clerk when the ledger interface is on and the ledger's journal cannot
+// take the road's lines (it holds the other edition's): the period is still open and nothing was
+// written. "" when the journal can take them, or the interface is off.
+std::string CloseJournalRefusal(const std::string& folder, JournalLines lines);
+
 // What a close that could not hold its files (or make room) tells the clerk: the period is
 // still open and nothing was written.
 std::string CloseNotStartedMessage(int error_number, const std::string& description, const std::string& file);

@@ -319,6 +319,13 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         audit->Release();
         return Refused(refusal);
     }
+    // The journal postings of the run would be refused by a journal of the other edition's lines:
+    // the close is refused before its first write instead.
+    if (std::string refusal = CloseJournalRefusal(folder, RoadOf(edition, road).lines); !refusal.empty()) {
+        unit.Release();
+        audit->Release();
+        return Refused(refusal);
+    }
     unit.Describe("the period close (new period " + options.new_start + " to " + options.new_end + ")");
     KeptReadFiles kept;
     kept.Keep(folder);

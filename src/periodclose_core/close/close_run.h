@@ -9,7 +9,8 @@
 // the same data folder is refused), the audit trail's printer opened as a check, and every file
 // the close writes held with other programs kept out (one unit of work, to the moment
 // DATEMAST.DAT holds the new period) before the first write of the close; a file another
-// program holds, or one that cannot be written, refuses the close with nothing written. A print job that fails after that does not stop the close: it
+// program holds, or one that cannot be written, refuses the close with nothing written, and so
+// does a ledger journal that cannot take the road's lines (it holds the other edition's). A print job that fails after that does not stop the close: it
 // completes, and the audit trail stays in the data folder for the clerk to print.
 #include <chrono>
 #include <functional>

@@ -81,6 +81,18 @@ void QtDriver::Key(int key) {
     }
 }
 
+void QtDriver::Press(int qt_key, Qt::KeyboardModifiers modifiers) {
+    Settle();
+    if (QWidget* target = KeyTarget()) {
+        target->window()->activateWindow();
+        QTest::keyClick(target, static_cast<Qt::Key>(qt_key), modifiers);
+        // A button pressed by its letter shows itself pressed and clicks a moment later (Qt's
+        // animated click, 100 ms).
+        if (modifiers & Qt::AltModifier) QTest::qWait(150);
+    }
+    Settle();
+}
+
 void QtDriver::BackTab() { SendKey(Qt::Key_Backtab, "", Qt::ShiftModifier); }
 
 void QtDriver::Focus(Control& control) {

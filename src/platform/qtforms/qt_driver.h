@@ -16,6 +16,9 @@ public:
 
     void Type(const std::string& text) override;
     void Key(int key) override;
+    // A key as the keyboard gives it, with its modifiers: Qt's shortcuts see it first, so Alt
+    // and a button's underlined letter press the button, as a person's keys do.
+    void Press(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void BackTab() override;
     void Click(Control& control) override;
     void Focus(Control& control) override;

@@ -48,6 +48,12 @@ struct CloseYard {
     }
     const std::string& folder() const { return dir.path(); }
 
+    // The Quicken edition's close, on a yard of that edition: its journal in the older lines.
+    void UseQuickenEdition() {
+        edition = QuickenCloseEdition();
+        UseOlderJournal(folder());
+    }
+
     CloseOutcome Run(CloseRoad road) { return RunPeriodClose(folder(), edition, road, options, progress, FailOnError); }
 
     // The IDs of the lot list, in lot order: LOTLIST.DAT records that are neither blank nor NULs.

@@ -311,11 +311,14 @@ TEST_F(PeriodClose, EachRoadTakesItsRollAndItsDestinationFromTheEdition) {
         EXPECT_EQ(setup.processing_date, ReadDateMaster(yard.folder(), Access::Read).processing);
         EXPECT_EQ(setup.class_name, "Pens 1-40 ");
         made.push_back({setup.roll, setup.lines});
-        // The demo yard's journal holds current lines: the destination keeps to them.
+        // The destination keeps to current lines, whatever the road says.
         return std::make_unique<Counting>(setup.data_folder, *setup.roll, std::move(setup.fixed),
                                           JournalLines::Current, made.back().records);
     };
     yard.options.class_name = "Pens 1-40 ";
+    // A new journal takes either format's lines, so the close that names the older lines is not
+    // refused before the destination posts current ones.
+    std::filesystem::remove(yard.folder() + "LEDGER/GENJRNL.DAT");
     yard.edition.current = {&kLedgerOlderRoad, JournalLines::Older, counting};
     yard.edition.older = {&kLedgerEdition, JournalLines::Current, counting};
 
@@ -368,7 +371,7 @@ TEST_F(PeriodClose, ACloseAYearLaterOpensTheNewMonth) {
         SCOPED_TRACE(quicken ? "Quicken" : "ledger");
         CloseYard fresh;
         if (quicken) {
-            fresh.edition = QuickenCloseEdition();
+            fresh.UseQuickenEdition();
             InterfaceOff(fresh.folder());
         }
         fresh.options.new_start = "03-01-12";
@@ -401,7 +404,7 @@ TEST_F(PeriodClose, WhichOfTheClosedPeriodsWorkFilesStayOnEachEditionAndRoad) {
         SCOPED_TRACE(std::string(c.quicken ? "Quicken" : "ledger") + (c.road == CloseRoad::Current ? " YES" : " NO"));
         CloseYard fresh;
         if (c.quicken) {
-            fresh.edition = QuickenCloseEdition();
+            fresh.UseQuickenEdition();
             InterfaceOff(fresh.folder());
         }
         std::vector<std::string> feeding_files, temp_files, other_days;
@@ -426,7 +429,7 @@ TEST_F(PeriodClose, WhichOfTheClosedPeriodsWorkFilesStayOnEachEditionAndRoad) {
 // current printer that cannot be opened refuses the close before anything is written, on the
 // "YES" road before the billing pass.
 TEST_F(PeriodClose, QuickenAuditTrailGoesToTheCurrentPrinter) {
-    yard.edition = QuickenCloseEdition();
+    yard.UseQuickenEdition();
     InterfaceOff(yard.folder());
     yard.options.raw_printer = "Laser";  // the stored default printer, not used by this edition
     ASSERT_TRUE(SelectPrinterByName("Dot"));
@@ -439,7 +442,7 @@ TEST_F(PeriodClose, QuickenAuditTrailGoesToTheCurrentPrinter) {
     for (bool laser : {false, true}) {
         SCOPED_TRACE(laser ? "page printer" : "raw");
         CloseYard fresh;
-        fresh.edition = QuickenCloseEdition();
+        fresh.UseQuickenEdition();
         fresh.options.laser = laser;
         printers.SetPrinters({"Dot", "Laser", "Gone"});
         ASSERT_TRUE(SelectPrinterByName("Gone"));

@@ -58,7 +58,7 @@ protected:
         printers.SetPrinters({"Dot", "Laser"});
         printers.SetDefaultPrinter("Laser");
         SelectPrinterByName("Dot");  // the Quicken edition prints on the program's current printer
-        if (GetParam().quicken) yard.edition = QuickenCloseEdition();
+        if (GetParam().quicken) yard.UseQuickenEdition();
         yard.options.hold_wait = std::chrono::milliseconds(0);
     }
     CloseOutcome Run() { return yard.Run(GetParam().road); }

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         printers.SetPrinters({"Dot", "Laser"});
         printers.SetDefaultPrinter("Laser");
-        yard.edition = QuickenCloseEdition();
+        yard.UseQuickenEdition();
         yard.options.class_name = "YARD";
         ASSERT_TRUE(SelectPrinterByName("Dot"));  // the program's current printer
     }

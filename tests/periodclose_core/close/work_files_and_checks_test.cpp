@@ -100,7 +100,7 @@ TEST(PeriodChecks, ALotListEntryNamingAnotherLotsRecordRefusesTheClose) {
         for (CloseRoad road : {CloseRoad::Current, CloseRoad::Older}) {
             SCOPED_TRACE(std::string(quicken ? "Quicken" : "ledger") + (road == CloseRoad::Current ? " YES" : " NO"));
             CloseYard yard;
-            if (quicken) yard.edition = QuickenCloseEdition();
+            if (quicken) yard.UseQuickenEdition();
             const std::string lot5 = ReadRecordBytes(yard.folder(), data, 5).substr(0, 8);
             const std::string lot6 = ReadRecordBytes(yard.folder(), data, 6).substr(0, 8);
             ASSERT_NE(lot5, lot6);

@@ -26,7 +26,7 @@ class CloseQuestion : public ::testing::TestWithParam<Edition> {};
 
 TEST_P(CloseQuestion, IsDrawnAfterOk) {
     const Edition& edition = GetParam();
-    QtDemoRun run(edition.program, DemoYard(1));
+    QtDemoRun run(edition.program, EditionDemoYard(edition.program, 1));
     ASSERT_TRUE(run.program);
     std::istringstream script(edition.before_ok + "click Option2\nclick SSCommand5\nexpect-focus Text2\n");
     std::ostringstream out;

@@ -32,6 +32,13 @@ inline WriteYard DemoYard(uint32_t seed, bool older_journal = false) {
     };
 }
 
+// The demo yard of the program's edition, as the demo runs it (scripts/demo-session.sh): the
+// Quicken edition's programs on a yard whose journal holds the older 160-byte lines.
+inline WriteYard EditionDemoYard(const std::string& program, uint32_t seed) {
+    const bool quicken = program == "vendorpaybridge" || program == "acctpayments" || program == "periodclosebridge";
+    return DemoYard(seed, quicken);
+}
+
 struct QtDemoRun {
     QtDemoRun(const std::string& name, const WriteYard& write_yard) {
         write_yard(folder.path());

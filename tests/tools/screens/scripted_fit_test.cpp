@@ -1,8 +1,9 @@
 // Every state the scripts reach, drawn through the Qt windows on a screen of the size the test
 // runs with: each program's demo script (tools/demo/PROGRAM.scn, found by name) on the demo
-// yard, the tests' scripts that run on a demo yard, and the ticket and vendor screens' scripts
-// on the yards of their tests. After every line of a script, every shown form fits (fit_check.h): a control
-// shown, hidden or re-captioned by the line is laid out with the rest of its form.
+// yard of its edition, the tests' scripts that run on a demo yard, and the ticket and vendor
+// screens' scripts on the yards of their tests. After every line of a script, every shown form
+// fits (fit_check.h): a control shown, hidden or re-captioned by the line is laid out with the
+// rest of its form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,8 @@ std::vector<Script> Scripts() {
     const std::filesystem::path demo = std::filesystem::path(CORVANE_SOURCE_DIR) / "tools/demo";
     for (const auto& entry : std::filesystem::directory_iterator(demo)) {
         if (entry.path().extension() != ".scn") continue;
-        scripts.push_back({entry.path().stem().string(), "tools/demo/" + entry.path().filename().string()});
+        const std::string program = entry.path().stem().string();
+        scripts.push_back({program, "tools/demo/" + entry.path().filename().string(), EditionDemoYard(program, 1)});
     }
     std::sort(scripts.begin(), scripts.end(), [](const Script& a, const Script& b) { return a.path < b.path; });
     // The tests' scripts on the demo yards their tests write.
@@ -42,7 +44,7 @@ std::vector<Script> Scripts() {
         {"tickreport", "tests/tickreport/scenarios/demo_yard.scn", DemoYard(1)},
         {"tickreport", "tests/tickreport/scenarios/demo_preview.scn", DemoYard(1)},
         {"vendorpay", "tests/vendorpay_core/scenarios/demo_payment.scn", DemoYard(1)},
-        {"vendorpaybridge", "tests/vendorpay_core/scenarios/demo_payment.scn", DemoYard(1)},
+        {"vendorpaybridge", "tests/vendorpay_core/scenarios/demo_payment.scn", DemoYard(1, true)},
         {"vendormaint", "tests/vendormaint/scenarios/demo_look_up.scn", DemoYard(3)},
         {"periodclose", "tests/periodclose/scenarios/demo_close.scn", DemoYard(3)},
         {"periodclosebridge", "tests/periodclosebridge/scenarios/demo_close.scn", DemoYard(3, true)},
