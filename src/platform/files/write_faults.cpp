@@ -31,6 +31,9 @@ FaultState& State() {
                 if (n > 0 && rest.rfind(":kill", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Kill);
+                } else if (n > 0 && rest.rfind(":term", 0) == 0) {
+                    s->armed_at = n;
+                    s->action = static_cast<int>(WriteFaultAction::Terminate);
                 } else if (n > 0 && rest.rfind(":fail", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Fail);
