@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <thread>
 
 #include "faults/fault_harness.h"
@@ -196,6 +196,14 @@ public:
         env.push_back("DISPLAY=" + display.name());
         env.push_back("QT_QPA_PLATFORM=xcb");
         if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
+#ifdef __SANITIZE_ADDRESS__
+        // Qt's X platform reads the keyboard's names with strndup over buffers that hold no NUL
+        // (libxkbcommon-x11), which strict string checks report; the rest of the checks stay.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::erase_if(env, [](const std::string& var) { return var.rfind("ASAN_OPTIONS=", 0) == 0; });
+        env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
+                      "strict_string_checks=0");
+#endif
         pid_ = StartTiedProcess({folder + "vendormaint"}, env, log_);
     }
     ~ProgramWindow() {
