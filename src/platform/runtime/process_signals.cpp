@@ -117,7 +117,15 @@ EndSignalsHeld::EndSignalsHeld() {
 EndSignalsHeld::~EndSignalsHeld() {
     EndSignalsState& s = State();
     ::pthread_mutex_lock(&s.lock);
-    if (--s.commits == 0 && s.waiting != 0) EndOf(s.waiting);
+    if (--s.commits == 0 && s.held) {
+        if (s.waiting != 0) EndOf(s.waiting);
+        // One sent during the commit that the taker has not reached yet (it may not have run
+        // since) ends the program here too, before anything after the commit runs.
+        sigset_t pending;
+        if (::sigpending(&pending) == 0)
+            for (int sig : kEndSignals)
+                if (sigismember(&s.taken, sig) && sigismember(&pending, sig)) EndOf(sig);
+    }
     ::pthread_mutex_unlock(&s.lock);
     // A program of one thread: a signal that came meanwhile is taken here.
     ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
