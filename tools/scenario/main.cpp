@@ -30,6 +30,9 @@ namespace {
 int RunScript(int argc, char** argv) {
     using namespace corvane;
     IgnoreFileSizeSignal();
+    // Before the GUI application: its offscreen platform starts no thread of its own today, but a
+    // commit must not be cut by a signal should a plugin start one.
+    HoldEndSignals();
     char* self = argv[0];
     bool press_enter = false, write_calls = false;
     for (; argc > 1 && std::string(argv[1]).rfind("--", 0) == 0; --argc, ++argv) {

@@ -49,6 +49,8 @@ bool SaveActiveForm(corvane::Application& app, corvane::QtBackend& backend, cons
 
 int main(int argc, char** argv) {
     corvane::IgnoreFileSizeSignal();
+    // Before QApplication starts its threads (the X event queue when drawn on a display).
+    corvane::HoldEndSignals();
     using namespace corvane;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--screen") {

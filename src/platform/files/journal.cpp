@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/random.h>
@@ -31,6 +30,7 @@
 #include "platform/files/share_locks.h"
 #include "platform/files/shared_file.h"
 #include "platform/runtime/end_program.h"
+#include "platform/runtime/process_signals.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -431,26 +431,6 @@ bool ClearUnitJournals() {
     }
     return ok;
 }
-
-// SIGTERM, SIGHUP and SIGINT wait while the commit runs: a program told to end in the middle of
-// it ends once the commit is whole, never between its syncs.
-class EndSignalsHeld {
-public:
-    EndSignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGTERM);
-        sigaddset(&held, SIGHUP);
-        sigaddset(&held, SIGINT);
-        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~EndSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
 
 }  // namespace
 

@@ -34,6 +34,9 @@ FaultState& State() {
                 } else if (n > 0 && rest.rfind(":stop", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Stop);
+                } else if (n > 0 && rest.rfind(":term", 0) == 0) {
+                    s->armed_at = n;
+                    s->action = static_cast<int>(WriteFaultAction::Terminate);
                 } else if (n > 0 && rest.rfind(":fail", 0) == 0) {
                     s->armed_at = n;
                     s->action = static_cast<int>(WriteFaultAction::Fail);

@@ -10,16 +10,17 @@
 // share gone stale would (ArmReadFault). Nothing is armed in normal use.
 //
 // A test arms it in its own process (ArmWriteFault), or for a program it starts, through the
-// environment: CORVANE_WRITE_FAULT="N:kill", "N:stop", "N:fail" (EIO) or "N:fail:ERRNO", counted from the
-// start of that program. A path has as many points as it makes write calls: a test arms 1, 2,
-// ... until the work ends without meeting the fault.
+// environment: CORVANE_WRITE_FAULT="N:kill", "N:term" (SIGTERM), "N:stop" (SIGSTOP), "N:fail"
+// (EIO) or "N:fail:ERRNO", counted from the start of that program. A path has as many points as
+// it makes write calls: a test arms 1, 2, ... until the work ends without meeting the fault.
 #include <cstdint>
 
 namespace corvane {
 
 enum class WriteFaultAction { None, Fail, Kill, Terminate, Stop };
 
-// The n-th write call from now (1 = the next one) fails with `error`, or kills the process.
+// The n-th write call from now (1 = the next one) fails with `error`, or kills the process, or
+// sends it SIGTERM, or stops it.
 void ArmWriteFault(int64_t n, WriteFaultAction action, int error = 5 /* EIO */);
 // Nothing armed any more; the count goes on.
 void DisarmWriteFault();

@@ -21,6 +21,9 @@ namespace corvane {
 
 int RunQtProgram(const std::string& name, int argc, char** argv) {
     IgnoreFileSizeSignal();
+    // Before QApplication starts its threads, which would otherwise take a signal sent while a
+    // commit runs and end the program in the middle of it.
+    HoldEndSignals();
     PrepareRuntimeFolder();
     QApplication qapp(argc, argv);
     SetEndProgramThrows(false);

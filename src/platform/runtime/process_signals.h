@@ -1,5 +1,6 @@
 #pragma once
 // Signal dispositions every program (and the test harness) sets before anything else.
+#include <signal.h>
 
 namespace corvane {
 
@@ -7,5 +8,36 @@ namespace corvane {
 // program at once with no message and whatever was half written. Ignored, the write fails
 // with EFBIG instead, which the file layer reports as a run-time error for the error trap.
 void IgnoreFileSizeSignal();
+
+// SIGTERM, SIGHUP and SIGINT end a program from outside: a logout, a shutdown, Ctrl+C. A commit
+// holds them (EndSignalsHeld) so that it is never cut between its syncs. The kernel gives a
+// signal sent to the process to any one of its threads that does not block it, so a commit
+// cannot hold them by blocking them in its own thread alone once the program has threads it did
+// not start for the commit (Qt's X event queue, its D-Bus connection).
+//
+// HoldEndSignals() blocks them in the calling thread, and so in every thread started from it
+// afterwards: a program that will have threads calls it first thing, before any thread starts.
+// One thread of its own then waits for them. Outside a commit it ends the program at once, as
+// the signal's default action would (the parent sees that it died of that signal); during a
+// commit the signal waits, and the commit's end ends the program before anything else runs. A
+// signal the program was started with ignored (SIGHUP under nohup) stays ignored. A child made
+// by fork() has no such thread: the signals are unblocked in it again. Calling it again does
+// nothing.
+void HoldEndSignals();
+
+// Held for the length of a commit: SIGTERM, SIGHUP and SIGINT wait until it is whole, and one
+// that came meanwhile ends the program when the outermost holder goes. In a program that never
+// called HoldEndSignals() (one thread) they are blocked in the commit's thread and take effect
+// as the thread's mask is restored.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld();
+    ~EndSignalsHeld();
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 }  // namespace corvane

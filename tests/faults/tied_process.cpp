@@ -1,0 +1,50 @@
+#include "faults/tied_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace corvane::faults {
+
+pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& log, int pass_fd) {
+    // Everything the child needs is made before the fork: it only calls what is safe there.
+    std::vector<char*> args, vars;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& v : env) vars.push_back(const_cast<char*>(v.c_str()));
+    vars.push_back(nullptr);
+    const char* out = log.empty() ? "/dev/null" : log.c_str();
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the test ended before the line above
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int output = ::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || output < 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(output, 1);
+    ::dup2(output, 2);
+    // The copy is open across the exec whatever the original's flag (dup2 onto itself keeps it).
+    if (pass_fd == 3) ::fcntl(3, F_SETFD, 0);
+    if (pass_fd >= 0 && pass_fd != 3) ::dup2(pass_fd, 3);
+    ::execvpe(args[0], args.data(), vars.data());
+    ::_exit(127);
+}
+
+std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        bool named = false;
+        for (const auto& name : names) named = named || var.rfind(name + "=", 0) == 0;
+        if (!named) env.push_back(var);
+    }
+    return env;
+}
+
+}  // namespace corvane::faults

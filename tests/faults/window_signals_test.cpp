@@ -1,0 +1,341 @@
+// A signal that ends a program from outside (a logout, a shutdown), sent to a program in its real
+// window. Such a program has threads that Qt started (its X event queue, its D-Bus connection),
+// and the kernel gives a signal sent to the process to any thread that does not block it: a
+// SIGTERM during a commit must still wait until the commit is whole, and one sent while no
+// commit runs must end the program as before. The real vendormaint on a private X display, a
+// clerk adding a vendor by keyboard and saving it with Alt+S, SIGTERM sent by the write-fault
+// seam at each write call of the commit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "faults/fault_harness.h"
+#include "faults/tied_process.h"
+#include "faults/x_display.h"
+#include "support/folder_bytes.h"
+
+namespace corvane::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVendorWindow = "EDIT COMMODITY VENDORS";
+// The message box that takes an ID not on file as a new vendor.
+constexpr const char* kNotOnFile = "VENDORS ON FILE";
+// Starts and message boxes wait this long at most (the sanitizer build is many times slower).
+constexpr double kWaitSeconds = 60;
+
+// The keys of the clerk below, as the scenario runner's script.
+constexpr const char* kSaveScript = "type txtId NEWV\nanswer OK\nkey Enter\nkeys NEW VENDOR\nclick cmdSave\n";
+
+bool IsJournalFile(const std::string& name) { return fs::path(name).filename().string().rfind("CORVANE-", 0) == 0; }
+
+// The data of a folder, its rollback journals left out (a program ended by a signal leaves its
+// cleared journal for the next start to remove).
+FolderState DataWithoutJournals(const std::string& folder) {
+    FolderState state = DataState(folder);
+    std::erase_if(state, [](const auto& file) { return IsJournalFile(file.first); });
+    return state;
+}
+
+std::vector<std::string> JournalFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (IsJournalFile(e.path().string())) names.push_back(e.path().string());
+    return names;
+}
+
+// The names of the threads of process `pid`, its first (the main thread) first.
+std::vector<std::string> Threads(pid_t pid) {
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (task.path().filename() == std::to_string(pid)) {
+            names.insert(names.begin(), name);
+        } else {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// A yard with vendormaint in its folder (a program's data folder is its own folder), and what the
+// scenario runner finds of the save on it: the state after one clean save, and the write calls
+// of the save's commit (counted from the start of the program).
+class WindowYard {
+public:
+    WindowYard() {
+        std::string pattern = (fs::temp_directory_path() / "corvane-window-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot create a temporary folder";
+            return;
+        }
+        root_ = pattern + "/";
+        script_ = root_ + "save.scn";
+        { std::ofstream(script_) << kSaveScript; }
+        bare_ = root_ + "bare.scn";
+        { std::ofstream(bare_) << "\n"; }
+        const std::string yard = Folder("before");
+        const ChildRun made = server_.Run({MAKEYARD_PATH, yard, "--seed", "1", "--size", "small"}, "", root_ + "makeyard.out");
+        if (made.exit_code != 0) {
+            error_ = "makeyard: " + made.output;
+            return;
+        }
+        fs::copy_file(VENDORMAINT_PATH, yard + "vendormaint");
+        // What a bare start writes belongs to the state before.
+        if (const ChildRun started = Start(yard); started.exit_code != 0) {
+            error_ = "a bare start failed:\n" + started.output;
+            return;
+        }
+        before_ = DataState(yard);
+        const std::string clean = Fresh("clean");
+        const ChildRun run = Runner({"--write-calls", "vendormaint", clean, script_}, "");
+        const std::string mark = "WRITE CALLS ";
+        const size_t at = run.output.rfind(mark);
+        if (run.exit_code != 0 || at == std::string::npos) {
+            error_ = "the clean save by the scenario runner failed:\n" + run.output;
+            return;
+        }
+        saved_ = DataState(clean);
+        if (saved_ == before_) error_ = "the clean save wrote nothing";
+        calls_ = std::atoll(run.output.c_str() + at + mark.size());
+    }
+    ~WindowYard() {
+        std::error_code ignored;
+        if (!root_.empty()) fs::remove_all(root_, ignored);
+    }
+
+    const std::string& error() const { return error_; }
+    const FolderState& before() const { return before_; }
+    const FolderState& saved() const { return saved_; }
+
+    // A fresh copy of the yard as it was before the save.
+    std::string Fresh(const std::string& name) {
+        const std::string folder = Folder(name);
+        fs::remove_all(folder);
+        fs::copy(Folder("before"), folder, fs::copy_options::recursive);
+        return folder;
+    }
+
+    // A start of the program on `folder` by the scenario runner that does nothing: it undoes
+    // what a journal left holds, and shows a message box when it does (which no one answers:
+    // the run fails).
+    ChildRun Start(const std::string& folder) { return Runner({"vendormaint", folder, bare_}, ""); }
+
+    // The write calls of the save's commit (counted from the program's start), found with the
+    // scenario runner: SIGKILL at one of them leaves the vendor to be undone by the next start
+    // (at a call after the commit it stays saved), and SIGTERM leaves it saved, the commit going
+    // on to its end (at a call before the commit, the program ends before the save). Looked for
+    // from the last write call of the clean save down. Empty, with error() saying so, when none
+    // is found.
+    std::vector<int64_t> CommitCalls() {
+        std::vector<int64_t> commit_calls;
+        bool in_commit = false;
+        for (int64_t n = calls_; n > 0; --n) {
+            if (!in_commit) {
+                const std::string killed = Fresh("killed");
+                Runner({"vendormaint", killed, script_}, std::to_string(n) + ":kill");
+                Start(killed);
+                in_commit = DataState(killed) == before_;
+                if (!in_commit) continue;
+            }
+            const std::string termed = Fresh("termed");
+            Runner({"vendormaint", termed, script_}, std::to_string(n) + ":term");
+            if (DataWithoutJournals(termed) == before_) break;
+            commit_calls.insert(commit_calls.begin(), n);
+        }
+        if (commit_calls.empty()) error_ = "no write call of the commit among the save's " + std::to_string(calls_);
+#ifdef CORVANE_FAULT_SPREAD_LIMIT
+        // The sanitizer build, whose programs run many times slower: the first, one between and
+        // the last.
+        if (commit_calls.size() > 3)
+            commit_calls = {commit_calls.front(), commit_calls[commit_calls.size() / 2], commit_calls.back()};
+#endif
+        return commit_calls;
+    }
+
+private:
+    std::string Folder(const std::string& name) const { return root_ + name + "/"; }
+
+    ChildRun Runner(const std::vector<std::string>& args, const std::string& fault) {
+        return server_.Run(args, fault, root_ + "run.out");
+    }
+
+    RunServer server_;
+    std::string error_;
+    std::string root_, script_, bare_;
+    FolderState before_, saved_;
+    int64_t calls_ = 0;  // of the clean save
+};
+
+// vendormaint in a window on the private display, started on `folder` with the write fault
+// `fault` ("" for none); killed at the end of the test if it is still running.
+class ProgramWindow {
+public:
+    ProgramWindow(const PrivateDisplay& display, const std::string& folder, const std::string& fault)
+        : log_(folder.substr(0, folder.find_last_not_of('/') + 1) + ".log") {
+        std::vector<std::string> env = EnvironmentWithout({"DISPLAY", "QT_QPA_PLATFORM", "CORVANE_WRITE_FAULT"});
+        env.push_back("DISPLAY=" + display.name());
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
+#ifdef __SANITIZE_ADDRESS__
+        // Qt's X platform reads the keyboard's names with strndup over buffers that hold no NUL
+        // (libxkbcommon-x11), which strict string checks report; the rest of the checks stay.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::erase_if(env, [](const std::string& var) { return var.rfind("ASAN_OPTIONS=", 0) == 0; });
+        env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
+                      "strict_string_checks=0");
+#endif
+        pid_ = StartTiedProcess({folder + "vendormaint"}, env, log_);
+    }
+    ~ProgramWindow() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+    // What the program printed (Qt's warnings, a crash).
+    std::string Log() const { return testing::ReadBytes(log_); }
+
+    // Waits up to `seconds` for the program to end: true when it has, with its wait status.
+    bool WaitForEnd(double seconds, int& status) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!ended_ && std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+                ended_ = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        status = status_;
+        return ended_;
+    }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+std::string EndedBy(int status) {
+    if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    return "status " + std::to_string(status);
+}
+
+// The clerk's keys up to the Save: a vendor ID not on file, Enter, the message box that takes it
+// as new answered with Enter, the vendor's name. Empty when every window came as it should.
+std::string KeysUpToTheSave(PrivateDisplay& display, ProgramWindow& program) {
+    if (!display.WaitForFocus(program.pid(), kVendorWindow, kWaitSeconds))
+        return "the vendor window did not come up:\n" + program.Log();
+    display.Type("NEWV");
+    display.Press("Return");
+    if (!display.WaitForFocus(program.pid(), kNotOnFile, kWaitSeconds))
+        return "no message box took the vendor as new:\n" + program.Log();
+    display.Press("Return");
+    if (!display.WaitForNoWindow(program.pid(), kNotOnFile, kWaitSeconds) ||
+        !display.WaitForFocus(program.pid(), kVendorWindow, kWaitSeconds))
+        return "the message box did not give the vendor window the keyboard back:\n" + program.Log();
+    display.Type("NEW VENDOR");
+    return "";
+}
+
+TEST(WindowSignals, ASigtermDuringTheCommitOfAWindowedProgramEndsItOnceTheSaveIsWhole) {
+    WindowYard yard;
+    ASSERT_EQ(yard.error(), "");
+    const std::vector<int64_t> commit_calls = yard.CommitCalls();
+    ASSERT_EQ(yard.error(), "");
+    PrivateDisplay display;
+    ASSERT_EQ(display.error(), "");
+    for (const int64_t n : commit_calls) {
+        SCOPED_TRACE("SIGTERM at write call " + std::to_string(n) + ", the commit's being " +
+                     std::to_string(commit_calls.front()) + " to " + std::to_string(commit_calls.back()));
+        const std::string folder = yard.Fresh("window-" + std::to_string(n));
+        ProgramWindow program(display, folder, std::to_string(n) + ":term");
+        ASSERT_GT(program.pid(), 0);
+        const std::string walked = KeysUpToTheSave(display, program);
+        ASSERT_EQ(walked, "");
+        // The program has threads of Qt's besides its own (the main one and the one that takes
+        // the end signals): one of them would take the signal if they did not block it.
+        const std::vector<std::string> threads = Threads(program.pid());
+        ASSERT_FALSE(threads.empty()) << "the program is gone";
+        const auto qt_threads = std::count_if(threads.begin() + 1, threads.end(),
+                                              [](const std::string& name) { return name != "end signals"; });
+        ASSERT_GT(qt_threads, 0) << "threads: " << Joined(threads);
+        display.Press("s", true);
+        int status = 0;
+        ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its Save";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << "ended by " << EndedBy(status) << "\n" << program.Log();
+        EXPECT_TRUE(DataWithoutJournals(folder) == yard.saved()) << "the vendor is not saved whole";
+        for (const std::string& journal : JournalFiles(folder))
+            EXPECT_FALSE(testing::JournalHoldsAUnit(journal)) << journal << " holds work to undo";
+        // A new start undoes nothing (a message box saying so would fail it), and removes the
+        // cleared journal the program left.
+        const ChildRun start = yard.Start(folder);
+        EXPECT_EQ(start.exit_code, 0) << start.output;
+        EXPECT_TRUE(DataState(folder) == yard.saved()) << "the start after changed the files";
+        EXPECT_EQ(Joined(JournalFiles(folder)), "");
+    }
+}
+
+// Outside a commit, each signal ends the program at once, as its default action does, whether
+// the clerk is at the vendor window or at a message box (whose own event loop runs).
+TEST(WindowSignals, AnEndSignalOutsideACommitEndsTheProgramAtOnce) {
+    struct Case {
+        const char* where;
+        int signal;
+        bool at_a_message_box;
+    };
+    const Case cases[] = {
+        {"SIGTERM at the vendor window", SIGTERM, false},
+        {"SIGTERM at a message box", SIGTERM, true},
+        {"SIGHUP at a message box", SIGHUP, true},
+        {"SIGINT at the vendor window", SIGINT, false},
+    };
+    WindowYard yard;
+    ASSERT_EQ(yard.error(), "");
+    PrivateDisplay display;
+    ASSERT_EQ(display.error(), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string folder = yard.Fresh("outside");
+        ProgramWindow program(display, folder, "");
+        ASSERT_GT(program.pid(), 0);
+        ASSERT_TRUE(display.WaitForFocus(program.pid(), kVendorWindow, kWaitSeconds)) << program.Log();
+        if (c.at_a_message_box) {
+            display.Type("NEWV");
+            display.Press("Return");
+            ASSERT_TRUE(display.WaitForFocus(program.pid(), kNotOnFile, kWaitSeconds)) << program.Log();
+        }
+        ::kill(program.pid(), c.signal);
+        int status = 0;
+        ASSERT_TRUE(program.WaitForEnd(10, status)) << "still running";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "ended by " << EndedBy(status);
+        EXPECT_TRUE(DataState(folder) == yard.before()) << "the files changed";
+    }
+}
+
+}  // namespace
+}  // namespace corvane::faults
