@@ -292,6 +292,43 @@ TEST_F(LedgerFolderOfItsOwn, ACopyTakenDuringTheCommitLeavesTheLiveFoldersAlone)
     }
 }
 
+// Killed at any write call of the work, then started again: the data folder and the ledger
+// folder beside it hold together the state before or one whole run, never one without the
+// other. The payment at every write call; the close, far longer, at a spread of them.
+TEST_F(LedgerFolderOfItsOwn, AKillAtAnyWriteCallLeavesBothFoldersBeforeOrAfterTogether) {
+    ASSERT_EQ(yards_->error(), "");
+    const FolderState before = Data(yards_->Named("before").yard());
+    const FolderState ledger_before = Data(yards_->Named("before").ledger());
+    for (auto [work, points] : {std::pair{kPayment, 0}, std::pair{kClose, 12}}) {
+        SCOPED_TRACE(work.program);
+#ifdef CORVANE_FAULT_SPREAD_LIMIT
+        // The sanitizer build runs every program many times slower: a few points only.
+        points = CORVANE_FAULT_SPREAD_LIMIT;
+#endif
+        const Clean clean = CleanRun(*yards_, work);
+        ASSERT_GT(clean.write_calls, 0);
+        FolderState yard_before = before;
+        for (const char* own : {"WRPTDFLT.DAT", "CLASS.DAT"})
+            if (clean.yard.count(own)) yard_before[own] = clean.yard.at(own);
+        const int64_t step = points == 0 ? 1 : std::max<int64_t>(1, clean.write_calls / points);
+        for (int64_t n = 1; n <= clean.write_calls; n += step) {
+            SCOPED_TRACE("write call " + std::to_string(n));
+            const Site site = yards_->Fresh("killed");
+            const Finished killed = RunScenario(work.program, site.yard(), ScriptOf(work), std::to_string(n) + ":kill");
+            ASSERT_TRUE(WIFSIGNALED(killed.status)) << killed.output;
+            RunScenario(work.program, site.yard(), yards_->Bare(), "");
+            const FolderState yard = Data(site.yard()), ledger = Data(site.ledger());
+            const bool was_before = (yard == before || yard == yard_before) && ledger == ledger_before;
+            const bool was_after = yard == clean.yard && ledger == clean.ledger;
+            EXPECT_TRUE(was_before || was_after)
+                << "the data folder against the state before: " << Differences(yard, yard_before)
+                << "\nagainst one run: " << Differences(yard, clean.yard)
+                << "\nthe ledger folder against the state before: " << Differences(ledger, ledger_before)
+                << "\nagainst one run: " << Differences(ledger, clean.ledger);
+        }
+    }
+}
+
 // Two yards whose settings name one ledger folder: a payment of the first killed in its commit,
 // then a payment of the second, then the first started again. The second's payment meets the
 // first's ledger part and undoes it before it writes; the first's start undoes the rest. The
