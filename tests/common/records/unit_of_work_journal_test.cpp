@@ -406,7 +406,11 @@ TEST(UnitOfWorkJournal, ACreatedFileIsNotedOnDiskBeforeItIsMadeAndRemovedBeforeI
         if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here: " << testing::ReadBytes(dir.path() + "out.txt");
         std::vector<std::string> calls;
         std::ifstream in(log);
-        for (std::string line; std::getline(in, line);) calls.push_back(line.substr(line.find(' ') + 1));
+        // Each line begins with the process number, padded with blanks.
+        for (std::string line; std::getline(in, line);) {
+            const size_t call = line.find_first_not_of(' ', line.find(' '));
+            if (call != std::string::npos) calls.push_back(line.substr(call));
+        }
         // The journal's descriptor, and the calls on it.
         std::string journal;
         for (const std::string& c : calls)
