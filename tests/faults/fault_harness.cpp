@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/journal.h"
 #include "platform/files/record_file.h"
 #include "support/folder_bytes.h"
 
@@ -78,6 +79,20 @@ FolderState DataState(const std::string& folder) {
         state[fs::relative(name, root).string()] = std::move(bytes);
     }
     return state;
+}
+
+FolderState WithoutJournals(FolderState state) {
+    std::erase_if(state, [](const auto& file) {
+        const std::string name = fs::path(file.first).filename().string();
+        return IsJournalName(name) || IsUnnamedJournalName(name);
+    });
+    return state;
+}
+
+int64_t WriteCallsIn(const std::string& output) {
+    const std::string mark = "WRITE CALLS ";
+    const size_t at = output.rfind(mark);
+    return at == std::string::npos ? 0 : std::atoll(output.c_str() + at + mark.size());
 }
 
 RunServer::RunServer() {
@@ -227,9 +242,8 @@ PathHarness::PathHarness(const WritePath& path)
 int64_t PathHarness::CountWriteCalls() {
     // What the clean run from the state before counted, when the scenario runner ran it
     // ("WRITE CALLS N" at its end).
-    const std::string mark = "WRITE CALLS ";
-    if (const size_t at = clean_output_.rfind(mark); at != std::string::npos) {
-        write_calls_ = std::atoll(clean_output_.c_str() + at + mark.size());
+    if (const int64_t counted = WriteCallsIn(clean_output_); counted > 0) {
+        write_calls_ = counted;
         return write_calls_;
     }
     // Otherwise the highest N at which an armed kill still meets a write call (doubling up,

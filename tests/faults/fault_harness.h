@@ -44,6 +44,14 @@ enum class Fault { Fail, Kill };
 using FolderState = std::map<std::string, std::string>;
 FolderState DataState(const std::string& folder);
 
+// The same without the rollback journals in it (named or in the making): a program ended by a
+// signal after its commit, or a part undone on its own, leaves one that is no data.
+FolderState WithoutJournals(FolderState state);
+
+// The write calls a scenario run counted ("WRITE CALLS N" at the end of what `--write-calls`
+// made it print); 0 when it printed none.
+int64_t WriteCallsIn(const std::string& output);
+
 // What a child run ended with and printed.
 struct ChildRun {
     bool killed = false;  // ended by SIGKILL (the armed kill)

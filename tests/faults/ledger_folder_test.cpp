@@ -78,12 +78,6 @@ Finished RunScenario(const std::string& program, const std::string& folder, cons
     return run;
 }
 
-int64_t WriteCallsOf(const Finished& run) {
-    const std::string mark = "WRITE CALLS ";
-    const size_t at = run.output.rfind(mark);
-    return at == std::string::npos ? 0 : std::atoll(run.output.c_str() + at + mark.size());
-}
-
 // Whether the folder holds a journal of a unit whose data writes have begun or may begin: its
 // last whole record names what the commit writes.
 bool CommitUnderWay(const std::string& folder) {
@@ -182,13 +176,6 @@ FolderState Data(const std::string& folder) {
     return state;
 }
 
-// The same without the journals in it.
-FolderState WithoutJournals(FolderState state) {
-    for (auto it = state.begin(); it != state.end();)
-        it = IsJournalName(fs::path(it->first).filename().string()) ? state.erase(it) : std::next(it);
-    return state;
-}
-
 std::string Differences(const FolderState& now, const FolderState& expected) {
     std::string text;
     for (const auto& [name, bytes] : now)
@@ -220,7 +207,7 @@ Clean CleanRun(const Yards& yards, const Work& work) {
     const Site site = yards.Fresh("clean");
     const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    return {Data(site.yard()), Data(site.ledger()), WriteCallsOf(run)};
+    return {Data(site.yard()), Data(site.ledger()), WriteCallsIn(run.output)};
 }
 
 // A write call of the work at which its commit is under way: the data folder's journal names

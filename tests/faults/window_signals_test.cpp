@@ -41,11 +41,7 @@ bool IsJournalFile(const std::string& name) { return fs::path(name).filename().s
 
 // The data of a folder, its rollback journals left out (a program ended by a signal leaves its
 // cleared journal for the next start to remove).
-FolderState DataWithoutJournals(const std::string& folder) {
-    FolderState state = DataState(folder);
-    std::erase_if(state, [](const auto& file) { return IsJournalFile(file.first); });
-    return state;
-}
+FolderState DataWithoutJournals(const std::string& folder) { return WithoutJournals(DataState(folder)); }
 
 std::vector<std::string> JournalFiles(const std::string& folder) {
     std::vector<std::string> names;
@@ -108,15 +104,13 @@ public:
         before_ = DataState(yard);
         const std::string clean = Fresh("clean");
         const ChildRun run = Runner({"--write-calls", "vendormaint", clean, script_}, "");
-        const std::string mark = "WRITE CALLS ";
-        const size_t at = run.output.rfind(mark);
-        if (run.exit_code != 0 || at == std::string::npos) {
+        calls_ = WriteCallsIn(run.output);
+        if (run.exit_code != 0 || calls_ == 0) {
             error_ = "the clean save by the scenario runner failed:\n" + run.output;
             return;
         }
         saved_ = DataState(clean);
         if (saved_ == before_) error_ = "the clean save wrote nothing";
-        calls_ = std::atoll(run.output.c_str() + at + mark.size());
     }
     ~WindowYard() {
         std::error_code ignored;

@@ -337,9 +337,9 @@ UnitRecords& RecordsIn(const std::string& folder) {
 bool HasRecord(const UnitRecords& r) { return r.note_end > 0 || !r.created.empty(); }
 
 // Writes the next record of the running unit at its end in the journal, where nothing of the
-// unit lies yet, so that the record before it stands until this one is whole; synced (with the
-// journal's folder, the first time) when `sync`.
-bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& image, bool sync) {
+// unit lies yet, so that the record before it stands until this one is whole, and syncs it (with
+// the journal's folder, the first time).
+bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& image) {
     if (static_cast<uint64_t>(records.note_end) + image.size > kMaxJournalBytes) {
         errno = EFBIG;
         return false;
@@ -347,8 +347,8 @@ bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& 
     journal.live = true;
     journal.size = std::max(journal.size, records.note_end + static_cast<int64_t>(image.size));
     if (!WriteFully(journal.fd, image.pieces, records.note_end)) return false;
-    if (sync && !(SyncData(journal.fd) && (journal.folder_synced || SyncFolder(journal.folder)))) return false;
-    if (sync) journal.folder_synced = true;
+    if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.folder))) return false;
+    journal.folder_synced = true;
     records.note_end += static_cast<int64_t>(image.size);
     return true;
 }
@@ -416,20 +416,15 @@ JournalEntry EntryOf(PendingFile& p, std::vector<PendingFile::Range>& old, Pendi
 }
 
 // Clears the unit's records in every journal it wrote, its own first (a part whose unit's journal
-// no longer holds the unit is not hot); false when one cannot be cleared, which is then given up
-// to the next start's rollback.
-bool ClearUnitJournals() {
-    bool ok = true;
+// no longer holds the unit is not hot); one that cannot be cleared is given up to the next
+// start's rollback.
+void ClearUnitJournals() {
     for (UnitRecords& r : Kept().records) {
         if (r.note_end == 0) continue;
         OwnJournal& journal = JournalIn(r.folder);
-        if (!ClearJournal(journal)) {
-            AbandonJournal(journal);
-            ok = false;
-        }
+        if (!ClearJournal(journal)) AbandonJournal(journal);
         r.note_end = 0;
     }
-    return ok;
 }
 
 }  // namespace
@@ -466,7 +461,7 @@ void NoteCreatedFile(const std::string& path) {
         c.files = r.created;
         JournalImage image;
         BuildJournalRecord(c, image);
-        return WriteRecord(JournalIn(r.folder), r, image, true);
+        return WriteRecord(JournalIn(r.folder), r, image);
     };
     // Synced before the hold creates the file: a kill after it leaves a note to remove it by.
     const bool ok = (!first_in_part || write(own)) && write(records);
@@ -616,12 +611,11 @@ void CommitKeptWrites() {
                     break;
                 }
         }
-        if (!WriteRecord(journal, r, image, true)) error = errno;
+        if (!WriteRecord(journal, r, image)) error = errno;
         else if (c.WritesData()) parts_written.push_back(r.folder);
     }
     if (error != 0) {
-        // No data write began: the journals only have to go.
-        ClearUnitJournals();
+        // No data write began: the journals only have to go (DropKeptWrites clears them).
         DropKeptWrites();
         RaiseIoError(error);
     }
@@ -643,22 +637,21 @@ void CommitKeptWrites() {
     OwnJournal& own = JournalIn(k.folder);
     if (ok) ok = ClearJournal(own) && SyncData(own.fd);
     if (ok) {
+        // The parts are cleared with the unit's end: a part whose unit's journal no longer holds
+        // the unit is not hot, so its clearing needs no sync of its own.
         k.records.front().note_end = 0;
-        // A part whose unit's journal no longer holds the unit is not hot: its clearing needs no
-        // sync of its own.
-        ClearUnitJournals();
     } else {
         const int failure = errno;
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
         for (size_t i = 0; i < done && restored; ++i) restored = PutBackOldBytes(changed[i]->fd, entries[i]);
-        if (!restored) {
+        // Not all put back: the journals are given up to the next start's rollback, whole.
+        if (!restored)
             for (UnitRecords& r : k.records)
-                if (r.note_end != 0) AbandonJournal(JournalIn(r.folder));
-            for (UnitRecords& r : k.records) r.note_end = 0;
-        } else {
-            ClearUnitJournals();
-        }
+                if (r.note_end != 0) {
+                    AbandonJournal(JournalIn(r.folder));
+                    r.note_end = 0;
+                }
         DropKeptWrites();
         RaiseIoError(failure);
     }

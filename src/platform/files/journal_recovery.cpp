@@ -36,8 +36,6 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-std::string Shown(const std::string& text, size_t most = 64) { return ShownJournalText(text, most); }
-
 class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : fd_(fd) {}
@@ -297,7 +295,7 @@ std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, co
 void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders& folders, JournalOutcome& o) {
     for (const UnitJournal* j : journals)
         for (const JournalEntry& e : j->contents().files) {
-            o.named.push_back(Shown(e.name));
+            o.named.push_back(ShownJournalText(e.name));
             const std::optional<int> dir = EntryFolder(folders, *j, e);
             struct stat st;
             if (dir && *dir >= 0 && ::fstatat(*dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -309,8 +307,8 @@ JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const
                        std::string why) {
     JournalOutcome o;
     o.kind = kind;
-    o.journal = Shown(path, 200);
-    o.what = contents.what.empty() ? "a save" : Shown(contents.what, 80);
+    o.journal = ShownJournalText(path, 200);
+    o.what = contents.what.empty() ? "a save" : ShownJournalText(contents.what, 80);
     o.why = std::move(why);
     o.identity = contents.identity;
     return o;
@@ -352,7 +350,7 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
     for (Item& item : items) {
         const JournalEntry& e = *item.entry;
         const std::optional<int> dir = EntryFolder(folders, *item.journal, e);
-        if (!dir) return Refuses("it was written by an earlier version for files of another folder (" + Shown(e.path, 200) + ")");
+        if (!dir) return Refuses("it was written by an earlier version for files of another folder (" + ShownJournalText(e.path, 200) + ")");
         if (*dir < 0) return Waits("the ledger folder that its folder's LEDGRPOS.DAT names cannot be found");
         Found& f = item.found;
         f.folder_fd = *dir;
@@ -360,27 +358,27 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
         Descriptor fd(OpenInFolder(*dir, e.name, writable));
         if (fd.get() < 0) {
             if (errno == ENOENT) continue;
-            if (errno == ELOOP) return Refuses(Shown(e.name) + " is a link, not a plain file");
-            if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return Refuses(Shown(e.name) + " is not a plain file");
+            if (errno == ELOOP) return Refuses(ShownJournalText(e.name) + " is a link, not a plain file");
+            if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return Refuses(ShownJournalText(e.name) + " is not a plain file");
             if (errno == EACCES || errno == EPERM || errno == EROFS)
-                return Waits(Shown(e.name) + " cannot be read by this user");
+                return Waits(ShownJournalText(e.name) + " cannot be read by this user");
             RaiseOpenError(errno, item.journal->folder + e.name);
         }
         if (::fstat(fd.get(), &f.st) != 0) RaiseIoError(errno);
-        if (!S_ISREG(f.st.st_mode)) return Refuses(Shown(e.name) + " is not a plain file");
+        if (!S_ISREG(f.st.st_mode)) return Refuses(ShownJournalText(e.name) + " is not a plain file");
         const int mark = item.journal->contents().mark;
         if (mark < 3 && (e.dev != 0 || e.ino != 0) && (f.st.st_dev != e.dev || f.st.st_ino != e.ino)) {
             f.replaced = true;  // the earlier version's journal knows its file by device and inode
             continue;
         }
-        if (!writable) return Waits(Shown(e.name) + " cannot be written by this user");
+        if (!writable) return Waits(ShownJournalText(e.name) + " cannot be written by this user");
         f.ours = FindSharedFile(f.st.st_dev, f.st.st_ino) != nullptr;
         try {
             f.held = AcquireSharedDescriptor(fd.release(), f.st, Access::ReadWrite, Share::LockReadWrite);
         } catch (const RuntimeError& error) {
             if (error.number() != err::PermissionDenied) throw;
             // Most often another program's save of a moment: looked at again shortly.
-            return Waits(Shown(e.name) + " is in use by another program", true);
+            return Waits(ShownJournalText(e.name) + " is in use by another program", true);
         }
         holds.Add(f.held);
         // Its length as it is now that it is held: another program may have written it between
@@ -406,11 +404,11 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
             continue;
         }
         if (f.replaced) {
-            done.left.push_back(Shown(e.name) + " (it was changed or replaced since)");
+            done.left.push_back(ShownJournalText(e.name) + " (it was changed or replaced since)");
             continue;
         }
         if (!f.held) {
-            if (e.old_length >= 0) done.left.push_back(Shown(e.name) + " (it is missing)");
+            if (e.old_length >= 0) done.left.push_back(ShownJournalText(e.name) + " (it is missing)");
             continue;
         }
         const int fd = SharedFileDescriptor(f.held);
@@ -418,11 +416,11 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
                               ? StillTheUnitsFile(fd, f.st.st_size, e)
                               : Covered(e.old, f.st.st_size, std::max<int64_t>(e.old_length, 0));
         if (!same) {
-            done.left.push_back(Shown(e.name) + " (it was changed or replaced since)");
+            done.left.push_back(ShownJournalText(e.name) + " (it was changed or replaced since)");
             continue;
         }
         if (!PutBackOldBytes(fd, e)) RaiseIoError(errno);
-        done.restored.push_back(Shown(e.name));
+        done.restored.push_back(ShownJournalText(e.name));
         // A file the unit created goes again, unless this program holds it already.
         if (e.old_length < 0 && !f.ours) remove(e, f);
     }
@@ -491,7 +489,7 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
     for (const JournalLink& link : unit.contents().parts) {
         const auto not_here = [&] {
             if (link.written)
-                left.push_back("its files in " + Shown(ResolveJournalLinkFolder(unit.folder, link.folder), 200) +
+                left.push_back("its files in " + ShownJournalText(ResolveJournalLinkFolder(unit.folder, link.folder), 200) +
                                " (not this folder's to undo: the data folder is a copy, or they were dealt with "
                                "there)");
         };
@@ -500,14 +498,14 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
         part.folder_owner = std::make_shared<Descriptor>(OpenLinkedFolder(unit.folder, link.folder, part.folder));
         part.folder_fd = part.folder_owner->get();
         if (part.folder_fd < 0)
-            return Waits("the folder " + Shown(part.folder.empty() ? link.folder : part.folder, 200) +
+            return Waits("the folder " + ShownJournalText(part.folder.empty() ? link.folder : part.folder, 200) +
                          " where it wrote cannot be found");
         bool writable = true;
         part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
         part.fd = part.owner->get();
         if (part.fd < 0) {
             if (errno == EACCES || errno == EPERM || errno == EMFILE || errno == ENFILE || errno == EIO)
-                return Waits("its journal " + Shown(part.path(), 200) + " cannot be opened by this user");
+                return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user");
             tied.pop_back();  // not there, or no plain file: not this unit's
             not_here();
             continue;
@@ -525,7 +523,7 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
             not_here();
             continue;
         }
-        if (!writable) return Waits("this user may not write its journal " + Shown(part.path(), 200));
+        if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
         if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
         part.locked = true;
         // Read again under the lock: another program may have undone it meanwhile.
@@ -586,18 +584,18 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, Recovery& out) {
     std::string unit_folder;
     Descriptor dir(OpenLinkedFolder(part.folder, c.unit_journal.folder, unit_folder));
     if (dir.get() < 0)
-        return waits("the data folder " + Shown(unit_folder.empty() ? c.unit_journal.folder : unit_folder, 200) +
+        return waits("the data folder " + ShownJournalText(unit_folder.empty() ? c.unit_journal.folder : unit_folder, 200) +
                      " of its work cannot be found");
     bool writable = false;
     Descriptor unit_fd(OpenInFolder(dir.get(), c.unit_journal.name, writable));
     if (unit_fd.get() < 0) {
         if (errno == ENOENT) return RemoveJournal(part);  // its unit's journal is gone: committed
-        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) +
+        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) +
                      ", cannot be opened by this user");
     }
     struct stat st;
     if (::fstat(unit_fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) +
+        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) +
                      ", is not a plain file");
     // The unit's program runs: not hot, whatever it holds.
     if (OtherHolds(unit_fd.get(), kJournalWriterByte)) return;
@@ -605,10 +603,10 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, Recovery& out) {
     try {
         unit = ReadBack(unit_fd.get());
     } catch (const RuntimeError&) {
-        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) + ", cannot be read");
+        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) + ", cannot be read");
     }
     if (unit.kind == ReadJournal::Kind::Refused)
-        return waits("the journal of its work, " + Shown(unit_folder + c.unit_journal.name, 200) + ", was not used");
+        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) + ", was not used");
     if (unit.kind != ReadJournal::Kind::Unit || unit.contents.mark != 4 || unit.contents.identity != c.identity ||
         unit.contents.unit != c.unit)
         return RemoveJournal(part);  // it holds the unit no more: committed
@@ -704,17 +702,13 @@ void RemoveUnnamed(JournalFolders& folders, const std::string& name) {
 // (not used); any other failure leaves this user unable to tell what it holds, so every file of
 // its folder waits for it.
 void Unopenable(JournalFolders& folders, const std::string& name, int error, Recovery& out) {
-    JournalContents none;
-    UnitJournal j;
-    j.folder = folders.own();
-    j.name = name;
+    const std::string path = folders.own() + name;
     if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV) {
-        JournalOutcome o = Outcome(JournalOutcome::Kind::Refused, j.path(), none,
-                                   error == ELOOP ? "it is a link, not a plain file" : "it is not a plain file");
-        out.journals.push_back(std::move(o));
+        out.journals.push_back(Outcome(JournalOutcome::Kind::Refused, path, {},
+                                       error == ELOOP ? "it is a link, not a plain file" : "it is not a plain file"));
         return;
     }
-    JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, j.path(), none,
+    JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, path, {},
                                std::string("this user cannot open it (") + std::strerror(error) + ")");
     o.whole_folder = true;
     o.folder = folders.Identity();
