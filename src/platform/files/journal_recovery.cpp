@@ -362,7 +362,10 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
             if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return Refuses(ShownJournalText(e.name) + " is not a plain file");
             if (errno == EACCES || errno == EPERM || errno == EROFS)
                 return Waits(ShownJournalText(e.name) + " cannot be read by this user");
-            RaiseOpenError(errno, item.journal->folder + e.name);
+            RaiseOpenError(errno, (item.journal->contents().mark == 4
+                                       ? item.journal->folder
+                                       : folders.Path(*folders.Of(item.journal->contents(), e))) +
+                                      e.name);
         }
         if (::fstat(fd.get(), &f.st) != 0) RaiseIoError(errno);
         if (!S_ISREG(f.st.st_mode)) return Refuses(ShownJournalText(e.name) + " is not a plain file");
