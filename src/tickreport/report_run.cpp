@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/commodity/ticket_files.h"
 #include "common/settings/default_printer.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
@@ -114,7 +115,17 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
                                 const ReportRunHooks& hooks) {
     const std::string& folder = records.folder();
     // Work a program stopped in the middle of writing since this one started is undone before
-    // the tickets are read; work that cannot be undone yet keeps the run from reading it.
+    // the tickets are read; work that cannot be undone yet keeps the run from reading it. The
+    // tickets are held against every other program's writes first, to the end of the listing,
+    // as a unit of work looks after its holds: a save stopped before the hold is met by the look,
+    // and none begins after it. A hold refused (another program's save holds the tickets) is the
+    // error trap's, as the listing's own hold is.
+    std::unique_ptr<RecordFile> tickets;
+    RunGuarded(ErrorTrap, {[&] {
+        tickets = std::make_unique<RecordFile>(DataFile(folder, "TICKET.DAT"), TicketRecord::kLength, Access::ReadWrite,
+                                               Share::LockReadWrite);
+        tickets->KeepThroughCloseAll();
+    }});
     if (!ReadyToRead(folder)) return ReportRunResult::WorkWaiting;
     const std::string commodity = TrimBoth(r.commodity);
     if (!commodity.empty() && FindListSlot(records.current().CommodityKeyList, commodity) == 0) return ReportRunResult::UnknownCommodity;
@@ -143,6 +154,7 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
     if (in_use) return ReportRunResult::ReportFileInUse;
 
     const std::string text = TicketReportText(r, session, records, lines_per_page);
+    tickets.reset();  // not held while the preview is looked at
     std::string path = DataFile(folder, kReportFileName);
     RunGuarded(ErrorTrap, {
         [&] {

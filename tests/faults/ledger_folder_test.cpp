@@ -91,7 +91,7 @@ bool CommitUnderWay(const std::string& folder) {
                 return true;
             },
             read);
-        if (read.kind == ReadJournal::Kind::Unit && read.contents.WritesData()) return true;
+        if (read.kind == ReadJournal::Kind::Unit && !read.contents.committed && read.contents.WritesData()) return true;
     }
     return false;
 }

@@ -46,10 +46,16 @@ inline bool IsIdleJournal(const std::filesystem::directory_entry& entry) {
            !JournalHoldsAUnit(entry.path().string());
 }
 
+// A folder's identity file (CORVANE.FID: random bytes that a unit writing in two folders makes
+// once) is the folder's and not the yard's data either: each copy of a yard makes its own.
+inline bool IsNoYardData(const std::filesystem::directory_entry& entry) {
+    return IsIdleJournal(entry) || entry.path().filename() == "CORVANE.FID";
+}
+
 inline std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file() || IsIdleJournal(entry)) continue;
+        if (!entry.is_regular_file() || IsNoYardData(entry)) continue;
         files[entry.path().string()] = ReadBytes(entry.path().string());
     }
     return files;

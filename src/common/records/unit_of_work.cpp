@@ -99,8 +99,11 @@ void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
         for (const std::string& f : folders) seen = seen || f == folder;
         if (!seen) folders.push_back(folder);
     }
+    // The unit's own folder (of its first file) is whose work it is: a part of a unit of that
+    // folder met in another is rolled back with its unit's journal, whole.
+    const std::string own = held_.empty() ? std::string() : FolderOf(held_.front()->path());
     for (const std::string& folder : folders) {
-        Recovery found = RecoverJournals(folder);
+        Recovery found = RecoverJournals(folder, own);
         const JournalOutcome* blocking = nullptr;
         // A journal that could not be rolled back and names one of the unit's files: the unit
         // would write over what it left half-written, and its later rollback would undo the

@@ -1,11 +1,13 @@
 #include "platform/files/file_calls.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/files/write_faults.h"
 
@@ -119,5 +121,14 @@ bool SyncData(int fd) {
 }
 
 void StartWriteback(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+uint64_t RandomBits() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+    // Without the random source: the time and the process, which differ from workstation to
+    // workstation often enough.
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull ^
+           static_cast<uint64_t>(::getpid());
+}
 
 }  // namespace corvane

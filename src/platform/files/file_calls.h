@@ -32,5 +32,7 @@ bool SyncData(int fd);
 // syncs of several files that follow wait for writes already under way side by side rather than
 // one file's after another's. Changes nothing a reader sees; a failure is left to the sync.
 void StartWriteback(int fd);
+// Random bits from the system, for names and identities that no other workstation gives.
+uint64_t RandomBits();
 
 }  // namespace corvane

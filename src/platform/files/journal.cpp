@@ -17,6 +17,7 @@
 #include <cstring>
 #include <chrono>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -25,6 +26,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/folder_identity.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/share_locks.h"
@@ -57,6 +59,7 @@ struct UnitRecords {
 
 struct KeptState {
     bool active = false;
+    std::map<std::string, FolderIdentity> identities;  // of its folders, once it writes in two
     uint64_t unit = 0;               // the unit's number in this program
     std::array<uint64_t, 2> identity{};  // the unit's identity, the same in each of its journals
     std::string what;
@@ -72,16 +75,6 @@ KeptState& Kept() {
 uint64_t& UnitCounter() {
     static uint64_t counter = 0;
     return counter;
-}
-
-// Random bits from the system, for names and identities no other workstation gives.
-uint64_t RandomBits() {
-    uint64_t value = 0;
-    if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
-    // Without the random source: the time and the process, which differ from workstation to
-    // workstation often enough.
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull ^
-           static_cast<uint64_t>(::getpid());
 }
 
 // This program's journal files, one a folder, each locked for as long as the program runs.
@@ -346,11 +339,60 @@ bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& 
     }
     journal.live = true;
     journal.size = std::max(journal.size, records.note_end + static_cast<int64_t>(image.size));
-    if (!WriteFully(journal.fd, image.pieces, records.note_end)) return false;
-    if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.folder))) return false;
+    // A record that could not be written whole is cut away again (it was never whole, so no
+    // start would have used it): a journal that then holds nothing of the unit is no live one.
+    const auto failed = [&] {
+        const int error = errno;
+        if (CutTo(journal.fd, records.note_end)) {
+            journal.size = records.note_end;
+            journal.live = records.note_end > 0;
+        }
+        errno = error;
+        return false;
+    };
+    if (!WriteFully(journal.fd, image.pieces, records.note_end)) return failed();
+    if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.folder))) return failed();
     journal.folder_synced = true;
     records.note_end += static_cast<int64_t>(image.size);
     return true;
+}
+
+// Whether two folders (as the system names them, ending in "/") lie on one file system under a
+// folder of it: a copy of that folder's tree holds both, and their journals name each other
+// relatively, so that the copy's name the copy's own.
+bool OneTree(const std::string& a, const std::string& b) {
+    size_t common = 0;
+    for (size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+        if (a[i] == '/') common = i + 1;
+    struct stat sa, sb, sc;
+    return common > 0 && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           ::stat(a.substr(0, common).c_str(), &sc) == 0 && sa.st_dev == sb.st_dev && sa.st_dev == sc.st_dev;
+}
+
+// A unit that writes in two folders links their journals, each naming the other's folder with
+// its identity: the identities of its folders are read before a record of the unit is written,
+// and made, where a folder has none yet, before its commit's records. The notes of the files a
+// unit's holds created (which only ever remove empty files again) do without: a unit refused
+// before its commit makes nothing.
+void NeedIdentities(bool make) {
+    KeptState& k = Kept();
+    if (k.records.size() < 2) return;
+    for (const UnitRecords& r : k.records) {
+        FolderIdentity& identity = k.identities[r.folder];
+        if (identity == FolderIdentity{}) identity = FolderIdentityOf(r.folder, make);
+    }
+}
+
+// The link from a journal in `from` to the running unit's journal in `to`, named `name`.
+JournalLink LinkTo(const std::string& from, const std::string& to, const std::string& name, bool written = false) {
+    const KeptState& k = Kept();
+    JournalLink link;
+    link.folder = JournalLinkFolder(from, to, OneTree(from, to));
+    link.absolute = to;
+    if (const auto known = k.identities.find(to); known != k.identities.end()) link.folder_identity = known->second;
+    link.name = name;
+    link.written = written;
+    return link;
 }
 
 // The head of a record of the running unit in the journal of `records`' folder: the unit's own
@@ -367,11 +409,11 @@ JournalContents RecordHead(const UnitRecords& records, const std::vector<std::st
         for (const UnitRecords& part : k.records) {
             if (part.folder == k.folder || !HasRecord(part)) continue;
             const bool part_written = std::find(written.begin(), written.end(), part.folder) != written.end();
-            c.parts.push_back({JournalLinkFolder(k.folder, part.folder), JournalIn(part.folder).name, part_written});
+            c.parts.push_back(LinkTo(k.folder, part.folder, JournalIn(part.folder).name, part_written));
         }
     } else {
         c.role = JournalContents::Role::Part;
-        c.unit_journal = {JournalLinkFolder(records.folder, k.folder), JournalIn(k.folder).name, false};
+        c.unit_journal = LinkTo(records.folder, k.folder, JournalIn(k.folder).name);
     }
     return c;
 }
@@ -427,6 +469,24 @@ void ClearUnitJournals() {
     }
 }
 
+// After the commit point of a unit with a part: each part cleared and synced, then the unit's
+// journal cleared. A part that cannot be cleared is given up with the unit's journal, which
+// keeps its committed mark: the next start clears the part on that word, then removes both.
+void FinishParts(OwnJournal& own) {
+    bool finished = true;
+    for (UnitRecords& r : Kept().records) {
+        if (r.folder == Kept().folder || r.note_end == 0) continue;
+        OwnJournal& part = JournalIn(r.folder);
+        if (!ClearJournal(part) || !SyncData(part.fd)) {
+            AbandonJournal(part);
+            finished = false;
+        }
+        r.note_end = 0;
+    }
+    if (!finished || !ClearJournal(own)) AbandonJournal(own);
+    Kept().records.front().note_end = 0;
+}
+
 }  // namespace
 
 void BeginKeptWrites() {
@@ -453,6 +513,7 @@ void NoteCreatedFile(const std::string& path) {
     // while the unit's journal names it.
     UnitRecords& own = RecordsIn(k.folder);
     UnitRecords& records = RecordsIn(journal_folder);
+    NeedIdentities(false);
     const bool first_in_part = &records != &own && !HasRecord(records);
     records.created.push_back(std::move(e));
     records.created_paths.push_back(folder + NameOf(path));
@@ -576,6 +637,7 @@ void CommitKeptWrites() {
                 created_folders.push_back(file_folder);
         }
         for (const UnitRecords& r : k.records) JournalIn(r.folder);
+        NeedIdentities(true);
     } catch (...) {
         DropKeptWrites();
         throw;
@@ -620,8 +682,10 @@ void CommitKeptWrites() {
         RaiseIoError(error);
     }
 
-    // (2) The data, the folders of the files it created, then (3) the unit's journal cleared:
-    // the commit point. Its parts are cleared after it.
+    // (2) The data, the folders of the files it created, then (3) the commit point: the unit's
+    // journal cleared, or, where the unit has a part in another folder, marked committed; the
+    // part is then cleared and synced before the unit's journal is cleared or let go, so that a
+    // part whose unit's journal is gone never belongs to a unit that committed.
     size_t done = 0;
     bool ok = true;
     for (; done < changed.size() && ok; ++done) ok = changed[done]->pending->WriteOut();
@@ -632,15 +696,15 @@ void CommitKeptWrites() {
     // A file the unit created is on disk only with its folder's entry for it: a power loss
     // after the commit point must not lose it.
     for (size_t i = 0; i < created_folders.size() && ok; ++i) ok = SyncFolder(created_folders[i]);
-    // The clearing is synced before the unit says it is done: a journal that came back after a
-    // power loss would undo work the clerk was told was saved.
+    // The commit point is synced before the unit says it is done: a journal that came back after
+    // a power loss would undo work the clerk was told was saved.
     OwnJournal& own = JournalIn(k.folder);
-    if (ok) ok = ClearJournal(own) && SyncData(own.fd);
-    if (ok) {
-        // The parts are cleared with the unit's end: a part whose unit's journal no longer holds
-        // the unit is not hot, so its clearing needs no sync of its own.
-        k.records.front().note_end = 0;
-    } else {
+    const bool has_parts = std::any_of(std::next(k.records.begin()), k.records.end(),
+                                       [](const UnitRecords& r) { return r.note_end != 0; });
+    if (ok)
+        ok = has_parts ? WriteFully(own.fd, kJournalCommittedMark, sizeof kJournalCommittedMark, 0) && SyncData(own.fd)
+                       : ClearJournal(own) && SyncData(own.fd);
+    if (!ok) {
         const int failure = errno;
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
@@ -655,6 +719,8 @@ void CommitKeptWrites() {
         DropKeptWrites();
         RaiseIoError(failure);
     }
+    if (has_parts) FinishParts(own);
+    k.records.front().note_end = 0;
     DropKeptWrites();
 }
 

@@ -8,11 +8,14 @@
 namespace corvane {
 namespace {
 
-constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '4'};
-constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '4'};
+constexpr char kMagic[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '5'};
+constexpr char kEndMagic[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '5'};
 // The marks of the journals that earlier versions of these programs wrote: 01 summed a byte at
 // a time, 02 with JournalSum; both name files by absolute path, device and inode. 03 named
-// files in the journal's folder or its ledger folder, with no identity, role or parts.
+// files in the journal's folder or its ledger folder, with no identity, role or parts. 04 linked
+// a unit's journals by folder alone.
+constexpr char kMagic04[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '4'};
+constexpr char kEndMagic04[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '4'};
 constexpr char kMagic03[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '3'};
 constexpr char kEndMagic03[8] = {'C', 'V', 'J', 'E', 'N', 'D', '0', '3'};
 constexpr char kMagic01[8] = {'C', 'V', 'J', 'R', 'N', 'L', '0', '1'};
@@ -103,44 +106,67 @@ bool OldRuns(Reader& r, JournalEntry& e) {
 // A folder a link gives: a plain text, not too long (ResolveJournalLinkFolder checks its form).
 bool LinkText(Reader& r, std::string& out) { return r.Text(out) && out.size() <= 4096 && out.find('\0') == std::string::npos; }
 
-// A record's fields from the unit's identity to its files (mark 04).
-bool ParseHead(Reader& r, JournalContents& out, std::string& why) {
+// A link of a record of `mark` (04: its folder and name only).
+bool Link(Reader& r, int mark, JournalLink& link) {
+    if (!LinkText(r, link.folder)) return false;
+    if (mark >= 5 && (!LinkText(r, link.absolute) || !r.Number(link.folder_identity[0]) ||
+                      !r.Number(link.folder_identity[1])))
+        return false;
+    return r.Text(link.name);
+}
+
+// Whether the link names a journal a link may name: a plain name in a folder given in the form
+// of a link (and, mark 05, the same folder by an absolute path).
+bool LinkHolds(const JournalLink& link, int mark) {
+    if (!IsPlainFileName(link.name) || ResolveJournalLinkFolder("/", link.folder).empty()) return false;
+    return mark < 5 || (!link.absolute.empty() && link.absolute[0] == '/' &&
+                        ResolveJournalLinkFolder("/", link.absolute) == link.absolute);
+}
+
+// A record's fields from the unit's identity to its files (marks 04 and 05).
+bool ParseHead(int mark, Reader& r, JournalContents& out, std::string& why) {
     uint8_t role = 0;
     if (!r.Number(out.identity[0]) || !r.Number(out.identity[1]) || !r.Text(out.what) || !r.Number(role)) return false;
     if (role == static_cast<uint8_t>(JournalContents::Role::Unit)) {
         out.role = JournalContents::Role::Unit;
         uint32_t count = 0;
         if (!r.Number(count)) return false;
+        // A unit writes in one folder besides its own: a journal that names more parts is none
+        // of a unit's (and is not walked part by part).
+        if (count > 1) {
+            why = "it names " + std::to_string(count) + " journals of other folders, where a unit has one at the most";
+            return false;
+        }
         for (uint32_t i = 0; i < count; ++i) {
             JournalLink link;
             uint8_t written = 0;
-            if (!r.Number(written) || written > 1 || !LinkText(r, link.folder) || !r.Text(link.name)) return false;
+            if (!r.Number(written) || written > 1 || !Link(r, mark, link)) return false;
             link.written = written == 1;
             out.parts.push_back(std::move(link));
         }
     } else if (role == static_cast<uint8_t>(JournalContents::Role::Part)) {
         out.role = JournalContents::Role::Part;
-        if (!LinkText(r, out.unit_journal.folder) || !r.Text(out.unit_journal.name)) return false;
+        if (!Link(r, mark, out.unit_journal)) return false;
     } else {
         return false;
     }
     for (const JournalLink& link : out.role == JournalContents::Role::Unit ? out.parts
                                                                             : std::vector<JournalLink>{out.unit_journal})
-        if (!IsPlainFileName(link.name) || ResolveJournalLinkFolder("/", link.folder).empty()) {
+        if (!LinkHolds(link, mark)) {
             why = "it names a journal that is none (\"" + ShownJournalText(link.folder + link.name, 200) + "\")";
             return false;
         }
     return true;
 }
 
-// A record of mark 03 or 04; why says what breaks the rules when it returns false. Every count
+// A record of mark 03 to 05; why says what breaks the rules when it returns false. Every count
 // is held to what the bytes left in the record can hold before anything is made of it.
 bool ParseRecord(int mark, std::string_view body, JournalContents& out, std::string& why) {
     why = "its contents do not hold together";
     Reader r(body);
     uint32_t count = 0;
     if (!r.Number(out.unit)) return false;
-    if (mark == 4 ? !ParseHead(r, out, why) : !r.Text(out.what)) return false;
+    if (mark >= 4 ? !ParseHead(mark, r, out, why) : !r.Text(out.what)) return false;
     if (!r.Number(count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         JournalEntry e;
@@ -148,8 +174,8 @@ bool ParseRecord(int mark, std::string_view body, JournalContents& out, std::str
         if (!r.Number(folder) || !r.Text(e.name) || !r.Number(e.old_length) || !r.Number(e.new_length) ||
             !r.Number(e.shortest))
             return false;
-        // A journal of mark 04 names files in its own folder only.
-        if (folder > static_cast<uint8_t>(mark == 4 ? JournalFolder::Own : JournalFolder::Ledger)) return false;
+        // A journal of mark 04 or later names files in its own folder only.
+        if (folder > static_cast<uint8_t>(mark >= 4 ? JournalFolder::Own : JournalFolder::Ledger)) return false;
         e.folder = static_cast<JournalFolder>(folder);
         if (!IsPlainFileName(e.name)) {
             why = "it names a file outside its folder (\"" + ShownJournalText(e.name) + "\")";
@@ -339,14 +365,17 @@ std::vector<std::string_view> FolderNames(std::string_view folder) {
 
 }  // namespace
 
-std::string JournalLinkFolder(const std::string& from, const std::string& to) {
+std::string JournalLinkFolder(const std::string& from, const std::string& to, bool one_tree) {
     if (to.size() > from.size() && to.compare(0, from.size(), from) == 0) return to.substr(from.size());
-    if (from.size() > to.size() && from.compare(0, to.size(), to) == 0) {
-        std::string up;
-        for (size_t i = 0; i < FolderNames(std::string_view(from).substr(to.size())).size(); ++i) up += "../";
-        return up;
-    }
-    return to;
+    // The deepest folder that holds both (each ends in "/", so a common start up to a "/" is one).
+    size_t common = 0;
+    for (size_t i = 0; i < from.size() && i < to.size() && from[i] == to[i]; ++i)
+        if (from[i] == '/') common = i + 1;
+    const bool inside = common == to.size();
+    if (!inside && !one_tree) return to;
+    std::string link;
+    for (size_t i = 0; i < FolderNames(std::string_view(from).substr(common)).size(); ++i) link += "../";
+    return link + to.substr(common);
 }
 
 std::string ResolveJournalLinkFolder(const std::string& from, const std::string& text) {
@@ -354,10 +383,14 @@ std::string ResolveJournalLinkFolder(const std::string& from, const std::string&
     const bool absolute = text[0] == '/';
     const std::vector<std::string_view> names = FolderNames(std::string_view(text).substr(absolute ? 1 : 0));
     if (names.empty() && !absolute) return "";
-    const bool up = !absolute && names.front() == "..";
+    bool down = absolute;  // past the "../" at its start: plain names only from there
     for (std::string_view name : names) {
         if (name.empty() || name == ".") return "";
-        if ((name == "..") != up) return "";  // up by "../" only, or down by plain names only
+        if (name == "..") {
+            if (down) return "";
+        } else {
+            down = true;
+        }
     }
     return absolute ? text : from + text;
 }
@@ -367,11 +400,12 @@ void BuildJournalRecord(const JournalContents& contents, JournalImage& out) {
     const std::vector<JournalEntry>& files = contents.files;
     const bool unit = contents.role == JournalContents::Role::Unit;
     size_t fields = kHeader + 8 + 16 + 4 + what.size() + 1 + 4 + kTrailer;
+    const auto link_size = [](const JournalLink& l) { return 4 + l.folder.size() + 4 + l.absolute.size() + 16 + 4 + l.name.size(); };
     if (unit) {
         fields += 4;
-        for (const JournalLink& l : contents.parts) fields += 1 + 4 + l.folder.size() + 4 + l.name.size();
+        for (const JournalLink& l : contents.parts) fields += 1 + link_size(l);
     } else {
-        fields += 4 + contents.unit_journal.folder.size() + 4 + contents.unit_journal.name.size();
+        fields += link_size(contents.unit_journal);
     }
     size_t old_bytes = 0;
     for (const JournalEntry& e : files) {
@@ -400,17 +434,22 @@ void BuildJournalRecord(const JournalContents& contents, JournalImage& out) {
     PutU64(f, contents.identity[0]);
     PutU64(f, contents.identity[1]);
     text(what);
+    const auto link = [&](const JournalLink& l) {
+        text(l.folder);
+        text(l.absolute);
+        PutU64(f, l.folder_identity[0]);
+        PutU64(f, l.folder_identity[1]);
+        text(l.name);
+    };
     PutU8(f, static_cast<uint8_t>(contents.role));
     if (unit) {
         PutU32(f, static_cast<uint32_t>(contents.parts.size()));
         for (const JournalLink& l : contents.parts) {
             PutU8(f, l.written ? 1 : 0);
-            text(l.folder);
-            text(l.name);
+            link(l);
         }
     } else {
-        text(contents.unit_journal.folder);
-        text(contents.unit_journal.name);
+        link(contents.unit_journal);
     }
     PutU32(f, static_cast<uint32_t>(files.size()));
     for (const JournalEntry& e : files) {
@@ -436,8 +475,12 @@ void BuildJournalRecord(const JournalContents& contents, JournalImage& out) {
         }
     }
     piece();
+    // The sum leaves the mark out: the commit marks the record committed over it.
     JournalSum sum;
-    for (const iovec& p : out.pieces) sum.Add(static_cast<const char*>(p.iov_base), p.iov_len);
+    for (size_t i = 0; i < out.pieces.size(); ++i) {
+        const size_t skip = i == 0 ? sizeof kMagic : 0;
+        sum.Add(static_cast<const char*>(out.pieces[i].iov_base) + skip, out.pieces[i].iov_len - skip);
+    }
     PutU64(f, sum.Value());
     f.append(kEndMagic, sizeof kEndMagic);
     piece();
@@ -453,7 +496,10 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         if (header.size() < kHeader) return true;
         const bool first = at == 0;
         int mark = 0;
-        if (std::memcmp(header.data(), kMagic, 8) == 0) mark = 4;
+        bool committed = false;
+        if (std::memcmp(header.data(), kMagic, 8) == 0) mark = 5;
+        else if (first && std::memcmp(header.data(), kJournalCommittedMark, 8) == 0) mark = 5, committed = true;
+        else if (std::memcmp(header.data(), kMagic04, 8) == 0) mark = 4;
         else if (std::memcmp(header.data(), kMagic03, 8) == 0) mark = 3;
         else if (first && std::memcmp(header.data(), kMagic02, 8) == 0) mark = 2;
         else if (first && std::memcmp(header.data(), kMagic01, 8) == 0) mark = 1;
@@ -473,11 +519,18 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         if (!read(at, static_cast<size_t>(length), *record)) return false;
         if (record->size() < length) return true;  // cut short: never whole
         const size_t body = static_cast<size_t>(length) - kTrailer;
-        const char* end_magic = mark == 4 ? kEndMagic : mark == 3 ? kEndMagic03 : mark == 2 ? kEndMagic02 : kEndMagic01;
+        const char* end_magic = mark == 5   ? kEndMagic
+                                : mark == 4 ? kEndMagic04
+                                : mark == 3 ? kEndMagic03
+                                : mark == 2 ? kEndMagic02
+                                            : kEndMagic01;
         uint64_t sum = 0;
         std::memcpy(&sum, record->data() + body, 8);
         if (std::memcmp(record->data() + body + 8, end_magic, 8) != 0) return true;
-        if (sum != (mark == 1 ? Checksum01(record->data(), body) : JournalChecksum(record->data(), body))) return true;
+        const uint64_t expected = mark == 1   ? Checksum01(record->data(), body)
+                                  : mark == 5 ? JournalChecksum(record->data() + 8, body - 8)
+                                              : JournalChecksum(record->data(), body);
+        if (sum != expected) return true;
         JournalContents contents;
         contents.mark = mark;
         std::string why;
@@ -489,6 +542,13 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
             out.why = why;
             out.contents = JournalContents();
             out.record.reset();
+            return true;
+        }
+        // A unit's journal is marked committed on its first record; the mark holds for the unit.
+        contents.committed = first ? committed && contents.role == JournalContents::Role::Unit : out.contents.committed;
+        if (first && committed && contents.role != JournalContents::Role::Unit) {
+            out.kind = ReadJournal::Kind::Refused;
+            out.why = "it is a part of a unit's work marked as a unit's journal";
             return true;
         }
         out.kind = ReadJournal::Kind::Unit;

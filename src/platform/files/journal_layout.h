@@ -5,22 +5,24 @@
 // A unit's files may lie in two folders, the data folder and the ledger folder its LEDGRPOS.DAT
 // names, which other data folders may name too. Each folder's part of a unit is journalled in
 // that folder, beside the files it covers: the unit's journal in the folder of its first file,
-// and a part journal in the ledger folder. The unit's journal decides for both: a part is hot
-// only while the unit's journal it names holds the same unit, and the unit's journal names its
-// parts, so that both are undone or neither, and a copy of one folder never reaches the other.
+// and a part journal in the ledger folder. The unit's journal decides for both: it names its
+// part and the part names it, so that both are undone or neither, and a copy of one folder never
+// reaches the other. A part is removed as done only on the word of its unit's journal that the
+// unit committed: the commit marks the unit's journal committed, clears its part and syncs it,
+// and only then clears the unit's journal or lets it go (journal.h).
 //
 // A journal file holds records one after another from offset 0. A record:
-//   "CVJRNL04", u64 the record's whole length, u64 the unit's number in its program,
-//   u64 u64      the unit's identity (random, the same in every part of the unit),
+//   "CVJRNL05" ("CVJDONE5" on the first record of a unit's journal once the unit committed),
+//   u64 the record's whole length, u64 the unit's number in its program,
+//   u64 u64      the unit's identity (random, the same in every journal of the unit),
 //   u32 + bytes  what the unit is, as the clerk knows it,
 //   u8           its role: 0 the unit's journal, 1 a part of a unit whose journal lies elsewhere
-//   the unit's journal: u32 how many parts, each u8 (1: its part was written before the record),
-//                u32 + bytes its folder, u32 + bytes its journal's name;
-//   a part:      u32 + bytes the folder of the unit's journal, u32 + bytes its name;
-//                (a folder is given from the journal's own folder: down by plain names, each
-//                followed by "/", or up by "../", where one of the two lies inside the other,
-//                else by its absolute path; so a copy of a folder that holds the other names
-//                the copy's own)
+//   the unit's journal: u32 how many parts (none or one: a unit writes in one folder besides its
+//                own), each u8 (1: its part was written before the record), then its link;
+//   a part:      the link to the unit's journal;
+//   a link:      u32 + bytes the folder, from the naming journal's folder (JournalLinkFolder);
+//                u32 + bytes the same folder by its absolute path; u64 u64 the identity that
+//                folder carries (folder_identity.h); u32 + bytes the journal's name in it
 //   u32          how many files, and for each:
 //     u8           0 (the file lies in the journal's folder)
 //     u32 + bytes  its name in that folder (a plain name: no "/", not "." or "..")
@@ -31,19 +33,23 @@
 //     u32          how many runs of old bytes, each u64 offset, u64 size, the bytes
 //     u32          how many runs of bytes the commit writes, each u64 offset, u64 size, then a
 //                  u64 sum of each of its pieces (JournalPieces)
-//   u64 the checksum of the record before it (JournalSum), "CVJEND04".
+//   u64 the checksum of the record after its mark up to here (JournalSum), "CVJEND05".
 // Numbers are little-endian. A record is followed only by a record of the same unit that
 // supersedes it: the note of the files a unit's holds created grows a record at a time, the
 // commit's journal follows the last note, and a part undone while its unit's journal waits gets
 // a last record with no files. So every record is written where nothing of the unit lies yet,
 // and a torn record leaves the last whole one standing. The journal is the last whole record of
-// the unit that starts at offset 0; a cleared journal has NULs there.
+// the unit that starts at offset 0; a cleared journal has NULs there. The commit point of a unit
+// with a part is the committed mark written over the first record's mark (8 bytes in the first
+// sector: whole or not at all); of a unit without one, the journal's clearing.
 //
 // Journals of earlier versions are read so that a start can roll them back where they meet the
-// recovery's rules (journal_recovery.h): mark 03 names each file in the journal's folder or (a
-// folder byte of 1) in the ledger folder that the LEDGRPOS.DAT of the journal's folder names,
-// and has no identity, role or parts; marks 01 and 02 hold one record that names each file by
-// its absolute path, device and inode, and keep no sums.
+// recovery's rules (journal_recovery.h): mark 04 is laid out as 05 but for its links (a folder
+// only, relative only where one folder lies inside the other, with no identity) and its checksum
+// (from the record's first byte), and never marked committed; mark 03 names each file in the
+// journal's folder or (a folder byte of 1) in the ledger folder that the LEDGRPOS.DAT of the
+// journal's folder names, and has no identity, role or parts; marks 01 and 02 hold one record
+// that names each file by its absolute path, device and inode, and keep no sums.
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -54,6 +60,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/files/folder_identity.h"
 
 namespace corvane {
 
@@ -94,10 +102,12 @@ inline constexpr uint64_t kMaxJournalBytes = uint64_t{1} << 30;
 // ledger folder its folder's settings name.
 enum class JournalFolder : uint8_t { Own = 0, Ledger = 1 };
 
-// A journal of another folder that a record names: the unit's journal names its parts, a part
-// names the unit's journal. The folder is given from the naming journal's folder (JournalLinkFolder).
+// A journal of another folder that a record names: the unit's journal names its part, a part
+// names the unit's journal.
 struct JournalLink {
-    std::string folder;
+    std::string folder;    // from the naming journal's folder (JournalLinkFolder)
+    std::string absolute;  // mark 05: the same folder by its absolute path
+    FolderIdentity folder_identity{};  // mark 05: the identity the folder carries; zero: unknown
     std::string name;
     bool written = false;  // the unit's journal: the part's commit record was whole before it
 };
@@ -144,7 +154,7 @@ private:
 };
 
 struct JournalContents {
-    int mark = 4;           // 1 to 3: an earlier version's journal
+    int mark = 5;           // 1 to 4: an earlier version's journal
     uint64_t unit = 0;      // the unit's number in its program
     std::array<uint64_t, 2> identity{};  // the same in every journal of the unit (mark 4)
     std::string what;       // what the unit is, as the clerk knows it
@@ -153,6 +163,8 @@ struct JournalContents {
     std::vector<JournalLink> parts;  // Unit: the parts of it in other folders
     JournalLink unit_journal;        // Part: the unit's journal
     std::vector<JournalEntry> files;
+    // A unit's journal (mark 05) whose unit committed: its part may still have to be cleared.
+    bool committed = false;
     // Whether any file, or a part written before it, is more than a note of a file the unit's
     // hold created: such a journal was left before any data write.
     bool WritesData() const;
@@ -161,13 +173,19 @@ struct JournalContents {
 };
 
 // A folder as a journal in `from` names it (JournalLink::folder): down from it by plain names
-// when `to` lies inside it, up from it by "../" when it lies inside `to`, else `to` itself.
-// Both are absolute folders as the system names them, ending in "/".
-std::string JournalLinkFolder(const std::string& from, const std::string& to);
+// when `to` lies inside it, up from it by "../" when it lies inside `to`; with `one_tree` (both
+// lie on one file system under a folder of it), up to the folder that holds both and down from
+// there; else `to` itself. Both are absolute folders as the system names them, ending in "/". A
+// copy of a tree that holds both folders so names its own.
+std::string JournalLinkFolder(const std::string& from, const std::string& to, bool one_tree);
 // The folder a link names, from the folder of the journal that names it (ending in "/"), or ""
-// when the text is no folder a journal names: down by plain names, or up by "../" only, or an
-// absolute path with no "." or ".." in it; each name followed by "/".
+// when the text is no folder a journal names: up by "../" and then down by plain names (either
+// may be missing, not both), or an absolute path with no "." or ".." in it; each name followed by
+// "/".
 std::string ResolveJournalLinkFolder(const std::string& from, const std::string& text);
+
+// The first bytes of a unit's journal once its unit committed (written over its mark).
+inline constexpr char kJournalCommittedMark[8] = {'C', 'V', 'J', 'D', 'O', 'N', 'E', '5'};
 
 // A record ready to be written: its fields in one piece of memory and the whole record in order
 // as pieces of that and of the old bytes where they are kept, so that megabytes of old bytes are
@@ -177,7 +195,7 @@ struct JournalImage {
     std::vector<iovec> pieces;
     size_t size = 0;
 };
-// The record of a journal of mark 04 (the contents' mark is not looked at).
+// The record of a journal of mark 05 (the contents' mark and committed are not looked at).
 void BuildJournalRecord(const JournalContents& contents, JournalImage& out);
 
 // What a journal file holds, as read back.

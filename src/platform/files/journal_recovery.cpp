@@ -19,12 +19,12 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/text_file.h"
-#include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -273,19 +273,10 @@ bool StillTheUnitsFile(int fd, int64_t length, const JournalEntry& e) {
     return true;
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string list;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) list += i + 1 == items.size() ? " and " : ", ";
-        list += items[i];
-    }
-    return list;
-}
-
 // The folder an entry of a journal lies in (open), -1 when it cannot be found, or nothing (an
 // earlier version's journal naming a file of another folder).
 std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e) {
-    if (j.contents().mark == 4) return j.folder_fd;
+    if (j.contents().mark >= 4) return j.folder_fd;
     const std::optional<JournalFolder> which = folders.Of(j.contents(), e);
     if (!which) return std::nullopt;
     return folders.Fd(*which);
@@ -324,6 +315,15 @@ struct Stay {
 Stay Waits(std::string why, bool passing = false) { return {JournalOutcome::Kind::Waiting, std::move(why), passing}; }
 Stay Refuses(std::string why) { return {JournalOutcome::Kind::Refused, std::move(why), false}; }
 
+// What one look over a program's folders knows: the data folder of the program that looks, whose
+// clerk it tells and whose units' journals it rolls back.
+struct Pass {
+    bool has = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool Is(const struct stat& st) const { return has && st.st_dev == dev && st.st_ino == ino; }
+};
+
 // A journal that stays (it waits, or was refused): what it is, why, and the files it keeps units
 // off (those of all the journals of its unit that were read).
 void Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
@@ -331,6 +331,8 @@ void Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
     JournalOutcome o = Outcome(stay.kind, journal.path(), journal.contents(), stay.why);
     o.passing = stay.passing;
     FilesNamed(journals, folders, o);
+    for (const UnitJournal* j : journals)
+        if (j != &journal) o.parts.push_back(ShownJournalText(j->path(), 200));
     out.journals.push_back(std::move(o));
 }
 
@@ -362,7 +364,7 @@ std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFo
             if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return Refuses(ShownJournalText(e.name) + " is not a plain file");
             if (errno == EACCES || errno == EPERM || errno == EROFS)
                 return Waits(ShownJournalText(e.name) + " cannot be read by this user");
-            RaiseOpenError(errno, (item.journal->contents().mark == 4
+            RaiseOpenError(errno, (item.journal->contents().mark >= 4
                                        ? item.journal->folder
                                        : folders.Path(*folders.Of(item.journal->contents(), e))) +
                                       e.name);
@@ -459,86 +461,153 @@ void RemoveJournal(const UnitJournal& j) {
     ::fsync(j.folder_fd);
 }
 
-// A folder a journal names, open, or -1 with errno.
-int OpenLinkedFolder(const std::string& from, const std::string& text, std::string& folder) {
-    folder = ResolveJournalLinkFolder(from, text);
-    if (folder.empty()) {
-        errno = ENOENT;
-        return -1;
+// A folder that a link names, found and open.
+struct LinkedFolder {
+    std::string path;  // ending in "/"
+    std::shared_ptr<Descriptor> fd;
+    struct stat st {};
+};
+
+// What became of the folders a link names.
+struct LinkedFolders {
+    std::vector<LinkedFolder> found;  // those that carry the link's folder identity, in order
+    bool opened = false;              // some folder was there, found or not
+    std::string named;                // the folder as the link names it, for the messages
+};
+
+// The folders a link from a journal in `from` names: the folder as the link gives it, then
+// (mark 05) the same by its absolute path, each once, where it carries the identity the link
+// gives (mark 04, which gives none: where it is there). A folder without it at a path the link
+// names is another folder than the one the unit wrote in: another workstation's folder of the
+// same name, the empty mount point of a share that is not mounted.
+LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark) {
+    LinkedFolders out;
+    const std::string given = ResolveJournalLinkFolder(from, link.folder);
+    out.named = ShownJournalText(mark >= 5 ? link.absolute : given.empty() ? link.folder : given, 200);
+    for (const std::string& path : {given, mark >= 5 ? link.absolute : std::string()}) {
+        if (path.empty()) continue;
+        auto fd = std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0) continue;
+        out.opened = true;
+        const bool seen = std::any_of(out.found.begin(), out.found.end(), [&](const LinkedFolder& f) {
+            return f.st.st_dev == st.st_dev && f.st.st_ino == st.st_ino;
+        });
+        if (seen) continue;
+        // A link written before its folder had an identity (a note of created files) gives none.
+        if (mark >= 5 && link.folder_identity != FolderIdentity{}) {
+            const FolderIdentityRead id = ReadFolderIdentity(fd->get());
+            if (id.kind != FolderIdentityRead::Kind::Has || id.identity != link.folder_identity) continue;
+        }
+        out.found.push_back({path, std::move(fd), st});
     }
-    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return out;
 }
 
-// Whether the part is tied to the unit's journal `unit` (open at unit_fd in unit_folder): it
-// holds the same unit and names that very file.
+// Why a journal waits for the folder a link names, where none of them was found.
+std::string NotFound(const LinkedFolders& folders, const std::string& which) {
+    if (!folders.opened) return "the " + which + " " + folders.named + " cannot be found";
+    return "the " + which + " " + folders.named +
+           " is not the one it wrote in (a share that is not mounted, or another folder of that name)";
+}
+
+// Opens a journal a link names in one of the folders found: the first that has it (`at`: which).
+// -1 with errno when none has it (ENOENT) or one cannot be opened.
+int OpenLinkedJournal(const LinkedFolders& folders, const std::string& name, bool& writable, size_t& at) {
+    for (at = 0; at < folders.found.size(); ++at) {
+        const int fd = OpenInFolder(folders.found[at].fd->get(), name, writable);
+        if (fd >= 0 || errno != ENOENT) return fd;
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+// What a file in a journal's name is, where it cannot be opened as a journal: "" when this user
+// may not open it (or the system failed to).
+std::string NoJournal(int error) {
+    if (error == ELOOP) return "a link, not a plain file";
+    if (error == EISDIR) return "a folder, not a plain file";
+    if (error == ENXIO || error == ENODEV) return "not a plain file";
+    return "";
+}
+
+// Whether the part is tied to the unit's journal `unit` (open at unit_fd): it holds the same unit
+// and its link leads to that very file.
 bool TiedTo(const UnitJournal& part, const JournalContents& unit, int unit_fd) {
     const JournalContents& c = part.contents();
-    if (part.read.kind != ReadJournal::Kind::Unit || c.mark != 4 || c.role != JournalContents::Role::Part ||
-        c.identity != unit.identity || c.unit != unit.unit)
+    if (part.read.kind != ReadJournal::Kind::Unit || c.mark < 4 || c.role != JournalContents::Role::Part ||
+        c.mark != unit.mark || c.identity != unit.identity || c.unit != unit.unit)
         return false;
-    std::string folder;
-    Descriptor dir(OpenLinkedFolder(part.folder, c.unit_journal.folder, folder));
-    struct stat named, open;
-    return dir.get() >= 0 && IsPlainFileName(c.unit_journal.name) &&
-           ::fstatat(dir.get(), c.unit_journal.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(unit_fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    struct stat open;
+    if (::fstat(unit_fd, &open) != 0) return false;
+    for (const LinkedFolder& f : FindLinkedFolders(part.folder, c.unit_journal, c.mark).found) {
+        struct stat named;
+        if (::fstatat(f.fd->get(), c.unit_journal.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+            return true;
+    }
+    return false;
 }
 
-// The parts a unit's journal names, found in their folders: tied to it and locked for its
-// rollback (`tied`), or not this journal's to roll back (a copy of the data folder meets the
-// original's parts, or none), said in `left` where the part had written; a stay when a part
+// Opens, reads and locks for its rollback the part a unit's journal names, in one of the folders
+// found for it: the part of this unit (`tied`), or nothing (it is not there, or it is another
+// unit's, or another journal's: the original's, where the data folder is a copy). A stay when it
 // cannot be had now.
+std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, const LinkedFolder& folder,
+                             std::list<UnitJournal>& tied, bool& taken) {
+    taken = false;
+    UnitJournal& part = tied.emplace_back();
+    part.name = link.name;
+    part.folder = folder.path;
+    part.folder_owner = folder.fd;
+    part.folder_fd = folder.fd->get();
+    bool writable = true;
+    part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
+    part.fd = part.owner->get();
+    const auto none = [&] {
+        tied.pop_back();
+        return std::nullopt;
+    };
+    if (part.fd < 0) {
+        if (errno == ENOENT || !NoJournal(errno).empty()) return none();
+        return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user (" +
+                     std::strerror(errno) + ")");
+    }
+    if (::fstat(part.fd, &part.st) != 0) RaiseIoError(errno);
+    // A part whose writer runs is another program's.
+    if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) return none();
+    part.read = ReadBack(part.fd);
+    if (!TiedTo(part, unit.contents(), unit.fd)) return none();
+    if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
+    if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
+    part.locked = true;
+    // Read again under the lock: another program may have undone it meanwhile.
+    if (!StillNamed(part.folder_fd, part.name, part.fd)) return none();
+    part.read = ReadBack(part.fd);
+    if (!TiedTo(part, unit.contents(), unit.fd)) return none();
+    taken = true;
+    return std::nullopt;
+}
+
+// The parts a unit's journal names, found in their folders, tied to it and locked for its
+// rollback (`tied`); a part that is not this journal's to roll back is said in `left` where it
+// had written. A stay when a part cannot be had now, or its folder is not to be found: the unit
+// is undone whole or not at all.
 std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& tied, std::vector<std::string>& left) {
     for (const JournalLink& link : unit.contents().parts) {
-        const auto not_here = [&] {
-            if (link.written)
-                left.push_back("its files in " + ShownJournalText(ResolveJournalLinkFolder(unit.folder, link.folder), 200) +
-                               " (not this folder's to undo: the data folder is a copy, or they were dealt with "
-                               "there)");
-        };
-        UnitJournal& part = tied.emplace_back();
-        part.name = link.name;
-        part.folder_owner = std::make_shared<Descriptor>(OpenLinkedFolder(unit.folder, link.folder, part.folder));
-        part.folder_fd = part.folder_owner->get();
-        if (part.folder_fd < 0)
-            return Waits("the folder " + ShownJournalText(part.folder.empty() ? link.folder : part.folder, 200) +
-                         " where it wrote cannot be found");
-        bool writable = true;
-        part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
-        part.fd = part.owner->get();
-        if (part.fd < 0) {
-            if (errno == EACCES || errno == EPERM || errno == EMFILE || errno == ENFILE || errno == EIO)
-                return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user");
-            tied.pop_back();  // not there, or no plain file: not this unit's
-            not_here();
-            continue;
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
+        if (folders.found.empty()) return Waits(NotFound(folders, "folder") + ", where it wrote");
+        bool taken = false;
+        for (const LinkedFolder& folder : folders.found) {
+            if (std::optional<Stay> stay = TakePart(unit, link, folder, tied, taken)) return stay;
+            if (taken) break;
         }
-        if (::fstat(part.fd, &part.st) != 0) RaiseIoError(errno);
-        // A part whose writer runs is another program's (the original of a copy).
-        if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) {
-            tied.pop_back();
-            not_here();
-            continue;
-        }
-        part.read = ReadBack(part.fd);
-        if (!TiedTo(part, unit.contents(), unit.fd)) {
-            tied.pop_back();
-            not_here();
-            continue;
-        }
-        if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
-        if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
-        part.locked = true;
-        // Read again under the lock: another program may have undone it meanwhile.
-        if (!StillNamed(part.folder_fd, part.name, part.fd)) {
-            tied.pop_back();
-            continue;
-        }
-        part.read = ReadBack(part.fd);
-        if (!TiedTo(part, unit.contents(), unit.fd)) {
-            tied.pop_back();
-            continue;
-        }
+        // The part there is not this journal's: the data folder is a copy of the one that wrote
+        // it (whose own start deals with it), or the part was removed by other means.
+        if (!taken && link.written)
+            left.push_back("its files in " + folders.named +
+                           " (not undone from here: this data folder is a copy of the one that wrote them, or "
+                           "their journal there was removed)");
     }
     return std::nullopt;
 }
@@ -549,9 +618,25 @@ std::vector<const UnitJournal*> Listed(const UnitJournal& first, const std::list
     return all;
 }
 
+// Gives a part, its files put back, a last record of its unit with no files: a start that meets
+// it before its unit's journal is removed has nothing more to undo.
+void MarkPartUndone(const UnitJournal& part) {
+    const JournalContents& c = part.contents();
+    if (c.files.empty()) return;
+    JournalContents undone;
+    undone.unit = c.unit;
+    undone.identity = c.identity;
+    undone.what = c.what;
+    undone.role = JournalContents::Role::Part;
+    undone.unit_journal = c.unit_journal;
+    JournalImage image;
+    BuildJournalRecord(undone, image);
+    if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
+}
+
 // The whole of a unit's rollback, its journal read under its recovery byte: its parts found,
-// every file of them all held and checked, put back, then the unit's journal removed (the
-// rollback's own commit point) and its parts after it.
+// every file of them all held and checked, put back, the parts marked undone, then the unit's
+// journal removed (the rollback's own commit point) and its parts after it.
 void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
     std::list<UnitJournal> parts;
     std::vector<std::string> elsewhere;
@@ -568,6 +653,7 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
             Stays(out, *stay, unit, Listed(unit, parts), folders);
             return;
         }
+        for (const UnitJournal& p : parts) MarkPartUndone(p);
         RemoveJournal(unit);
         for (const UnitJournal& p : parts) RemoveJournal(p);
     }
@@ -577,63 +663,123 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
     if (unit.contents().WritesData()) out.journals.push_back(std::move(done));
 }
 
-// A part found on its own in its folder (a ledger folder), read under its recovery byte. It is
-// hot while the unit's journal it names holds its unit: its files are put back here, and a last
-// record with no files says so to that journal's rollback. Otherwise the unit was committed (or
-// never began to write) and the part goes.
-void RecoverPart(UnitJournal& part, JournalFolders& folders, Recovery& out) {
-    const JournalContents& c = part.contents();
-    const auto waits = [&](std::string why) { Stays(out, Waits(std::move(why)), part, {&part}, folders); };
-    std::string unit_folder;
-    Descriptor dir(OpenLinkedFolder(part.folder, c.unit_journal.folder, unit_folder));
-    if (dir.get() < 0)
-        return waits("the data folder " + ShownJournalText(unit_folder.empty() ? c.unit_journal.folder : unit_folder, 200) +
-                     " of its work cannot be found");
-    bool writable = false;
-    Descriptor unit_fd(OpenInFolder(dir.get(), c.unit_journal.name, writable));
-    if (unit_fd.get() < 0) {
-        if (errno == ENOENT) return RemoveJournal(part);  // its unit's journal is gone: committed
-        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) +
-                     ", cannot be opened by this user");
+// A unit's journal marked committed whose program stopped before it was cleared: its part is
+// cleared on its word, then the journal goes. While the part's folder is not to be found the
+// journal stays; it keeps no unit off any file.
+void FinishCommitted(UnitJournal& unit) {
+    std::list<UnitJournal> parts;
+    for (const JournalLink& link : unit.contents().parts) {
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
+        if (folders.found.empty()) return;
+        bool taken = false;
+        for (const LinkedFolder& folder : folders.found) {
+            if (TakePart(unit, link, folder, parts, taken)) return;
+            if (taken) break;
+        }
     }
+    for (const UnitJournal& p : parts) RemoveJournal(p);
+    RemoveJournal(unit);
+}
+
+// Undoes a part on its own, in its folder, where its unit's journal is not this program's to
+// roll back: another data folder's journal that holds the unit (its start undoes the rest and
+// removes this part, marked undone), or one that is gone or holds the unit no more, which no
+// committed unit leaves behind a part that holds its files (the part then goes).
+void UndoPartAlone(UnitJournal& part, JournalFolders& folders, const std::string& data_folder, bool this_data_folder,
+                   bool journal_gone, bool written, Recovery& out) {
+    const JournalContents& c = part.contents();
+    if (c.files.empty()) {
+        if (journal_gone) RemoveJournal(part);
+        return;  // undone here already; its unit's journal's rollback removes it
+    }
+    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
+    {
+        Holds holds;
+        if (std::optional<Stay> stay = PutBack({&part}, folders, holds, done)) {
+            Stays(out, *stay, part, {&part}, folders);
+            return;
+        }
+        if (journal_gone) RemoveJournal(part);
+        else MarkPartUndone(part);
+    }
+    done.data_folder = data_folder;
+    done.ledger_folder = ShownJournalText(part.folder, 200);
+    done.this_data_folder = this_data_folder;
+    done.unit_journal_gone = journal_gone;
+    if (written) out.journals.push_back(std::move(done));
+}
+
+void RollBackFrom(const LinkedFolder& folder, const std::string& name, Recovery& out);
+
+// A part found on its own in its folder (a ledger folder), read under its recovery byte. Its
+// unit's journal decides: while it holds the unit, the unit is rolled back whole through it where
+// it lies in this program's data folder, and the part is undone on its own where it lies in
+// another's; once it is marked committed, the part goes; gone, or holding the unit no more, the
+// unit never committed and the part is undone and goes. While that journal's folder is not to be
+// found, or the journal cannot be read or was not used, the part waits with it.
+void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, Recovery& out) {
+    const JournalContents& c = part.contents();
+    const auto waits = [&](std::string why) {
+        if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
+    };
+    const LinkedFolders linked = FindLinkedFolders(part.folder, c.unit_journal, c.mark);
+    if (linked.found.empty())
+        return waits(NotFound(linked, "data folder") + ", where the journal " + ShownJournalText(c.unit_journal.name) +
+                     " of its work lies");
+    const std::string unit_path = linked.named + ShownJournalText(c.unit_journal.name);
+    bool writable = false;
+    size_t at = 0;
+    Descriptor unit_fd(OpenLinkedJournal(linked, c.unit_journal.name, writable, at));
+    // Gone: a unit whose part holds its files never committed (the commit clears the part before
+    // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
+    if (unit_fd.get() < 0 && errno == ENOENT) {
+        if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
+        return UndoPartAlone(part, folders, linked.found.front().path, pass.Is(linked.found.front().st), true,
+                             c.WritesData(), out);
+    }
+    if (unit_fd.get() < 0) {
+        const std::string what = NoJournal(errno);
+        return waits("the journal of its work, " + unit_path + ", " +
+                     (what.empty() ? "cannot be opened by this user (" + std::string(std::strerror(errno)) + ")"
+                                   : "is " + what));
+    }
+    const LinkedFolder& unit_folder = linked.found[at];
     struct stat st;
     if (::fstat(unit_fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) +
-                     ", is not a plain file");
+        return waits("the journal of its work, " + unit_path + ", is not a plain file");
     // The unit's program runs: not hot, whatever it holds.
     if (OtherHolds(unit_fd.get(), kJournalWriterByte)) return;
     ReadJournal unit;
     try {
         unit = ReadBack(unit_fd.get());
     } catch (const RuntimeError&) {
-        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) + ", cannot be read");
+        return waits("the journal of its work, " + unit_path + ", cannot be read");
     }
     if (unit.kind == ReadJournal::Kind::Refused)
-        return waits("the journal of its work, " + ShownJournalText(unit_folder + c.unit_journal.name, 200) + ", was not used");
-    if (unit.kind != ReadJournal::Kind::Unit || unit.contents.mark != 4 || unit.contents.identity != c.identity ||
-        unit.contents.unit != c.unit)
-        return RemoveJournal(part);  // it holds the unit no more: committed
-    if (c.files.empty()) return;  // undone here already; that journal's rollback removes it
-    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
-    Holds holds;
-    if (std::optional<Stay> stay = PutBack({&part}, folders, holds, done)) {
-        Stays(out, *stay, part, {&part}, folders);
+        return waits("the journal of its work, " + unit_path + ", was not used");
+    if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
+        Stays(out, Refuses("the journal it names as its work's, " + unit_path + ", is no unit's journal"), part,
+              {&part}, folders);
         return;
     }
-    // Undone: the same unit with no files, after the last whole record of it.
-    JournalContents undone;
-    undone.unit = c.unit;
-    undone.identity = c.identity;
-    undone.what = c.what;
-    undone.role = JournalContents::Role::Part;
-    undone.unit_journal = c.unit_journal;
-    JournalImage image;
-    BuildJournalRecord(undone, image);
-    if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
+    const bool same = unit.kind == ReadJournal::Kind::Unit && unit.contents.mark == c.mark &&
+                      unit.contents.identity == c.identity && unit.contents.unit == c.unit;
+    if (!same) {
+        // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
+        if (c.mark < 5) return RemoveJournal(part);
+        return UndoPartAlone(part, folders, unit_folder.path, pass.Is(unit_folder.st), true, c.WritesData(), out);
+    }
+    if (unit.contents.committed) return RemoveJournal(part);
+    if (pass.Is(unit_folder.st)) {
+        // This program's own data folder: the whole unit, through its journal, or nothing.
+        UnlockByte(part.fd, kJournalRecoveryByte);
+        part.locked = false;
+        return RollBackFrom(unit_folder, c.unit_journal.name, out);
+    }
     // The data writes began only once the unit's journal named this part as written.
     const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
-                                     [&](const JournalLink& l) { return l.written && l.name == part.name; });
-    if (written) out.journals.push_back(std::move(done));
+                                     [](const JournalLink& l) { return l.written; });
+    UndoPartAlone(part, folders, unit_folder.path, false, false, written, out);
 }
 
 // Not rolled back by this user: a journal it can read but not write.
@@ -647,7 +793,26 @@ void ReadOnly(UnitJournal& j, JournalFolders& folders, Recovery& out) {
     Stays(out, Waits("this user may not write the journal"), j, {&j}, folders);
 }
 
-void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, Recovery& out) {
+// A journal of the folder, open at fd, read and dealt with under its recovery byte.
+void RecoverLocked(UnitJournal& j, JournalFolders& folders, const Pass& pass, Recovery& out) {
+    j.read = ReadBack(j.fd);
+    if (j.read.kind == ReadJournal::Kind::Nothing) {
+        // Never whole, or cleared: no data write can have begun under it.
+        RemoveJournal(j);
+        return;
+    }
+    if (j.read.kind == ReadJournal::Kind::Refused) {
+        Stays(out, Refuses(j.read.why), j, {&j}, folders);
+        return;
+    }
+    if (j.contents().mark >= 4 && j.contents().role == JournalContents::Role::Part)
+        return RecoverPart(j, folders, pass, out);
+    if (j.contents().committed) return FinishCommitted(j);
+    RollBackUnit(j, folders, out);
+}
+
+void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
+                Recovery& out) {
     UnitJournal j;
     j.folder = folders.own();
     j.folder_fd = folders.own_fd();
@@ -673,18 +838,20 @@ void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool w
     // Another program may have rolled it back and deleted it between our open and our lock: a
     // copy of it no longer named is stale, and newer work may lie over its files.
     if (OtherHolds(fd, kJournalWriterByte) || !StillNamed(folders.own_fd(), name, fd)) return;
-    j.read = ReadBack(fd);
-    if (j.read.kind == ReadJournal::Kind::Nothing) {
-        // Never whole, or cleared: no data write can have begun under it.
-        RemoveJournal(j);
-        return;
-    }
-    if (j.read.kind == ReadJournal::Kind::Refused) {
-        Stays(out, Refuses(j.read.why), j, {&j}, folders);
-        return;
-    }
-    if (j.contents().mark == 4 && j.contents().role == JournalContents::Role::Part) return RecoverPart(j, folders, out);
-    RollBackUnit(j, folders, out);
+    RecoverLocked(j, folders, pass, out);
+}
+
+// A unit's journal that a part met on its own names, in this program's data folder: rolled back
+// here as its own folder's start would, the part (its lock let go for it) among its parts. Where
+// the unit's journal stays, the part stays with it: its files are among those the journal's
+// outcome keeps units off, and the clerk is told of the unit once.
+void RollBackFrom(const LinkedFolder& folder, const std::string& name, Recovery& out) {
+    JournalFolders folders(folder.path);
+    if (folders.own_fd() < 0) return;
+    bool writable = false;
+    Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
+    if (fd.get() < 0) return;  // gone meanwhile: rolled back by another program
+    RecoverOne(folders, name, fd.get(), writable, Pass(), out);
 }
 
 // An unnamed journal file (CORVANE-<number>-<digits>.JNL.NEW) whose writer is gone: it never
@@ -726,7 +893,7 @@ Recovery RecoverFolders(const std::vector<std::string>& folders) {
     const auto look = [&] {
         waiting = Recovery();
         for (const std::string& folder : folders)
-            for (JournalOutcome& o : RecoverJournals(folder).journals)
+            for (JournalOutcome& o : RecoverJournals(folder, folders.front()).journals)
                 (o.kind == JournalOutcome::Kind::Undone ? undone : waiting).journals.push_back(std::move(o));
     };
     const auto passing = [&] {
@@ -771,10 +938,22 @@ bool Recovery::Waits() const {
     return false;
 }
 
-Recovery RecoverJournals(const std::string& folder_in) {
+namespace {
+
+Pass PassOf(const std::string& data_folder) {
+    Pass pass;
+    struct stat st;
+    if (::stat(data_folder.c_str(), &st) == 0) pass = {true, st.st_dev, st.st_ino};
+    return pass;
+}
+
+}  // namespace
+
+Recovery RecoverJournals(const std::string& folder_in, const std::string& data_folder) {
     Recovery out;
     JournalFolders folders(folder_in);
     if (folders.own_fd() < 0) return out;
+    const Pass pass = PassOf(data_folder.empty() ? folders.own() : data_folder);
     std::vector<std::string> journals, unnamed;
     if (DIR* d = ::opendir(folders.own().c_str())) {
         while (dirent* e = ::readdir(d)) {
@@ -793,7 +972,7 @@ Recovery RecoverJournals(const std::string& folder_in) {
             if (errno != ENOENT) Unopenable(folders, name, errno, out);
             continue;
         }
-        RecoverOne(folders, name, fd.get(), writable, out);
+        RecoverOne(folders, name, fd.get(), writable, pass, out);
     }
     return out;
 }
@@ -801,68 +980,8 @@ Recovery RecoverJournals(const std::string& folder_in) {
 Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name, int fd) {
     Recovery out;
     JournalFolders folders(folder);
-    if (folders.own_fd() >= 0) RecoverOne(folders, name, fd, true, out);
+    if (folders.own_fd() >= 0) RecoverOne(folders, name, fd, true, PassOf(folders.own()), out);
     return out;
-}
-
-std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery) {
-    std::vector<std::pair<std::string, std::string>> messages;
-    std::vector<std::string> undone;
-    std::vector<std::array<uint64_t, 2>> told;  // units told of, by their identity
-    const auto first_time = [&](const JournalOutcome& o) {
-        if (o.identity == std::array<uint64_t, 2>{}) return true;
-        if (std::find(told.begin(), told.end(), o.identity) != told.end()) return false;
-        told.push_back(o.identity);
-        return true;
-    };
-    for (const JournalOutcome& o : recovery.journals)
-        if (o.kind == JournalOutcome::Kind::Undone && o.left.empty() && first_time(o)) undone.push_back(o.what);
-    if (!undone.empty())
-        messages.emplace_back("WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
-                                                 ": what it had begun to write was undone, and nothing of it is on "
-                                                 "file....Enter it again !!");
-    for (const JournalOutcome& o : recovery.journals) {
-        switch (o.kind) {
-            case JournalOutcome::Kind::Undone:
-                if (o.left.empty()) break;
-                messages.emplace_back(
-                    "WORK UNDONE IN PART",
-                    "Err....A program stopped while writing " + o.what + ": " +
-                        (o.restored.empty() ? std::string("none of its files could be put back")
-                                            : Joined(o.restored) + (o.restored.size() > 1 ? " were put back as they were"
-                                                                                          : " was put back as it was")) +
-                        ", and " + Joined(o.left) + (o.left.size() > 1 ? " were" : " was") +
-                        " kept as it is....Check " + o.what + " before entering it again !!");
-                break;
-            case JournalOutcome::Kind::Waiting:
-                if (o.whole_folder) {
-                    messages.emplace_back("WORK WAITING TO BE UNDONE",
-                                          "Err....The journal " + o.journal + " may hold work a program stopped "
-                                          "while writing, and it cannot be undone: " + o.why +
-                                          "....No program can write the files of its folder until it is undone: "
-                                          "start this program again once that is mended !!");
-                    break;
-                }
-                messages.emplace_back("WORK WAITING TO BE UNDONE",
-                                      "Err....A program stopped while writing " + o.what +
-                                          ", and its work waits to be undone (" + o.journal + "): " + o.why +
-                                          "....No program can write the files it names until it is undone: "
-                                          "start this program again once that is mended !!");
-                break;
-            case JournalOutcome::Kind::Refused:
-                messages.emplace_back(
-                    "JOURNAL NOT USED",
-                    "Err....The journal " + o.journal + " was not used: " + o.why + ". Nothing was undone....Have " +
-                        (o.named.empty() ? std::string("the files it names") : Joined(o.named)) +
-                        " checked, then remove the journal !!");
-                break;
-        }
-    }
-    return messages;
-}
-
-void ShowRecovery(const Recovery& recovery) {
-    for (const auto& [title, text] : RecoveryMessages(recovery)) MsgBox(text, mb::Exclamation, title);
 }
 
 void RaiseBlockedByJournal(const JournalOutcome& journal) {

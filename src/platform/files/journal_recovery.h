@@ -3,14 +3,22 @@
 // programs gone left in a folder, checking them, and rolling them back.
 //
 // A unit's journal is hot when its writer is gone (no program holds its writer byte) and it
-// holds a unit. It is rolled back whole with its parts (journal_layout.h): each part found in
-// the folder the unit's journal names, and rolled back with it only when it is tied to it (it
-// holds the same unit and names this very journal), so that a copy of a data folder never
-// writes in a ledger folder it does not hold, and a part is undone in the folder it was written
-// in. A part found on its own in a folder (a ledger folder that several data folders name) is
-// hot only while the unit's journal it names still holds its unit: it is rolled back there and
-// left as a record with no files, which that journal's rollback removes; a part whose unit's
-// journal no longer holds the unit (it was committed) is removed.
+// holds a unit. It is rolled back whole with its part (journal_layout.h): the part found in the
+// folder the unit's journal names, carrying the identity it gives, and rolled back with it only
+// when it is tied to it (it holds the same unit and names this very journal), so that a copy of
+// a data folder never writes in a ledger folder it does not hold, and a part is undone in the
+// folder it was written in. Where that folder is not to be found, or a folder at its path lacks
+// its identity (a share not mounted, another folder of that name), the unit's journal waits. A
+// unit's journal marked committed has its part cleared, then goes.
+//
+// A part found on its own in a folder (a ledger folder that several data folders name) is judged
+// by its unit's journal, in the folder carrying the identity the part gives: while that journal
+// holds the unit, the unit is rolled back whole through it where it lies in the data folder of
+// the program that looks, and the part is undone on its own (left as a record with no files,
+// which the unit's journal's rollback removes) where it lies in another's; marked committed, the
+// part goes; gone, or holding the unit no more, the unit never committed (its commit clears the
+// part before it lets its journal go): the part is undone and goes. Where that folder is not to
+// be found or lacks its identity, or the journal cannot be read or was not used, the part waits.
 //
 // Only what lies in a journal's own folder is rolled back: each file by its plain name, opened
 // without following a link, a plain file or nothing (journals of earlier versions: in the
@@ -64,6 +72,16 @@ struct JournalOutcome {
     std::pair<dev_t, ino_t> folder{};
     // The unit's identity: the outcomes of two journals of one unit are told as one.
     std::array<uint64_t, 2> identity{};
+    // Waiting and Refused: the unit's other journals that stay with this one.
+    std::vector<std::string> parts;
+    // Undone, a part undone on its own in its folder (`ledger_folder`): the data folder of its
+    // unit's journal, whether that is the data folder of the program that undid it, and whether
+    // that journal is gone (or holds the unit no more), so that its files there were not checked.
+    // A journal that is there tells its own clerk at its own start.
+    std::string data_folder;
+    std::string ledger_folder;
+    bool this_data_folder = false;
+    bool unit_journal_gone = false;
 };
 
 struct Recovery {
@@ -80,7 +98,9 @@ struct Recovery {
 // programs gone left and that hold no unit, and says what it found of each journal that held a
 // unit. A rollback that fails part-way, and a failed read of a journal, raise their run-time
 // error and leave that journal to be rolled back again.
-Recovery RecoverJournals(const std::string& folder);
+// `data_folder` is the data folder of the program that looks (the folder itself when not
+// given): a part whose unit's journal lies there is rolled back with that journal, whole.
+Recovery RecoverJournals(const std::string& folder, const std::string& data_folder = "");
 
 // The messages that tell the clerk what the recovery found, one a kind (none when nothing):
 // title and text.

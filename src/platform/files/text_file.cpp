@@ -151,12 +151,11 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     }
     auto slash = resolved.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
-    std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = CreateTempFile(folder, temp);
     if (fd < 0) RaiseOpenError(errno, resolved);
     // Locked until it has its name, through a second descriptor that outlives the close below:
     // a program that starts meanwhile leaves it alone (RemoveAbandonedTempFiles).
-    LockWriterByte(fd);
     const int lock_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     struct LockKept {
         int fd;
@@ -190,6 +189,13 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     ::unlink(temp.c_str());
     if (e == ENOSPC || e == EDQUOT) RaiseIoError(e);
     RaiseOpenError(e, resolved);
+}
+
+int CreateTempFile(const std::string& folder, std::string& path) {
+    path = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) LockWriterByte(fd);
+    return fd;
 }
 
 void RemoveAbandonedTempFiles(const std::string& folder_in) {

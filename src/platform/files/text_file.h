@@ -29,6 +29,11 @@ void AppendTextFile(const std::string& path, std::string_view text);
 // work), -1 when it is missing.
 int64_t TextFileLength(const std::string& path);
 
+// Creates a temporary file in folder (ending in "/"), named as RemoveAbandonedTempFiles knows
+// them and locked against its removal for as long as the descriptor stays open: a file that is
+// to take a name of its own once it is written whole. Its path in `path`; -1 with errno.
+int CreateTempFile(const std::string& folder, std::string& path);
+
 // Removes from folder the temporary files of WriteTextFile whose writer stopped before they
 // took their name (nothing of them was ever the file's contents). At the start of a program.
 void RemoveAbandonedTempFiles(const std::string& folder);

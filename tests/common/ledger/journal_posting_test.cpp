@@ -317,7 +317,7 @@ int PostWithFileSizeLimit(rlim_t limit, const std::function<void()>& post) {
 std::map<std::string, std::string> LedgerBytes(const JournalFixture& f) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(f.ledger))
-        if (!IsIdleJournal(entry)) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        if (!IsNoYardData(entry)) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
     return files;
 }
 

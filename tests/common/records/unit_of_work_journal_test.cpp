@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "common/records/unit_of_work.h"
+#include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_layout.h"
 #include "support/undone_work.h"
@@ -51,7 +52,7 @@ Snapshot Take(const std::string& folder) {
     Snapshot s;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (!IsJournalName(name)) s[name] = testing::ReadBytes(e.path().string());
+        if (!IsJournalName(name) && name != kFolderIdentityName) s[name] = testing::ReadBytes(e.path().string());
     }
     return s;
 }
@@ -70,7 +71,7 @@ std::optional<std::string> JournalOf(const std::string& folder) {
 // unit's holds created comes first, and the commit's journal follows it.
 std::vector<std::pair<size_t, size_t>> Records(const std::string& bytes) {
     std::vector<std::pair<size_t, size_t>> records;
-    for (size_t at = 0; at + 16 <= bytes.size() && bytes.compare(at, 8, "CVJRNL04") == 0;) {
+    for (size_t at = 0; at + 16 <= bytes.size() && bytes.compare(at, 8, "CVJRNL05") == 0;) {
         uint64_t length = 0;
         std::memcpy(&length, bytes.data() + at + 8, 8);
         if (length < 32 || at + length > bytes.size()) break;

@@ -24,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
+#include "platform/files/text_file.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/undone_work.h"
@@ -59,7 +61,8 @@ Snapshot Take(const std::string& folder) {
     Snapshot s;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || IsJournalName(name) || IsUnnamedJournalName(name)) continue;
+        if (!e.is_regular_file() || IsJournalName(name) || IsUnnamedJournalName(name) || name == kFolderIdentityName)
+            continue;
         s[fs::relative(e.path(), folder).string()] = Read(e.path().string());
     }
     return s;
@@ -485,11 +488,14 @@ TEST(JournalRecovery, FilesTheUnitCreatedGoAfterAKillAtAnyWriteBeforeItsData) {
             const std::string name = TheJournal(folder);
             const std::string journal = folder + name;
             const std::string bytes = name.empty() ? std::string() : Read(journal);
-            const size_t commit = bytes.rfind("CVJRNL04");
+            const size_t commit = bytes.rfind("CVJRNL05");
             if (commit != std::string::npos && commit > 0 && bytes.find(file, commit) != std::string::npos)
                 Write(journal, bytes.substr(0, commit + (bytes.size() - commit) / 2));
         }
-        // As a start does: the data folder, then the ledger folder its settings name.
+        // As a start does: the temporary files of writers gone removed, then the data folder's
+        // journals, then the ledger folder's.
+        RemoveAbandonedTempFiles(y.data);
+        RemoveAbandonedTempFiles(y.ledger);
         Recovery r = RecoverJournals(y.data);
         r.Add(RecoverJournals(y.ledger));
         EXPECT_TRUE(RecoveryMessages(r).empty()) << Titles(r);

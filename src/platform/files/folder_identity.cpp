@@ -1,0 +1,110 @@
+#include "platform/files/folder_identity.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/file_calls.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+namespace {
+
+constexpr char kMark[8] = {'C', 'V', 'F', 'O', 'L', 'D', 'I', 'D'};
+constexpr size_t kFileSize = sizeof kMark + sizeof(FolderIdentity);
+
+class Closer {
+public:
+    explicit Closer(int fd) : fd_(fd) {}
+    ~Closer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+FolderIdentityRead ReadFolderIdentity(int dir) {
+    FolderIdentityRead out;
+    Closer fd(::openat(dir, kFolderIdentityName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return out;
+        out.kind = FolderIdentityRead::Kind::Unreadable;
+        out.error = errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == ENODEV ? 0 : errno;
+        return out;
+    }
+    out.kind = FolderIdentityRead::Kind::Unreadable;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) {
+        out.error = errno;
+        return out;
+    }
+    char bytes[kFileSize + 1];
+    if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(kFileSize)) return out;
+    const ssize_t got = ReadFully(fd.get(), bytes, sizeof bytes, 0);
+    if (got < 0) {
+        out.error = errno;
+        return out;
+    }
+    if (got != static_cast<ssize_t>(kFileSize) || std::memcmp(bytes, kMark, sizeof kMark) != 0) return out;
+    std::memcpy(out.identity.data(), bytes + sizeof kMark, sizeof out.identity);
+    out.kind = FolderIdentityRead::Kind::Has;
+    return out;
+}
+
+FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
+    const std::string path = folder + kFolderIdentityName;
+    Closer dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) RaiseOpenError(errno, folder);
+    const auto existing = [&] {
+        const FolderIdentityRead read = ReadFolderIdentity(dir.get());
+        if (read.kind == FolderIdentityRead::Kind::Unreadable) {
+            if (read.error != 0) RaiseOpenError(read.error, path);
+            throw RuntimeError(75, StandardErrorDescription(75) + " (" + path +
+                                       " is not the folder identity these programs keep: have it looked at)");
+        }
+        return read;
+    };
+    FolderIdentityRead read = existing();
+    if (read.kind == FolderIdentityRead::Kind::Has) return read.identity;
+    if (!make) return {};
+
+    FolderIdentity identity{};
+    while (identity == FolderIdentity{}) identity = {RandomBits(), RandomBits()};
+    char bytes[kFileSize];
+    std::memcpy(bytes, kMark, sizeof kMark);
+    std::memcpy(bytes + sizeof kMark, identity.data(), sizeof identity);
+    std::string temp;
+    Closer fd(CreateTempFile(folder, temp));
+    if (fd.get() < 0) RaiseOpenError(errno, path);
+    bool ok = WriteFully(fd.get(), bytes, sizeof bytes, 0) && ::fchmod(fd.get(), 0444) == 0 && SyncData(fd.get()) &&
+              FileChangeAllowed();
+    int error = errno;
+    // A link never takes the place of an identity another program made meanwhile.
+    bool taken = false;
+    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        taken = error == EEXIST;
+        ok = false;
+    }
+    ::unlink(temp.c_str());
+    if (taken) {
+        read = existing();
+        if (read.kind == FolderIdentityRead::Kind::Has) return read.identity;
+    }
+    if (!ok) RaiseIoError(error);
+    if (!FileChangeAllowed() || (::fsync(dir.get()) != 0 && errno != EINVAL)) RaiseIoError(errno);
+    return identity;
+}
+
+}  // namespace corvane

@@ -1,0 +1,43 @@
+#pragma once
+// A folder's lasting identity: random bytes in a small file of the folder's own (CORVANE.FID),
+// made the first time a unit of work links a journal of the folder with a journal of another
+// folder, and kept (and copied) with the folder. A journal that names a journal of another
+// folder gives that folder's identity with it (journal_layout.h): a folder found at the path it
+// names without that identity is not the folder the unit wrote in (another workstation's folder
+// of the same name, an empty mount point of a share that is not mounted), and the journal is
+// not looked for there.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace corvane {
+
+using FolderIdentity = std::array<uint64_t, 2>;
+
+// The identity file's name in its folder.
+inline constexpr char kFolderIdentityName[] = "CORVANE.FID";
+
+// What a folder's identity file holds, as read.
+struct FolderIdentityRead {
+    enum class Kind {
+        Has,         // `identity`
+        None,        // no identity file
+        Unreadable,  // one this user cannot read (`error`: errno), or a file in its name that is
+                     // none (a link, a folder, bytes of another kind: `error` 0)
+    };
+    Kind kind = Kind::None;
+    FolderIdentity identity{};
+    int error = 0;
+};
+
+// The identity of the folder open at dir, its file opened without following a link.
+FolderIdentityRead ReadFolderIdentity(int dir);
+
+// The identity of the folder (as the system names it, ending in "/"). With `make`, made when it
+// has none: written whole under a temporary name, synced, then given its name (never over
+// another's), and the folder synced, so that no journal ever names an identity its folder may
+// lose; without, none (all zero) when it has none yet. No identity is all zero. Raises the
+// run-time error of a failure; error 75 where the name is taken by a file that is no identity.
+FolderIdentity FolderIdentityOf(const std::string& folder, bool make);
+
+}  // namespace corvane
