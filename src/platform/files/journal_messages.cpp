@@ -2,6 +2,7 @@
 // unit, however many of its journals were met, each of a size a message box holds whatever a
 // journal names.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,15 +41,28 @@ int Weight(const JournalOutcome& o) {
     return 0;
 }
 
-// The outcomes told: one a unit (by its identity; one without an identity is a unit of its own).
-std::vector<const JournalOutcome*> OnePerUnit(const Recovery& recovery) {
-    std::vector<const JournalOutcome*> told;
+// The outcomes told: one a unit (by its identity; one without an identity is a unit of its own),
+// the one that says most, naming the unit's other journals that stay with it.
+std::vector<JournalOutcome> OnePerUnit(const Recovery& recovery) {
+    std::vector<JournalOutcome> told;
     for (const JournalOutcome& o : recovery.journals) {
-        const auto same = std::find_if(told.begin(), told.end(), [&](const JournalOutcome* t) {
-            return o.identity != std::array<uint64_t, 2>{} && t->identity == o.identity;
+        const auto same = std::find_if(told.begin(), told.end(), [&](const JournalOutcome& t) {
+            return o.identity != std::array<uint64_t, 2>{} && t.identity == o.identity;
         });
-        if (same == told.end()) told.push_back(&o);
-        else if (Weight(o) > Weight(**same)) *same = &o;
+        if (same == told.end()) {
+            told.push_back(o);
+            continue;
+        }
+        std::vector<std::string> staying = same->parts;
+        if (Weight(o) > Weight(*same)) {
+            if (same->kind != JournalOutcome::Kind::Undone) staying.push_back(same->journal);
+            *same = o;
+        } else if (o.kind != JournalOutcome::Kind::Undone) {
+            staying.push_back(o.journal);
+        }
+        for (const std::string& j : staying)
+            if (j != same->journal && std::find(same->parts.begin(), same->parts.end(), j) == same->parts.end())
+                same->parts.push_back(j);
     }
     return told;
 }
@@ -72,15 +86,16 @@ std::string UndoneInPart(const JournalOutcome& o) {
 
 std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery) {
     std::vector<std::pair<std::string, std::string>> messages;
-    const std::vector<const JournalOutcome*> told = OnePerUnit(recovery);
+    const std::vector<JournalOutcome> told = OnePerUnit(recovery);
     std::vector<std::string> undone;
-    for (const JournalOutcome* o : told)
-        if (Weight(*o) == 0) undone.push_back(o->what);
+    for (const JournalOutcome& o : told)
+        if (Weight(o) == 0) undone.push_back(o.what);
     if (!undone.empty())
         messages.emplace_back("WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
                                                  ": what it had begun to write was undone, and nothing of it is on "
                                                  "file....Enter it again !!");
-    for (const JournalOutcome* o : told) {
+    for (const JournalOutcome& told_one : told) {
+        const JournalOutcome* o = &told_one;
         switch (o->kind) {
             case JournalOutcome::Kind::Undone:
                 if (Weight(*o) == 0) break;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -483,12 +484,15 @@ struct LinkedFolders {
 LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark) {
     LinkedFolders out;
     const std::string given = ResolveJournalLinkFolder(from, link.folder);
-    out.named = ShownJournalText(mark >= 5 ? link.absolute : given.empty() ? link.folder : given, 200);
-    for (const std::string& path : {given, mark >= 5 ? link.absolute : std::string()}) {
+    std::string named = given.empty() ? (mark >= 5 ? link.absolute : link.folder) : given;
+    for (std::string path : {given, mark >= 5 ? link.absolute : std::string()}) {
         if (path.empty()) continue;
         auto fd = std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
         if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0) continue;
+        // Named as the system names it (a relative link's "../" resolved), for the messages.
+        if (char real[PATH_MAX]; ::realpath(path.c_str(), real)) path = WithSlash(real);
+        if (!out.opened) named = path;
         out.opened = true;
         const bool seen = std::any_of(out.found.begin(), out.found.end(), [&](const LinkedFolder& f) {
             return f.st.st_dev == st.st_dev && f.st.st_ino == st.st_ino;
@@ -501,6 +505,7 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
         }
         out.found.push_back({path, std::move(fd), st});
     }
+    out.named = ShownJournalText(named, 200);
     return out;
 }
 

@@ -470,6 +470,96 @@ TEST(JournalRecovery, AFileInAJournalsNameThatIsNoJournalIsNamedAtEveryStart) {
     EXPECT_TRUE(fs::is_directory(y.data + "CORVANE-4-4.JNL"));
 }
 
+// Part journals written by no program of ours: a part is undone only on the word of its unit's
+// journal, and a journal that names more than one part is no unit's. Nothing is written, every
+// start says the same in a message of a size a message box holds, and none is slow.
+TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
+    static const std::string kOld = "OLD BYTE";
+    // A record of the unit `unit`: a part naming the journal `name` in `folder`, or a unit's
+    // journal naming `parts` parts; one file of the folder it lies in.
+    const auto record = [](JournalContents::Role role, const std::string& folder, const std::string& absolute,
+                           const std::string& name, size_t parts = 0) {
+        JournalContents c;
+        c.unit = 9;
+        c.identity = {9, 9};
+        c.what = "voucher 7001";
+        c.role = role;
+        JournalLink link;
+        link.folder = folder;
+        link.absolute = absolute;
+        link.name = name;
+        if (role == JournalContents::Role::Part) c.unit_journal = link;
+        else c.parts.assign(parts, link);
+        JournalEntry e;
+        e.name = role == JournalContents::Role::Part ? "GENJRNL.DAT" : "ALPHA.DAT";
+        e.old_length = e.new_length = e.shortest = 800;
+        e.old.push_back({0, kOld.data(), kOld.size()});
+        c.files.push_back(e);
+        JournalImage image;
+        BuildJournalRecord(c, image);
+        std::string bytes;
+        for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
+        return bytes;
+    };
+    const auto part = JournalContents::Role::Part;
+    struct Case {
+        const char* what;
+        std::function<void(const Yard&)> make;  // the journals, in the data folder and its ledger folder
+        const char* titles;
+        const char* said;  // in a message
+    };
+    const Case cases[] = {
+        {"a unit's journal that names 400,000 parts",
+         [&](const Yard& y) {
+             Write(y.data + "CORVANE-1-1.JNL",
+                   record(JournalContents::Role::Unit, "LEDGER/", y.ledger, "CORVANE-2-2.JNL", 400000));
+         },
+         "JOURNAL NOT USED", "400000 journals of other folders"},
+        {"two parts that name each other",
+         [&](const Yard& y) {
+             Write(y.data + "CORVANE-1-1.JNL", record(part, "LEDGER/", y.ledger, "CORVANE-2-2.JNL"));
+             Write(y.ledger + "CORVANE-2-2.JNL", record(part, "../", y.data, "CORVANE-1-1.JNL"));
+         },
+         "JOURNAL NOT USED", "is no unit's journal"},
+        {"a part whose unit's journal is a link",
+         [&](const Yard& y) {
+             Write(y.ledger + "CORVANE-2-2.JNL", record(part, "../", y.data, "CORVANE-1-1.JNL"));
+             fs::create_symlink(y.data + "ALPHA.DAT", y.data + "CORVANE-1-1.JNL");
+         },
+         "JOURNAL NOT USED; WORK WAITING TO BE UNDONE", "CORVANE-1-1.JNL, is a link, not a plain file"},
+        {"a part whose unit's journal is a folder",
+         [&](const Yard& y) {
+             Write(y.ledger + "CORVANE-2-2.JNL", record(part, "../", y.data, "CORVANE-1-1.JNL"));
+             fs::create_directory(y.data + "CORVANE-1-1.JNL");
+         },
+         "JOURNAL NOT USED; WORK WAITING TO BE UNDONE", "CORVANE-1-1.JNL, is a folder, not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Yard y;
+        c.make(y);
+        const Snapshot before = Take(y.data);
+        const std::vector<std::string> data_journals = Journals(y.data), ledger_journals = Journals(y.ledger);
+        for (int start = 0; start < 2; ++start) {
+            const auto began = std::chrono::steady_clock::now();
+            Recovery r;
+            ASSERT_NO_THROW(r = RecoverJournals(y.data));
+            ASSERT_NO_THROW(r.Add(RecoverJournals(y.ledger)));
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+            EXPECT_EQ(Titles(r), c.titles);
+            std::string said;
+            for (const auto& [title, text] : RecoveryMessages(r)) {
+                EXPECT_LT(text.size(), 600u) << text;
+                said += text + "\n";
+            }
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_SAME(Take(y.data), before);
+            EXPECT_EQ(Journals(y.data), data_journals);
+            EXPECT_EQ(Journals(y.ledger), ledger_journals);
+        }
+    }
+}
+
 // A unit stopped anywhere before its first data write wrote nothing: the files its holds created,
 // in either folder, go; nothing else changes. Also when the kill or a power loss tore the
 // commit's journal: the note of the created files stands before it.

@@ -1,0 +1,225 @@
+// The ledger folder's part of a payment, judged by the folder its journal names and by the word of
+// the unit's own journal, never by a file missing at a path: another workstation's data folder
+// at the same path, a share that is not mounted at a start, a copy of the whole yard, a start
+// whose unit's journal cannot be undone yet, and two yards on one ledger folder killed at any
+// write call. The real vendorpay, on a yard whose LEDGRPOS.DAT names a ledger folder beside the
+// data folder by an absolute path, stopped or killed at one of its write calls by the scenario
+// runner.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "faults/ledger_site.h"
+#include "platform/files/other_program.h"
+
+namespace corvane::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The titles of the message boxes a run showed, in order.
+std::vector<std::string> Boxes(const std::string& output) {
+    std::vector<std::string> titles;
+    for (size_t at = output.find("MSGBOX "); at != std::string::npos; at = output.find("MSGBOX ", at + 1)) {
+        const size_t open = output.find('"', at), close = output.find('"', open + 1);
+        if (open != std::string::npos && close != std::string::npos) titles.push_back(output.substr(open + 1, close - open - 1));
+    }
+    return titles;
+}
+
+std::string Shown(const std::vector<std::string>& titles) {
+    std::string text;
+    for (const std::string& t : titles) text += (text.empty() ? "" : "; ") + t;
+    return text;
+}
+
+// The payment: its clean run, the states before it, and two write calls of its commit at which
+// the ledger part is half written and whole (the unit's journal not yet committed).
+struct Payment {
+    Clean clean;
+    FolderState yard_before, ledger_before;
+    int64_t half = 0, whole = 0;
+};
+
+class LedgerPart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        yards_ = new Yards;
+        payment_ = new Payment;
+        if (!yards_->error().empty()) return;
+        payment_->clean = CleanRun(*yards_, kPayment);
+        payment_->yard_before = YardBefore(*yards_, payment_->clean);
+        payment_->ledger_before = Data(yards_->Named("before").ledger());
+        payment_->whole = CommitPoint(*yards_, kPayment, payment_->clean.write_calls, true);
+        if (payment_->whole > 0) payment_->half = FirstLedgerWrite(*yards_, kPayment, payment_->whole);
+    }
+    static void TearDownTestSuite() {
+        delete payment_;
+        delete yards_;
+    }
+    void SetUp() override {
+        ASSERT_EQ(yards_->error(), "");
+        ASSERT_GT(payment_->half, 0) << "no write call finds the payment's commit under way with its ledger part written";
+    }
+
+    // A fresh site whose payment was killed at its n-th write call.
+    static Site Killed(const std::string& name, int64_t n, const std::string& ledger_of = "") {
+        const Site site = yards_->Fresh(name, ledger_of);
+        const Finished killed = RunScenario(kPayment.program, site.yard(), ScriptOf(kPayment), std::to_string(n) + ":kill");
+        EXPECT_TRUE(WIFSIGNALED(killed.status)) << killed.output;
+        return site;
+    }
+    static Finished Start(const std::string& yard) { return RunScenario(kPayment.program, yard, yards_->Bare(), ""); }
+    static Finished Pay(const std::string& yard) { return RunScenario(kPayment.program, yard, ScriptOf(kPayment), ""); }
+    // The payment undone whole at a start: one message, and both folders as before it.
+    static void ExpectUndoneWhole(const Site& site, const Finished& started) {
+        EXPECT_EQ(Shown(Boxes(started.output)), "WORK UNDONE") << started.output;
+        EXPECT_STATE(Data(site.yard()), payment_->yard_before);
+        EXPECT_STATE(Data(site.ledger()), payment_->ledger_before);
+    }
+
+    static Yards* yards_;
+    static Payment* payment_;
+};
+Yards* LedgerPart::yards_ = nullptr;
+Payment* LedgerPart::payment_ = nullptr;
+
+// Two workstations, each with its data folder on a disk of its own at one path, name one ledger
+// folder on a share. The first is killed in its payment's commit; the second's start meets the
+// first's ledger part, and finds at the path it names its own data folder, without the first's
+// journal: the part waits, its files as the kill left them, until the first's start undoes both.
+// (The second workstation is this machine with the first's folder moved aside for the moment.)
+TEST_F(LedgerPart, AnotherWorkstationsDataFolderAtTheSamePathLeavesThePartToItsOwnStart) {
+    for (const int64_t n : {payment_->half, payment_->whole}) {
+        SCOPED_TRACE("killed at write call " + std::to_string(n));
+        const Site site = Killed("workstations", n);
+        const FolderState ledger_killed = Data(site.ledger());
+        const std::string first = site.root + "first-workstation";
+        fs::rename(site.yard(), first);
+        fs::copy(yards_->Named("before").yard(), site.yard(), fs::copy_options::recursive);
+        WriteLedgerSetting(site.yard(), site.ledger());
+
+        const Finished second = Start(site.yard());
+        EXPECT_EQ(Shown(Boxes(second.output)), "WORK WAITING TO BE UNDONE") << second.output;
+        EXPECT_NE(second.output.find("is not the one it wrote in"), std::string::npos) << second.output;
+        EXPECT_STATE(Data(site.ledger()), ledger_killed);
+
+        fs::rename(site.yard(), site.root + "second-workstation");
+        fs::rename(first, site.yard());
+        ExpectUndoneWhole(site, Start(site.yard()));
+    }
+}
+
+// The ledger share is not mounted when the yard starts after the kill (its mount point is an
+// empty folder): the payment waits, its data folder as the kill left it. Mounted again, the next
+// start undoes both folders.
+TEST_F(LedgerPart, AShareNotMountedAtAStartKeepsThePaymentWaitingUntilItIs) {
+    for (const int64_t n : {payment_->half, payment_->whole}) {
+        SCOPED_TRACE("killed at write call " + std::to_string(n));
+        const Site site = Killed("unmounted", n);
+        const FolderState yard_killed = Data(site.yard());
+        const std::string share = site.root + "share";
+        fs::rename(site.ledger(), share);
+        fs::create_directory(site.ledger());
+
+        const Finished started = Start(site.yard());
+        EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+        EXPECT_STATE(Data(site.yard()), yard_killed);
+        EXPECT_TRUE(fs::is_empty(site.ledger()));
+
+        fs::remove(site.ledger());
+        fs::rename(share, site.ledger());
+        ExpectUndoneWhole(site, Start(site.yard()));
+    }
+}
+
+// A backup of the whole yard (the folder that holds the data folder and its ledger folder) taken
+// while the payment commits, its LEDGRPOS.DAT pointed at its own ledger folder, is started: it
+// undoes itself whole, and the live folders stay as the finished payment left them.
+TEST_F(LedgerPart, ACopyOfTheWholeYardTakenDuringTheCommitUndoesItselfWhole) {
+    for (const int64_t n : {payment_->half, payment_->whole}) {
+        SCOPED_TRACE("stopped at write call " + std::to_string(n));
+        const Site live = yards_->Fresh("live");
+        const Site copy = yards_->Named("whole copy");
+        const Finished run = RunScenario(kPayment.program, live.yard(), ScriptOf(kPayment), std::to_string(n) + ":stop", [&] {
+            std::error_code ec;
+            fs::remove_all(copy.root, ec);
+            fs::copy(live.root, copy.root, fs::copy_options::recursive);
+        });
+        ASSERT_TRUE(run.stopped);
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+        WriteLedgerSetting(copy.yard(), copy.ledger());
+
+        ExpectUndoneWhole(copy, Start(copy.yard()));
+        EXPECT_STATE(Data(live.yard()), payment_->clean.yard);
+        EXPECT_STATE(Data(live.ledger()), payment_->clean.ledger);
+    }
+}
+
+// A payment killed in its commit, then TICKET.DAT held by another program when a program starts:
+// the payment waits whole (its ledger part is not undone beside it), and the clerk is told once.
+// Once the file is let go, the next start undoes both folders.
+TEST_F(LedgerPart, AStartUndoesNoPartOfAPaymentThatWaits) {
+    const Site site = Killed("waiting", payment_->whole);
+    const FolderState yard_killed = Data(site.yard()), ledger_killed = Data(site.ledger());
+    {
+        testing::OtherProgram other;
+        ASSERT_EQ(other.Open(site.yard() + "TICKET.DAT", 164, Access::Read, Share::Shared), 0);
+        const Finished started = Start(site.yard());
+        EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+        EXPECT_STATE(Data(site.yard()), yard_killed);
+        EXPECT_STATE(Data(site.ledger()), ledger_killed);
+    }
+    ExpectUndoneWhole(site, Start(site.yard()));
+}
+
+// Two yards whose settings name one ledger folder. The first's payment killed at any write call,
+// then a payment of the second, then the first started again: the ledger holds the second's
+// payment and the first's exactly where the first's data folder holds it, once. The second's
+// clerk is told of the first's work undone in the ledger as the first yard's, with nothing of
+// its own to enter again; the first's clerk, at the first's start.
+TEST_F(LedgerPart, TwoYardsOnOneLedgerFolderKeepEachPaymentWhereItsYardHasIt) {
+    const Site both = yards_->Fresh("both");
+    const Site other = yards_->Fresh("both-second", "both");
+    ASSERT_TRUE(WIFEXITED(Pay(both.yard()).status));
+    ASSERT_TRUE(WIFEXITED(Pay(other.yard()).status));
+    const FolderState ledger_both = Data(both.ledger());
+    ASSERT_NE(ledger_both, payment_->clean.ledger);
+
+#ifdef CORVANE_FAULT_SPREAD_LIMIT
+    const int64_t step = std::max<int64_t>(1, payment_->clean.write_calls / CORVANE_FAULT_SPREAD_LIMIT);
+#else
+    const int64_t step = 1;
+#endif
+    for (int64_t n = 1; n <= payment_->clean.write_calls; n += step) {
+        SCOPED_TRACE("the first killed at write call " + std::to_string(n));
+        const Site first = Killed("first", n);
+        const Site second = yards_->Fresh("second", "first");
+        const Finished paid = Pay(second.yard());
+        ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+        EXPECT_STATE(Data(second.yard()), payment_->clean.yard);
+        if (n == payment_->whole) {
+            // The first's part undone here, told as the first yard's work.
+            EXPECT_NE(paid.output.find("A program working on the data folder " + first.yard()), std::string::npos)
+                << paid.output;
+            EXPECT_NE(paid.output.find("nothing is to be entered again here"), std::string::npos) << paid.output;
+        }
+        Start(first.yard());
+        const FolderState yard = Data(first.yard()), ledger = Data(first.ledger());
+        const bool undone = yard == payment_->yard_before && ledger == payment_->clean.ledger;
+        const bool kept = yard == payment_->clean.yard && ledger == ledger_both;
+        EXPECT_TRUE(undone || kept) << "the first's data folder against the state before: "
+                                    << Differences(yard, payment_->yard_before)
+                                    << "\nagainst its payment: " << Differences(yard, payment_->clean.yard)
+                                    << "\nthe ledger against the second's payment alone: "
+                                    << Differences(ledger, payment_->clean.ledger)
+                                    << "\nagainst both payments: " << Differences(ledger, ledger_both);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::faults
