@@ -4,8 +4,8 @@
 // keep, and the recovery ends with an outcome or a run-time error.
 //
 // The input's first byte says how its journals are made: raw, or with the marks, lengths and
-// checksums of their records made right, so that the checks of each record's contents are what
-// the input meets, not only its checksum.
+// checksums of their records made right (of this version's mark or an earlier one's), so that
+// the checks of each record's contents are what the input meets, not only its checksum.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -60,8 +60,8 @@ struct Outside {
 void PutU64(std::string& bytes, size_t at, uint64_t value) { std::memcpy(bytes.data() + at, &value, 8); }
 
 // The records of a journal made to hold together as records: each with a mark, its length (as
-// the input gives it, held to what is left), its checksum and its end mark. `mark` is "03" or
-// "04".
+// the input gives it, held to what is left), its checksum and its end mark. `mark` is "03", "04"
+// or "05" (whose checksum leaves the mark out).
 std::string AsRecords(std::string bytes, const char* mark) {
     constexpr size_t kLeast = 32;
     for (size_t at = 0; bytes.size() - at >= kLeast;) {
@@ -73,7 +73,8 @@ std::string AsRecords(std::string bytes, const char* mark) {
         std::memcpy(bytes.data() + at + 6, mark, 2);
         PutU64(bytes, at + 8, length);
         const size_t body = at + length - 16;
-        PutU64(bytes, body, corvane::JournalChecksum(bytes.data() + at, length - 16));
+        const size_t summed = mark[1] == '5' ? 8 : 0;
+        PutU64(bytes, body, corvane::JournalChecksum(bytes.data() + at + summed, length - 16 - summed));
         std::memcpy(bytes.data() + body + 8, "CVJEND", 6);
         std::memcpy(bytes.data() + body + 14, mark, 2);
         at += length;
@@ -108,8 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         journal = in.Rest();
     }
     if (mode & 1) {
-        journal = AsRecords(journal, mode & 2 ? "03" : "04");
-        ledger_journal = AsRecords(ledger_journal, "04");
+        // Mode 8: this version's mark; else an earlier version's.
+        const char* current = mode & 8 ? "05" : "04";
+        journal = AsRecords(journal, mode & 2 ? "03" : current);
+        ledger_journal = AsRecords(ledger_journal, current);
     }
     scratch.Write("CORVANE-1-1.JNL", journal);
     if (mode & 4) scratch.Write("LEDGER/CORVANE-2-2.JNL", ledger_journal);
