@@ -20,6 +20,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
+#include "support/temp_folder.h"
 #include "tools/keys/clerk.h"
 
 namespace corvane {
@@ -65,22 +66,45 @@ TEST(ReadmeTries, VendorMaintenance) {
     EXPECT_TRUE(clerk.Ended());
 }
 
-TEST(ReadmeTries, TicketReport) {
-    Clerk clerk("tickreport");
+// The try as the README writes it, key by key: the output chosen, since a run starts with the
+// options the last run kept.
+void TryTheTicketReport(Clerk& clerk) {
     clerk.Do({"01-01-00", "Tab", "Tab", "12-31-30"});
     EXPECT_EQ(clerk.Text("frmTkrpt.txtDate"), "01-01-00");
     EXPECT_EQ(clerk.Text("frmTkrpt.txtDat1"), "12-31-30");
-    clerk.Do({"Tab to frmTkrpt.cmdOk", "Space"});
+    clerk.Key("22 x Tab");
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.OptScrn");
+    clerk.Do({"Space", "6 x Tab"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("Space");
     EXPECT_EQ(clerk.ActiveForm(), "REPORT");
     clerk.Key("Alt+N");
     EXPECT_TRUE(Contains(clerk.Text("REPORT.vsPrinter1"), "page 2 of")) << clerk.Text("REPORT.vsPrinter1");
     clerk.Key("Alt+X");
-    EXPECT_EQ(clerk.ActiveForm(), "frmTkrpt");
-    clerk.Do({"Shift+Tab to frmTkrpt.OptPntr", "Space", "Tab to frmTkrpt.cmdOk", "Space"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("5 x Shift+Tab");
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.OptPntr");
+    clerk.Do({"Space", "5 x Tab"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("Space");
     EXPECT_EQ(clerk.printers().page_documents().size(), 1u);
     EXPECT_EQ(clerk.boxes(), 0u);
-    clerk.Do({"Tab to frmTkrpt.cmdExit", "Space"});
+    clerk.Do({"Tab", "Space"});  // Exit
     EXPECT_TRUE(clerk.Ended());
+}
+
+TEST(ReadmeTries, TicketReportOnAFreshYardAndAfterARun) {
+    TempFolder kept;
+    {
+        Clerk first("tickreport");
+        TryTheTicketReport(first);
+        std::filesystem::copy(first.folder(), kept.path(), std::filesystem::copy_options::recursive);
+    }
+    Clerk again("tickreport", [&](const std::string& folder) {
+        std::filesystem::copy(kept.path(), folder, std::filesystem::copy_options::recursive);
+    });
+    EXPECT_EQ(again.Text("frmTkrpt.OptPntr"), "(*) Printer");  // as the first run left it
+    TryTheTicketReport(again);
 }
 
 // Voucher DEMO-1 pays Krueger Elevator 3992.99 with check 5001 for tickets 1001 and 1003; the
