@@ -40,8 +40,9 @@ esac
 
 bash scripts/setup.sh
 if [ ! -x "$BUILD_DIR/src/$PROGRAM/$PROGRAM" ]; then
-  echo "demo: building the programs and the demo's tools: the first time 4 to 7 minutes (README,"
-  echo "      \"The demo\"); JOBS=N compilers at once, all cores by default"
+  echo "demo: building the programs and the demo's tools the first time: about 8 to 19 CPU-minutes"
+  echo "      (the more, the busier the machine) shared over JOBS=N compilers at once, all cores by"
+  echo "      default: from 4 minutes on 8 cores to 13 with JOBS=2 on a busy one (README, \"The demo\")"
 fi
 BUILD_DIR="$BUILD_DIR" bash scripts/build.sh demo
 BUILD_DIR="$BUILD_DIR" exec bash scripts/demo-session.sh "${DAYS_FED[@]}" "$PROGRAM" "$DEMO_DIR"

@@ -3,7 +3,8 @@
 // columns; the widgets show the model's state, and what the user does with mouse and keyboard
 // is reported to the model, which raises the events and moves the focus. Keys of the text
 // boxes and grids go to the model (KeyPress first, then the box's own typing), so the headless
-// and the Qt backends type the same way. Screens never see anything of this.
+// and the Qt backends type the same way; Alt and a letter or digit that no button took types
+// nothing in any window. Screens never see anything of this.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

@@ -81,11 +81,16 @@ void QtDriver::Key(int key) {
     }
 }
 
-void QtDriver::Press(int qt_key, Qt::KeyboardModifiers modifiers) {
+void QtDriver::Press(int qt_key, Qt::KeyboardModifiers modifiers, const std::optional<QString>& text) {
     Settle();
     if (QWidget* target = KeyTarget()) {
         target->window()->activateWindow();
-        QTest::keyClick(target, static_cast<Qt::Key>(qt_key), modifiers);
+        const auto key = static_cast<Qt::Key>(qt_key);
+        if (text) {
+            QTest::sendKeyEvent(QTest::Click, target, key, *text, modifiers);
+        } else {
+            QTest::keyClick(target, key, modifiers);
+        }
         // A button pressed by its letter shows itself pressed and clicks a moment later (Qt's
         // animated click, 100 ms).
         if (modifiers & Qt::AltModifier) QTest::qWait(150);

@@ -3,6 +3,9 @@
 // real widgets with synthetic mouse and key events, so that they take the road a person's
 // would (the widget, the backend's event filter, the model). It answers the message boxes by
 // clicking the real boxes' buttons.
+#include <QString>
+#include <optional>
+
 #include "platform/forms/driver.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
@@ -17,8 +20,11 @@ public:
     void Type(const std::string& text) override;
     void Key(int key) override;
     // A key as the keyboard gives it, with its modifiers: Qt's shortcuts see it first, so Alt
-    // and a button's underlined letter press the button, as a person's keys do.
-    void Press(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // and a button's underlined letter press the button, as a person's keys do. The key types
+    // its own character (a letter in lower case), or `text` where the layout makes another
+    // (AltGr and a key: '@', '{').
+    void Press(int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               const std::optional<QString>& text = std::nullopt);
     void BackTab() override;
     void Click(Control& control) override;
     void Focus(Control& control) override;

@@ -10,11 +10,38 @@
 #include "platform/qttext/cp1252.h"
 
 namespace corvane {
+namespace {
+
+// Alt and a letter or digit that reaches a widget as a key: Qt's shortcuts (the underlined
+// letters of the buttons) see a key before any widget does and keep the keys they take, so
+// this one belongs to nothing on the form. The clerks' system types nothing for it and sounds
+// the bell, in every window. A character made with AltGr still types: on X11 it comes without
+// Alt; where AltGr comes as Ctrl+Alt, what it makes is no plain letter or digit of the key
+// ('@', '{', 'ä'), so with Ctrl only the ASCII letters and digits are the key's own.
+bool UnownedAltKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if (!(mods & Qt::AltModifier) || key.text().isEmpty()) return false;
+    const QChar ch = key.text().at(0);
+    if (mods & Qt::ControlModifier) return ch.unicode() < 0x80 && ch.isLetterOrNumber();
+    return ch.isLetterOrNumber();
+}
+
+}  // namespace
 
 bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
     QEvent::Type type = event->type();
     if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::MouseButtonPress) return false;
     auto it = owner_.find(watched);
+    // The key is dropped where it first reaches a widget (the focused one), before any widget
+    // types it: the fields, the lists, the spinners and calendars, the message boxes, the preview.
+    if (type == QEvent::KeyPress && watched->isWidgetType() && UnownedAltKey(*static_cast<QKeyEvent*>(event))) {
+        if (it != owner_.end()) {
+            app_.Beep(*it->second);
+        } else {
+            Beep();
+        }
+        return true;
+    }
     if (it == owner_.end()) {
         if (type == QEvent::MouseButtonPress) {
             // A click on another form's window makes it the active form.

@@ -6,27 +6,22 @@
 // Alt letters are the ones the programs' buttons show.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "common/commodity/ticket_files.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/files/record_file.h"
 #include "platform/forms/program.h"
-#include "platform/runtime/end_program.h"
-#include "platform/qtforms/qt_app.h"
-#include "support/folder_bytes.h"
-#include "tools/screens/qt_demo_run.h"
+#include "support/temp_folder.h"
+#include "tools/keys/clerk.h"
 
 namespace corvane {
 namespace {
@@ -37,85 +32,6 @@ std::string Readme() {
 }
 
 bool Contains(const std::string& bytes, const std::string& text) { return bytes.find(text) != std::string::npos; }
-
-// A program on its edition's demo yard in the Qt windows, and a clerk's keys.
-class Clerk {
-public:
-    explicit Clerk(const std::string& program) : qt_(TestQtApp()), run_(program, EditionDemoYard(program, 1)) {
-        if (!run_.program) throw std::logic_error("no program " + program);
-        run_.program->Start();
-        QCoreApplication::processEvents();
-    }
-    ~Clerk() { CloseAllFiles(); }  // what a program that did not end left open
-
-    // One step as the README writes it: Enter, Tab, Space, Down, Left or Alt+LETTER presses that
-    // key; "Tab to NAME" and "Shift+Tab to NAME" press it until the control NAME (form.control)
-    // has the focus; anything else is typed, a key a character.
-    void Key(const std::string& step) {
-        static const std::regex tab_to(R"((Shift\+)?Tab to (\S+))");
-        std::smatch m;
-        if (std::regex_match(step, m, tab_to)) {
-            for (int i = 0; i < 60 && Focused() != m[2]; ++i) Press(m[1].matched ? Qt::Key_Backtab : Qt::Key_Tab,
-                                                                   m[1].matched ? Qt::ShiftModifier : Qt::NoModifier);
-            if (Focused() != m[2]) throw std::logic_error(step + ": the focus stays on " + Focused());
-        } else if (step.size() == 5 && step.rfind("Alt+", 0) == 0) {
-            Press(Qt::Key_A + (step[4] - 'A'), Qt::AltModifier);
-        } else if (step == "Enter") {
-            Press(Qt::Key_Return);
-        } else if (step == "Tab") {
-            Press(Qt::Key_Tab);
-        } else if (step == "Space") {
-            Press(Qt::Key_Space);
-        } else if (step == "Down") {
-            Press(Qt::Key_Down);
-        } else if (step == "Left") {
-            Press(Qt::Key_Left);
-        } else {
-            Type(step);
-        }
-    }
-    void Do(const std::vector<std::string>& steps) {
-        for (const std::string& step : steps) {
-            SCOPED_TRACE(step);
-            Key(step);
-            if (Ended()) return;
-        }
-    }
-
-    std::string Focused() const {
-        return run_.app.FocusedControl() ? run_.app.FocusedControl()->FullName() : "(none)";
-    }
-    std::string Text(const std::string& control) const {
-        Control* c = run_.app.FindControl(control);
-        return c ? c->DisplayText() : "(no " + control + ")";
-    }
-    std::string ActiveForm() const { return run_.app.ActiveForm() ? run_.app.ActiveForm()->name() : "(none)"; }
-    bool Ended() const { return ended_ || run_.app.Finished(); }
-    const std::string& folder() const { return run_.folder.path(); }
-    std::string File(const std::string& name) const { return testing::ReadBytes(DataFile(folder(), name)); }
-    const RecordingPrintServices& printers() const { return run_.printers; }
-    size_t boxes() const { return run_.driver.Boxes().size(); }
-
-private:
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Keys([&] { run_.driver.Press(key, modifiers); });
-    }
-    void Type(const std::string& text) {
-        Keys([&] { run_.driver.Type(text); });
-    }
-    void Keys(const std::function<void()>& keys) {
-        if (Ended()) throw std::logic_error("a key after the program ended");
-        try {
-            keys();
-        } catch (const ProgramEnded&) {
-            ended_ = true;
-        }
-    }
-
-    QApplication& qt_;  // before the windows
-    QtDemoRun run_;
-    bool ended_ = false;
-};
 
 TEST(ReadmeTries, TicketEntry) {
     Clerk clerk("tickentry");
@@ -150,22 +66,45 @@ TEST(ReadmeTries, VendorMaintenance) {
     EXPECT_TRUE(clerk.Ended());
 }
 
-TEST(ReadmeTries, TicketReport) {
-    Clerk clerk("tickreport");
+// The try as the README writes it, key by key: the output chosen, since a run starts with the
+// options the last run kept.
+void TryTheTicketReport(Clerk& clerk) {
     clerk.Do({"01-01-00", "Tab", "Tab", "12-31-30"});
     EXPECT_EQ(clerk.Text("frmTkrpt.txtDate"), "01-01-00");
     EXPECT_EQ(clerk.Text("frmTkrpt.txtDat1"), "12-31-30");
-    clerk.Do({"Tab to frmTkrpt.cmdOk", "Space"});
+    clerk.Key("22 x Tab");
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.OptScrn");
+    clerk.Do({"Space", "6 x Tab"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("Space");
     EXPECT_EQ(clerk.ActiveForm(), "REPORT");
     clerk.Key("Alt+N");
     EXPECT_TRUE(Contains(clerk.Text("REPORT.vsPrinter1"), "page 2 of")) << clerk.Text("REPORT.vsPrinter1");
     clerk.Key("Alt+X");
-    EXPECT_EQ(clerk.ActiveForm(), "frmTkrpt");
-    clerk.Do({"Shift+Tab to frmTkrpt.OptPntr", "Space", "Tab to frmTkrpt.cmdOk", "Space"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("5 x Shift+Tab");
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.OptPntr");
+    clerk.Do({"Space", "5 x Tab"});
+    EXPECT_EQ(clerk.Focused(), "frmTkrpt.cmdOk");
+    clerk.Key("Space");
     EXPECT_EQ(clerk.printers().page_documents().size(), 1u);
     EXPECT_EQ(clerk.boxes(), 0u);
-    clerk.Do({"Tab to frmTkrpt.cmdExit", "Space"});
+    clerk.Do({"Tab", "Space"});  // Exit
     EXPECT_TRUE(clerk.Ended());
+}
+
+TEST(ReadmeTries, TicketReportOnAFreshYardAndAfterARun) {
+    TempFolder kept;
+    {
+        Clerk first("tickreport");
+        TryTheTicketReport(first);
+        std::filesystem::copy(first.folder(), kept.path(), std::filesystem::copy_options::recursive);
+    }
+    Clerk again("tickreport", [&](const std::string& folder) {
+        std::filesystem::copy(kept.path(), folder, std::filesystem::copy_options::recursive);
+    });
+    EXPECT_EQ(again.Text("frmTkrpt.OptPntr"), "(*) Printer");  // as the first run left it
+    TryTheTicketReport(again);
 }
 
 // Voucher DEMO-1 pays Krueger Elevator 3992.99 with check 5001 for tickets 1001 and 1003; the
