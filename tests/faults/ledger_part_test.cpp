@@ -105,7 +105,7 @@ TEST_F(LedgerPart, AnotherWorkstationsDataFolderAtTheSamePathLeavesThePartToItsO
 
         const Finished second = Start(site.yard());
         EXPECT_EQ(Shown(Boxes(second.output)), "WORK WAITING TO BE UNDONE") << second.output;
-        EXPECT_NE(second.output.find("is not the one it wrote in"), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("is not the one its work was written from"), std::string::npos) << second.output;
         EXPECT_STATE(Data(site.ledger()), ledger_killed);
 
         fs::rename(site.yard(), site.root + "second-workstation");
@@ -128,6 +128,7 @@ TEST_F(LedgerPart, AShareNotMountedAtAStartKeepsThePaymentWaitingUntilItIs) {
 
         const Finished started = Start(site.yard());
         EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+        EXPECT_NE(started.output.find("where it wrote is not the one it wrote in"), std::string::npos) << started.output;
         EXPECT_STATE(Data(site.yard()), yard_killed);
         EXPECT_TRUE(fs::is_empty(site.ledger()));
 

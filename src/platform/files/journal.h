@@ -14,10 +14,15 @@
 // piece of what it writes, closed by a checksum; it is synced before any data write. (2) The
 // files are written in large writes and their lengths set; then each is synced (all their
 // writes started first, so that the syncs overlap), and the folder of every file the unit
-// created. (3) The journal is cleared (its header overwritten with NULs; a journal past 1 MiB
-// is cut to nothing) and synced: the commit point. SIGTERM, SIGHUP and SIGINT wait while it
-// runs. The journal file stays between units while its program runs. A failure during (2) puts
-// the old bytes and lengths back at once, while the files are still held.
+// created. (3) The commit point, synced: the journal cleared (its header overwritten with NULs;
+// a journal past 1 MiB is cut to nothing), or, for a unit that writes in the ledger folder too
+// (whose files a part journal there covers, written and synced before the unit's journal), the
+// journal marked committed; then the part cleared and synced, and only then the journal cleared,
+// so that a part whose unit's journal is gone never belongs to a unit that committed. A part
+// that cannot be cleared is given up with the marked journal, for the next start to finish.
+// SIGTERM, SIGHUP and SIGINT wait while it runs. The journal file stays between units while its
+// program runs. A failure during (2) puts the old bytes and lengths back at once, while the files
+// are still held.
 //
 // A journal whose writer is gone is rolled back by the next start or unit (journal_recovery.h).
 #include <sys/stat.h>
