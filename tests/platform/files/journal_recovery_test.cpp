@@ -507,6 +507,9 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         std::function<void(const Yard&)> make;  // the journals, in the data folder and its ledger folder
         const char* titles;
         const char* said;  // in a message
+        // How long a start may take over them: as long as reading them (14 MB for 400,000 parts,
+        // in the sanitizer build on a busy machine), not a while a part.
+        int most_ms = 500;
     };
     const Case cases[] = {
         {"a unit's journal that names 400,000 parts",
@@ -514,7 +517,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
              Write(y.data + "CORVANE-1-1.JNL",
                    record(JournalContents::Role::Unit, "LEDGER/", y.ledger, "CORVANE-2-2.JNL", 400000));
          },
-         "JOURNAL NOT USED", "400000 journals of other folders"},
+         "JOURNAL NOT USED", "400000 journals of other folders", 2000},
         {"two parts that name each other",
          [&](const Yard& y) {
              Write(y.data + "CORVANE-1-1.JNL", record(part, "LEDGER/", y.ledger, "CORVANE-2-2.JNL"));
@@ -545,7 +548,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
             Recovery r;
             ASSERT_NO_THROW(r = RecoverJournals(y.data));
             ASSERT_NO_THROW(r.Add(RecoverJournals(y.ledger)));
-            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(c.most_ms));
             EXPECT_EQ(Titles(r), c.titles);
             std::string said;
             for (const auto& [title, text] : RecoveryMessages(r)) {
