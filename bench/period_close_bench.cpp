@@ -61,9 +61,14 @@ void Close(benchmark::State& state, CloseRoad road, bool quicken = false) {
     for (auto _ : state) {
         state.PauseTiming();
         CopyYard(folder);
+        // A yard runs one edition: the Quicken edition's general journal holds the older lines.
+        if (quicken) UseOlderJournal(folder);
         state.ResumeTiming();
         const CloseOutcome outcome = RunPeriodClose(folder, edition, road, options, {}, Stop);
-        if (outcome.end != CloseEnd::Completed) state.SkipWithError(outcome.message.c_str());
+        if (outcome.end != CloseEnd::Completed) {
+            state.SkipWithError(outcome.message.c_str());
+            break;
+        }
         lots = outcome.lots_rolled;
     }
     state.counters["lots"] = lots;
