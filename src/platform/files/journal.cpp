@@ -484,7 +484,6 @@ void FinishParts(OwnJournal& own) {
         r.note_end = 0;
     }
     if (!finished || !ClearJournal(own)) AbandonJournal(own);
-    Kept().records.front().note_end = 0;
 }
 
 }  // namespace

@@ -509,12 +509,6 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
     return out;
 }
 
-// Why a journal waits for the folder a link names, where none of them was found: `missing` when
-// none is there, `other` when a folder is there without the identity the link gives.
-std::string NotFound(const LinkedFolders& folders, const std::string& missing, const std::string& other) {
-    return "the " + (folders.opened ? other : missing);
-}
-
 // Opens a journal a link names in one of the folders found: the first that has it (`at`: which).
 // -1 with errno when none has it (ENOENT) or one cannot be opened.
 int OpenLinkedJournal(const LinkedFolders& folders, const std::string& name, bool& writable, size_t& at) {
@@ -601,10 +595,10 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
     for (const JournalLink& link : unit.contents().parts) {
         const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
         if (folders.found.empty())
-            return Waits(NotFound(folders, "folder " + folders.named + " where it wrote cannot be found",
-                                  "folder " + folders.named +
-                                      " where it wrote is not the one it wrote in (a share that is not mounted, or "
-                                      "another folder of that name)"));
+            return Waits("the folder " + folders.named + " where it wrote " +
+                         (folders.opened ? "is not the one it wrote in (a share that is not mounted, or another "
+                                           "folder of that name)"
+                                         : "cannot be found"));
         bool taken = false;
         for (const LinkedFolder& folder : folders.found) {
             if (std::optional<Stay> stay = TakePart(unit, link, folder, tied, taken)) return stay;
@@ -733,10 +727,10 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
     const LinkedFolders linked = FindLinkedFolders(part.folder, c.unit_journal, c.mark);
     if (linked.found.empty()) {
         const std::string journal = ShownJournalText(c.unit_journal.name);
-        return waits(NotFound(linked, "data folder " + linked.named + " of its work cannot be found",
-                              "data folder " + linked.named +
-                                  " is not the one its work was written from (another workstation's folder of that "
-                                  "name, or a share that is not mounted)") +
+        return waits("the data folder " + linked.named +
+                     (linked.opened ? " is not the one its work was written from (another workstation's folder of "
+                                      "that name, or a share that is not mounted)"
+                                    : " of its work cannot be found") +
                      ": it waits for the journal " + journal + " of its work there");
     }
     const std::string unit_path = linked.named + ShownJournalText(c.unit_journal.name);
