@@ -82,6 +82,19 @@ struct JournalOutcome {
     std::string ledger_folder;
     bool this_data_folder = false;
     bool unit_journal_gone = false;
+    // Undone: whether a file put back held bytes the unit's commit wrote (none did: every file was
+    // as it was before the unit, which had not begun to write it).
+    bool unit_bytes_found = false;
+    // Undone, a unit's journal: the folder of its part, which was not this journal's to undo (the
+    // data folder is a copy of the one that wrote it, or the part was removed by other means).
+    std::string part_left_in;
+    // Undone, a part undone alone because the clerk asked it (UndoWaitingPart).
+    bool undone_on_request = false;
+    // Waiting, a part whose data folder (`data_folder`) is not to be found, or not the one: the
+    // clerk may have it undone in its folder (`ledger_folder`) alone, where that data folder is
+    // lost for good. `part_path`: the part, as the system names it.
+    bool may_undo_alone = false;
+    std::string part_path;
 };
 
 struct Recovery {
@@ -105,7 +118,16 @@ Recovery RecoverJournals(const std::string& folder, const std::string& data_fold
 // The messages that tell the clerk what the recovery found, one a kind (none when nothing):
 // title and text.
 std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery);
+// Shows them. A part that waits for a data folder that is not to be found is told with a
+// question: where the clerk answers that the folder is lost for good, the part is undone in its
+// folder alone (UndoWaitingPart), and what was undone is told.
 void ShowRecovery(const Recovery& recovery);
+// A part that waits for its data folder (`may_undo_alone`), undone in its folder alone, as a start
+// of another data folder undoes one whose unit's journal it can read: its files put back, and the
+// part kept as a record with no files, which that unit's journal's rollback removes should the
+// folder come back. Looked at again under its lock first: nothing is done where it no longer
+// waits for that folder.
+Recovery UndoWaitingPart(const JournalOutcome& waiting);
 // The run-time error 70 that refuses a unit of work over the files of a journal that waits or
 // was refused, naming the journal.
 [[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);

@@ -1,0 +1,266 @@
+// What the clerk is told of the journals a recovery found (journal_recovery.h): one message a
+// unit, however many of its journals were met, each of a size a message box holds whatever a
+// journal names.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files/journal_recovery.h"
+#include "platform/runtime/msgbox.h"
+
+namespace corvane {
+namespace {
+
+// The items, "A, B and C"; past `most` of them, the rest counted ("A, B and 3 more").
+std::string Joined(const std::vector<std::string>& items, size_t most = 6) {
+    const size_t shown = items.size() > most ? most - 1 : items.size();
+    std::string list;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i) list += i + 1 == items.size() ? " and " : ", ";
+        list += items[i];
+    }
+    if (shown < items.size()) list += " and " + std::to_string(items.size() - shown) + " more";
+    return list;
+}
+
+bool PartAlone(const JournalOutcome& o) { return !o.data_folder.empty(); }
+
+// An undone part whose unit's journal was gone, where none of its files held the unit's bytes:
+// the unit had not begun to write (its journal's record was never whole), so nothing of it is on
+// file anywhere.
+bool NeverWritten(const JournalOutcome& o) { return o.unit_journal_gone && !o.unit_bytes_found && o.left.empty(); }
+
+// The unit told, and what of it was undone besides through its other journals.
+struct Told {
+    JournalOutcome o;
+    // Undone: its part undone in the ledger folder as the work of the data folder that wrote it,
+    // of which this data folder is a copy (that folder, and the ledger folder).
+    std::string part_undone_for, part_undone_in;
+    // Waiting or not used: what its other journals undid, said in full.
+    std::vector<std::string> undone_too;
+};
+
+// How much an outcome says: of a unit met through several journals, the one that says most is
+// told.
+int Weight(const JournalOutcome& o) {
+    switch (o.kind) {
+        case JournalOutcome::Kind::Refused: return 3;
+        case JournalOutcome::Kind::Waiting: return 2;
+        case JournalOutcome::Kind::Undone:
+            if (PartAlone(o)) return NeverWritten(o) && o.this_data_folder ? 0 : 1;
+            return o.left.empty() && o.part_left_in.empty() ? 0 : 1;
+    }
+    return 0;
+}
+
+// What an outcome that undid something undid, for the message of another journal of its unit.
+std::string UndoneText(const JournalOutcome& o) {
+    if (PartAlone(o)) return "what it had written in the ledger folder " + o.ledger_folder + " was undone";
+    if (o.restored.empty()) return "";
+    return Joined(o.restored) + (o.restored.size() > 1 ? " were put back as they were" : " was put back as it was");
+}
+
+// Whether `unit` is the rollback of a copy of a data folder that left its part to the folder it
+// was copied from, and `part` that part, undone in its folder alone as that folder's work.
+bool CopyAndItsPart(const JournalOutcome& unit, const JournalOutcome& part) {
+    return unit.kind == JournalOutcome::Kind::Undone && !PartAlone(unit) && !unit.part_left_in.empty() &&
+           part.kind == JournalOutcome::Kind::Undone && PartAlone(part) && !part.this_data_folder &&
+           !part.unit_journal_gone && !part.undone_on_request;
+}
+
+// The outcomes told: one a unit (by its identity; one without an identity is a unit of its own),
+// the one that says most, naming the unit's other journals that stay with it and what the others
+// undid.
+std::vector<Told> OnePerUnit(const Recovery& recovery) {
+    std::vector<Told> told;
+    for (const JournalOutcome& o : recovery.journals) {
+        const auto same = std::find_if(told.begin(), told.end(), [&](const Told& t) {
+            return o.identity != std::array<uint64_t, 2>{} && t.o.identity == o.identity;
+        });
+        if (same == told.end()) {
+            told.push_back({o, {}, {}, {}});
+            continue;
+        }
+        JournalOutcome& kept = same->o;
+        // A copy's rollback left its part to the data folder it was copied from, and the same look
+        // undid that part in the ledger folder as that folder's work: told as one.
+        if (CopyAndItsPart(kept, o) || CopyAndItsPart(o, kept)) {
+            const JournalOutcome& part = PartAlone(o) ? o : kept;
+            same->part_undone_for = part.data_folder;
+            same->part_undone_in = part.ledger_folder;
+            if (PartAlone(kept)) kept = o;
+            kept.part_left_in.clear();
+            continue;
+        }
+        std::vector<std::string> staying = kept.parts;
+        if (Weight(o) > Weight(kept)) {
+            if (kept.kind != JournalOutcome::Kind::Undone) staying.push_back(kept.journal);
+            if (kept.kind == JournalOutcome::Kind::Undone) same->undone_too.push_back(UndoneText(kept));
+            kept = o;
+        } else if (o.kind != JournalOutcome::Kind::Undone) {
+            staying.push_back(o.journal);
+        } else if (kept.kind != JournalOutcome::Kind::Undone) {
+            same->undone_too.push_back(UndoneText(o));
+        }
+        for (const std::string& j : staying)
+            if (j != kept.journal && std::find(kept.parts.begin(), kept.parts.end(), j) == kept.parts.end())
+                kept.parts.push_back(j);
+    }
+    for (Told& t : told) std::erase(t.undone_too, std::string());
+    return told;
+}
+
+std::string UndoneInPart(const Told& t) {
+    const JournalOutcome& o = t.o;
+    if (o.unit_journal_gone)
+        return "Err....A program stopped while writing " + o.what + ": what it had written in the ledger folder " +
+               o.ledger_folder + " was put back as it was, but the journal of its work in the data folder " +
+               o.data_folder + " is gone, so its files there could not be checked....Check " + o.what +
+               (o.this_data_folder ? "" : " in " + o.data_folder) + " before entering it again !!";
+    std::vector<std::string> left = o.left;
+    if (!o.part_left_in.empty())
+        left.push_back("its files in " + o.part_left_in +
+                       " (not undone from here: this data folder is a copy of the one that wrote them, or their "
+                       "journal there was removed)");
+    const bool several = left.size() > 1 || !o.part_left_in.empty();
+    return "Err....A program stopped while writing " + o.what + ": " +
+           (o.restored.empty() ? std::string("none of its files could be put back")
+                               : Joined(o.restored) + (o.restored.size() > 1 ? " were put back as they were"
+                                                                             : " was put back as it was")) +
+           ", and " + Joined(left) + (several ? " were kept as they are" : " was kept as it is") +
+           (t.part_undone_for.empty() ? "" : "; what it had written in the ledger folder " + t.part_undone_in +
+                                                 " was undone there as the work of the data folder " +
+                                                 t.part_undone_for + ", of which this one is a copy") +
+           "....Check " + o.what + " before entering it again !!";
+}
+
+// A message, and the part it offers to undo alone (a question) where its data folder is lost.
+struct Message {
+    std::string title, text;
+    const JournalOutcome* offer = nullptr;
+};
+
+std::vector<Message> Messages(const std::vector<Told>& told) {
+    std::vector<Message> messages;
+    std::vector<std::string> undone;
+    for (const Told& t : told)
+        if (Weight(t.o) == 0 && t.part_undone_for.empty()) undone.push_back(t.o.what);
+    if (!undone.empty())
+        messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
+                                               ": what it had begun to write was undone, and nothing of it is on "
+                                               "file....Enter it again !!"});
+    for (const Told& t : told) {
+        const JournalOutcome& o = t.o;
+        switch (o.kind) {
+            case JournalOutcome::Kind::Undone:
+                if (!t.part_undone_for.empty() && Weight(o) == 0) {
+                    messages.push_back(
+                        {"WORK UNDONE", "Err....A program stopped while writing " + o.what +
+                                            ": what it had begun to write was undone, and nothing of it is on file. "
+                                            "This data folder is a copy of the data folder " + t.part_undone_for +
+                                            " that wrote it: what it had written in the ledger folder " +
+                                            t.part_undone_in + " was undone there as that folder's work, which it "
+                                            "is told of when a program starts there....Enter it again !!"});
+                    break;
+                }
+                if (Weight(o) == 0) break;
+                if (o.undone_on_request) {
+                    messages.push_back({"WORK UNDONE", "Err....As asked, what a program working on the data folder " +
+                                                           o.data_folder + " had written in the ledger folder " +
+                                                           o.ledger_folder + " while writing " + o.what +
+                                                           " was undone there....Should that data folder come back, "
+                                                           "a program started there undoes the rest of it !!"});
+                    break;
+                }
+                if (PartAlone(o) && NeverWritten(o)) {
+                    messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
+                                                           " stopped while writing " + o.what +
+                                                           ", before it was saved: what it had begun in the ledger "
+                                                           "folder " + o.ledger_folder +
+                                                           " was undone, and nothing of it is on file....It is to be "
+                                                           "entered again there, not here !!"});
+                    break;
+                }
+                if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone) {
+                    messages.push_back({"WORK UNDONE IN PART", UndoneInPart(t)});
+                    break;
+                }
+                // Another data folder's work, undone in the ledger folder they share: its own
+                // clerk is told at its start, and nothing of this clerk's is to be entered again.
+                messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
+                                                       " stopped while writing " + o.what + ": what it had written in "
+                                                       "the ledger folder " + o.ledger_folder + " was undone....Nothing "
+                                                       "of this data folder's work was undone, and nothing is to be "
+                                                       "entered again here: the data folder " + o.data_folder +
+                                                       " is told of it when a program starts there !!"});
+                break;
+            case JournalOutcome::Kind::Waiting: {
+                if (o.whole_folder) {
+                    messages.push_back({"WORK WAITING TO BE UNDONE",
+                                        "Err....The journal " + o.journal + " may hold work a program stopped while "
+                                        "writing, and it cannot be undone: " + o.why + "....No program can write the "
+                                        "files of its folder until it is undone: start this program again once that "
+                                        "is mended !!"});
+                    break;
+                }
+                const std::string stopped =
+                    "Err....A program stopped while writing " + o.what +
+                    (t.undone_too.empty() ? ", and its work waits to be undone ("
+                                          : ": " + Joined(t.undone_too) + ", and the rest of its work waits to be "
+                                                                          "undone (") +
+                    o.journal + "): " + o.why + "....";
+                if (o.may_undo_alone) {
+                    messages.push_back(
+                        {"WORK WAITING TO BE UNDONE",
+                         stopped + "No program can write the files it names until it is undone: put that data "
+                                   "folder, or a backup of it, back at its place and start a program there....If "
+                                   "it is lost for good (its disk or workstation gone, and no backup of it), its "
+                                   "work can be undone in the ledger folder alone. Undo it there now? (Answer No "
+                                   "while it may come back: a workstation that is off, a share not mounted here.)",
+                         &o});
+                    break;
+                }
+                messages.push_back({"WORK WAITING TO BE UNDONE",
+                                    stopped + "No program can write the files it names until it is undone: start "
+                                              "this program again once that is mended !!"});
+                break;
+            }
+            case JournalOutcome::Kind::Refused:
+                messages.push_back(
+                    {"JOURNAL NOT USED",
+                     "Err....The journal " + o.journal + " was not used: " + o.why + ". Nothing was undone" +
+                         (t.undone_too.empty() ? "" : " with it (" + Joined(t.undone_too) + ")") + "....Have " +
+                         (o.named.empty() ? std::string("the files it names") : Joined(o.named)) +
+                         " checked, then remove the journal" +
+                         (o.parts.empty() ? std::string() : " and the journal " + Joined(o.parts) + " of its work") +
+                         " !!"});
+                break;
+        }
+    }
+    return messages;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::vector<Told> told = OnePerUnit(recovery);
+    for (Message& m : Messages(told)) out.emplace_back(std::move(m.title), std::move(m.text));
+    return out;
+}
+
+void ShowRecovery(const Recovery& recovery) {
+    const std::vector<Told> told = OnePerUnit(recovery);
+    for (const Message& m : Messages(told)) {
+        if (!m.offer) {
+            MsgBox(m.text, mb::Exclamation, m.title);
+            continue;
+        }
+        if (MsgBox(m.text, mb::YesNo | mb::Exclamation | mb::DefaultButton2, m.title) == mb::Yes)
+            ShowRecovery(UndoWaitingPart(*m.offer));
+    }
+}
+
+}  // namespace corvane

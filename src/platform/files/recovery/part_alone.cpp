@@ -1,0 +1,159 @@
+#include "platform/files/recovery/part_alone.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/journal.h"
+#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/recovery/put_back.h"
+#include "platform/files/recovery/unit_rollback.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane::recovery {
+namespace {
+
+// How a part is undone on its own.
+struct Alone {
+    std::string data_folder;      // the data folder of its work, shown
+    bool this_data_folder = false;  // the data folder of the program that undoes it
+    bool journal_gone = false;    // its unit's journal is gone, or holds the unit no more: it goes
+    bool on_request = false;      // the clerk had it undone, its data folder lost for good
+    bool written = false;         // its unit's data writes may have begun: the clerk is told
+};
+
+// Undoes a part on its own, in its folder, where its unit's journal is not this program's to roll
+// back: another data folder's journal that holds the unit (its start undoes the rest and removes
+// this part, marked undone), or one that is gone or holds the unit no more, which no committed
+// unit leaves behind a part that holds its files (the part then goes).
+void UndoPartAlone(UnitJournal& part, JournalFolders& folders, const Alone& how, Recovery& out) {
+    const JournalContents& c = part.contents();
+    if (c.files.empty()) {
+        if (how.journal_gone) RemoveJournal(part);
+        return;  // undone here already; its unit's journal's rollback removes it
+    }
+    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
+    {
+        Holds holds;
+        if (std::optional<Stay> stay = PutBack({&part}, folders, holds, done)) {
+            Stays(out, *stay, part, {&part}, folders);
+            return;
+        }
+        if (how.journal_gone) RemoveJournal(part);
+        else MarkPartUndone(part);
+    }
+    done.data_folder = how.data_folder;
+    done.ledger_folder = ShownJournalText(part.folder, 200);
+    done.this_data_folder = how.this_data_folder;
+    done.unit_journal_gone = how.journal_gone;
+    done.undone_on_request = how.on_request;
+    if (how.written || how.on_request) out.journals.push_back(std::move(done));
+}
+
+// The part judged by its unit's journal, open at unit_fd in the data folder `folder`: the word of
+// a journal that can be read and holds the unit, or its absence.
+void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const LinkedFolder& folder, int unit_fd,
+           Recovery& out) {
+    const JournalContents& c = part.contents();
+    const std::string unit_path = ShownJournalText(folder.path, 200) + ShownJournalText(c.unit_journal.name);
+    const auto waits = [&](std::string why) {
+        if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
+    };
+    struct stat st;
+    if (::fstat(unit_fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return waits("the journal of its work, " + unit_path + ", is not a plain file");
+    // The unit's program runs: not hot, whatever it holds.
+    if (OtherHolds(unit_fd, kJournalWriterByte)) return;
+    ReadJournal unit;
+    try {
+        unit = ReadBack(unit_fd);
+    } catch (const RuntimeError&) {
+        return waits("the journal of its work, " + unit_path + ", cannot be read");
+    }
+    if (unit.kind == ReadJournal::Kind::Refused) return waits("the journal of its work, " + unit_path + ", was not used");
+    if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
+        Stays(out, Refuses("the journal it names as its work's, " + unit_path + ", is no unit's journal"), part, {&part},
+              folders);
+        return;
+    }
+    const bool this_data_folder = pass.Is(folder.st);
+    if (!OfTheUnit(unit, c, JournalContents::Role::Unit)) {
+        // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
+        if (c.mark < 5) return RemoveJournal(part);
+        return UndoPartAlone(part, folders, {ShownJournalText(folder.path, 200), this_data_folder, true, false, c.WritesData()},
+                             out);
+    }
+    if (unit.contents.committed) return RemoveJournal(part);
+    if (this_data_folder) {
+        // This program's own data folder: the whole unit, through its journal, or nothing.
+        UnlockByte(part.fd, kJournalRecoveryByte);
+        part.locked = false;
+        JournalFolders unit_folders(folder.path);
+        if (unit_folders.own_fd() < 0) return;
+        bool writable = false;
+        Descriptor fd(OpenInFolder(unit_folders.own_fd(), c.unit_journal.name, writable));
+        if (fd.get() < 0) return;  // gone meanwhile: rolled back by another program
+        return RecoverOne(unit_folders, c.unit_journal.name, fd.get(), writable, Pass(), out);
+    }
+    // The data writes began only once the unit's journal named this part as written.
+    const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
+                                     [](const JournalLink& l) { return l.written; });
+    UndoPartAlone(part, folders, {ShownJournalText(folder.path, 200), false, false, false, written}, out);
+}
+
+}  // namespace
+
+void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, Recovery& out, bool undo_alone) {
+    const JournalContents& c = part.contents();
+    const std::string journal = ShownJournalText(c.unit_journal.name);
+    const auto waits = [&](std::string why) {
+        if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
+    };
+    const LinkedFolders back = FindLinkedFolders(part.folder, c.unit_journal, c.mark);
+    const std::vector<const LinkedFolder*> same = back.Same();
+    if (same.empty()) {
+        // A folder at its link's paths that lost its identity file is the data folder of its work
+        // where it holds the journal of this very unit that the part names.
+        if (c.mark >= 5)
+            for (const LinkedFolder* f : back.Lost()) {
+                bool writable = false;
+                Descriptor unit_fd(OpenInFolder(f->fd->get(), c.unit_journal.name, writable));
+                if (unit_fd.get() >= 0 && HoldsUnitsJournal(f->fd->get(), c.unit_journal.name, c))
+                    return Judge(part, folders, pass, *f, unit_fd.get(), out);
+            }
+        if (c.files.empty()) return;
+        if (undo_alone) return UndoPartAlone(part, folders, {back.named, false, false, true, true}, out);
+        Stays(out,
+              Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
+                    (back.at.empty() ? "" : " (another workstation's folder of that name, or a share that is not mounted)") +
+                    ": it waits for the journal " + journal + " of its work there"),
+              part, {&part}, folders);
+        JournalOutcome& o = out.journals.back();
+        o.may_undo_alone = true;
+        o.part_path = part.path();
+        o.data_folder = back.named;
+        o.ledger_folder = ShownJournalText(part.folder, 200);
+        return;
+    }
+    const std::string unit_path = same.front()->path + journal;
+    bool writable = false;
+    // The first of those folders that has the journal.
+    for (const LinkedFolder* f : same) {
+        Descriptor unit_fd(OpenInFolder(f->fd->get(), c.unit_journal.name, writable));
+        if (unit_fd.get() >= 0) return Judge(part, folders, pass, *f, unit_fd.get(), out);
+        if (errno == ENOENT) continue;
+        const std::string what = NoJournal(errno);
+        return waits("the journal of its work, " + ShownJournalText(f->path, 200) + journal + ", " +
+                     (what.empty() ? "cannot be opened by this user (" + std::string(std::strerror(errno)) + ")"
+                                   : "is " + what));
+    }
+    // Gone: a unit whose part holds its files never committed (the commit clears the part before
+    // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
+    if (c.mark < 5) return waits("the journal of its work, " + ShownJournalText(unit_path, 200) + ", is not there");
+    UndoPartAlone(part, folders, {ShownJournalText(same.front()->path, 200), pass.Is(same.front()->st), true, false, c.WritesData()},
+                  out);
+}
+
+}  // namespace corvane::recovery

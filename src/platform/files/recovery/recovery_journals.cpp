@@ -1,0 +1,197 @@
+#include "platform/files/recovery/recovery_journals.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/files/file_calls.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/journal.h"
+#include "platform/files/ledger_folder.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane::recovery {
+namespace {
+
+struct flock ByteLock(short type, off_t byte) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return fl;
+}
+
+}  // namespace
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty()) return "./";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OtherHolds(int fd, off_t byte) {
+    struct flock fl = ByteLock(F_WRLCK, byte);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
+    return fl.l_type != F_UNLCK;
+}
+
+bool LockByte(int fd, off_t byte) {
+    struct flock fl = ByteLock(F_WRLCK, byte);
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void UnlockByte(int fd, off_t byte) {
+    struct flock fl = ByteLock(F_UNLCK, byte);
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+int OpenInFolder(int dir, const std::string& name, bool& writable) {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    writable = true;
+    int fd = ::openat(dir, name.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        writable = false;
+        fd = ::openat(dir, name.c_str(), O_RDONLY | kFlags);
+    }
+    return fd;
+}
+
+bool StillNamed(int dir, const std::string& name, int fd) {
+    struct stat named, open;
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 &&
+           ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+std::string NoJournal(int error) {
+    if (error == ELOOP) return "a link, not a plain file";
+    if (error == EISDIR) return "a folder, not a plain file";
+    if (error == ENXIO || error == ENODEV) return "not a plain file";
+    return "";
+}
+
+JournalFolders::JournalFolders(std::string own) : own_(WithSlash(std::move(own))) {
+    own_fd_.reset(new Descriptor(::open(own_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+}
+
+std::pair<dev_t, ino_t> JournalFolders::Identity() const {
+    struct stat st {};
+    ::fstat(own_fd(), &st);
+    return {st.st_dev, st.st_ino};
+}
+
+int JournalFolders::Fd(JournalFolder which) {
+    if (which == JournalFolder::Own) return own_fd();
+    if (!ledger_fd_) {
+        try {
+            ledger_ = WithSlash(LedgerFolder(own_));
+        } catch (const RuntimeError&) {
+            ledger_.clear();
+        }
+        ledger_fd_.reset(new Descriptor(ledger_.empty() ? -1 : ::open(ledger_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    }
+    return ledger_fd_->get();
+}
+
+std::string JournalFolders::Path(JournalFolder which) {
+    Fd(which);
+    return which == JournalFolder::Own ? own_ : ledger_;
+}
+
+std::optional<JournalFolder> JournalFolders::FolderOfPath(const std::string& path) {
+    const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    struct stat named, st;
+    if (::stat(dir.c_str(), &named) != 0) return std::nullopt;
+    for (JournalFolder which : {JournalFolder::Own, JournalFolder::Ledger}) {
+        const int fd = Fd(which);
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == named.st_dev && st.st_ino == named.st_ino) return which;
+    }
+    return std::nullopt;
+}
+
+std::optional<JournalFolder> JournalFolders::Of(const JournalContents& contents, const JournalEntry& e) {
+    if (contents.mark == 3) return e.folder;
+    return FolderOfPath(e.path);
+}
+
+UnitJournal::~UnitJournal() {
+    if (locked) UnlockByte(fd, kJournalRecoveryByte);
+}
+
+ReadJournal ReadBack(int fd) {
+    ReadJournal read;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) RaiseIoError(errno);
+    const bool ok = ReadJournalRecords(
+        [fd, size = static_cast<int64_t>(st.st_size)](int64_t offset, size_t n, std::string& out) {
+            // No more memory than the file holds, whatever length a header gives.
+            n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), std::max<int64_t>(size - offset, 0)));
+            out.resize(n);
+            const ssize_t got = ReadFully(fd, out.data(), n, offset);
+            if (got < 0) return false;
+            out.resize(static_cast<size_t>(got));
+            return true;
+        },
+        read);
+    if (!ok) RaiseIoError(errno);
+    return read;
+}
+
+bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role) {
+    return read.kind == ReadJournal::Kind::Unit && read.contents.role == role && read.contents.mark == c.mark &&
+           read.contents.identity == c.identity && read.contents.unit == c.unit;
+}
+
+void RemoveJournal(const UnitJournal& j) {
+    if (!StillNamed(j.folder_fd, j.name, j.fd)) return;
+    if (!FileChangeAllowed() || (::unlinkat(j.folder_fd, j.name.c_str(), 0) != 0 && errno != ENOENT))
+        RaiseOpenError(errno, j.path());
+    ::fsync(j.folder_fd);
+}
+
+bool ClearJournalFile(const UnitJournal& j) {
+    static const char kNothing[16] = {};
+    return WriteFully(j.fd, kNothing, sizeof kNothing, 0) && SyncData(j.fd);
+}
+
+Stay Waits(std::string why, bool passing) { return {JournalOutcome::Kind::Waiting, std::move(why), passing}; }
+Stay Refuses(std::string why) { return {JournalOutcome::Kind::Refused, std::move(why), false}; }
+
+Pass PassOf(const std::string& data_folder) {
+    Pass pass;
+    struct stat st;
+    if (::stat(data_folder.c_str(), &st) == 0) pass = {true, st.st_dev, st.st_ino};
+    return pass;
+}
+
+JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const JournalContents& contents,
+                       std::string why) {
+    JournalOutcome o;
+    o.kind = kind;
+    o.journal = ShownJournalText(path, 200);
+    o.what = contents.what.empty() ? "a save" : ShownJournalText(contents.what, 80);
+    o.why = std::move(why);
+    o.identity = contents.identity;
+    return o;
+}
+
+JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
+                      const std::vector<const UnitJournal*>& journals, JournalFolders& folders) {
+    JournalOutcome o = Outcome(stay.kind, journal.path(), journal.contents(), stay.why);
+    o.passing = stay.passing;
+    FilesNamed(journals, folders, o);
+    for (const UnitJournal* j : journals)
+        if (j != &journal) o.parts.push_back(ShownJournalText(j->path(), 200));
+    out.journals.push_back(std::move(o));
+    return out.journals.back();
+}
+
+}  // namespace corvane::recovery

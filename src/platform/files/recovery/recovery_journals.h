@@ -1,0 +1,148 @@
+#pragma once
+// The recovery's own pieces, shared by its rooms (journal_recovery.h is its face): a journal of
+// a unit open for its rollback, the folders a journal's files lie in, the locks a rollback takes,
+// and how a journal that stays is said.
+//
+//   recovery_journals.cpp  opening, reading, locking and removing journals
+//   linked_folders.cpp     the folders a link names, and whether each is the one it names
+//   unit_rollback.cpp      a unit's journal: its part found and tied to it, rolled back whole
+//   put_back.cpp           the files of a unit's journals checked, held and put back
+//   part_alone.cpp         a part met on its own, judged by its unit's journal
+//   messages.cpp           what the clerk is told
+//   journal_recovery.cpp   the look over a program's folders
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files/journal_layout.h"
+#include "platform/files/journal_recovery.h"
+
+namespace corvane::recovery {
+
+std::string WithSlash(std::string folder);
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Whether another open holds the byte (a lock that cannot be tested counts as held).
+bool OtherHolds(int fd, off_t byte);
+bool LockByte(int fd, off_t byte);
+void UnlockByte(int fd, off_t byte);
+
+// Opens name in the folder open at dir without following a link; read/write when this user
+// may, else read-only (writable says which); -1 with errno.
+int OpenInFolder(int dir, const std::string& name, bool& writable);
+// Whether name in the folder open at dir is still the file open at fd.
+bool StillNamed(int dir, const std::string& name, int fd);
+// What a file in a journal's name is, where it cannot be opened as a journal: "" when this user
+// may not open it (or the system failed to).
+std::string NoJournal(int error);
+
+// The folders a journal's files lie in: its own, and the ledger folder its settings name.
+class JournalFolders {
+public:
+    explicit JournalFolders(std::string own);
+    int own_fd() const { return own_fd_->get(); }
+    // The folder's (device, inode), for a journal that waits for all of its files.
+    std::pair<dev_t, ino_t> Identity() const;
+    const std::string& own() const { return own_; }
+    // The folder open, or -1 when it cannot be found (ledger folder settings missing).
+    int Fd(JournalFolder which);
+    std::string Path(JournalFolder which);
+    // The folder an entry of the journal lies in, or nothing (an earlier version's journal
+    // naming a file of another folder).
+    std::optional<JournalFolder> Of(const JournalContents& contents, const JournalEntry& e);
+
+private:
+    std::optional<JournalFolder> FolderOfPath(const std::string& path);
+
+    std::string own_;
+    std::unique_ptr<Descriptor> own_fd_;
+    std::string ledger_;
+    std::unique_ptr<Descriptor> ledger_fd_;
+};
+
+// One journal of a unit being rolled back: the unit's own, or a part of it in another folder.
+// Its recovery byte is locked while it is rolled back.
+struct UnitJournal {
+    std::string folder;  // its folder, ending in "/"
+    int folder_fd = -1;  // open (owned by `folder_owner` or the caller)
+    std::shared_ptr<Descriptor> folder_owner;
+    std::string name;
+    int fd = -1;  // the journal, open (owned by `owner` or the caller)
+    std::shared_ptr<Descriptor> owner;
+    struct stat st {};
+    ReadJournal read;
+    bool locked = false;  // this rollback took its recovery byte
+
+    ~UnitJournal();
+    UnitJournal() = default;
+    UnitJournal(const UnitJournal&) = delete;
+    UnitJournal& operator=(const UnitJournal&) = delete;
+
+    std::string path() const { return folder + name; }
+    const JournalContents& contents() const { return read.contents; }
+};
+
+// Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
+ReadJournal ReadBack(int fd);
+// Whether the journal read is a journal of the unit `c` in the role given: the same mark, unit
+// and identity.
+bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role);
+// Removes a journal from its folder while the name is still the file open at fd.
+void RemoveJournal(const UnitJournal& j);
+// Clears a journal (its header overwritten with NULs) and syncs it: whatever a power loss on its
+// share keeps of its removal after it, it holds no unit. False with errno.
+bool ClearJournalFile(const UnitJournal& j);
+
+// Why a journal stays, and whether that may pass in a moment.
+struct Stay {
+    JournalOutcome::Kind kind = JournalOutcome::Kind::Waiting;
+    std::string why;
+    bool passing = false;
+};
+Stay Waits(std::string why, bool passing = false);
+Stay Refuses(std::string why);
+
+// What one look over a program's folders knows: the data folder of the program that looks,
+// whose clerk it tells and whose units' journals it rolls back.
+struct Pass {
+    bool has = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool Is(const struct stat& st) const { return has && st.st_dev == dev && st.st_ino == ino; }
+};
+Pass PassOf(const std::string& data_folder);
+
+JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const JournalContents& contents,
+                       std::string why);
+// The files of the journals of a unit that are there, by device and inode, and their names.
+void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders& folders, JournalOutcome& o);
+// A journal that stays (it waits, or was refused): what it is, why, and the files it keeps units
+// off (those of all the journals of its unit that were read).
+JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
+                      const std::vector<const UnitJournal*>& journals, JournalFolders& folders);
+
+// A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled
+// back whole with its part, finished where it committed, or said to stay.
+// With `undo_alone`, a part whose data folder is not to be found is undone in its folder alone, on
+// the clerk's word (UndoWaitingPart).
+void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
+                Recovery& out, bool undo_alone = false);
+
+}  // namespace corvane::recovery

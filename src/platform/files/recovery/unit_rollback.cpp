@@ -1,0 +1,206 @@
+#include "platform/files/recovery/unit_rollback.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/files/file_calls.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/journal.h"
+#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/recovery/put_back.h"
+
+namespace corvane::recovery {
+namespace {
+
+enum class Tie {
+    Tied,   // the part is this journal's
+    None,   // it is no part of this unit naming this journal
+    Copy,   // it is the part of this unit, but another folder at its link's paths holds the
+            // journal it names: that one is the data folder it was written from, this one a copy
+};
+
+// Whether the part (read) is the part of the unit's journal `unit`.
+Tie TieOf(const UnitJournal& part, const UnitJournal& unit) {
+    const JournalContents& c = part.contents();
+    if (c.mark < 4 || !OfTheUnit(part.read, unit.contents(), JournalContents::Role::Part) ||
+        c.unit_journal.name != unit.name)
+        return Tie::None;
+    struct stat open, own;
+    if (::fstat(unit.fd, &open) != 0 || ::fstat(unit.folder_fd, &own) != 0) return Tie::None;
+    bool elsewhere = false;
+    for (const LinkedFolder& f : FindLinkedFolders(part.folder, c.unit_journal, c.mark).at) {
+        // A journal of mark 04 gives no identity: only the very journal, where it is found, ties.
+        if (c.mark < 5 && f.match != LinkedFolder::Match::Same) continue;
+        struct stat named;
+        if (::fstatat(f.fd->get(), c.unit_journal.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+            return Tie::Tied;
+        const bool this_folder = f.st.st_dev == own.st_dev && f.st.st_ino == own.st_ino;
+        if (c.mark >= 5 && !this_folder && HoldsUnitsJournal(f.fd->get(), c.unit_journal.name, c)) elsewhere = true;
+    }
+    if (c.mark < 5) return Tie::None;
+    return elsewhere ? Tie::Copy : Tie::Tied;
+}
+
+// Opens, reads and locks for its rollback the part a unit's journal names, in one folder found
+// for it: the part of this unit (`tie` Tied, in `tied`), or nothing (it is not there, or it is
+// another unit's, or the original's where this data folder is a copy). A stay when it cannot be
+// had now.
+std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, const LinkedFolder& folder,
+                             std::list<UnitJournal>& tied, Tie& tie) {
+    tie = Tie::None;
+    UnitJournal& part = tied.emplace_back();
+    part.name = link.name;
+    part.folder = folder.path;
+    part.folder_owner = folder.fd;
+    part.folder_fd = folder.fd->get();
+    bool writable = true;
+    part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
+    part.fd = part.owner->get();
+    const auto none = [&](Tie found = Tie::None) {
+        tie = found;
+        tied.pop_back();
+        return std::nullopt;
+    };
+    if (part.fd < 0) {
+        if (errno == ENOENT || !NoJournal(errno).empty()) return none();
+        return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user (" +
+                     std::strerror(errno) + ")");
+    }
+    if (::fstat(part.fd, &part.st) != 0) RaiseIoError(errno);
+    // A part whose writer runs is another program's.
+    if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) return none();
+    part.read = ReadBack(part.fd);
+    if (const Tie t = TieOf(part, unit); t != Tie::Tied) return none(t);
+    if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
+    if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
+    part.locked = true;
+    // Read again under the lock: another program may have undone it meanwhile.
+    if (!StillNamed(part.folder_fd, part.name, part.fd)) return none();
+    part.read = ReadBack(part.fd);
+    if (const Tie t = TieOf(part, unit); t != Tie::Tied) return none(t);
+    tie = Tie::Tied;
+    return std::nullopt;
+}
+
+// What became of the part a link of a unit's journal names.
+struct PartFound {
+    Tie tie = Tie::None;
+    bool folder_is_the_one = false;  // a folder at the link's paths carries its identity
+};
+
+// The part a link names, looked for in the folders at its paths: those that carry the identity
+// it gives first, then those that lack it or carry another, where only the part of this very
+// unit, naming this journal, is taken.
+std::optional<Stay> FindPart(const UnitJournal& unit, const JournalLink& link, const LinkedFolders& folders,
+                             std::list<UnitJournal>& tied, PartFound& found) {
+    std::vector<const LinkedFolder*> order = folders.Same();
+    found.folder_is_the_one = !order.empty();
+    for (const LinkedFolder& f : folders.at)
+        if (f.match != LinkedFolder::Match::Same) order.push_back(&f);
+    for (const LinkedFolder* f : order) {
+        Tie tie = Tie::None;
+        if (std::optional<Stay> stay = TakePart(unit, link, *f, tied, tie)) return stay;
+        if (tie == Tie::Tied) {
+            found.tie = Tie::Tied;
+            return std::nullopt;
+        }
+        if (tie == Tie::Copy) found.tie = Tie::Copy;
+    }
+    return std::nullopt;
+}
+
+// The parts a unit's journal names, found in their folders, tied to it and locked for its
+// rollback (`tied`); a part that is not this journal's to roll back is said in `done` where it
+// had written. A stay when a part cannot be had now, or its folder is not to be found: the unit
+// is undone whole or not at all.
+std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& tied, JournalOutcome& done) {
+    for (const JournalLink& link : unit.contents().parts) {
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
+        if (folders.at.empty()) return Waits(folders.NotTheOne("the folder", "where it wrote", ""));
+        PartFound found;
+        if (std::optional<Stay> stay = FindPart(unit, link, folders, tied, found)) return stay;
+        if (found.tie == Tie::Tied) continue;
+        // No part of this unit in a folder that may be the one: a share not mounted (its empty
+        // mount point), or another folder of that name. The unit waits for it.
+        if (found.tie == Tie::None && !found.folder_is_the_one)
+            return Waits(folders.NotTheOne("the folder", "where it wrote", "is not the one it wrote in") +
+                         ", and no journal of its work is there (a share that is not mounted, or another folder "
+                         "of that name)");
+        // The part there is not this journal's: the data folder is a copy of the one that wrote
+        // it (whose own start deals with it), or the part was removed by other means.
+        if (link.written) done.part_left_in = folders.named;
+    }
+    return std::nullopt;
+}
+
+std::vector<const UnitJournal*> Listed(const UnitJournal& first, const std::list<UnitJournal>& more) {
+    std::vector<const UnitJournal*> all{&first};
+    for (const UnitJournal& j : more) all.push_back(&j);
+    return all;
+}
+
+}  // namespace
+
+void MarkPartUndone(const UnitJournal& part) {
+    const JournalContents& c = part.contents();
+    if (c.files.empty()) return;
+    JournalContents undone;
+    undone.unit = c.unit;
+    undone.identity = c.identity;
+    undone.what = c.what;
+    undone.role = JournalContents::Role::Part;
+    undone.unit_journal = c.unit_journal;
+    JournalImage image;
+    BuildJournalRecord(undone, image);
+    if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
+}
+
+void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
+    std::list<UnitJournal> parts;
+    JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
+    if (std::optional<Stay> stay = FindParts(unit, parts, done)) {
+        Stays(out, *stay, unit, Listed(unit, parts), folders);
+        return;
+    }
+    {
+        Holds holds;
+        std::vector<UnitJournal*> journals{&unit};
+        for (UnitJournal& p : parts) journals.push_back(&p);
+        if (std::optional<Stay> stay = PutBack(journals, folders, holds, done)) {
+            Stays(out, *stay, unit, Listed(unit, parts), folders);
+            return;
+        }
+        for (const UnitJournal& p : parts) MarkPartUndone(p);
+        RemoveJournal(unit);
+        for (const UnitJournal& p : parts) RemoveJournal(p);
+    }
+    // A unit's journal that only noted the files its unit created (and named its parts) was
+    // left before any data write: nothing the clerk saved or typed was undone.
+    if (unit.contents().WritesData()) out.journals.push_back(std::move(done));
+}
+
+void FinishCommitted(UnitJournal& unit) {
+    std::list<UnitJournal> parts;
+    for (const JournalLink& link : unit.contents().parts) {
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
+        PartFound found;
+        if (folders.at.empty() || FindPart(unit, link, folders, parts, found)) return;
+        // No part of the unit where a folder lacks the identity it gives: the part may lie in the
+        // folder that is not mounted there.
+        if (found.tie == Tie::None && !found.folder_is_the_one) return;
+    }
+    // Each part cleared and synced before it goes, then the unit's journal: whatever a power loss
+    // keeps of the removals, no part of the unit outlives its committed mark holding its files.
+    for (const UnitJournal& p : parts)
+        if (!ClearJournalFile(p)) return;
+    for (const UnitJournal& p : parts) RemoveJournal(p);
+    RemoveJournal(unit);
+}
+
+}  // namespace corvane::recovery

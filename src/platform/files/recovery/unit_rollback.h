@@ -1,0 +1,35 @@
+#pragma once
+// A unit's journal and the part it names in another folder (one at the most: the ledger folder's),
+// found and tied to each other, rolled back whole or finished where the unit committed.
+//
+// The part is the unit journal's own where the two journals prove it of each other: the part
+// holds this unit (its 128-bit identity) and names this journal by its name, and its link back
+// finds this very journal, or finds no other folder that still holds that journal (this data
+// folder was moved, or lost its identity file). A folder found there, other than this one, that
+// holds that journal makes this data folder a copy of it: the part is that one's. The part is
+// looked for at the paths the link gives, in a folder carrying the identity it gives first, then
+// in one that lacks it or carries another (the ledger folder's identity file lost, or made anew):
+// an empty mount point holds no part of the unit, and the unit waits.
+#include <list>
+#include <string>
+#include <vector>
+
+#include "platform/files/recovery/recovery_journals.h"
+
+namespace corvane::recovery {
+
+// The whole of a unit's rollback, its journal read under its recovery byte: its part found and
+// tied, every file of both held and checked, put back, the part marked undone, then the unit's
+// journal removed (the rollback's own commit point) and its part after it.
+void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out);
+
+// A unit's journal marked committed whose program stopped before it was cleared: its part is
+// cleared on its word, then the journal goes. It stays while its part may still be to clear: the
+// part's folder not to be found, or the part not to be had now.
+void FinishCommitted(UnitJournal& unit);
+
+// Gives a part, its files put back, a last record of its unit with no files: a start that meets
+// it before its unit's journal is removed has nothing more to undo.
+void MarkPartUndone(const UnitJournal& part);
+
+}  // namespace corvane::recovery
