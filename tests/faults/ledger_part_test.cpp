@@ -7,14 +7,21 @@
 // runner.
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
+#include "platform/files/folder_identity.h"
+#include "platform/files/journal.h"
 #include "platform/files/other_program.h"
+#include "support/folder_bytes.h"
 
 namespace corvane::faults {
 namespace {
@@ -37,13 +44,38 @@ std::string Shown(const std::vector<std::string>& titles) {
     return text;
 }
 
-// The payment: its clean run, the states before it, and two write calls of its commit at which
-// the ledger part is half written and whole (the unit's journal not yet committed).
+// The payment: its clean run, the states before it, and three write calls of its commit at which
+// the ledger part is half written and whole (the unit's journal not yet committed), and at which
+// the unit's journal is marked committed and its ledger part not yet cleared.
 struct Payment {
     Clean clean;
     FolderState yard_before, ledger_before;
-    int64_t half = 0, whole = 0;
+    int64_t half = 0, whole = 0, committed = 0;
 };
+
+// The first 8 bytes of each journal of the folder.
+std::vector<std::string> JournalMarks(const std::string& folder) {
+    std::vector<std::string> marks;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (IsJournalName(e.path().filename().string())) marks.push_back(testing::ReadBytes(e.path().string()).substr(0, 8));
+    return marks;
+}
+
+// A write call of the payment after `whole` at which its unit's journal is marked committed and
+// its ledger part still holds its files.
+int64_t CommittedPoint(const Yards& yards, int64_t whole) {
+    for (int64_t n = whole + 1; n <= whole + 8; ++n) {
+        const Site site = yards.Fresh("probe");
+        bool committed = false;
+        RunScenario(kPayment.program, site.yard(), ScriptOf(kPayment), std::to_string(n) + ":stop", [&] {
+            const std::vector<std::string> unit = JournalMarks(site.yard()), part = JournalMarks(site.ledger());
+            committed = std::count(unit.begin(), unit.end(), "CVJDONE5") == 1 &&
+                        std::count(part.begin(), part.end(), "CVJRNL05") == 1;
+        });
+        if (committed) return n;
+    }
+    return 0;
+}
 
 class LedgerPart : public ::testing::Test {
 protected:
@@ -56,6 +88,7 @@ protected:
         payment_->ledger_before = Data(yards_->Named("before").ledger());
         payment_->whole = CommitPoint(*yards_, kPayment, payment_->clean.write_calls, true);
         if (payment_->whole > 0) payment_->half = FirstLedgerWrite(*yards_, kPayment, payment_->whole);
+        if (payment_->whole > 0) payment_->committed = CommittedPoint(*yards_, payment_->whole);
     }
     static void TearDownTestSuite() {
         delete payment_;
@@ -64,6 +97,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(yards_->error(), "");
         ASSERT_GT(payment_->half, 0) << "no write call finds the payment's commit under way with its ledger part written";
+        ASSERT_GT(payment_->committed, 0) << "no write call finds the payment committed with its ledger part not cleared";
     }
 
     // A fresh site whose payment was killed at its n-th write call.
@@ -220,6 +254,100 @@ TEST_F(LedgerPart, TwoYardsOnOneLedgerFolderKeepEachPaymentWhereItsYardHasIt) {
                                     << Differences(ledger, payment_->clean.ledger)
                                     << "\nagainst both payments: " << Differences(ledger, ledger_both);
     }
+}
+
+// The payment killed in its commit (its ledger part half written or whole, or after its unit's
+// journal was marked committed and before its part was cleared), then, before the next start, its
+// data folder moved to another path (a new disk after a crash) or its identity file lost in one
+// of the ways a folder loses a file: the start finds its part by what the two journals say of
+// each other, and both folders end together, before the payment where it had not committed and
+// after it where it had. The next payment is not refused, and the identity file is made again.
+TEST_F(LedgerPart, AMovedDataFolderOrALostIdentityFileKeepsThePaymentWhole) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string& fid)> make;
+    };
+    const Damage damages[] = {
+        {"moved", nullptr},
+        {"its identity file deleted", [](const std::string& fid) { fs::remove(fid); }},
+        {"its identity file cut short", [](const std::string& fid) { fs::resize_file(fid, 10); }},
+        {"a link in its place", [](const std::string& fid) {
+             fs::remove(fid);
+             fs::create_symlink("LEDGRPOS.DAT", fid);
+         }},
+        {"a FIFO in its place", [](const std::string& fid) {
+             fs::remove(fid);
+             ASSERT_EQ(::mkfifo(fid.c_str(), 0644), 0);
+         }},
+        {"a folder in its place", [](const std::string& fid) {
+             fs::remove(fid);
+             fs::create_directory(fid);
+         }},
+    };
+    for (const Damage& damage : damages) {
+#ifdef CORVANE_FAULT_SPREAD_LIMIT
+        // The sanitizer build runs every program many times slower: the move and two files.
+        if (&damage != &damages[0] && &damage != &damages[1] && &damage != &damages[4]) continue;
+#endif
+        for (const int64_t n : {payment_->half, payment_->whole, payment_->committed}) {
+            SCOPED_TRACE(std::string(damage.what) + ", killed at write call " + std::to_string(n));
+            const Site site = Killed("damaged", n);
+            std::string yard = site.yard();
+            ASSERT_TRUE(fs::exists(yard + kFolderIdentityName));
+            if (damage.make) {
+                damage.make(yard + kFolderIdentityName);
+            } else {
+                yard = site.root + "new-disk/";
+                fs::rename(site.yard(), yard);
+            }
+
+            const Finished started = Start(yard);
+            const bool committed = n == payment_->committed;
+            EXPECT_EQ(Shown(Boxes(started.output)), committed ? "" : "WORK UNDONE") << started.output;
+            EXPECT_STATE(Data(yard), committed ? payment_->clean.yard : payment_->yard_before);
+            EXPECT_STATE(Data(site.ledger()), committed ? payment_->clean.ledger : payment_->ledger_before);
+            EXPECT_TRUE(JournalMarks(yard).empty() && JournalMarks(site.ledger()).empty());
+
+            if (committed) continue;
+            // The payment entered again goes through, once, and the folder has an identity again.
+            const Finished paid = Pay(yard);
+            ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+            EXPECT_EQ(Shown(Boxes(paid.output)).find("WORK"), std::string::npos) << paid.output;
+            EXPECT_STATE(Data(yard), payment_->clean.yard);
+            EXPECT_STATE(Data(site.ledger()), payment_->clean.ledger);
+            EXPECT_EQ(testing::ReadBytes(yard + kFolderIdentityName).size(), 24u);
+        }
+    }
+}
+
+// The ledger folder's identity file lost while the payment waits to be undone (deleted, or the
+// ledger folder restored from a backup taken before it had one): the start finds the part there
+// all the same and undoes both folders. And where a second yard on that ledger folder first
+// undoes the part as the first's work and its own payment makes the ledger folder an identity
+// anew, the first yard's start still finds its part and undoes the rest.
+TEST_F(LedgerPart, ALedgerFolderThatLostItsIdentityFileStillHoldsThePart) {
+    {
+        const Site site = Killed("ledger-lost", payment_->whole);
+        fs::remove(site.ledger() + kFolderIdentityName);
+        ExpectUndoneWhole(site, Start(site.yard()));
+    }
+    const Site first = Killed("first", payment_->whole);
+    const Site second = yards_->Fresh("second", "first");
+    const std::string fid = first.ledger() + kFolderIdentityName;
+    const std::string identity_then = testing::ReadBytes(fid);
+    fs::remove(fid);
+    const Finished paid = Pay(second.yard());
+    ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+    EXPECT_NE(paid.output.find("A program working on the data folder " + first.yard()), std::string::npos)
+        << paid.output;
+    ASSERT_TRUE(fs::exists(fid));
+    EXPECT_NE(testing::ReadBytes(fid), identity_then);
+
+    const Finished started = Start(first.yard());
+    EXPECT_EQ(Shown(Boxes(started.output)), "WORK UNDONE") << started.output;
+    EXPECT_STATE(Data(first.yard()), payment_->yard_before);
+    EXPECT_STATE(Data(first.ledger()), payment_->clean.ledger) << "the second's payment alone";
+    EXPECT_TRUE(JournalMarks(first.yard()).empty() && JournalMarks(first.ledger()).empty());
 }
 
 }  // namespace

@@ -62,22 +62,53 @@ FolderIdentityRead ReadFolderIdentity(int dir) {
     return out;
 }
 
+namespace {
+
+// The run-time error of a failed system call on the identity file, naming it.
+[[noreturn]] void RaiseIdentityError(int error, const std::string& path, const std::string& what) {
+    int number = 57;
+    try {
+        RaiseOpenError(error, path);
+    } catch (const RuntimeError& e) {
+        number = e.number();
+    }
+    throw RuntimeError(number, StandardErrorDescription(number) + " (" + path + ", the folder's identity file, " +
+                                   what + ": " + std::strerror(error) + ")");
+}
+
+// Removes what lies in the identity file's name and is none (read as such a moment before).
+void RemoveDamaged(int dir, const std::string& path) {
+    struct stat st;
+    if (::fstatat(dir, kFolderIdentityName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return;
+        RaiseIdentityError(errno, path, "cannot be looked at");
+    }
+    // Looked at again: one another program made right meanwhile stays.
+    if (ReadFolderIdentity(dir).kind == FolderIdentityRead::Kind::Has) return;
+    if (!FileChangeAllowed() ||
+        (::unlinkat(dir, kFolderIdentityName, S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT))
+        RaiseIdentityError(errno, path, "is not one these programs keep and cannot be removed");
+}
+
+}  // namespace
+
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     const std::string path = folder + kFolderIdentityName;
     Closer dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) RaiseOpenError(errno, folder);
-    const auto existing = [&] {
-        const FolderIdentityRead read = ReadFolderIdentity(dir.get());
-        if (read.kind == FolderIdentityRead::Kind::Unreadable) {
-            if (read.error != 0) RaiseOpenError(read.error, path);
-            throw RuntimeError(75, StandardErrorDescription(75) + " (" + path +
-                                       " is not the folder identity these programs keep: have it looked at)");
-        }
-        return read;
-    };
-    FolderIdentityRead read = existing();
+    if (dir.get() < 0) {
+        if (!make) return {};
+        RaiseOpenError(errno, folder);
+    }
+    FolderIdentityRead read = ReadFolderIdentity(dir.get());
     if (read.kind == FolderIdentityRead::Kind::Has) return read.identity;
     if (!make) return {};
+    if (read.kind == FolderIdentityRead::Kind::Unreadable) {
+        // One this user may not read, or a file that is none, is put right; a failing disk is not
+        // written over.
+        if (read.error != 0 && read.error != EACCES && read.error != EPERM)
+            RaiseIdentityError(read.error, path, "cannot be read");
+        RemoveDamaged(dir.get(), path);
+    }
 
     FolderIdentity identity{};
     while (identity == FolderIdentity{}) identity = {RandomBits(), RandomBits()};
@@ -86,7 +117,7 @@ FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     std::memcpy(bytes + sizeof kMark, identity.data(), sizeof identity);
     std::string temp;
     Closer fd(CreateTempFile(folder, temp));
-    if (fd.get() < 0) RaiseOpenError(errno, path);
+    if (fd.get() < 0) RaiseIdentityError(errno, path, "cannot be made");
     bool ok = WriteFully(fd.get(), bytes, sizeof bytes, 0) && ::fchmod(fd.get(), 0444) == 0 && SyncData(fd.get()) &&
               FileChangeAllowed();
     int error = errno;
@@ -99,11 +130,17 @@ FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     }
     ::unlink(temp.c_str());
     if (taken) {
-        read = existing();
-        if (read.kind == FolderIdentityRead::Kind::Has) return read.identity;
+        read = ReadFolderIdentity(dir.get());
+        if (read.kind != FolderIdentityRead::Kind::Has)
+            RaiseIdentityError(EEXIST, path, "was made by another program meanwhile and cannot be read");
+        // Synced here too: the other program may not have synced the folder yet, and a journal
+        // of this program is about to name it.
+        identity = read.identity;
+        ok = true;
     }
-    if (!ok) RaiseIoError(error);
-    if (!FileChangeAllowed() || (::fsync(dir.get()) != 0 && errno != EINVAL)) RaiseIoError(errno);
+    if (!ok) RaiseIdentityError(error, path, "cannot be made");
+    if (!FileChangeAllowed() || (::fsync(dir.get()) != 0 && errno != EINVAL))
+        RaiseIdentityError(errno, path, "cannot be made lasting");
     return identity;
 }
 

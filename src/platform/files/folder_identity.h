@@ -33,11 +33,14 @@ struct FolderIdentityRead {
 // The identity of the folder open at dir, its file opened without following a link.
 FolderIdentityRead ReadFolderIdentity(int dir);
 
-// The identity of the folder (as the system names it, ending in "/"). With `make`, made when it
-// has none: written whole under a temporary name, synced, then given its name (never over
-// another's), and the folder synced, so that no journal ever names an identity its folder may
-// lose; without, none (all zero) when it has none yet. No identity is all zero. Raises the
-// run-time error of a failure; error 75 where the name is taken by a file that is no identity.
+// The identity of the folder (as the system names it, ending in "/"), or none (all zero) when it
+// has none or one that cannot be read. With `make`, made when it has none, and put right when a
+// file in its name is none (a link, a FIFO, a folder, a file cut short or of other bytes, one this
+// user may not read: removed first): written whole under a temporary name, synced, then given its
+// name (never over another's), and the folder synced, so that no journal ever names an identity
+// its folder may lose; a program that finds another's made meanwhile takes that one, the folder
+// synced too. No identity is all zero. With `make`, raises the run-time error of a failure,
+// naming the identity file.
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make);
 
 }  // namespace corvane

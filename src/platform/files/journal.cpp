@@ -28,6 +28,7 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/journal_layout.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/shared_file.h"
@@ -374,12 +375,17 @@ bool OneTree(const std::string& a, const std::string& b) {
 // and made, where a folder has none yet, before its commit's records. The notes of the files a
 // unit's holds created (which only ever remove empty files again) do without: a unit refused
 // before its commit makes nothing.
+// A folder's identity is made (or put right) only once no work a program gone left waits in it:
+// journals in other folders that belong to that work may name the identity it had; until then
+// the unit's links to it give none.
 void NeedIdentities(bool make) {
     KeptState& k = Kept();
     if (k.records.size() < 2) return;
     for (const UnitRecords& r : k.records) {
         FolderIdentity& identity = k.identities[r.folder];
-        if (identity == FolderIdentity{}) identity = FolderIdentityOf(r.folder, make);
+        if (identity != FolderIdentity{}) continue;
+        identity = FolderIdentityOf(r.folder, false);
+        if (identity == FolderIdentity{} && make && !WorkWaitsIn(r.folder)) identity = FolderIdentityOf(r.folder, true);
     }
 }
 

@@ -39,6 +39,17 @@ uint64_t Checksum01(const char* data, size_t n) {
     return h;
 }
 
+// Whether the 8 bytes are a mix of the mark of a record and the committed mark written over it:
+// a power loss on a device that writes a sector in pieces may keep part of the committed mark's
+// write. The commit point was not reached whole (its sync had not returned, and the clerk was
+// not told the work was saved), and every file of the unit was written and synced before it, so
+// the unit is rolled back whole, in both its folders, as one that did not commit.
+bool TornCommittedMark(const char* bytes) {
+    for (size_t i = 0; i < sizeof kMagic; ++i)
+        if (bytes[i] != kMagic[i] && bytes[i] != kJournalCommittedMark[i]) return false;
+    return true;
+}
+
 void PutU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
 void PutU32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 void PutU64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), 8); }
@@ -499,6 +510,7 @@ bool ReadJournalRecords(const JournalReader& read, ReadJournal& out) {
         bool committed = false;
         if (std::memcmp(header.data(), kMagic, 8) == 0) mark = 5;
         else if (first && std::memcmp(header.data(), kJournalCommittedMark, 8) == 0) mark = 5, committed = true;
+        else if (first && TornCommittedMark(header.data())) mark = 5;  // not committed: undone whole
         else if (std::memcmp(header.data(), kMagic04, 8) == 0) mark = 4;
         else if (std::memcmp(header.data(), kMagic03, 8) == 0) mark = 3;
         else if (first && std::memcmp(header.data(), kMagic02, 8) == 0) mark = 2;

@@ -184,7 +184,9 @@ std::string JournalLinkFolder(const std::string& from, const std::string& to, bo
 // "/".
 std::string ResolveJournalLinkFolder(const std::string& from, const std::string& text);
 
-// The first bytes of a unit's journal once its unit committed (written over its mark).
+// The first bytes of a unit's journal once its unit committed (written over its mark). A first
+// record whose mark is a mix of the two (the committed mark torn by a power loss) is read as the
+// unit's journal, not committed.
 inline constexpr char kJournalCommittedMark[8] = {'C', 'V', 'J', 'D', 'O', 'N', 'E', '5'};
 
 // A record ready to be written: its fields in one piece of memory and the whole record in order

@@ -145,6 +145,10 @@ void RollBackAtStart(const std::string& data_folder);
 // files may be half written, and the run must not go on.
 bool ReadyToRead(const std::string& data_folder);
 
+// Whether the folder holds a journal of a program gone that still holds work (a unit, or a part
+// with files to undo, or one that was not used), or one this user cannot open.
+bool WorkWaitsIn(const std::string& folder);
+
 // The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
 std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);
 

@@ -225,6 +225,38 @@ Recovery UndoWaitingPart(const JournalOutcome& waiting) {
     return out;
 }
 
+bool WorkWaitsIn(const std::string& folder_in) {
+    JournalFolders folders(folder_in);
+    if (folders.own_fd() < 0) return false;
+    std::vector<std::string> journals;
+    if (DIR* d = ::opendir(folders.own().c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (IsJournalName(e->d_name)) journals.push_back(e->d_name);
+        ::closedir(d);
+    }
+    for (const std::string& name : journals) {
+        bool writable = false;
+        Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
+        if (fd.get() < 0) {
+            if (errno == ENOENT || !NoJournal(errno).empty()) continue;
+            return true;
+        }
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) return true;
+        if (!S_ISREG(st.st_mode) || IsOwnJournal(st) || OtherHolds(fd.get(), kJournalWriterByte)) continue;
+        try {
+            const ReadJournal read = ReadBack(fd.get());
+            if (read.kind == ReadJournal::Kind::Refused) return true;
+            if (read.kind == ReadJournal::Kind::Unit &&
+                (read.contents.role == JournalContents::Role::Unit || !read.contents.files.empty()))
+                return true;
+        } catch (const RuntimeError&) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RaiseBlockedByJournal(const JournalOutcome& journal) {
     throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" +
                                                   journal.journal + ": the work of a stopped program, " +

@@ -137,23 +137,23 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
         o.ledger_folder = ShownJournalText(part.folder, 200);
         return;
     }
-    const std::string unit_path = same.front()->path + journal;
+    // The first of them is the data folder of its work (a copy of a tree that holds both folders
+    // names its own first): the journal is looked for there alone.
+    const LinkedFolder& data = *same.front();
+    const std::string unit_path = ShownJournalText(data.path, 200) + journal;
     bool writable = false;
-    // The first of those folders that has the journal.
-    for (const LinkedFolder* f : same) {
-        Descriptor unit_fd(OpenInFolder(f->fd->get(), c.unit_journal.name, writable));
-        if (unit_fd.get() >= 0) return Judge(part, folders, pass, *f, unit_fd.get(), out);
-        if (errno == ENOENT) continue;
+    Descriptor unit_fd(OpenInFolder(data.fd->get(), c.unit_journal.name, writable));
+    if (unit_fd.get() >= 0) return Judge(part, folders, pass, data, unit_fd.get(), out);
+    if (errno != ENOENT) {
         const std::string what = NoJournal(errno);
-        return waits("the journal of its work, " + ShownJournalText(f->path, 200) + journal + ", " +
+        return waits("the journal of its work, " + unit_path + ", " +
                      (what.empty() ? "cannot be opened by this user (" + std::string(std::strerror(errno)) + ")"
                                    : "is " + what));
     }
     // Gone: a unit whose part holds its files never committed (the commit clears the part before
     // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
-    if (c.mark < 5) return waits("the journal of its work, " + ShownJournalText(unit_path, 200) + ", is not there");
-    UndoPartAlone(part, folders, {ShownJournalText(same.front()->path, 200), pass.Is(same.front()->st), true, false, c.WritesData()},
-                  out);
+    if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
+    UndoPartAlone(part, folders, {ShownJournalText(data.path, 200), pass.Is(data.st), true, false, c.WritesData()}, out);
 }
 
 }  // namespace corvane::recovery

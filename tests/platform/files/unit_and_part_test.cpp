@@ -1,0 +1,137 @@
+// A unit's journal and its part in the ledger folder, each judged by the other: a committed mark
+// torn by a power loss, and a part whose unit's journal is gone, where the unit had not begun to
+// write and where it had. The unit of these tests is a real one on the file layer, over a data
+// folder and the ledger folder inside it that its LEDGRPOS.DAT names, stopped by a real kill.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/journal_layout.h"
+#include "platform/files/journal_yard.h"
+#include "platform/files/temp_folder.h"
+
+namespace corvane {
+namespace {
+
+using namespace testing;
+
+// The journal at path, as a start reads it.
+ReadJournal ReadJournalFile(const std::string& path) {
+    const std::string bytes = Read(path);
+    ReadJournal read;
+    ReadJournalRecords(
+        [&](int64_t offset, size_t n, std::string& out) {
+            out = offset < static_cast<int64_t>(bytes.size()) ? bytes.substr(static_cast<size_t>(offset), n) : "";
+            return true;
+        },
+        read);
+    return read;
+}
+
+// The unit's journal and its part in the ledger folder, as a start reads them.
+struct Journals2 {
+    ReadJournal unit, part;
+};
+Journals2 JournalsOf(const Yard& y) {
+    const std::string unit = TheJournal(y.data), part = TheJournal(y.ledger);
+    return {unit.empty() ? ReadJournal() : ReadJournalFile(y.data + unit),
+            part.empty() ? ReadJournal() : ReadJournalFile(y.ledger + part)};
+}
+
+// A yard whose `work` was killed at the first write call after which `found` holds of it; nullptr
+// (and a failure) where none does.
+std::unique_ptr<Yard> KilledWhere(const std::function<void(Yard&)>& work, const std::function<bool(const Yard&)>& found) {
+    for (int64_t n = 1; n < 80; ++n) {
+        auto y = std::make_unique<Yard>();
+        if (!KilledAt(n, [&] { work(*y); })) break;
+        if (found(*y)) return y;
+    }
+    ADD_FAILURE() << "no write call stops the work so";
+    return nullptr;
+}
+
+std::vector<std::string> Texts(const Recovery& r) {
+    std::vector<std::string> texts;
+    for (const auto& [title, text] : RecoveryMessages(r)) texts.push_back(title + ": " + text);
+    return texts;
+}
+
+// A power loss on a device that writes a sector in pieces keeps part of the committed mark's
+// write: whatever mix of the two marks the first record holds, both folders end the same, as
+// before the unit (the commit point was not reached whole, and nobody was told it was saved).
+TEST(UnitAndPart, ATornCommittedMarkUndoesTheUnitWholeInBothFolders) {
+    for (const char* torn : {"CVJDNL05", "CVJDOL05", "CVJRONE5", "CVJRNN05", "CVJRNLE5"}) {
+        SCOPED_TRACE(torn);
+        std::unique_ptr<Yard> y = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
+            const Journals2 j = JournalsOf(yard);
+            return j.unit.contents.committed && !j.part.contents.files.empty();
+        });
+        ASSERT_TRUE(y);
+        const std::string unit = y->data + TheJournal(y->data);
+        std::string bytes = Read(unit);
+        ASSERT_EQ(bytes.substr(0, 8), "CVJDONE5");
+        Write(unit, torn + bytes.substr(8));
+
+        Recovery r = RecoverJournals(y->data);
+        r.Add(RecoverJournals(y->ledger));
+        EXPECT_SAME(Take(y->data), Before()) << "the data folder and the ledger folder inside it";
+        EXPECT_TRUE(Journals(y->data).empty() && Journals(y->ledger).empty());
+        EXPECT_EQ(Titles(r), "WORK UNDONE");
+    }
+}
+
+// The unit's work without a file it creates: its journal holds nothing until its commit's record.
+void Posting(Yard& y) {
+    Unit unit("ticket 5007");
+    unit.Hold(y.data + "ALPHA.DAT", kLength).Put(2, "a2");
+    unit.Hold(y.ledger + "GENJRNL.DAT", kLength).Put(1, "g1");
+    unit.Commit();
+}
+
+// A part whose unit's journal is gone. Killed before the unit's journal held its record whole, the
+// unit had not begun to write: nothing of it is on file, and the clerk is told so (to enter it
+// again in its own data folder; in another, that it is to be entered again there). Its journal
+// removed by other means after its writes began, its files in the data folder could not be
+// checked, and the clerk is told to check it.
+TEST(UnitAndPart, APartWhoseUnitsJournalIsGoneSaysWhetherAnythingOfItIsOnFile) {
+    std::unique_ptr<Yard> y = KilledWhere(Posting, [](const Yard& yard) {
+        const Journals2 j = JournalsOf(yard);
+        return j.unit.kind == ReadJournal::Kind::Nothing && !j.part.contents.files.empty();
+    });
+    ASSERT_TRUE(y);
+    TempFolder other;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "a start in its data folder" : "a start in another data folder on the ledger folder");
+        Yard copy;
+        fs::copy(y->data, copy.data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        Recovery r;
+        if (own) r = RecoverJournals(copy.data);
+        r.Add(RecoverJournals(copy.ledger, own ? copy.data : other.path()));
+        EXPECT_SAME(Take(copy.data), Before());
+        EXPECT_TRUE(Journals(copy.ledger).empty());
+        const std::vector<std::string> texts = Texts(r);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind("WORK UNDONE: ", 0), 0u) << texts[0];
+        EXPECT_NE(texts[0].find("nothing of it is on file"), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find(own ? "Enter it again" : "entered again there, not here"), std::string::npos)
+            << texts[0];
+    }
+
+    // Killed once its data writes had reached the ledger's file, its journal then removed by hand.
+    std::unique_ptr<Yard> written = KilledWhere(Posting, [](const Yard& yard) {
+        return Read(yard.ledger + "GENJRNL.DAT") != Before().at("LEDGER/GENJRNL.DAT") &&
+               !JournalsOf(yard).unit.contents.committed;
+    });
+    ASSERT_TRUE(written);
+    fs::remove(written->data + TheJournal(written->data));
+    const Recovery r = RecoverJournals(written->ledger, written->data);
+    const std::vector<std::string> texts = Texts(r);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("WORK UNDONE IN PART: ", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("could not be checked"), std::string::npos) << texts[0];
+    EXPECT_EQ(Read(written->ledger + "GENJRNL.DAT"), Before().at("LEDGER/GENJRNL.DAT"));
+}
+
+}  // namespace
+}  // namespace corvane
