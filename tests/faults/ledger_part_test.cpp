@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -348,6 +349,85 @@ TEST_F(LedgerPart, ALedgerFolderThatLostItsIdentityFileStillHoldsThePart) {
     EXPECT_STATE(Data(first.yard()), payment_->yard_before);
     EXPECT_STATE(Data(first.ledger()), payment_->clean.ledger) << "the second's payment alone";
     EXPECT_TRUE(JournalMarks(first.yard()).empty() && JournalMarks(first.ledger()).empty());
+}
+
+// A copy of the data folder alone (its LEDGRPOS.DAT naming the live ledger folder by its absolute
+// path), taken after the payment was killed in its commit, is started: it undoes its own copy,
+// and, as a start of another yard on that ledger folder would, the payment's part there as the
+// live data folder's work; the clerk is told both, in one message. Where a file of the copy is
+// held meanwhile, the copy's own work waits and the message says what was undone besides. The
+// live data folder's start then undoes the rest: both folders as before the payment.
+TEST_F(LedgerPart, ACopyOfTheDataFolderAloneSaysWhatItsStartUndid) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a file of the copy held" : "nothing held");
+        const Site live = Killed("live", payment_->whole);
+        const std::string copy = live.root + "copy/";
+        fs::copy(live.yard(), copy, fs::copy_options::recursive);
+        std::string said;
+        {
+            testing::OtherProgram other;
+            if (held) {
+                ASSERT_EQ(other.Open(copy + "TICKET.DAT", 164, Access::Read, Share::Shared), 0);
+            }
+            const Finished started = Start(copy);
+            said = started.output;
+            EXPECT_EQ(Shown(Boxes(said)), held ? "WORK WAITING TO BE UNDONE" : "WORK UNDONE") << said;
+        }
+        EXPECT_NE(said.find("the ledger folder " + live.ledger() + " was undone"), std::string::npos) << said;
+        EXPECT_EQ(said.find("not undone from here"), std::string::npos) << said;
+        EXPECT_STATE(WithoutJournals(Data(live.ledger())), payment_->ledger_before);
+        if (held) {
+            EXPECT_NE(said.find("the rest of its work waits to be undone"), std::string::npos) << said;
+            const Finished again = Start(copy);
+            EXPECT_EQ(Shown(Boxes(again.output)), "WORK UNDONE") << again.output;
+        } else {
+            EXPECT_NE(said.find("This data folder is a copy of the data folder " + live.yard()), std::string::npos)
+                << said;
+        }
+        EXPECT_STATE(WithoutJournals(Data(copy)), payment_->yard_before);
+
+        ExpectUndoneWhole(live, Start(live.yard()));
+    }
+}
+
+// Two yards on one ledger folder; the first's payment killed in its commit, and its data folder
+// then lost (its workstation gone). The second's start asks whether that folder is lost for good:
+// answered No (Enter), the part waits and the second's payment is refused; answered Yes, the part
+// is undone in the ledger folder alone and the second pays. Should the first's folder come back
+// after all (a backup of it put back at its place), its start undoes the rest of the payment.
+TEST_F(LedgerPart, APartWaitingForADataFolderLostForGoodIsUndoneAloneWhenTheClerkSaysSo) {
+    const Site first = Killed("lost", payment_->whole);
+    const Site second = yards_->Fresh("second", "lost");
+    const FolderState ledger_killed = Data(first.ledger());
+    const std::string backup = first.root + "backup/";
+    fs::rename(first.yard(), backup);
+
+    const Finished asked = Start(second.yard());
+    EXPECT_EQ(Shown(Boxes(asked.output)), "WORK WAITING TO BE UNDONE") << asked.output;
+    EXPECT_NE(asked.output.find("MSGBOX 308 "), std::string::npos) << "a question, No the default: " << asked.output;
+    EXPECT_NE(asked.output.find("Undo it there now?"), std::string::npos) << asked.output;
+    EXPECT_STATE(Data(first.ledger()), ledger_killed);
+    const Finished refused = Pay(second.yard());
+    EXPECT_NE(Shown(Boxes(refused.output)).find("WORK WAITING TO BE UNDONE"), std::string::npos) << refused.output;
+    EXPECT_STATE(Data(second.yard()), Data(yards_->Named("before").yard()));
+    EXPECT_STATE(Data(first.ledger()), ledger_killed);
+
+    const std::string yes = first.root + "yes.scn";
+    std::ofstream(yes) << "answer Yes\n";
+    const Finished undone = RunScenario(kPayment.program, second.yard(), yes, "");
+    EXPECT_EQ(Shown(Boxes(undone.output)), "WORK WAITING TO BE UNDONE; WORK UNDONE") << undone.output;
+    EXPECT_NE(undone.output.find("As asked"), std::string::npos) << undone.output;
+    EXPECT_STATE(WithoutJournals(Data(first.ledger())), payment_->ledger_before);
+    const Finished paid = Pay(second.yard());
+    ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+    EXPECT_STATE(Data(second.yard()), payment_->clean.yard);
+    EXPECT_STATE(WithoutJournals(Data(first.ledger())), payment_->clean.ledger);
+
+    fs::rename(backup, first.yard());
+    const Finished back = Start(first.yard());
+    EXPECT_EQ(Shown(Boxes(back.output)), "WORK UNDONE") << back.output;
+    EXPECT_STATE(Data(first.yard()), payment_->yard_before);
+    EXPECT_STATE(Data(first.ledger()), payment_->clean.ledger) << "the second's payment alone";
 }
 
 }  // namespace

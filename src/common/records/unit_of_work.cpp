@@ -9,9 +9,11 @@
 #include <optional>
 #include <thread>
 
+#include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/write_faults.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -88,7 +90,16 @@ void UnitOfWork::Describe(std::string what) {
 
 void UnitOfWork::Commit() {
     if (outer_) return;
-    CommitKeptWrites();
+    try {
+        CommitKeptWrites();
+    } catch (const FolderIdentityError& e) {
+        // A file of these programs' own, which the error's stored text does not name: the clerk
+        // is told which, before the error goes on to the program's trap.
+        MsgBox("Err....The identity file " + e.path() + " of its folder " + e.why() +
+                   "....Nothing was saved. Have it looked at, then save again !!",
+               mb::Exclamation, "FOLDER IDENTITY FILE");
+        throw;
+    }
 }
 
 void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {

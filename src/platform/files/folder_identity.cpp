@@ -72,8 +72,7 @@ namespace {
     } catch (const RuntimeError& e) {
         number = e.number();
     }
-    throw RuntimeError(number, StandardErrorDescription(number) + " (" + path + ", the folder's identity file, " +
-                                   what + ": " + std::strerror(error) + ")");
+    throw FolderIdentityError(number, path, what + " (" + std::strerror(error) + ")");
 }
 
 // Removes what lies in the identity file's name and is none (read as such a moment before).
@@ -91,6 +90,11 @@ void RemoveDamaged(int dir, const std::string& path) {
 }
 
 }  // namespace
+
+FolderIdentityError::FolderIdentityError(int number, const std::string& path, const std::string& why)
+    : RuntimeError(number, StandardErrorDescription(number) + " (" + path + ", the folder's identity file, " + why + ")"),
+      path_(path),
+      why_(why) {}
 
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     const std::string path = folder + kFolderIdentityName;

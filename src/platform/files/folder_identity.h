@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/runtime_error.h"
+
 namespace corvane {
 
 using FolderIdentity = std::array<uint64_t, 2>;
@@ -33,14 +35,26 @@ struct FolderIdentityRead {
 // The identity of the folder open at dir, its file opened without following a link.
 FolderIdentityRead ReadFolderIdentity(int dir);
 
+// The run-time error of an identity file that cannot be read, put right or made: it names the
+// file and what is wrong with it (`why`), for the clerk to have it looked at.
+class FolderIdentityError : public RuntimeError {
+public:
+    FolderIdentityError(int number, const std::string& path, const std::string& why);
+    const std::string& path() const noexcept { return path_; }
+    const std::string& why() const noexcept { return why_; }
+
+private:
+    std::string path_, why_;
+};
+
 // The identity of the folder (as the system names it, ending in "/"), or none (all zero) when it
 // has none or one that cannot be read. With `make`, made when it has none, and put right when a
 // file in its name is none (a link, a FIFO, a folder, a file cut short or of other bytes, one this
 // user may not read: removed first): written whole under a temporary name, synced, then given its
 // name (never over another's), and the folder synced, so that no journal ever names an identity
 // its folder may lose; a program that finds another's made meanwhile takes that one, the folder
-// synced too. No identity is all zero. With `make`, raises the run-time error of a failure,
-// naming the identity file.
+// synced too. No identity is all zero. With `make`, raises the run-time error of a failure as a
+// FolderIdentityError.
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make);
 
 }  // namespace corvane

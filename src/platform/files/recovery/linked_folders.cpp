@@ -51,7 +51,9 @@ std::string LinkedFolders::NotTheOne(const std::string& what, const std::string&
 LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark) {
     LinkedFolders out;
     const std::string given = ResolveJournalLinkFolder(from, link.folder);
-    std::string named = given.empty() ? (mark >= 5 ? link.absolute : link.folder) : given;
+    // Where no folder is found there, it is named by its absolute path (a relative link's is
+    // the same folder, written from the naming journal's).
+    std::string named = mark >= 5 && !link.absolute.empty() ? link.absolute : given.empty() ? link.folder : given;
     for (std::string path : {given, mark >= 5 ? link.absolute : std::string()}) {
         if (path.empty()) continue;
         auto fd = std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -22,6 +22,7 @@ enum class Tie {
     None,   // it is no part of this unit naming this journal
     Copy,   // it is the part of this unit, but another folder at its link's paths holds the
             // journal it names: that one is the data folder it was written from, this one a copy
+    Undone,  // the same, undone already in its folder (it holds no files)
 };
 
 // Whether the part (read) is the part of the unit's journal `unit`.
@@ -76,7 +77,8 @@ std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, c
     // A part whose writer runs is another program's.
     if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) return none();
     part.read = ReadBack(part.fd);
-    if (const Tie t = TieOf(part, unit); t != Tie::Tied) return none(t);
+    if (const Tie t = TieOf(part, unit); t != Tie::Tied)
+        return none(t == Tie::Copy && part.contents().files.empty() ? Tie::Undone : t);
     if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
     if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
     part.locked = true;
@@ -110,7 +112,8 @@ std::optional<Stay> FindPart(const UnitJournal& unit, const JournalLink& link, c
             found.tie = Tie::Tied;
             return std::nullopt;
         }
-        if (tie == Tie::Copy) found.tie = Tie::Copy;
+        // The original's part, left to it; one undone already (no files left) is nothing to tell.
+        if (tie == Tie::Copy || tie == Tie::Undone) found.tie = tie;
     }
     return std::nullopt;
 }
@@ -128,6 +131,7 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
         if (found.tie == Tie::Tied) continue;
         // No part of this unit in a folder that may be the one: a share not mounted (its empty
         // mount point), or another folder of that name. The unit waits for it.
+        if (found.tie == Tie::Undone) continue;
         if (found.tie == Tie::None && !found.folder_is_the_one)
             return Waits(folders.NotTheOne("the folder", "where it wrote", "is not the one it wrote in") +
                          ", and no journal of its work is there (a share that is not mounted, or another folder "
