@@ -72,7 +72,8 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
     } catch (const RuntimeError&) {
         return waits("the journal of its work, " + unit_path + ", cannot be read");
     }
-    if (unit.kind == ReadJournal::Kind::Refused) return waits("the journal of its work, " + unit_path + ", was not used");
+    if (unit.kind == ReadJournal::Kind::Refused)
+        return waits("the journal of its work, " + unit_path + ", was not used");
     if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
         Stays(out, Refuses("the journal it names as its work's, " + unit_path + ", is no unit's journal"), part, {&part},
               folders);
@@ -82,7 +83,11 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
     if (!OfTheUnit(unit, c, JournalContents::Role::Unit)) {
         // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
         if (c.mark < 5) return RemoveJournal(part);
-        return UndoPartAlone(part, folders, {ShownJournalText(folder.path, 200), this_data_folder, true, false, c.WritesData()},
+        return UndoPartAlone(part, folders,
+                             {.data_folder = ShownJournalText(folder.path, 200),
+                              .this_data_folder = this_data_folder,
+                              .journal_gone = true,
+                              .written = c.WritesData()},
                              out);
     }
     if (unit.contents.committed) return RemoveJournal(part);
@@ -100,7 +105,7 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
     // The data writes began only once the unit's journal named this part as written.
     const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
                                      [](const JournalLink& l) { return l.written; });
-    UndoPartAlone(part, folders, {ShownJournalText(folder.path, 200), false, false, false, written}, out);
+    UndoPartAlone(part, folders, {.data_folder = ShownJournalText(folder.path, 200), .written = written}, out);
 }
 
 }  // namespace
@@ -124,11 +129,13 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
                     return Judge(part, folders, pass, *f, unit_fd.get(), out);
             }
         if (c.files.empty()) return;
-        if (undo_alone) return UndoPartAlone(part, folders, {back.named, false, false, true, true}, out);
+        if (undo_alone)
+            return UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
+        const std::string where = back.at.empty() ? "" : " (another workstation's folder of that name, or a share "
+                                                         "that is not mounted)";
         Stays(out,
               Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
-                    (back.at.empty() ? "" : " (another workstation's folder of that name, or a share that is not mounted)") +
-                    ": it waits for the journal " + journal + " of its work there"),
+                    where + ": it waits for the journal " + journal + " of its work there"),
               part, {&part}, folders);
         JournalOutcome& o = out.journals.back();
         o.may_undo_alone = true;
@@ -153,7 +160,12 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
     // Gone: a unit whose part holds its files never committed (the commit clears the part before
     // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
     if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
-    UndoPartAlone(part, folders, {ShownJournalText(data.path, 200), pass.Is(data.st), true, false, c.WritesData()}, out);
+    UndoPartAlone(part, folders,
+                  {.data_folder = ShownJournalText(data.path, 200),
+                   .this_data_folder = pass.Is(data.st),
+                   .journal_gone = true,
+                   .written = c.WritesData()},
+                  out);
 }
 
 }  // namespace corvane::recovery
