@@ -28,6 +28,7 @@
 #include "platform/files/journal.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
+#include "platform/files/journal_yard.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
@@ -40,159 +41,23 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::After;
+using testing::Before;
+using testing::Differences;
+using testing::Journals;
+using testing::KilledAt;
+using testing::kLength;
 using testing::OtherProgram;
+using testing::Read;
+using testing::Snapshot;
+using testing::Take;
 using testing::TempFolder;
-
-constexpr int kLength = 8;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file below a folder but the journals, by its path inside the folder.
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Take(const std::string& folder) {
-    Snapshot s;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || IsJournalName(name) || IsUnnamedJournalName(name) || name == kFolderIdentityName)
-            continue;
-        s[fs::relative(e.path(), folder).string()] = Read(e.path().string());
-    }
-    return s;
-}
-
-// The files in which two snapshots differ, for a failure's message.
-std::string Differences(const Snapshot& now, const Snapshot& expected) {
-    std::string text;
-    for (const auto& [name, bytes] : now)
-        if (!expected.count(name)) text += name + " is there (" + std::to_string(bytes.size()) + " bytes); ";
-        else if (expected.at(name) != bytes) text += name + " differs; ";
-    for (const auto& [name, bytes] : expected)
-        if (!now.count(name)) text += name + " is missing; ";
-    return text;
-}
-
-#define EXPECT_SAME(now, expected) EXPECT_TRUE((now) == (expected)) << Differences((now), (expected))
-
-std::vector<std::string> Journals(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (IsJournalName(name) || IsUnnamedJournalName(name)) names.push_back(name);
-    }
-    return names;
-}
-
-// A data folder and, inside it, the ledger folder its LEDGRPOS.DAT names, with the files of the
-// unit below.
-struct Yard {
-    TempFolder dir;
-    std::string data = dir.path();
-    std::string ledger = dir.path() + "LEDGER/";
-
-    Yard() {
-        fs::create_directory(ledger);
-        std::string setting = "LEDGER\\";
-        setting.resize(128, ' ');
-        Write(data + "LEDGRPOS.DAT", setting);
-        RecordFile a(data + "ALPHA.DAT", kLength, Access::ReadWrite, Share::Shared);
-        for (int r = 1; r <= 1200; ++r) a.Put(r, "A" + std::to_string(r));
-        RecordFile b(data + "BETA.DAT", kLength, Access::ReadWrite, Share::Shared);
-        for (int r = 1; r <= 600; ++r) b.Put(r, "B" + std::to_string(r));
-        RecordFile g(ledger + "GENJRNL.DAT", kLength, Access::ReadWrite, Share::Shared);
-        for (int r = 1; r <= 100; ++r) g.Put(r, "G" + std::to_string(r));
-    }
-};
-
-// A unit of work as the programs' units make one, on the file layer itself: every file held with
-// every other program locked out before the first write, a file its hold creates noted first,
-// its writes kept until the commit.
-class Unit {
-public:
-    explicit Unit(const std::string& what) {
-        BeginKeptWrites();
-        DescribeKeptWrites(what);
-    }
-    ~Unit() {
-        DropKeptWrites();
-        for (auto& f : files_) f->Close();
-    }
-    RecordFile& Hold(const std::string& path, int length) {
-        struct stat st;
-        const bool existed = ::stat(path.c_str(), &st) == 0;
-        if (!existed) NoteCreatedFile(path);
-        files_.push_back(std::make_unique<RecordFile>(path, length, Access::ReadWrite, Share::LockReadWrite));
-        files_.back()->KeepWritesUntilCommit(!existed);
-        return *files_.back();
-    }
-    void Commit() { CommitKeptWrites(); }
-
-private:
-    std::vector<std::unique_ptr<RecordFile>> files_;
-};
-
-// The unit: overwrites, growth, a cut and a regrowth in the data folder, lines in the ledger
-// folder, and a file created in each.
-void Work(const Yard& y) {
-    Unit unit("ticket 5001");
-    RecordFile& a = unit.Hold(y.data + "ALPHA.DAT", kLength);
-    RecordFile& b = unit.Hold(y.data + "BETA.DAT", kLength);
-    RecordFile& n = unit.Hold(y.data + "NEW.DAT", kLength);
-    RecordFile& g = unit.Hold(y.ledger + "GENJRNL.DAT", kLength);
-    RecordFile& c = unit.Hold(y.ledger + "CHECKPTR.DAT", 1);
-    a.Put(2, "a2");
-    for (int r = 700; r <= 1100; ++r) a.Put(r, "x");
-    a.Put(1500, "a1500");
-    b.Truncate(10);
-    b.Put(20, "b20");
-    n.Put(3, "n3");
-    g.Put(1, "g1");
-    g.Put(300, "g300");
-    c.Put(5, "U");
-    unit.Commit();
-}
-
-// Runs `work` in a child process killed at its n-th write call: true when the kill came (the
-// work did not end on its own).
-bool KilledAt(int64_t n, const std::function<void()>& work, WriteFaultAction action = WriteFaultAction::Kill) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ArmWriteFault(n, action);
-        try {
-            work();
-        } catch (...) {
-            ::_exit(3);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
-}
-
-const Snapshot& Before() {
-    static const Snapshot before = [] {
-        Yard y;
-        return Take(y.data);
-    }();
-    return before;
-}
-
-const Snapshot& After() {
-    static const Snapshot after = [] {
-        Yard y;
-        Work(y);
-        return Take(y.data);
-    }();
-    return after;
-}
+using testing::TheJournal;
+using testing::Titles;
+using testing::Unit;
+using testing::Work;
+using testing::Write;
+using testing::Yard;
 
 // A yard whose unit was killed in the middle of its commit: the journal whole, ALPHA.DAT written,
 // the other files not yet. The write call it was killed at is `n`.
@@ -210,17 +75,6 @@ Stopped StoppedInItsCommit() {
     }
     ADD_FAILURE() << "no write call stops the unit after its first data write";
     return {};
-}
-
-std::string TheJournal(const std::string& folder) {
-    const std::vector<std::string> names = Journals(folder);
-    return names.size() == 1 ? names.front() : std::string();
-}
-
-std::string Titles(const Recovery& r) {
-    std::string titles;
-    for (const auto& [title, text] : RecoveryMessages(r)) titles += (titles.empty() ? "" : "; ") + title;
-    return titles;
 }
 
 TEST(JournalRecovery, ACopyOfTheFolderRollsBackItselfAndLeavesTheOriginalAlone) {
