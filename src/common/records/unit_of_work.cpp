@@ -88,7 +88,12 @@ void UnitOfWork::Describe(std::string what) {
 
 void UnitOfWork::Commit() {
     if (outer_) return;
-    CommitKeptWrites();
+    try {
+        CommitKeptWrites();
+    } catch (const CommitInDoubt&) {
+        in_doubt_ = true;
+        throw;
+    }
 }
 
 void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {
