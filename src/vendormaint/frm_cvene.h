@@ -119,7 +119,8 @@ public:
 };
 
 // What a vendor save or deletion (`work`: "saved", "deleted") that the error trap ends has
-// written: nothing, or what and what not, with the word that rebuilds the index.
+// written: nothing, or what and what not, with the word that rebuilds the index; nothing more
+// where its commit ended in doubt (its error said the vendor may be on file).
 void ReportUnfinishedVendor(const UnitOfWork& unit, const std::string& id, const char* work);
 
 }  // namespace corvane

@@ -99,6 +99,9 @@ void UnitOfWork::Commit() {
                    "....Nothing was saved. Have it looked at, then save again !!",
                mb::Exclamation, "FOLDER IDENTITY FILE");
         throw;
+    } catch (const CommitInDoubt&) {
+        in_doubt_ = true;
+        throw;
     }
 }
 

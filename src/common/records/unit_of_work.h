@@ -89,10 +89,13 @@ public:
     // The writes of the unit, named as the clerk knows them ("TICKET.DAT", "the freight
     // posting"): Writing before a write begins, Written once it is done. Since a unit's writes
     // reach the files only at its commit, all or nothing, a unit that fails has written
-    // nothing: Began() is false and Account() says so.
+    // nothing: Began() is false and Account() says so. A commit whose commit point failed and
+    // could not be taken back (CommitInDoubt) wrote every file, and its error says the work may
+    // be on file: InDoubt() is true, and a report of the unit's end adds nothing to that.
     void Writing(std::string what);
     void Written();
     bool Began() const { return false; }
+    bool InDoubt() const { return outer_ ? outer_->InDoubt() : in_doubt_; }
     std::string Account() const;
 
 private:
@@ -107,6 +110,7 @@ private:
     RecordFile* HeldAs(const std::string& resolved) const;
 
     UnitOfWork* outer_ = nullptr;  // the running unit this one joined
+    bool in_doubt_ = false;        // its commit raised CommitInDoubt
     bool described_ = false;
 
     std::vector<std::unique_ptr<RecordFile>> held_;

@@ -18,6 +18,7 @@
 #include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "periodclose_core/roll/lot_roll.h"
 #include "periodclose_core/roll/masters_roll.h"
+#include "platform/files/journal.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/print_services.h"
 #include "platform/print/printer_codes.h"
@@ -103,9 +104,15 @@ public:
             }))
             return false;
         // DATEMAST.DAT holds the new period: the close's writes go to the files as one, and the
-        // files are let go. A commit that fails has put every file back as it was.
+        // files are let go. A commit that fails has put every file back as it was, but for one
+        // whose commit point could not be taken back: every file was written, and the next start
+        // finishes the close or undoes it whole. That one is not refused (to be run again at
+        // once): its error says so, and only Exit stays.
         try {
             commit_();
+        } catch (const CommitInDoubt& error) {
+            outcome_.message = "The period close did not end: " + error.description() + ".";
+            return false;
         } catch (const RuntimeError& error) {
             outcome_.end = CloseEnd::Refused;
             outcome_.message = CloseNotStartedMessage(error.number(), error.what(), "the period's files");

@@ -140,7 +140,9 @@ void FrmPernd::RunClose(CloseRoad road) {
             SSCommand5.SetFocus();
             return;
         case CloseEnd::Left:
-            // The error trap left the run part-way: only Exit stays.
+            // The error trap left the run part-way, or its commit ended in doubt (which the
+            // message says): only Exit stays.
+            if (!outcome.message.empty()) MsgBox(outcome.message, mb::Critical | mb::OKOnly);
             SSCommand2.SetEnabled(true);
             SSCommand2.SetVisible(true);
             return;

@@ -56,6 +56,9 @@ struct UnitRecords {
     std::vector<JournalEntry> created;  // files its holds created there, noted in the journal first
     std::vector<std::string> created_paths;  // the same by their paths
     int64_t note_end = 0;               // where the next record of the unit goes in its journal
+    // The first record's head (its mark and length) as it was written at offset 0: a commit point
+    // that failed is taken back by writing it again.
+    std::array<char, kClearedHeader> head{};
 };
 
 struct KeptState {
@@ -291,17 +294,27 @@ OwnJournal& JournalIn(const std::string& folder) {
     return OwnJournals().back();
 }
 
+constexpr char kClearedHead[kClearedHeader] = {};
+
 // Clears the journal: it holds no unit after it. Its header is overwritten with NULs and its
 // blocks stay for the next unit: a sync of a file whose length and blocks are as they were
-// writes no file system metadata, so the commit point costs one small write and its sync. A
-// journal past kKeptJournalBytes is cut to nothing instead. The caller syncs it when it must.
+// writes no file system metadata, so a clearing costs one small write and its sync. A journal
+// past kKeptJournalBytes is cut to nothing instead, but for the commit point of a unit of one
+// folder, which is its header's clearing whatever its length (CutIfLong). The caller syncs it
+// when it must.
 bool ClearJournal(OwnJournal& journal) {
-    static const char kNothing[kClearedHeader] = {};
     const bool cut = journal.size > kKeptJournalBytes;
-    if (!(cut ? CutTo(journal.fd, 0) : WriteFully(journal.fd, kNothing, kClearedHeader, 0))) return false;
+    if (!(cut ? CutTo(journal.fd, 0) : WriteFully(journal.fd, kClearedHead, kClearedHeader, 0))) return false;
     if (cut) journal.size = 0;
     journal.live = false;
     return true;
+}
+
+// A long journal cleared by the commit point (its header, synced) is cut to nothing once that
+// holds; a journal that cannot be cut stays cleared.
+void CutIfLong(OwnJournal& journal) {
+    journal.live = false;
+    if (journal.size > kKeptJournalBytes && CutTo(journal.fd, 0)) journal.size = 0;
 }
 
 // Gives a journal up after its rollback failed: its writer byte goes with the descriptor, so it
@@ -354,6 +367,15 @@ bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& 
     if (!WriteFully(journal.fd, image.pieces, records.note_end)) return failed();
     if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.folder))) return failed();
     journal.folder_synced = true;
+    if (records.note_end == 0) {
+        size_t kept = 0;
+        for (const iovec& piece : image.pieces) {
+            const size_t n = std::min(piece.iov_len, records.head.size() - kept);
+            std::memcpy(records.head.data() + kept, piece.iov_base, n);
+            kept += n;
+            if (kept == records.head.size()) break;
+        }
+    }
     records.note_end += static_cast<int64_t>(image.size);
     return true;
 }
@@ -473,6 +495,29 @@ void ClearUnitJournals() {
         if (!ClearJournal(journal)) AbandonJournal(journal);
         r.note_end = 0;
     }
+}
+
+// Gives up every journal in which the unit has a record, as it is on disk, to the next start's
+// rollback (or its finish, where the unit's journal holds its committed mark).
+void AbandonUnitJournals() {
+    for (UnitRecords& r : Kept().records)
+        if (r.note_end != 0) {
+            AbandonJournal(JournalIn(r.folder));
+            r.note_end = 0;
+        }
+}
+
+// The error of a commit whose commit point failed and could not be taken back: every file of the
+// unit was written and synced, so its work may be on file, as the next start decides from what
+// its journal's head holds on disk.
+CommitInDoubt CommitInDoubtError() {
+    const KeptState& k = Kept();
+    const std::string what = k.what.empty() ? "the work" : k.what;
+    return CommitInDoubt(57, StandardErrorDescription(57) + " (" + what +
+                                 " may be on file: every file of it was written, and only its journal's last mark "
+                                 "could not be made sure of. The next start of a program on the data folder " +
+                                 k.folder + " finishes it or undoes it whole, and says so when it undoes it: look " +
+                                 what + " up after that start before entering it again)");
 }
 
 // After the commit point of a unit with a part: each part cleared and synced, then the unit's
@@ -706,25 +751,35 @@ void CommitKeptWrites() {
     OwnJournal& own = JournalIn(k.folder);
     const bool has_parts = std::any_of(std::next(k.records.begin()), k.records.end(),
                                        [](const UnitRecords& r) { return r.note_end != 0; });
+    // The commit point is one write in the journal's first sector, also for a long journal, which
+    // is cut only once it holds: a failed one is taken back by writing the head again.
+    const bool point_issued = ok;
     if (ok)
         ok = has_parts ? WriteFully(own.fd, kJournalCommittedMark, sizeof kJournalCommittedMark, 0) && SyncData(own.fd)
-                       : ClearJournal(own) && SyncData(own.fd);
+                       : WriteFully(own.fd, kClearedHead, kClearedHeader, 0) && SyncData(own.fd);
     if (!ok) {
         const int failure = errno;
+        // A commit point that may be on disk says "committed" or "nothing here": no file is put
+        // back under it. Its head is written back first, synced; where that fails too (the share
+        // gone), nothing is put back and the journals are given up as they are, every file of
+        // the unit written: the next start finishes the unit or undoes it whole, as the head on
+        // disk says.
+        if (point_issued && !(WriteFully(own.fd, k.records.front().head.data(), kClearedHeader, 0) && SyncData(own.fd))) {
+            const CommitInDoubt in_doubt = CommitInDoubtError();
+            AbandonUnitJournals();
+            DropKeptWrites();
+            throw in_doubt;
+        }
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
         for (size_t i = 0; i < done && restored; ++i) restored = PutBackOldBytes(changed[i]->fd, entries[i]);
         // Not all put back: the journals are given up to the next start's rollback, whole.
-        if (!restored)
-            for (UnitRecords& r : k.records)
-                if (r.note_end != 0) {
-                    AbandonJournal(JournalIn(r.folder));
-                    r.note_end = 0;
-                }
+        if (!restored) AbandonUnitJournals();
         DropKeptWrites();
         RaiseIoError(failure);
     }
     if (has_parts) FinishParts(own);
+    else CutIfLong(own);
     k.records.front().note_end = 0;
     DropKeptWrites();
 }

@@ -15,19 +15,24 @@
 // files are written in large writes and their lengths set; then each is synced (all their
 // writes started first, so that the syncs overlap), and the folder of every file the unit
 // created. (3) The commit point, synced: the journal cleared (its header overwritten with NULs;
-// a journal past 1 MiB is cut to nothing), or, for a unit that writes in the ledger folder too
-// (whose files a part journal there covers, written and synced before the unit's journal), the
-// journal marked committed; then the part cleared and synced, and only then the journal cleared,
-// so that a part whose unit's journal is gone never belongs to a unit that committed. A part
-// that cannot be cleared is given up with the marked journal, for the next start to finish.
+// a journal past 1 MiB is then cut to nothing), or, for a unit that writes in the ledger folder
+// too (whose files a part journal there covers, written and synced before the unit's journal),
+// the journal marked committed; then the part cleared and synced, and only then the journal
+// cleared, so that a part whose unit's journal is gone never belongs to a unit that committed. A
+// part that cannot be cleared is given up with the marked journal, for the next start to finish.
 // SIGTERM, SIGHUP and SIGINT wait while it runs. The journal file stays between units while its
 // program runs. A failure during (2) puts the old bytes and lengths back at once, while the files
-// are still held.
+// are still held. A failed write or sync of the commit point is taken back first: the head of
+// the journal's first record (its mark and length, as written) written again and synced; where
+// that fails too (a share gone), nothing is put back and the journals are given up as they are,
+// every file written, for the next start to finish or undo whole as the head on disk says.
 //
 // A journal whose writer is gone is rolled back by the next start or unit (journal_recovery.h).
 #include <sys/stat.h>
 
 #include <string>
+
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -50,11 +55,21 @@ void NoteCreatedFile(const std::string& path);
 // commit (created: the unit's hold created it). Called by RecordFile::KeepWritesUntilCommit.
 void KeepWritesOf(SharedFile* file, bool created, const std::string& path);
 // Writes every kept file out through the journal, as above. On a failure the files are put
-// back as they were and the failure is raised as a run-time error (61 for a full disk).
+// back as they were and the failure is raised as a run-time error (61 for a full disk); where
+// the commit point failed and could not be taken back, error 57, whose text says that the work
+// may be on file and to look it up after the next start.
 // After it, or after DropKeptWrites, nothing is kept any more until the next BeginKeptWrites.
 void CommitKeptWrites();
 // Forgets every kept write: the files stay as they are on disk.
 void DropKeptWrites();
+// The error (57) CommitKeptWrites raises where its commit point failed and could not be taken
+// back: every file of the unit was written, and the next start finishes the unit or undoes it
+// whole. Its text tells the clerk so and how to check it; whoever reports the unit's end says no
+// more than that (not that nothing was written).
+class CommitInDoubt : public RuntimeError {
+public:
+    using RuntimeError::RuntimeError;
+};
 
 // For the file layer: a child made by fork() starts with no unit and no journal of its own.
 void ForgetInheritedJournal();

@@ -99,8 +99,9 @@ void MakeFiles(const std::string& dir) {
     WriteTextFile(dir + "EXPORT.IIF", "!HDR\r\n");
 }
 
-// The unit, checking as it goes that this program sees its own writes.
-void Work(const std::string& dir) {
+// The unit, checking as it goes that this program sees its own writes; `in_doubt` gets whether a
+// commit that failed ended in doubt.
+void Work(const std::string& dir, bool* in_doubt = nullptr) {
     UnitOfWork unit;
     unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}, {dir + "GAMMA.DAT", kLength},
                   {dir + "EXPORT.IIF", 1}});
@@ -123,7 +124,12 @@ void Work(const std::string& dir) {
     EXPECT_EQ(unit.File(dir + "BETA.DAT").RecordCount(), 20);
     EXPECT_EQ(ReadTextFile(dir + "EXPORT.IIF"), "!HDR\r\nTRNS\r\n");
     b.Close();
-    unit.Commit();
+    try {
+        unit.Commit();
+    } catch (const RuntimeError&) {
+        if (in_doubt) *in_doubt = unit.InDoubt();
+        throw;
+    }
 }
 
 std::string Differences(const Snapshot& now, const Snapshot& expected) {
@@ -200,6 +206,47 @@ TEST(UnitOfWorkJournal, AFailureAtAnyWriteCallLeavesEveryByteAsItWas) {
         ASSERT_LT(n, 100);
     }
     EXPECT_GT(failures, 5);
+}
+
+// The share gone from any write call on (each call from it fails): the unit is refused, or put
+// back, or, where its commit point was written and cannot be taken back, ends in doubt with
+// nothing put back and an error that says so. The next start leaves every file as before the
+// unit or after it, never between.
+TEST(UnitOfWorkJournal, TheShareGoneAtAnyWriteCallLeavesTheUnitBeforeOrAfterAtTheNextStart) {
+    const Snapshot before = Expected(false);
+    const Snapshot after = Expected(true);
+    int in_doubt_points = 0;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE("the share gone from write call " + std::to_string(n));
+        TempFolder dir;
+        MakeFiles(dir.path());
+        ArmWriteFault(n, WriteFaultAction::Gone);
+        int error = 0;
+        bool in_doubt = false;
+        std::string text;
+        try {
+            Work(dir.path(), &in_doubt);
+        } catch (const RuntimeError& e) {
+            error = e.number();
+            text = e.description();
+        }
+        DisarmWriteFault();
+        if (error == 0) {
+            EXPECT_EQ(Take(dir.path()), after);
+            break;
+        }
+        EXPECT_EQ(error, 57);
+        EXPECT_EQ(in_doubt, text.find("ticket 5001 may be on file") != std::string::npos) << text;
+        if (in_doubt) {
+            ++in_doubt_points;
+            EXPECT_EQ(Take(dir.path()), after) << "nothing put back";
+        }
+        testing::RollBackJournals(dir.path());  // as the next start
+        const Snapshot now = Take(dir.path());
+        EXPECT_TRUE(now == before || now == after) << Differences(now, before);
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_EQ(in_doubt_points, 2) << "the commit point's write and its sync";
 }
 
 // The commit's journal torn as a kill in its write or a power loss would leave it (cut short,

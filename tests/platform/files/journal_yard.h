@@ -99,7 +99,8 @@ struct Yard {
 
 // A unit of work as the programs' units make one, on the file layer itself: every file held with
 // every other program locked out before the first write, a file its hold creates noted first,
-// its writes kept until the commit.
+// its writes kept until the commit; at its end, a file its hold created and nothing wrote (a
+// failed commit put it back empty) is removed again.
 class Unit {
 public:
     explicit Unit(const std::string& what) {
@@ -109,11 +110,18 @@ public:
     ~Unit() {
         DropKeptWrites();
         for (auto& f : files_) f->Close();
+        for (const std::string& path : created_) {
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+        }
     }
     RecordFile& Hold(const std::string& path, int length) {
         struct stat st;
         const bool existed = ::stat(path.c_str(), &st) == 0;
-        if (!existed) NoteCreatedFile(path);
+        if (!existed) {
+            NoteCreatedFile(path);
+            created_.push_back(path);
+        }
         files_.push_back(std::make_unique<RecordFile>(path, length, Access::ReadWrite, Share::LockReadWrite));
         files_.back()->KeepWritesUntilCommit(!existed);
         return *files_.back();
@@ -122,6 +130,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<RecordFile>> files_;
+    std::vector<std::string> created_;
 };
 
 // The unit: overwrites, growth, a cut and a regrowth in the data folder, lines in the ledger

@@ -1,5 +1,6 @@
 // The write-fault seam: a fault armed at the n-th write call fails that call alone, in process,
-// with the armed error; armed to kill, it stops the process at that call, before the write.
+// with the armed error, or every call from it on (a share gone), a second point of the same count
+// too; armed to kill, it stops the process at that call, before the write.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,25 @@ TEST(WriteFaults, TheArmedCallAloneFailsWithTheArmedError) {
     ArmWriteFault(1, WriteFaultAction::Fail, EIO);
     EXPECT_NE(RaisedError([&] { AppendTextFile(dir / "QCOMVPAY.IIF", "TRNS\r\n"); }), 0);
     DisarmWriteFault();
+}
+
+// A share gone: from the armed call on every call fails, also after a point that failed alone.
+TEST(WriteFaults, AGoneShareFailsEveryCallFromTheArmedOneOn) {
+    TempFolder dir;
+    RecordFile file(dir / "TICKET.DAT", 4, Access::ReadWrite, Share::Shared);
+    ArmWriteFault(2, WriteFaultAction::Fail, EIO);
+    ArmSecondWriteFault(4, WriteFaultAction::Gone, ESTALE);
+    std::vector<int> errors;
+    for (int r = 1; r <= 6; ++r) errors.push_back(RaisedError([&] { file.Put(r, std::string(4, 'x')); }));
+    EXPECT_EQ(errors, (std::vector<int>{0, 57, 0, 57, 57, 57}));
+    // A new ArmWriteFault drops the second point.
+    ArmWriteFault(1, WriteFaultAction::Fail, EIO);
+    EXPECT_EQ(RaisedError([&] { file.Put(1, "AAAA"); }), 57);
+    EXPECT_EQ(RaisedError([&] { file.Put(2, "BBBB"); }), 0);
+    DisarmWriteFault();
+    EXPECT_EQ(file.Get(3), "xxxx");
+    EXPECT_EQ(file.Get(4), std::string(4, '\0'));
+
 }
 
 TEST(WriteFaults, AKillStopsTheProcessBeforeTheArmedWrite) {
