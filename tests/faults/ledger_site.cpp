@@ -14,6 +14,7 @@
 #include "platform/files/journal_layout.h"
 #include "platform/files/ledger_folder.h"
 #include "support/folder_bytes.h"
+#include "support/journal_bytes.h"
 
 extern char** environ;
 
@@ -61,14 +62,7 @@ Finished RunScenario(const std::string& program, const std::string& folder, cons
 bool CommitUnderWay(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder)) {
         if (!IsJournalName(e.path().filename().string())) continue;
-        const std::string bytes = testing::ReadBytes(e.path().string());
-        ReadJournal read;
-        ReadJournalRecords(
-            [&](int64_t offset, size_t n, std::string& out) {
-                out = offset < static_cast<int64_t>(bytes.size()) ? bytes.substr(static_cast<size_t>(offset), n) : "";
-                return true;
-            },
-            read);
+        const ReadJournal read = testing::ReadJournalBytes(testing::ReadBytes(e.path().string()));
         if (read.kind == ReadJournal::Kind::Unit && !read.contents.committed && read.contents.WritesData()) return true;
     }
     return false;

@@ -64,8 +64,10 @@ FolderIdentityRead ReadFolderIdentity(int dir) {
 
 namespace {
 
-// The run-time error of a failed system call on the identity file, naming it.
+// The run-time error of a failed system call on the identity file, naming it; a full disk or a
+// file size limit is the disk's error, as for any other file.
 [[noreturn]] void RaiseIdentityError(int error, const std::string& path, const std::string& what) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) RaiseIoError(error);
     int number = 57;
     try {
         RaiseOpenError(error, path);

@@ -85,12 +85,7 @@ TEST(FolderIdentity, AFileInItsNameThatIsNoneIsPutRightWhenAUnitNeedsIt) {
 }
 
 // A unit of files of its own, in both folders.
-void OtherWork(Yard& y) {
-    Unit unit("ticket 5008");
-    unit.Hold(y.data + "OTHER.DAT", kLength).Put(3, "o3");
-    unit.Hold(y.ledger + "OTHERGL.DAT", kLength).Put(1, "g1");
-    unit.Commit();
-}
+void OtherWork(Yard& y) { TwoFolderWork(y, "ticket 5008", "OTHER.DAT", "OTHERGL.DAT"); }
 
 // While the work of a stopped program waits in the data folder, a unit that writes in both folders
 // makes the folder no identity in place of the one it lost: the journals of that work may name it.

@@ -154,6 +154,16 @@ inline void Work(const Yard& y) {
     unit.Commit();
 }
 
+// A unit that writes the first record of one file of the data folder and one of the ledger folder
+// (each created where it is not there yet).
+inline void TwoFolderWork(Yard& y, const std::string& what, const std::string& data_file,
+                          const std::string& ledger_file) {
+    Unit unit(what);
+    unit.Hold(y.data + data_file, kLength).Put(1, "d1");
+    unit.Hold(y.ledger + ledger_file, kLength).Put(1, "g1");
+    unit.Commit();
+}
+
 // Runs `work` in a child process killed at its n-th write call: true when the kill came (the
 // work did not end on its own).
 inline bool KilledAt(int64_t n, const std::function<void()>& work, WriteFaultAction action = WriteFaultAction::Kill) {

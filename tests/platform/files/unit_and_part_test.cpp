@@ -10,24 +10,12 @@
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_yard.h"
 #include "platform/files/temp_folder.h"
+#include "support/journal_bytes.h"
 
 namespace corvane {
 namespace {
 
 using namespace testing;
-
-// The journal at path, as a start reads it.
-ReadJournal ReadJournalFile(const std::string& path) {
-    const std::string bytes = Read(path);
-    ReadJournal read;
-    ReadJournalRecords(
-        [&](int64_t offset, size_t n, std::string& out) {
-            out = offset < static_cast<int64_t>(bytes.size()) ? bytes.substr(static_cast<size_t>(offset), n) : "";
-            return true;
-        },
-        read);
-    return read;
-}
 
 // The unit's journal and its part in the ledger folder, as a start reads them.
 struct Journals2 {
@@ -35,8 +23,8 @@ struct Journals2 {
 };
 Journals2 JournalsOf(const Yard& y) {
     const std::string unit = TheJournal(y.data), part = TheJournal(y.ledger);
-    return {unit.empty() ? ReadJournal() : ReadJournalFile(y.data + unit),
-            part.empty() ? ReadJournal() : ReadJournalFile(y.ledger + part)};
+    return {unit.empty() ? ReadJournal() : ReadJournalBytes(Read(y.data + unit)),
+            part.empty() ? ReadJournal() : ReadJournalBytes(Read(y.ledger + part))};
 }
 
 // A yard whose `work` was killed at the first write call after which `found` holds of it; nullptr
@@ -82,12 +70,7 @@ TEST(UnitAndPart, ATornCommittedMarkUndoesTheUnitWholeInBothFolders) {
 }
 
 // The unit's work without a file it creates: its journal holds nothing until its commit's record.
-void Posting(Yard& y) {
-    Unit unit("ticket 5007");
-    unit.Hold(y.data + "ALPHA.DAT", kLength).Put(2, "a2");
-    unit.Hold(y.ledger + "GENJRNL.DAT", kLength).Put(1, "g1");
-    unit.Commit();
-}
+void Posting(Yard& y) { TwoFolderWork(y, "ticket 5007", "ALPHA.DAT", "GENJRNL.DAT"); }
 
 // A part whose unit's journal is gone. Killed before the unit's journal held its record whole, the
 // unit had not begun to write: nothing of it is on file, and the clerk is told so (to enter it
