@@ -216,9 +216,9 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                         {"WORK WAITING TO BE UNDONE",
                          stopped + "No program can write the files it names until it is undone: put that data "
                                    "folder, or a backup of it, back at its place and start a program there....If "
-                                   "it is lost for good (its disk or workstation gone, and no backup of it), its "
-                                   "work can be undone in the ledger folder alone. Undo it there now? (Answer No "
-                                   "while it may come back: a workstation that is off, a share not mounted here.)",
+                                   "it is lost for good (its disk or workstation gone, and no backup of it), not "
+                                   "only off or not mounted here, its work can be undone in the ledger folder "
+                                   "alone. Undo it there now?",
                          &o});
                     break;
                 }
