@@ -18,10 +18,10 @@ namespace {
 using namespace testing;
 
 // The unit's journal and its part in the ledger folder, as a start reads them.
-struct Journals2 {
+struct BothJournals {
     ReadJournal unit, part;
 };
-Journals2 JournalsOf(const Yard& y) {
+BothJournals JournalsOf(const Yard& y) {
     const std::string unit = TheJournal(y.data), part = TheJournal(y.ledger);
     return {unit.empty() ? ReadJournal() : ReadJournalBytes(Read(y.data + unit)),
             part.empty() ? ReadJournal() : ReadJournalBytes(Read(y.ledger + part))};
@@ -52,7 +52,7 @@ TEST(UnitAndPart, ATornCommittedMarkUndoesTheUnitWholeInBothFolders) {
     for (const char* torn : {"CVJDNL05", "CVJDOL05", "CVJRONE5", "CVJRNN05", "CVJRNLE5"}) {
         SCOPED_TRACE(torn);
         std::unique_ptr<Yard> y = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
-            const Journals2 j = JournalsOf(yard);
+            const BothJournals j = JournalsOf(yard);
             return j.unit.contents.committed && !j.part.contents.files.empty();
         });
         ASSERT_TRUE(y);
@@ -79,7 +79,7 @@ void Posting(Yard& y) { TwoFolderWork(y, "ticket 5007", "ALPHA.DAT", "GENJRNL.DA
 // checked, and the clerk is told to check it.
 TEST(UnitAndPart, APartWhoseUnitsJournalIsGoneSaysWhetherAnythingOfItIsOnFile) {
     std::unique_ptr<Yard> y = KilledWhere(Posting, [](const Yard& yard) {
-        const Journals2 j = JournalsOf(yard);
+        const BothJournals j = JournalsOf(yard);
         return j.unit.kind == ReadJournal::Kind::Nothing && !j.part.contents.files.empty();
     });
     ASSERT_TRUE(y);
