@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/folder_paths.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/write_faults.h"
@@ -49,11 +50,6 @@ std::optional<JournalOutcome>& BlockedBy() {
         ShowRecovery(blocked);
     }
     throw error;
-}
-
-std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 }  // namespace

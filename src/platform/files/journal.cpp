@@ -27,6 +27,7 @@
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_identity.h"
+#include "platform/files/folder_paths.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
@@ -136,22 +137,6 @@ bool NamesFile(const std::string& path, int fd) {
 
 void UnlinkIfOwn(const std::string& path, int fd) {
     if (NamesFile(path, fd)) ::unlink(path.c_str());
-}
-
-std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string WithSlash(std::string folder) {
-    if (folder.empty()) return "./";
-    if (folder.back() != '/') folder += '/';
-    return folder;
 }
 
 std::string AbsolutePath(const std::string& path) {

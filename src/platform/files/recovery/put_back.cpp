@@ -97,15 +97,6 @@ FileState StateOf(int fd, int64_t length, const JournalEntry& e) {
     return before ? FileState::Before : FileState::Unit;
 }
 
-// The folder an entry of a journal lies in (open), -1 when it cannot be found, or nothing (an
-// earlier version's journal naming a file of another folder).
-std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e) {
-    if (j.contents().mark >= 4) return j.folder_fd;
-    const std::optional<JournalFolder> which = folders.Of(j.contents(), e);
-    if (!which) return std::nullopt;
-    return folders.Fd(*which);
-}
-
 // One file of a journal, as the rollback finds it.
 struct Found {
     int folder_fd = -1;
@@ -119,17 +110,6 @@ struct Found {
 
 Holds::~Holds() {
     for (SharedFile* f : files_) ReleaseShared(f, Access::ReadWrite, Share::LockReadWrite);
-}
-
-void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders& folders, JournalOutcome& o) {
-    for (const UnitJournal* j : journals)
-        for (const JournalEntry& e : j->contents().files) {
-            o.named.push_back(ShownJournalText(e.name));
-            const std::optional<int> dir = EntryFolder(folders, *j, e);
-            struct stat st;
-            if (dir && *dir >= 0 && ::fstatat(*dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                o.files.emplace_back(st.st_dev, st.st_ino);
-        }
 }
 
 std::optional<Stay> PutBack(const std::vector<UnitJournal*>& journals, JournalFolders& folders, Holds& holds,

@@ -27,12 +27,6 @@ struct flock ByteLock(short type, off_t byte) {
 
 }  // namespace
 
-std::string WithSlash(std::string folder) {
-    if (folder.empty()) return "./";
-    if (folder.back() != '/') folder += '/';
-    return folder;
-}
-
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -122,6 +116,13 @@ std::optional<JournalFolder> JournalFolders::Of(const JournalContents& contents,
     return FolderOfPath(e.path);
 }
 
+std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e) {
+    if (j.contents().mark >= 4) return j.folder_fd;
+    const std::optional<JournalFolder> which = folders.Of(j.contents(), e);
+    if (!which) return std::nullopt;
+    return folders.Fd(*which);
+}
+
 UnitJournal::~UnitJournal() {
     if (locked) UnlockByte(fd, kJournalRecoveryByte);
 }
@@ -181,6 +182,17 @@ JournalOutcome Outcome(JournalOutcome::Kind kind, const std::string& path, const
     o.why = std::move(why);
     o.identity = contents.identity;
     return o;
+}
+
+void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders& folders, JournalOutcome& o) {
+    for (const UnitJournal* j : journals)
+        for (const JournalEntry& e : j->contents().files) {
+            o.named.push_back(ShownJournalText(e.name));
+            const std::optional<int> dir = EntryFolder(folders, *j, e);
+            struct stat st;
+            if (dir && *dir >= 0 && ::fstatat(*dir, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                o.files.emplace_back(st.st_dev, st.st_ino);
+        }
 }
 
 JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,

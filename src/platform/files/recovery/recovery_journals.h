@@ -19,12 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/folder_paths.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
 
 namespace corvane::recovery {
-
-std::string WithSlash(std::string folder);
 
 class Descriptor {
 public:
@@ -98,6 +97,10 @@ struct UnitJournal {
     std::string path() const { return folder + name; }
     const JournalContents& contents() const { return read.contents; }
 };
+
+// The folder an entry of the journal lies in (open), -1 when it cannot be found, or nothing (an
+// earlier version's journal naming a file of another folder).
+std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e);
 
 // Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
 ReadJournal ReadBack(int fd);

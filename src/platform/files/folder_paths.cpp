@@ -1,0 +1,21 @@
+#include "platform/files/folder_paths.h"
+
+namespace corvane {
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty()) return "./";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace corvane
