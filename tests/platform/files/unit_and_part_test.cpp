@@ -10,6 +10,7 @@
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_yard.h"
 #include "platform/files/temp_folder.h"
+#include "platform/runtime/runtime_error.h"
 #include "support/journal_bytes.h"
 
 namespace corvane {
@@ -114,6 +115,51 @@ TEST(UnitAndPart, APartWhoseUnitsJournalIsGoneSaysWhetherAnythingOfItIsOnFile) {
     EXPECT_EQ(texts[0].rfind("WORK UNDONE IN PART: ", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("could not be checked"), std::string::npos) << texts[0];
     EXPECT_EQ(Read(written->ledger + "GENJRNL.DAT"), Before().at("LEDGER/GENJRNL.DAT"));
+}
+
+// A part met on its own whose unit committed (another yard's start on the ledger folder) is
+// cleared and synced before it goes: where a power loss keeps it after its removal (here: a second
+// name of the file, put back in its place once its unit's journal is gone too), it holds nothing
+// of the unit, and the committed work stays in both folders. A folder sync of the removal that fails is told, not passed over.
+TEST(UnitAndPart, APartOfACommittedUnitIsClearedBeforeItGoes) {
+    std::unique_ptr<Yard> y = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
+        const BothJournals j = JournalsOf(yard);
+        return j.unit.contents.committed && !j.part.contents.files.empty();
+    });
+    ASSERT_TRUE(y);
+    TempFolder other;
+    const std::string part = TheJournal(y->ledger);
+    const std::string kept = y->data + "KEPT-BY-A-POWER-LOSS";
+    fs::create_hard_link(y->ledger + part, kept);
+
+    ASSERT_NO_THROW(RecoverJournals(y->ledger, other.path()));
+    EXPECT_TRUE(Journals(y->ledger).empty());
+    EXPECT_EQ(ReadJournalBytes(Read(kept)).kind, ReadJournal::Kind::Nothing) << "cleared before its removal";
+
+    // The unit's own start lets its journal go; then the power loss brings the part back.
+    Recovery r = RecoverJournals(y->data);
+    EXPECT_TRUE(Journals(y->data).empty());
+    fs::rename(kept, y->ledger + part);
+    r.Add(RecoverJournals(y->ledger));
+    EXPECT_SAME(Take(y->data), After()) << "the unit kept whole in both folders";
+    EXPECT_TRUE(Journals(y->data).empty() && Journals(y->ledger).empty());
+    EXPECT_EQ(Titles(r), "");
+
+    // The same start, its removal's folder sync failing: a run-time error, not silence.
+    std::unique_ptr<Yard> again = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
+        const BothJournals j = JournalsOf(yard);
+        return j.unit.contents.committed && !j.part.contents.files.empty();
+    });
+    ASSERT_TRUE(again);
+    Yard probe;
+    fs::copy(again->data, probe.data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ResetWriteCalls();
+    RecoverJournals(probe.ledger, other.path());
+    const int64_t calls = WriteCalls();
+    ArmWriteFault(calls, WriteFaultAction::Fail);
+    EXPECT_THROW(RecoverJournals(again->ledger, other.path()), RuntimeError);
+    DisarmWriteFault();
+    EXPECT_TRUE(Journals(again->ledger).empty()) << "the folder sync, after the removal, was what failed";
 }
 
 }  // namespace

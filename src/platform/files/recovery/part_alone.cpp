@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
 #include "platform/files/recovery/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
@@ -90,7 +91,13 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
                               .written = c.WritesData()},
                              out);
     }
-    if (unit.contents.committed) return RemoveJournal(part);
+    if (unit.contents.committed) {
+        // Cleared and synced before it goes, as its unit's commit would have: whatever a power
+        // loss keeps of the removal, no part of a committed unit comes back holding its files
+        // once its unit's journal is gone.
+        if (!ClearJournalFile(part)) RaiseIoError(errno);
+        return RemoveJournal(part);
+    }
     if (this_data_folder) {
         // This program's own data folder: the whole unit, through its journal, or nothing.
         UnlockByte(part.fd, kJournalRecoveryByte);

@@ -155,7 +155,9 @@ void RemoveJournal(const UnitJournal& j) {
     if (!StillNamed(j.folder_fd, j.name, j.fd)) return;
     if (!FileChangeAllowed() || (::unlinkat(j.folder_fd, j.name.c_str(), 0) != 0 && errno != ENOENT))
         RaiseOpenError(errno, j.path());
-    ::fsync(j.folder_fd);
+    // The removal lasts only with its folder synced: a folder that cannot be synced is the disk's
+    // error, told as any other.
+    if (!FileChangeAllowed() || (::fsync(j.folder_fd) != 0 && errno != EINVAL)) RaiseIoError(errno);
 }
 
 bool ClearJournalFile(const UnitJournal& j) {
