@@ -21,8 +21,10 @@
 #include "faults/ledger_site.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_layout.h"
 #include "platform/files/other_program.h"
 #include "support/folder_bytes.h"
+#include "support/journal_bytes.h"
 
 namespace corvane::faults {
 namespace {
@@ -62,20 +64,42 @@ std::vector<std::string> JournalMarks(const std::string& folder) {
     return marks;
 }
 
-// A write call of the payment after `whole` at which its unit's journal is marked committed and
-// its ledger part still holds its files.
-int64_t CommittedPoint(const Yards& yards, int64_t whole) {
+// A write call of the work after `whole` at which its unit's journal is marked committed and its
+// ledger part still holds its files (`part_mark` "CVJRNL05"), or is cleared (NULs).
+int64_t CommittedPoint(const Yards& yards, const Work& work, int64_t whole,
+                       const std::string& part_mark = "CVJRNL05") {
     for (int64_t n = whole + 1; n <= whole + 8; ++n) {
         const Site site = yards.Fresh("probe");
         bool committed = false;
-        RunScenario(kPayment.program, site.yard(), ScriptOf(kPayment), std::to_string(n) + ":stop", [&] {
+        RunScenario(work.program, site.yard(), ScriptOf(work), std::to_string(n) + ":stop", [&] {
             const std::vector<std::string> unit = JournalMarks(site.yard()), part = JournalMarks(site.ledger());
             committed = std::count(unit.begin(), unit.end(), "CVJDONE5") == 1 &&
-                        std::count(part.begin(), part.end(), "CVJRNL05") == 1;
+                        std::count(part.begin(), part.end(), part_mark) == 1;
         });
         if (committed) return n;
     }
     return 0;
+}
+
+// The journals of the folder that hold a unit's part with no files: parts undone in their folder
+// and kept for the data folder they name.
+size_t PartsLeft(const std::string& folder) {
+    size_t left = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (!IsJournalName(e.path().filename().string())) continue;
+        const ReadJournal read = testing::ReadJournalBytes(testing::ReadBytes(e.path().string()));
+        if (read.kind == ReadJournal::Kind::Unit && read.contents.role == JournalContents::Role::Part &&
+            read.contents.files.empty())
+            ++left;
+    }
+    return left;
+}
+
+// A script that answers the recovery's question Yes.
+std::string YesScript(const Site& site) {
+    const std::string yes = site.root + "yes.scn";
+    std::ofstream(yes) << "answer Yes\n";
+    return yes;
 }
 
 class LedgerPart : public ::testing::Test {
@@ -89,7 +113,7 @@ protected:
         payment_->ledger_before = Data(yards_->Named("before").ledger());
         payment_->whole = CommitPoint(*yards_, kPayment, payment_->clean.write_calls, true);
         if (payment_->whole > 0) payment_->half = FirstLedgerWrite(*yards_, kPayment, payment_->whole);
-        if (payment_->whole > 0) payment_->committed = CommittedPoint(*yards_, payment_->whole);
+        if (payment_->whole > 0) payment_->committed = CommittedPoint(*yards_, kPayment, payment_->whole);
     }
     static void TearDownTestSuite() {
         delete payment_;
@@ -117,6 +141,20 @@ protected:
         EXPECT_STATE(Data(site.ledger()), payment_->ledger_before);
     }
 
+    // The first site's ledger folder loses its identity file, and a second yard on it pays: its
+    // payment makes the ledger folder an identity anew.
+    static Finished SecondYardMakesTheLedgerIdentityAnew(const Site& first, const std::string& first_name) {
+        const Site second = yards_->Fresh("second", first_name);
+        const std::string fid = first.ledger() + kFolderIdentityName;
+        const std::string identity_then = testing::ReadBytes(fid);
+        fs::remove(fid);
+        const Finished paid = Pay(second.yard());
+        EXPECT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+        EXPECT_TRUE(fs::exists(fid));
+        EXPECT_NE(testing::ReadBytes(fid), identity_then);
+        return paid;
+    }
+
     static Yards* yards_;
     static Payment* payment_;
 };
@@ -141,6 +179,9 @@ TEST_F(LedgerPart, AnotherWorkstationsDataFolderAtTheSamePathLeavesThePartToItsO
         const Finished second = Start(site.yard());
         EXPECT_EQ(Shown(Boxes(second.output)), "WORK WAITING TO BE UNDONE") << second.output;
         EXPECT_NE(second.output.find("is not the one its work was written from"), std::string::npos) << second.output;
+        // Its question is not about its own data folder at that path.
+        EXPECT_NE(second.output.find("The folder now at " + site.yard() + " is another one"), std::string::npos)
+            << second.output;
         EXPECT_STATE(Data(site.ledger()), ledger_killed);
 
         fs::rename(site.yard(), site.root + "second-workstation");
@@ -306,8 +347,13 @@ TEST_F(LedgerPart, AMovedDataFolderOrALostIdentityFileKeepsThePaymentWhole) {
             const bool committed = n == payment_->committed;
             EXPECT_EQ(Shown(Boxes(started.output)), committed ? "" : "WORK UNDONE") << started.output;
             EXPECT_STATE(Data(yard), committed ? payment_->clean.yard : payment_->yard_before);
-            EXPECT_STATE(Data(site.ledger()), committed ? payment_->clean.ledger : payment_->ledger_before);
-            EXPECT_TRUE(JournalMarks(yard).empty() && JournalMarks(site.ledger()).empty());
+            EXPECT_STATE(WithoutJournals(Data(site.ledger())),
+                         committed ? payment_->clean.ledger : payment_->ledger_before);
+            EXPECT_TRUE(JournalMarks(yard).empty());
+            // A moved folder cannot be told from a copy whose original is away: its part, undone,
+            // stays as a record with no files for the folder at the path it names.
+            EXPECT_EQ(PartsLeft(site.ledger()), !damage.make && !committed ? 1u : 0u);
+            EXPECT_EQ(JournalMarks(site.ledger()).size(), PartsLeft(site.ledger()));
 
             if (committed) continue;
             // The payment entered again goes through, once, and the folder has an identity again.
@@ -315,7 +361,7 @@ TEST_F(LedgerPart, AMovedDataFolderOrALostIdentityFileKeepsThePaymentWhole) {
             ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
             EXPECT_EQ(Shown(Boxes(paid.output)).find("WORK"), std::string::npos) << paid.output;
             EXPECT_STATE(Data(yard), payment_->clean.yard);
-            EXPECT_STATE(Data(site.ledger()), payment_->clean.ledger);
+            EXPECT_STATE(WithoutJournals(Data(site.ledger())), payment_->clean.ledger);
             EXPECT_EQ(testing::ReadBytes(yard + kFolderIdentityName).size(), 24u);
         }
     }
@@ -333,16 +379,9 @@ TEST_F(LedgerPart, ALedgerFolderThatLostItsIdentityFileStillHoldsThePart) {
         ExpectUndoneWhole(site, Start(site.yard()));
     }
     const Site first = Killed("first", payment_->whole);
-    const Site second = yards_->Fresh("second", "first");
-    const std::string fid = first.ledger() + kFolderIdentityName;
-    const std::string identity_then = testing::ReadBytes(fid);
-    fs::remove(fid);
-    const Finished paid = Pay(second.yard());
-    ASSERT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+    const Finished paid = SecondYardMakesTheLedgerIdentityAnew(first, "first");
     EXPECT_NE(paid.output.find("A program working on the data folder " + first.yard()), std::string::npos)
         << paid.output;
-    ASSERT_TRUE(fs::exists(fid));
-    EXPECT_NE(testing::ReadBytes(fid), identity_then);
 
     const Finished started = Start(first.yard());
     EXPECT_EQ(Shown(Boxes(started.output)), "WORK UNDONE") << started.output;
@@ -412,9 +451,7 @@ TEST_F(LedgerPart, APartWaitingForADataFolderLostForGoodIsUndoneAloneWhenTheCler
     EXPECT_STATE(Data(second.yard()), Data(yards_->Named("before").yard()));
     EXPECT_STATE(Data(first.ledger()), ledger_killed);
 
-    const std::string yes = first.root + "yes.scn";
-    std::ofstream(yes) << "answer Yes\n";
-    const Finished undone = RunScenario(kPayment.program, second.yard(), yes, "");
+    const Finished undone = RunScenario(kPayment.program, second.yard(), YesScript(first), "");
     EXPECT_EQ(Shown(Boxes(undone.output)), "WORK WAITING TO BE UNDONE; WORK UNDONE") << undone.output;
     EXPECT_NE(undone.output.find("As asked"), std::string::npos) << undone.output;
     EXPECT_STATE(WithoutJournals(Data(first.ledger())), payment_->ledger_before);
@@ -428,6 +465,170 @@ TEST_F(LedgerPart, APartWaitingForADataFolderLostForGoodIsUndoneAloneWhenTheCler
     EXPECT_EQ(Shown(Boxes(back.output)), "WORK UNDONE") << back.output;
     EXPECT_STATE(Data(first.yard()), payment_->yard_before);
     EXPECT_STATE(Data(first.ledger()), payment_->clean.ledger) << "the second's payment alone";
+}
+
+// Whether every file of `expected` is in `now` with the same bytes (a close killed after its
+// commit point has not yet removed the closed period's daily work files).
+bool Keeps(const FolderState& now, const FolderState& expected) {
+    for (const auto& [name, bytes] : expected)
+        if (!now.count(name) || now.at(name) != bytes) return false;
+    return true;
+}
+
+// Two yards on one ledger folder; the first's work killed after its unit's journal was marked
+// committed and before its ledger part was cleared, and its data folder then away. The second's
+// start asks whether that folder is lost for good, saying that Yes takes the work out of the
+// ledger folder even where it was saved, and that this yard's saves over those files are refused
+// meanwhile; answered Yes, the part is undone there alone, and the box says what becomes of the
+// work should the folder come back. It comes back: its start keeps the work, which was saved there,
+// and tells its clerk that the ledger folder lost the posting, to be made again. The payment and
+// the period close alike.
+TEST_F(LedgerPart, ASavedWorkUndoneInTheLedgerOnRequestIsToldWhereItWasSaved) {
+    for (const Work& work : {kPayment, kClose}) {
+        SCOPED_TRACE(work.program);
+        const bool payment = std::string(work.program) == kPayment.program;
+        const Clean clean = payment ? payment_->clean : CleanRun(*yards_, work);
+        const int64_t committed =
+            payment ? payment_->committed
+                    : CommittedPoint(*yards_, work, CommitPoint(*yards_, work, clean.write_calls, true));
+        ASSERT_GT(committed, 0) << "no write call finds the work committed with its ledger part not cleared";
+        const Site first = yards_->Fresh("saved");
+        const Finished killed =
+            RunScenario(work.program, first.yard(), ScriptOf(work), std::to_string(committed) + ":kill");
+        ASSERT_TRUE(WIFSIGNALED(killed.status)) << killed.output;
+        const Site second = yards_->Fresh("second", "saved");
+        const std::string away = first.root + "away/";
+        fs::rename(first.yard(), away);
+
+        const Finished asked = RunScenario(kPayment.program, second.yard(), YesScript(second), "");
+        EXPECT_EQ(Shown(Boxes(asked.output)), "WORK WAITING TO BE UNDONE; WORK UNDONE") << asked.output;
+        EXPECT_NE(asked.output.find("out of the ledger folder even where it was saved on that workstation"),
+                  std::string::npos)
+            << asked.output;
+        EXPECT_NE(asked.output.find("this yard's saves that write them are refused"), std::string::npos)
+            << asked.output;
+        EXPECT_NE(asked.output.find("where it had, that folder keeps it"), std::string::npos) << asked.output;
+        EXPECT_STATE(WithoutJournals(Data(first.ledger())), payment_->ledger_before);
+
+        fs::rename(away, first.yard());
+        const Finished back = Start(first.yard());
+        EXPECT_EQ(Shown(Boxes(back.output)), "LEDGER POSTING UNDONE") << back.output;
+        EXPECT_NE(back.output.find("have its posting made again in the ledger folder " + first.ledger()),
+                  std::string::npos)
+            << back.output;
+        EXPECT_TRUE(Keeps(Data(first.yard()), clean.yard)) << "the work, saved here, is kept: "
+                                                         << Differences(Data(first.yard()), clean.yard);
+        EXPECT_STATE(Data(first.ledger()), payment_->ledger_before) << "and no journal is left";
+        EXPECT_EQ(Shown(Boxes(Start(first.yard()).output)), "") << "told once";
+    }
+}
+
+// A copy of the data folder alone, taken while the payment commits, started while the original is
+// away from its path (off, or not mounted): it cannot be told from the data folder moved, and
+// undoes its own copy and the payment's part in the ledger folder, which stays there as a record
+// with no files. The original, back at its path, learns of it at its start: where the payment had
+// committed there, it keeps it and its clerk is told that the ledger folder lost the posting; where
+// it had not, it is undone, and its clerk is told that the ledger folder's part was undone there
+// already from elsewhere (not that it was kept).
+TEST_F(LedgerPart, ACopyStartedWhileTheOriginalIsAwayIsToldAtTheOriginalsStart) {
+    struct Row {
+        const char* what;
+        int64_t copied_at, killed_at;
+        bool committed;
+    };
+    const Row rows[] = {{"the original committed", payment_->whole, payment_->committed, true},
+                        {"the original not committed", payment_->half, payment_->whole, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Site live = yards_->Fresh("live");
+        const std::string copy = live.root + "copy/";
+        const Finished run = RunScenario(
+            kPayment.program, live.yard(), ScriptOf(kPayment),
+            std::to_string(row.copied_at) + ":stop," + std::to_string(row.killed_at) + ":kill",
+            [&] { fs::copy(live.yard(), copy, fs::copy_options::recursive); });
+        ASSERT_TRUE(run.stopped);
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << run.output;
+        const std::string away = live.root + "away/";
+        fs::rename(live.yard(), away);
+
+        const Finished copied = Start(copy);
+        EXPECT_EQ(Shown(Boxes(copied.output)), "WORK UNDONE") << copied.output;
+        EXPECT_STATE(WithoutJournals(Data(copy)), payment_->yard_before);
+        EXPECT_STATE(WithoutJournals(Data(live.ledger())), payment_->ledger_before);
+        EXPECT_EQ(PartsLeft(live.ledger()), 1u);
+
+        fs::rename(away, live.yard());
+        const Finished back = Start(live.yard());
+        if (row.committed) {
+            EXPECT_EQ(Shown(Boxes(back.output)), "LEDGER POSTING UNDONE") << back.output;
+            EXPECT_STATE(Data(live.yard()), payment_->clean.yard);
+        } else {
+            EXPECT_EQ(Shown(Boxes(back.output)), "WORK UNDONE") << back.output;
+            EXPECT_NE(back.output.find("had been undone there already from elsewhere"), std::string::npos)
+                << back.output;
+            EXPECT_EQ(back.output.find("kept as"), std::string::npos) << back.output;
+            EXPECT_STATE(Data(live.yard()), payment_->yard_before);
+        }
+        EXPECT_STATE(Data(live.ledger()), payment_->ledger_before) << "and no journal is left";
+    }
+}
+
+// The payment killed in its commit, then its ledger folder moved and LEDGRPOS.DAT pointed at its
+// new place: the start waits, and says to put the ledger folder back at the path where the payment
+// wrote until a program has started once (as does the refusal of a save over its files, which
+// gives the same reason). Asked whether that ledger folder is lost for good (No the default), Yes undoes the payment in the
+// data folder alone; a start on the ledger folder at its new place then undoes the rest there.
+TEST_F(LedgerPart, ALedgerFolderMovedWhileThePaymentWaitsIsToBePutBackOrGivenUp) {
+    const Site site = Killed("ledger-moved", payment_->whole);
+    const FolderState yard_killed = Data(site.yard());
+    const std::string moved = site.root + "gl-moved/";
+    fs::rename(site.ledger(), moved);
+    WriteLedgerSetting(site.yard(), moved);
+
+    const Finished started = Start(site.yard());
+    EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+    EXPECT_NE(started.output.find("put the folder it wrote in back at that path"), std::string::npos) << started.output;
+    EXPECT_NE(started.output.find("MSGBOX 308 "), std::string::npos) << "a question, No the default: " << started.output;
+    EXPECT_STATE(Data(site.yard()), yard_killed);
+    // Answered No (Enter), it waits: the next start asks again, with nothing written.
+    EXPECT_EQ(Shown(Boxes(Start(site.yard()).output)), "WORK WAITING TO BE UNDONE");
+    EXPECT_STATE(Data(site.yard()), yard_killed);
+
+    const Finished undone = RunScenario(kPayment.program, site.yard(), YesScript(site), "");
+    EXPECT_EQ(Shown(Boxes(undone.output)), "WORK WAITING TO BE UNDONE; WORK UNDONE") << undone.output;
+    EXPECT_NE(undone.output.find("undone here alone"), std::string::npos) << undone.output;
+    EXPECT_STATE(Data(site.yard()), payment_->yard_before);
+    EXPECT_TRUE(JournalMarks(site.yard()).empty());
+
+    Start(site.yard());
+    EXPECT_STATE(Data(moved), payment_->ledger_before);
+    EXPECT_STATE(Data(site.yard()), payment_->yard_before);
+}
+
+// The payment killed once its ledger part was cleared and before its own journal was; its ledger
+// folder's identity file then lost, and made anew by a second yard's payment there. The first's
+// start cannot tell that folder for the one its journal names (another identity, and no journal
+// of its work there): it says the payment is saved and asks whether to let its journal go, No the
+// default. Yes lets it go, and both folders keep both payments.
+TEST_F(LedgerPart, ASavedPaymentWaitingForItsLedgerFolderIsToldAndMayBeLetGo) {
+    const int64_t cleared = CommittedPoint(*yards_, kPayment, payment_->committed, std::string(8, '\0'));
+    ASSERT_GT(cleared, 0) << "no write call finds the payment committed with its ledger part cleared";
+    const Site first = Killed("cleared", cleared);
+    SecondYardMakesTheLedgerIdentityAnew(first, "cleared");
+    const FolderState ledger_both = Data(first.ledger());
+
+    const Finished asked = Start(first.yard());
+    EXPECT_EQ(Shown(Boxes(asked.output)), "WORK WAITING TO BE FINISHED") << asked.output;
+    EXPECT_NE(asked.output.find("is saved in this data folder"), std::string::npos) << asked.output;
+    EXPECT_NE(asked.output.find("MSGBOX 308 "), std::string::npos) << "a question, No the default: " << asked.output;
+    EXPECT_STATE(Data(first.yard()), payment_->clean.yard);
+    EXPECT_EQ(JournalMarks(first.yard()), std::vector<std::string>{"CVJDONE5"});
+
+    const Finished let_go = RunScenario(kPayment.program, first.yard(), YesScript(first), "");
+    EXPECT_EQ(Shown(Boxes(let_go.output)), "WORK WAITING TO BE FINISHED; JOURNAL LET GO") << let_go.output;
+    EXPECT_TRUE(JournalMarks(first.yard()).empty());
+    EXPECT_STATE(Data(first.yard()), payment_->clean.yard);
+    EXPECT_STATE(Data(first.ledger()), ledger_both);
 }
 
 }  // namespace

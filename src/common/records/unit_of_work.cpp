@@ -91,8 +91,8 @@ void UnitOfWork::Commit() {
     } catch (const FolderIdentityError& e) {
         // A file of these programs' own, which the error's stored text does not name: the clerk
         // is told which, before the error goes on to the program's trap.
-        MsgBox("Err....The identity file " + e.path() + " of its folder " + e.why() +
-                   "....Nothing was saved. Have it looked at, then save again !!",
+        MsgBox("Err....The identity file " + e.path() + " of its folder " + e.why() + "....Nothing was saved. " +
+                   e.todo() + " !!",
                mb::Exclamation, "FOLDER IDENTITY FILE");
         throw;
     } catch (const CommitInDoubt&) {

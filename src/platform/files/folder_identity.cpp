@@ -93,10 +93,11 @@ void RemoveDamaged(int dir, const std::string& path) {
 
 }  // namespace
 
-FolderIdentityError::FolderIdentityError(int number, const std::string& path, const std::string& why)
+FolderIdentityError::FolderIdentityError(int number, const std::string& path, const std::string& why, std::string todo)
     : RuntimeError(number, StandardErrorDescription(number) + " (" + path + ", the folder's identity file, " + why + ")"),
       path_(path),
-      why_(why) {}
+      why_(why),
+      todo_(std::move(todo)) {}
 
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     const std::string path = folder + kFolderIdentityName;

@@ -36,15 +36,18 @@ struct FolderIdentityRead {
 FolderIdentityRead ReadFolderIdentity(int dir);
 
 // The run-time error of an identity file that cannot be read, put right or made: it names the
-// file and what is wrong with it (`why`), for the clerk to have it looked at.
+// file, what is wrong with it (`why`), and what the clerk is to do (`todo`: by default, to have it
+// looked at).
 class FolderIdentityError : public RuntimeError {
 public:
-    FolderIdentityError(int number, const std::string& path, const std::string& why);
+    FolderIdentityError(int number, const std::string& path, const std::string& why,
+                        std::string todo = "Have it looked at, then save again");
     const std::string& path() const noexcept { return path_; }
     const std::string& why() const noexcept { return why_; }
+    const std::string& todo() const noexcept { return todo_; }
 
 private:
-    std::string path_, why_;
+    std::string path_, why_, todo_;
 };
 
 // The identity of the folder (as the system names it, ending in "/"), or none (all zero) when it

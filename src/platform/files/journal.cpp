@@ -379,12 +379,13 @@ bool OneTree(const std::string& a, const std::string& b) {
 
 // A unit that writes in two folders links their journals, each naming the other's folder with
 // its identity: the identities of its folders are read before a record of the unit is written,
-// and made, where a folder has none yet, before its commit's records. The notes of the files a
-// unit's holds created (which only ever remove empty files again) do without: a unit refused
-// before its commit makes nothing.
-// A folder's identity is made (or put right) only once no work a program gone left waits in it:
-// journals in other folders that belong to that work may name the identity it had; until then
-// the unit's links to it give none.
+// and made, where a folder has none yet, before the commit's records of a unit that writes data
+// in both (`make`). The notes of the files a unit's holds created (which only ever remove empty
+// files again) do without: a unit refused before its commit makes nothing.
+// A folder that lost its identity file is given a new one only where no journal in another folder
+// may still name the one it had (JournalNamingOldIdentity): until the work of that journal is
+// undone, such a unit is refused with nothing written, since a link that gives no identity would
+// take any folder at its path for the one it names.
 void NeedIdentities(bool make) {
     KeptState& k = Kept();
     if (k.records.size() < 2) return;
@@ -392,7 +393,13 @@ void NeedIdentities(bool make) {
         FolderIdentity& identity = k.identities[r.folder];
         if (identity != FolderIdentity{}) continue;
         identity = FolderIdentityOf(r.folder, false);
-        if (identity == FolderIdentity{} && make && !WorkWaitsIn(r.folder)) identity = FolderIdentityOf(r.folder, true);
+        if (identity != FolderIdentity{} || !make) continue;
+        if (const std::string waiting = JournalNamingOldIdentity(r.folder); !waiting.empty())
+            throw FolderIdentityError(err::PermissionDenied, r.folder + kFolderIdentityName,
+                                      "is missing, and is not made again while the work of a stopped program waits in "
+                                      "that folder (" + waiting + "), whose journals may name the identity it had",
+                                      "Start a program on that folder again once that work is undone, then save again");
+        identity = FolderIdentityOf(r.folder, true);
     }
 }
 
@@ -672,7 +679,8 @@ void CommitKeptWrites() {
                 created_folders.push_back(file_folder);
         }
         for (const UnitRecords& r : k.records) JournalIn(r.folder);
-        NeedIdentities(true);
+        NeedIdentities(std::any_of(entry_folders.begin(), entry_folders.end(),
+                                   [&](const std::string& f) { return f != k.folder; }));
     } catch (...) {
         DropKeptWrites();
         throw;

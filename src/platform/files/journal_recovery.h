@@ -46,6 +46,16 @@
 
 namespace corvane {
 
+// What the clerk may have done, on the clerk's word, with a journal that waits for a folder that
+// is not to be found or not the one (lost for good, not only off or not mounted).
+enum class AloneOffer {
+    None,
+    Part,    // a part waiting for its data folder: undone in its ledger folder alone
+    Unit,    // a unit's journal waiting for its part's folder: this data folder's files undone alone
+    Finish,  // a committed unit's journal waiting for its part's folder: its work is whole here,
+             // and the journal goes
+};
+
 // What the recovery found of one journal that held a unit.
 struct JournalOutcome {
     enum class Kind {
@@ -85,16 +95,34 @@ struct JournalOutcome {
     // Undone: whether a file put back held bytes the unit's commit wrote (none did: every file was
     // as it was before the unit, which had not begun to write it).
     bool unit_bytes_found = false;
-    // Undone, a unit's journal: the folder of its part, which was not this journal's to undo (the
-    // data folder is a copy of the one that wrote it, or the part was removed by other means).
+    // Undone, a unit's journal: the folder of its part, which was not this journal's to undo: the
+    // data folder is a copy of the one that wrote it, at its path, whose start deals with it.
     std::string part_left_in;
-    // Undone, a part undone alone because the clerk asked it (UndoWaitingPart).
+    // Undone, a unit's journal whose part had written: the folder of its part where the part was
+    // undone elsewhere already (it was left there as a record with no files: by another yard's
+    // start, or by the start of a copy of this data folder while this one was away from its
+    // path), or where it was gone (undone so, or removed by other means: not checked from here).
+    std::string part_found_undone, part_gone_from;
+    // Undone, a unit's journal undone in this data folder alone, its part's folder (`ledger_folder`)
+    // lost for good, on the clerk's word.
+    bool unit_alone = false;
+    // Undone, a part undone alone because the clerk asked it (UndoAlone).
     bool undone_on_request = false;
-    // Waiting, a part whose data folder (`data_folder`) is not to be found, or not the one: the
-    // clerk may have it undone in its folder (`ledger_folder`) alone, where that data folder is
-    // lost for good. `part_path`: the part, as the system names it.
-    bool may_undo_alone = false;
-    std::string part_path;
+    // Undone, a committed unit's journal let go: its work is whole in this data folder, but its
+    // part was found undone in its ledger folder (`ledger_folder`) from elsewhere (on the clerk's
+    // word at another yard's start that this data folder was lost for good, or by a copy's start):
+    // the ledger folder lost the posting.
+    bool posting_lost = false;
+    // Waiting, a unit's journal marked committed: its work is whole, and only its part is still
+    // to be cleared. It keeps no unit off its files, nor a report from reading them.
+    bool committed = false;
+    // Waiting for a folder that is not to be found, or not the one: what the clerk may have done
+    // on its word where that folder is lost for good (`alone_path`: the journal, as the system
+    // names it), and whether a folder is at the path it names (another one: no identity file, or
+    // another folder's).
+    AloneOffer may_undo_alone = AloneOffer::None;
+    std::string alone_path;
+    bool folder_at_path = false;
 };
 
 struct Recovery {
@@ -118,16 +146,17 @@ Recovery RecoverJournals(const std::string& folder, const std::string& data_fold
 // The messages that tell the clerk what the recovery found, one a kind (none when nothing):
 // title and text.
 std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery);
-// Shows them. A part that waits for a data folder that is not to be found is told with a
-// question: where the clerk answers that the folder is lost for good, the part is undone in its
-// folder alone (UndoWaitingPart), and what was undone is told.
+// Shows them. A journal that waits for a folder that is not to be found, or not the one, is told
+// with a question, No the default: where the clerk answers that the folder is lost for good, what
+// the offer says is done (UndoAlone), and what was done is told.
 void ShowRecovery(const Recovery& recovery);
-// A part that waits for its data folder (`may_undo_alone`), undone in its folder alone, as a start
-// of another data folder undoes one whose unit's journal it can read: its files put back, and the
-// part kept as a record with no files, which that unit's journal's rollback removes should the
-// folder come back. Looked at again under its lock first: nothing is done where it no longer
-// waits for that folder.
-Recovery UndoWaitingPart(const JournalOutcome& waiting);
+// A journal that waits for a folder lost for good (`may_undo_alone`), dealt with in its own folder
+// alone. A part is undone there, as a start of another data folder undoes one whose unit's journal
+// it can read: its files put back, and the part kept as a record with no files, so that its data
+// folder, should it come back, knows what became of it. A unit's journal has this data folder's
+// files put back, and goes. A committed unit's journal goes. Looked at again under its lock first:
+// nothing is done where it no longer waits for that folder.
+Recovery UndoAlone(const JournalOutcome& waiting);
 // The run-time error 70 that refuses a unit of work over the files of a journal that waits or
 // was refused, naming the journal.
 [[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);
@@ -145,9 +174,16 @@ void RollBackAtStart(const std::string& data_folder);
 // files may be half written, and the run must not go on.
 bool ReadyToRead(const std::string& data_folder);
 
-// Whether the folder holds a journal of a program gone that still holds work (a unit, or a part
-// with files to undo, or one that was not used), or one this user cannot open.
-bool WorkWaitsIn(const std::string& folder);
+// A folder that lost its identity file gets a new one only where no journal in another folder may
+// still name the identity it had, to look for it: the journal (as shown) of work a program gone
+// left in the folder whose other journal may, or "" when none may. A unit's journal of mark 05
+// whose part, in another folder, still holds the unit and gives this folder an identity, or
+// cannot be looked at (its folder not to be found, or not the one its link names, or the part
+// unreadable), may; as may a journal this user cannot read. A part may not (its unit's journal
+// finds it by the two journals' word whatever identity its folder carries), nor a journal of one
+// folder, one of an earlier version (its links give no identity), one that was not used (its
+// words undo nothing), or a unit's journal whose part is gone or cleared.
+std::string JournalNamingOldIdentity(const std::string& folder);
 
 // The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
 std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);

@@ -1,6 +1,6 @@
 // A folder's identity file: made once, and put right where a file in its name is none (a link, a
-// FIFO, a folder, a file cut short or of other bytes), but only once no work a program gone left
-// waits in the folder; a failing disk is not written over, and the error names the file.
+// FIFO, a folder, a file cut short or of other bytes), but only where no journal in another folder
+// may name the one it had; a failing disk is not written over, and the error names the file.
 #include <sys/stat.h>
 
 #include <functional>
@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/journal_layout.h"
 #include "platform/files/journal_yard.h"
 #include "platform/files/temp_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/journal_bytes.h"
 
 namespace corvane {
 namespace {
@@ -87,21 +89,57 @@ TEST(FolderIdentity, AFileInItsNameThatIsNoneIsPutRightWhenAUnitNeedsIt) {
 // A unit of files of its own, in both folders.
 void OtherWork(Yard& y) { TwoFolderWork(y, "ticket 5008", "OTHER.DAT", "OTHERGL.DAT"); }
 
-// While the work of a stopped program waits in the data folder, a unit that writes in both folders
-// makes the folder no identity in place of the one it lost: the journals of that work may name it.
-// Once the work is undone, the next such unit makes one.
-TEST(FolderIdentity, NoneIsMadeWhileWorkWaitsInTheFolder) {
-    Stopped stopped = StoppedInItsCommit();
-    ASSERT_TRUE(stopped.yard);
-    Yard& y = *stopped.yard;
-    fs::remove(y.data + kFolderIdentityName);
-    OtherWork(y);
-    EXPECT_FALSE(HasIdentity(y.data));
-    EXPECT_TRUE(HasIdentity(y.ledger)) << "nothing waits in the ledger folder";
+// A unit that writes data in both folders, in a data folder that lost its identity file: while
+// the work of a stopped program waits there whose journal in the ledger folder names the identity
+// the folder had, the unit is refused with nothing written and no identity made (a link without
+// one would take any folder at its path for the data folder). Work that cannot name it (a unit of
+// the data folder alone, a journal that was not used) does not keep it from being made. Once the
+// work is undone, the next such unit makes the folder an identity again.
+TEST(FolderIdentity, NoneIsMadeWhileAJournalElsewhereMayNameTheOneTheFolderHad) {
+    {
+        Stopped stopped = StoppedInItsCommit();
+        ASSERT_TRUE(stopped.yard);
+        Yard& y = *stopped.yard;
+        fs::remove(y.data + kFolderIdentityName);
+        const Snapshot before = Take(y.data);
+        try {
+            OtherWork(y);
+            ADD_FAILURE() << "a unit whose links would give no identity is refused";
+        } catch (const FolderIdentityError& e) {
+            EXPECT_EQ(e.number(), 70);
+            EXPECT_EQ(e.path(), y.data + kFolderIdentityName);
+            EXPECT_NE(e.why().find(TheJournal(y.data)), std::string::npos) << e.why();
+        }
+        EXPECT_FALSE(HasIdentity(y.data));
+        EXPECT_SAME(Take(y.data), before) << "nothing written";
 
-    Recovery r = RecoverJournals(y.data);
-    r.Add(RecoverJournals(y.ledger));
-    EXPECT_EQ(Titles(r), "WORK UNDONE");
+        Recovery r = RecoverJournals(y.data);
+        r.Add(RecoverJournals(y.ledger));
+        EXPECT_EQ(Titles(r), "WORK UNDONE");
+        OtherWork(y);
+        EXPECT_TRUE(HasIdentity(y.data));
+    }
+    // Journals that name no identity of the folder: a unit of the data folder alone stopped in its
+    // commit, and a journal that was not used.
+    Yard y;
+    ASSERT_TRUE(KilledAt(4, [&] {
+        Unit unit("ticket 5009");
+        unit.Hold(y.data + "ALPHA.DAT", kLength).Put(1, "x1");
+        unit.Commit();
+    }));
+    ASSERT_EQ(ReadJournalBytes(Read(y.data + TheJournal(y.data))).kind, ReadJournal::Kind::Unit);
+    JournalContents outside;
+    outside.what = "ticket 5010";
+    JournalEntry e;
+    e.name = "../OUTSIDE.DAT";
+    e.old_length = e.new_length = e.shortest = 8;
+    outside.files.push_back(e);
+    JournalImage image;
+    BuildJournalRecord(outside, image);
+    std::string bytes;
+    for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
+    Write(y.data + "CORVANE-77-77.JNL", bytes);
+    fs::remove(y.data + kFolderIdentityName);
     OtherWork(y);
     EXPECT_TRUE(HasIdentity(y.data));
 }

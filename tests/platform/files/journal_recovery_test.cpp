@@ -307,6 +307,9 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         JournalLink link;
         link.folder = folder;
         link.absolute = absolute;
+        // The identity of the folder it names, as a journal of a unit that writes data in both
+        // folders gives it.
+        link.folder_identity = FolderIdentityOf(absolute, true);
         link.name = name;
         if (role == JournalContents::Role::Part) c.unit_journal = link;
         else c.parts.assign(parts, link);

@@ -162,5 +162,61 @@ TEST(UnitAndPart, APartOfACommittedUnitIsClearedBeforeItGoes) {
     EXPECT_TRUE(Journals(again->ledger).empty()) << "the folder sync, after the removal, was what failed";
 }
 
+// A journal written with a link that gives no identity of the folder it names (as these programs
+// wrote one for a unit whose folder had lost its identity file while other work waited there):
+// the folder found at its path is not taken for the one the unit wrote in on the path alone. An
+// empty mount point at the ledger folder's path keeps the committed unit's journal waiting, and a
+// data folder at its path without the unit's journal keeps the part waiting; neither undoes the
+// committed work once the folder that holds the other journal is back.
+TEST(UnitAndPart, ALinkThatGivesNoIdentityTakesNoFolderOnItsPathAlone) {
+    TempFolder other;
+    for (const bool mount_point : {true, false}) {
+        SCOPED_TRACE(mount_point ? "an empty mount point at the ledger folder's path"
+                                 : "the data folder at its path without the unit's journal");
+        std::unique_ptr<Yard> y = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
+            const BothJournals j = JournalsOf(yard);
+            return j.unit.contents.committed && !j.part.contents.files.empty();
+        });
+        ASSERT_TRUE(y);
+        // Both journals written again with links that give no identity.
+        const std::string unit = y->data + TheJournal(y->data), part = y->ledger + TheJournal(y->ledger);
+        for (const std::string& path : {unit, part}) {
+            ReadJournal read = ReadJournalBytes(Read(path));
+            ASSERT_EQ(read.kind, ReadJournal::Kind::Unit);
+            for (JournalLink& link : read.contents.parts) link.folder_identity = {};
+            read.contents.unit_journal.folder_identity = {};
+            JournalImage image;
+            BuildJournalRecord(read.contents, image);
+            std::string bytes;
+            for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
+            if (read.contents.committed) bytes.replace(0, 8, "CVJDONE5");
+            Write(path, bytes);
+        }
+
+        const std::string aside = other.path() + (mount_point ? "LEDGER" : "UNIT.JNL");
+        Recovery r;
+        if (mount_point) {
+            fs::rename(y->ledger, aside);
+            fs::create_directory(y->ledger);
+            r = RecoverJournals(y->data);
+            EXPECT_EQ(Titles(r), "WORK WAITING TO BE FINISHED");
+            fs::remove(y->ledger);
+            fs::rename(aside, y->ledger);
+        } else {
+            fs::rename(unit, aside);
+            r = RecoverJournals(y->ledger, other.path());
+            EXPECT_EQ(Titles(r), "WORK WAITING TO BE UNDONE");
+            fs::rename(aside, unit);
+        }
+        EXPECT_EQ(Journals(y->data).size() + Journals(y->ledger).size(), 2u) << "both journals wait";
+
+        r = RecoverJournals(y->data);
+        r.Add(RecoverJournals(y->ledger));
+        EXPECT_EQ(Titles(r), "");
+        EXPECT_SAME(Take(y->data), After()) << "the committed unit kept whole in both folders";
+        EXPECT_TRUE(Journals(y->data).empty() && Journals(y->ledger).empty());
+    }
+}
+
 }  // namespace
 }  // namespace corvane

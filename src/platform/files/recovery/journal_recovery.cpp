@@ -17,6 +17,7 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
 #include "platform/files/ledger_folder.h"
+#include "platform/files/recovery/linked_folders.h"
 #include "platform/files/recovery/part_alone.h"
 #include "platform/files/recovery/recovery_journals.h"
 #include "platform/files/recovery/unit_rollback.h"
@@ -52,8 +53,8 @@ void RecoverLocked(UnitJournal& j, JournalFolders& folders, const Pass& pass, Re
     }
     if (j.contents().mark >= 4 && j.contents().role == JournalContents::Role::Part)
         return RecoverPart(j, folders, pass, out, undo_alone);
-    if (j.contents().committed) return FinishCommitted(j);
-    RollBackUnit(j, folders, out);
+    if (j.contents().committed) return FinishCommitted(j, folders, out, undo_alone);
+    RollBackUnit(j, folders, out, undo_alone);
 }
 
 // An unnamed journal file (CORVANE-<number>-<digits>.JNL.NEW) whose writer is gone: it never
@@ -179,17 +180,8 @@ Recovery RecoverJournals(const std::string& folder_in, const std::string& data_f
     JournalFolders folders(folder_in);
     if (folders.own_fd() < 0) return out;
     const Pass pass = PassOf(data_folder.empty() ? folders.own() : data_folder);
-    std::vector<std::string> journals, unnamed;
-    if (DIR* d = ::opendir(folders.own().c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            if (IsJournalName(e->d_name)) journals.push_back(e->d_name);
-            else if (IsUnnamedJournalName(e->d_name)) unnamed.push_back(e->d_name);
-        }
-        ::closedir(d);
-    }
-    std::sort(journals.begin(), journals.end());
-    for (const std::string& name : unnamed) RemoveUnnamed(folders, name);
-    for (const std::string& name : journals) {
+    for (const std::string& name : UnnamedJournalNames(folders.own())) RemoveUnnamed(folders, name);
+    for (const std::string& name : JournalNames(folders.own())) {
         bool writable = false;
         Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
         if (fd.get() < 0) {
@@ -209,52 +201,80 @@ Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name
     return out;
 }
 
-Recovery UndoWaitingPart(const JournalOutcome& waiting) {
+Recovery UndoAlone(const JournalOutcome& waiting) {
     Recovery out;
-    if (!waiting.may_undo_alone || waiting.part_path.empty()) return out;
-    const auto slash = waiting.part_path.find_last_of('/');
-    const std::string name = waiting.part_path.substr(slash + 1);
-    JournalFolders folders(waiting.part_path.substr(0, slash + 1));
+    if (waiting.may_undo_alone == AloneOffer::None || waiting.alone_path.empty()) return out;
+    const std::string name = NameOf(waiting.alone_path);
+    JournalFolders folders(FolderOf(waiting.alone_path));
     if (folders.own_fd() < 0 || !IsJournalName(name)) return out;
     bool writable = false;
     Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-    if (fd.get() < 0) return out;  // undone meanwhile by another program
-    // Looked at again under its lock as a start does: undone alone only while it still waits for
-    // its data folder.
-    RecoverOne(folders, name, fd.get(), writable, Pass(), out, true);
+    if (fd.get() < 0) return out;  // dealt with meanwhile by another program
+    // Looked at again under its lock as a start does: dealt with alone only while it still waits
+    // for that folder. A unit's journal lies in the data folder of the program that asks.
+    RecoverOne(folders, name, fd.get(), writable, waiting.may_undo_alone == AloneOffer::Part ? Pass() : PassOf(folders.own()),
+               out, true);
     return out;
 }
 
-bool WorkWaitsIn(const std::string& folder_in) {
-    JournalFolders folders(folder_in);
-    if (folders.own_fd() < 0) return false;
-    std::vector<std::string> journals;
-    if (DIR* d = ::opendir(folders.own().c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (IsJournalName(e->d_name)) journals.push_back(e->d_name);
-        ::closedir(d);
+namespace recovery {
+namespace {
+
+// Whether the part a link of the unit's journal `c` names may name the identity of the folder the
+// unit's journal lies in: it holds the unit and gives that folder an identity, or it cannot be
+// looked at.
+bool OtherMayNameIdentity(const std::string& from, const JournalLink& link, const JournalContents& c, bool data) {
+    const LinkedFolders found = FindLinkedFolders(from, link, c.mark, data);
+    const std::vector<const LinkedFolder*> same = found.Same();
+    if (same.empty()) return true;
+    bool writable = false;
+    Descriptor fd(OpenInFolder(same.front()->fd->get(), link.name, writable));
+    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return true;
+    if (!S_ISREG(st.st_mode)) return false;
+    try {
+        const ReadJournal other = ReadBack(fd.get());
+        return OfTheUnit(other, c, JournalContents::Role::Part) &&
+               other.contents.unit_journal.folder_identity != FolderIdentity{};
+    } catch (const RuntimeError&) {
+        return true;
     }
-    for (const std::string& name : journals) {
+}
+
+}  // namespace
+}  // namespace recovery
+
+std::string JournalNamingOldIdentity(const std::string& folder_in) {
+    JournalFolders folders(folder_in);
+    if (folders.own_fd() < 0) return "";
+    for (const std::string& name : JournalNames(folders.own())) {
+        const std::string shown = ShownJournalText(folders.own() + name, 200);
         bool writable = false;
         Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
         if (fd.get() < 0) {
             if (errno == ENOENT || !NoJournal(errno).empty()) continue;
-            return true;
+            return shown;
         }
         struct stat st;
-        if (::fstat(fd.get(), &st) != 0) return true;
+        if (::fstat(fd.get(), &st) != 0) return shown;
         if (!S_ISREG(st.st_mode) || IsOwnJournal(st) || OtherHolds(fd.get(), kJournalWriterByte)) continue;
+        ReadJournal read;
         try {
-            const ReadJournal read = ReadBack(fd.get());
-            if (read.kind == ReadJournal::Kind::Refused) return true;
-            if (read.kind == ReadJournal::Kind::Unit &&
-                (read.contents.role == JournalContents::Role::Unit || !read.contents.files.empty()))
-                return true;
+            read = ReadBack(fd.get());
         } catch (const RuntimeError&) {
-            return true;
+            return shown;
         }
+        // A part's unit's journal finds it by the two journals' word in its folder whatever identity
+        // that folder carries; a part looks for its unit's journal only in a folder that carries
+        // the identity it gives, or none.
+        if (read.kind != ReadJournal::Kind::Unit || read.contents.mark < 5 ||
+            read.contents.role != JournalContents::Role::Unit)
+            continue;
+        for (const JournalLink& link : read.contents.parts)
+            if (OtherMayNameIdentity(folders.own(), link, read.contents, link.written)) return shown;
     }
-    return false;
+    return "";
 }
 
 void RaiseBlockedByJournal(const JournalOutcome& journal) {
@@ -287,8 +307,10 @@ void RollBackAtStart(const std::string& data_folder) {
 bool ReadyToRead(const std::string& data_folder) {
     const Recovery found = RecoverFolders({WithSlash(data_folder)});
     ShowRecovery(found);
-    return std::none_of(found.journals.begin(), found.journals.end(),
-                        [](const JournalOutcome& o) { return o.kind != JournalOutcome::Kind::Undone; });
+    // A committed unit's journal that waits to finish its part elsewhere leaves its files whole.
+    return std::none_of(found.journals.begin(), found.journals.end(), [](const JournalOutcome& o) {
+        return o.kind != JournalOutcome::Kind::Undone && !o.committed;
+    });
 }
 
 }  // namespace corvane

@@ -24,7 +24,9 @@ std::vector<const LinkedFolder*> LinkedFolders::Same() const {
 std::vector<const LinkedFolder*> LinkedFolders::Lost() const {
     std::vector<const LinkedFolder*> out;
     for (const LinkedFolder& f : at)
-        if (f.match == LinkedFolder::Match::None || f.match == LinkedFolder::Match::Unreadable) out.push_back(&f);
+        if (f.match == LinkedFolder::Match::None || f.match == LinkedFolder::Match::Unreadable ||
+            f.match == LinkedFolder::Match::Ungiven)
+            out.push_back(&f);
     return out;
 }
 
@@ -43,12 +45,15 @@ std::string LinkedFolders::NotTheOne(const std::string& what, const std::string&
         case LinkedFolder::Match::Other:
             cause = std::string("its identity file ") + kFolderIdentityName + " is another folder's";
             break;
+        case LinkedFolder::Match::Ungiven:
+            cause = "the journal gives no identity to know it by";
+            break;
         case LinkedFolder::Match::Same: break;
     }
     return what + " " + ShownJournalText(f.path, 200) + " " + role + " " + is_not + (cause.empty() ? "" : ": " + cause);
 }
 
-LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark) {
+LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark, bool data) {
     LinkedFolders out;
     const std::string given = ResolveJournalLinkFolder(from, link.folder);
     // Where no folder is found there, it is named by its absolute path (a relative link's is
@@ -69,6 +74,7 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
         LinkedFolder found{path, std::move(fd), st};
         // A link written before its folder had an identity (a note of created files) gives none,
         // as do the links of mark 04.
+        if (mark >= 5 && link.folder_identity == FolderIdentity{} && data) found.match = LinkedFolder::Match::Ungiven;
         if (mark >= 5 && link.folder_identity != FolderIdentity{}) {
             const FolderIdentityRead id = ReadFolderIdentity(found.fd->get());
             found.error = id.error;

@@ -27,6 +27,7 @@ struct LinkedFolder {
         None,        // it has no identity file
         Unreadable,  // its identity file cannot be read, or is none (`error`: errno, or 0)
         Other,       // it carries another identity
+        Ungiven,     // the link covers data writes and gives no identity to know the folder by
     };
     Match match = Match::Same;
     int error = 0;
@@ -39,8 +40,9 @@ struct LinkedFolders {
 
     // Those that carry the link's identity.
     std::vector<const LinkedFolder*> Same() const;
-    // Those of mark 05 without an identity file, or with one that cannot be read: a folder that
-    // lost its identity file may be the one the unit wrote in.
+    // Those of mark 05 without an identity file, or with one that cannot be read, or that the link
+    // gives no identity to know by: a folder that lost its identity file may be the one the unit
+    // wrote in, where the journals' own word says so.
     std::vector<const LinkedFolder*> Lost() const;
     // Why the folder at the link's paths is not taken for the one it names, for a message:
     // "<what> X <role> cannot be found", or "<what> X <role> <is_not>: it has no identity file
@@ -48,7 +50,13 @@ struct LinkedFolders {
     std::string NotTheOne(const std::string& what, const std::string& role, const std::string& is_not) const;
 };
 
-LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark);
+// `data`: the link is a journal's whose unit writes data in both folders (a unit's journal naming
+// a part it wrote, or a part that holds files). Such a link of mark 05 that gives no identity (one
+// written before these programs refused a unit whose folder could not be given one) is not read as
+// naming any folder: each folder found is Ungiven, which only the journals' own word makes the
+// unit's. A note of created files (no data) gives none where its
+// folder had none yet, and any folder at its paths is taken.
+LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark, bool data);
 
 // Whether the journal `name` in the folder open at dir is a unit's journal of the unit `c`. A
 // file there that cannot be read counts as one: it may be.

@@ -25,6 +25,12 @@ std::string Joined(const std::vector<std::string>& items, size_t most = 6) {
     return list;
 }
 
+// A unit's description at the head of a sentence ("the payment of ..." -> "The payment of ...").
+std::string Capitalized(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
 bool PartAlone(const JournalOutcome& o) { return !o.data_folder.empty(); }
 
 // An undone part whose unit's journal was gone, where none of its files held the unit's bytes:
@@ -50,7 +56,10 @@ int Weight(const JournalOutcome& o) {
         case JournalOutcome::Kind::Waiting: return 2;
         case JournalOutcome::Kind::Undone:
             if (PartAlone(o)) return NeverWritten(o) && o.this_data_folder ? 0 : 1;
-            return o.left.empty() && o.part_left_in.empty() ? 0 : 1;
+            return o.left.empty() && o.part_left_in.empty() && o.part_gone_from.empty() &&
+                           o.part_found_undone.empty() && !o.unit_alone && !o.posting_lost
+                       ? 0
+                       : 1;
     }
     return 0;
 }
@@ -112,6 +121,31 @@ std::vector<Told> OnePerUnit(const Recovery& recovery) {
     return told;
 }
 
+// Files put back and files kept, said as one clause.
+std::string PutBackAndKept(const std::vector<std::string>& restored, const std::vector<std::string>& left) {
+    std::string text = restored.empty() ? std::string("none of its files could be put back")
+                                        : Joined(restored) + (restored.size() > 1 ? " were put back as they were"
+                                                                                  : " was put back as it was");
+    if (!left.empty()) text += ", and " + Joined(left) + (left.size() > 1 ? " were kept as they are" : " was kept as it is");
+    return text;
+}
+
+// What became of the ledger folder's part of a unit undone here, where it was not undone with it.
+std::string LedgerPartSaid(const JournalOutcome& o) {
+    std::string text;
+    if (!o.part_gone_from.empty())
+        text += "; its journal in the ledger folder " + o.part_gone_from +
+                " is gone, so what it had written there was not undone from here (another start undid it there, "
+                "another yard's or a copy's of this data folder, or the journal was removed by other means)";
+    if (!o.part_found_undone.empty())
+        text += "; what it had written in the ledger folder " + o.part_found_undone +
+                " had been undone there already from elsewhere";
+    if (o.unit_alone)
+        text += "; as asked, what it had written in the ledger folder " + o.ledger_folder +
+                ", lost for good, was not undone";
+    return text;
+}
+
 std::string UndoneInPart(const Told& t) {
     const JournalOutcome& o = t.o;
     if (o.unit_journal_gone)
@@ -122,21 +156,20 @@ std::string UndoneInPart(const Told& t) {
     std::vector<std::string> left = o.left;
     if (!o.part_left_in.empty())
         left.push_back("its files in " + o.part_left_in +
-                       " (not undone from here: this data folder is a copy of the one that wrote them, or their "
-                       "journal there was removed)");
-    const bool several = left.size() > 1 || !o.part_left_in.empty();
-    return "Err....A program stopped while writing " + o.what + ": " +
-           (o.restored.empty() ? std::string("none of its files could be put back")
-                               : Joined(o.restored) + (o.restored.size() > 1 ? " were put back as they were"
-                                                                             : " was put back as it was")) +
-           ", and " + Joined(left) + (several ? " were kept as they are" : " was kept as it is") +
+                       " (not undone from here: this data folder is a copy of the one that wrote them, which is at "
+                       "its path)");
+    return "Err....A program stopped while writing " + o.what + ": " + PutBackAndKept(o.restored, left) +
+           LedgerPartSaid(o) +
            (t.part_undone_for.empty() ? "" : "; what it had written in the ledger folder " + t.part_undone_in +
                                                  " was undone there as the work of the data folder " +
                                                  t.part_undone_for + ", of which this one is a copy") +
-           "....Check " + o.what + " before entering it again !!";
+           "....Check " + o.what +
+           (o.part_gone_from.empty() ? "" : " in this data folder and in the ledger folder " + o.part_gone_from) +
+           " before entering it again !!";
 }
 
-// A message, and the part it offers to undo alone (a question) where its data folder is lost.
+// A message, and the journal it offers to deal with alone (a question) where a folder it waits
+// for is lost for good.
 struct Message {
     std::string title, text;
     const JournalOutcome* offer = nullptr;
@@ -170,8 +203,29 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                     messages.push_back({"WORK UNDONE", "Err....As asked, what a program working on the data folder " +
                                                            o.data_folder + " had written in the ledger folder " +
                                                            o.ledger_folder + " while writing " + o.what +
-                                                           " was undone there....Should that data folder come back, "
-                                                           "a program started there undoes the rest of it !!"});
+                                                           " was undone there....Should that data folder come back: "
+                                                           "where it had not saved " + o.what + ", a program started "
+                                                           "there undoes the rest of it; where it had, that folder "
+                                                           "keeps it, and its start says that the ledger folder lost "
+                                                           "its posting !!"});
+                    break;
+                }
+                if (o.posting_lost) {
+                    messages.push_back({"LEDGER POSTING UNDONE",
+                                        "Err...." + Capitalized(o.what) + " was saved in this data folder, but what it "
+                                        "had written in the ledger folder " + o.ledger_folder + " was undone there "
+                                        "from elsewhere: at another yard's start, on its clerk's word that this data "
+                                        "folder was lost for good, or at the start of a copy of this data folder while "
+                                        "this one was away....It stays on file here: have its posting made again in "
+                                        "the ledger folder " + o.ledger_folder + " !!"});
+                    break;
+                }
+                if (o.committed && o.unit_alone) {
+                    messages.push_back({"JOURNAL LET GO",
+                                        "Err....As asked, the journal " + o.journal + " of " + o.what + " was let go: "
+                                        "it is whole in this data folder....Should the ledger folder " +
+                                        o.ledger_folder + " come back still holding the journal of its posting, a "
+                                        "start of a program on it undoes that posting: have it checked there then !!"});
                     break;
                 }
                 if (PartAlone(o) && NeverWritten(o)) {
@@ -183,8 +237,26 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                                            "entered again there, not here !!"});
                     break;
                 }
-                if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone) {
+                if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone || !o.part_gone_from.empty()) {
                     messages.push_back({"WORK UNDONE IN PART", UndoneInPart(t)});
+                    break;
+                }
+                if (o.unit_alone) {
+                    messages.push_back({"WORK UNDONE", "Err....As asked, what a program had written in this data "
+                                                       "folder while writing " + o.what + " was undone here alone, "
+                                                       "and nothing of it is on file here....Should the ledger folder " +
+                                                       o.ledger_folder + " come back, the next program started on a "
+                                                       "yard that names it undoes what it had written there....Enter "
+                                                       "it again !!"});
+                    break;
+                }
+                if (!o.part_found_undone.empty()) {
+                    messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + o.what +
+                                                           ": what it had begun to write here was undone, and what it "
+                                                           "had written in the ledger folder " + o.part_found_undone +
+                                                           " had been undone there already from elsewhere (at another "
+                                                           "yard's start, or at the start of a copy of this data "
+                                                           "folder), so nothing of it is on file....Enter it again !!"});
                     break;
                 }
                 // Another data folder's work, undone in the ledger folder they share: its own
@@ -205,20 +277,53 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                         "is mended !!"});
                     break;
                 }
+                if (o.may_undo_alone == AloneOffer::Finish) {
+                    messages.push_back(
+                        {"WORK WAITING TO BE FINISHED",
+                         "Err...." + Capitalized(o.what) + " is saved in this data folder, but the journal " +
+                             o.journal + " of its work stays until its posting in the ledger folder is finished: " +
+                             o.why + "....It keeps nothing from being written meanwhile....If that ledger folder "
+                             "is lost for good, or the folder at its path is it with its identity file lost and made "
+                             "again since, nothing of it is left to do here: Yes lets the journal go (should that "
+                             "ledger folder come back still holding the journal of its posting, a start there undoes "
+                             "that posting). Let the journal go now?",
+                         &o});
+                    break;
+                }
                 const std::string stopped =
                     "Err....A program stopped while writing " + o.what +
                     (t.undone_too.empty() ? ", and its work waits to be undone ("
                                           : ": " + Joined(t.undone_too) + ", and the rest of its work waits to be "
                                                                           "undone (") +
                     o.journal + "): " + o.why + "....";
-                if (o.may_undo_alone) {
+                if (o.may_undo_alone == AloneOffer::Part) {
                     messages.push_back(
                         {"WORK WAITING TO BE UNDONE",
-                         stopped + "No program can write the files it names until it is undone: put that data "
-                                   "folder, or a backup of it, back at its place and start a program there....If "
-                                   "it is lost for good (its disk or workstation gone, and no backup of it), not "
-                                   "only off or not mounted here, its work can be undone in the ledger folder "
-                                   "alone. Undo it there now?",
+                         stopped + "No program can write the files it names until it is undone: this yard's saves "
+                                   "that write them are refused until then. Put that data folder, or a backup of it, "
+                                   "back at its place and start a program there....If it is lost for good (its disk "
+                                   "or workstation gone, and no backup of it), not only off or not mounted here, its "
+                                   "work can be undone in the ledger folder alone: Yes takes " + o.what + " out of "
+                                   "the ledger folder even where it was saved on that workstation." +
+                             (o.folder_at_path ? " The folder now at " + o.data_folder + " is another one (this "
+                                                 "workstation's own data folder, it may be): the question is not "
+                                                 "about it."
+                                               : "") +
+                             " Undo it there now?",
+                         &o});
+                    break;
+                }
+                if (o.may_undo_alone == AloneOffer::Unit) {
+                    messages.push_back(
+                        {"WORK WAITING TO BE UNDONE",
+                         stopped + "No program can write the files it names until it is undone....If that "
+                                   "ledger folder is lost for good (and no backup of it), what it wrote in this data folder can "
+                                   "be undone here alone: Yes puts this data folder's files back as they were before "
+                                   "it, and what it wrote in that ledger folder is undone there should it come back." +
+                             (o.folder_at_path ? " The folder now at its path is another one: the question is not "
+                                                 "about it."
+                                               : "") +
+                             " Undo it here now?",
                          &o});
                     break;
                 }
@@ -259,7 +364,7 @@ void ShowRecovery(const Recovery& recovery) {
             continue;
         }
         if (MsgBox(m.text, mb::YesNo | mb::Exclamation | mb::DefaultButton2, m.title) == mb::Yes)
-            ShowRecovery(UndoWaitingPart(*m.offer));
+            ShowRecovery(UndoAlone(*m.offer));
     }
 }
 

@@ -123,7 +123,7 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
     const auto waits = [&](std::string why) {
         if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
     };
-    const LinkedFolders back = FindLinkedFolders(part.folder, c.unit_journal, c.mark);
+    const LinkedFolders back = FindLinkedFolders(part.folder, c.unit_journal, c.mark, c.WritesData());
     const std::vector<const LinkedFolder*> same = back.Same();
     if (same.empty()) {
         // A folder at its link's paths that lost its identity file is the data folder of its work
@@ -140,13 +140,11 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
             return UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
         const std::string where = back.at.empty() ? "" : " (another workstation's folder of that name, or a share "
                                                          "that is not mounted)";
-        Stays(out,
-              Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
-                    where + ": it waits for the journal " + journal + " of its work there"),
-              part, {&part}, folders);
-        JournalOutcome& o = out.journals.back();
-        o.may_undo_alone = true;
-        o.part_path = part.path();
+        Stay stay = Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
+                          where + ": it waits for the journal " + journal + " of its work there");
+        stay.offer = AloneOffer::Part;
+        stay.folder_at_path = !back.at.empty();
+        JournalOutcome& o = Stays(out, stay, part, {&part}, folders);
         o.data_folder = back.named;
         o.ledger_folder = ShownJournalText(part.folder, 200);
         return;

@@ -1,5 +1,6 @@
 #include "platform/files/recovery/recovery_journals.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -26,6 +27,24 @@ struct flock ByteLock(short type, off_t byte) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& folder, bool (*is)(const std::string&)) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (is(e->d_name)) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> JournalNames(const std::string& folder) { return NamesIn(folder, IsJournalName); }
+std::vector<std::string> UnnamedJournalNames(const std::string& folder) { return NamesIn(folder, IsUnnamedJournalName); }
 
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -201,6 +220,9 @@ JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journa
                       const std::vector<const UnitJournal*>& journals, JournalFolders& folders) {
     JournalOutcome o = Outcome(stay.kind, journal.path(), journal.contents(), stay.why);
     o.passing = stay.passing;
+    o.may_undo_alone = stay.offer;
+    if (stay.offer != AloneOffer::None) o.alone_path = journal.path();
+    o.folder_at_path = stay.folder_at_path;
     FilesNamed(journals, folders, o);
     for (const UnitJournal* j : journals)
         if (j != &journal) o.parts.push_back(ShownJournalText(j->path(), 200));

@@ -38,6 +38,11 @@ private:
     int fd_;
 };
 
+// The names of the journals in the folder, in order; and of the unnamed journal files
+// (CORVANE-<number>-<digits>.JNL.NEW) that programs make before they give them their names.
+std::vector<std::string> JournalNames(const std::string& folder);
+std::vector<std::string> UnnamedJournalNames(const std::string& folder);
+
 // Whether another open holds the byte (a lock that cannot be tested counts as held).
 bool OtherHolds(int fd, off_t byte);
 bool LockByte(int fd, off_t byte);
@@ -88,6 +93,11 @@ struct UnitJournal {
     struct stat st {};
     ReadJournal read;
     bool locked = false;  // this rollback took its recovery byte
+    // A part tied to its unit's journal on the two journals' word alone: its link back names a
+    // folder where that journal is not (this data folder moved, or is a copy of one away from its
+    // path). Undone, it stays as a record with no files, so that the folder it names, should it
+    // come back, learns what became of its part.
+    bool tied_by_word = false;
 
     ~UnitJournal();
     UnitJournal() = default;
@@ -118,6 +128,10 @@ struct Stay {
     JournalOutcome::Kind kind = JournalOutcome::Kind::Waiting;
     std::string why;
     bool passing = false;
+    // It waits for a folder that is not to be found, or not the one: what the clerk may have
+    // done should that folder be lost for good, and whether a folder is at its path.
+    AloneOffer offer = AloneOffer::None;
+    bool folder_at_path = false;
 };
 Stay Waits(std::string why, bool passing = false);
 Stay Refuses(std::string why);
@@ -143,8 +157,9 @@ JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journa
 
 // A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled
 // back whole with its part, finished where it committed, or said to stay.
-// With `undo_alone`, a part whose data folder is not to be found is undone in its folder alone, on
-// the clerk's word (UndoWaitingPart).
+// With `undo_alone`, a journal that waits for a folder that is not to be found, or not the one, is
+// dealt with in its own folder alone, on the clerk's word that that folder is lost for good
+// (UndoAlone).
 void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
                 Recovery& out, bool undo_alone = false);
 

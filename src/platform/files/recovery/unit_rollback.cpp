@@ -18,12 +18,16 @@ namespace corvane::recovery {
 namespace {
 
 enum class Tie {
-    Tied,   // the part is this journal's
-    None,   // it is no part of this unit naming this journal
-    Copy,   // it is the part of this unit, but another folder at its link's paths holds the
-            // journal it names: that one is the data folder it was written from, this one a copy
+    Tied,    // the part is this journal's: its link back finds this very journal
+    ByWord,  // the same on the two journals' word alone: its link back finds no folder holding
+             // that journal (this data folder moved, or a copy of one away from its path)
+    None,    // it is no part of this unit naming this journal
+    Copy,    // it is the part of this unit, but another folder at its link's paths holds the
+             // journal it names: that one is the data folder it was written from, this one a copy
     Undone,  // the same, undone already in its folder (it holds no files)
 };
+
+bool IsTied(Tie t) { return t == Tie::Tied || t == Tie::ByWord; }
 
 // Whether the part (read) is the part of the unit's journal `unit`.
 Tie TieOf(const UnitJournal& part, const UnitJournal& unit) {
@@ -34,7 +38,7 @@ Tie TieOf(const UnitJournal& part, const UnitJournal& unit) {
     struct stat open, own;
     if (::fstat(unit.fd, &open) != 0 || ::fstat(unit.folder_fd, &own) != 0) return Tie::None;
     bool elsewhere = false;
-    for (const LinkedFolder& f : FindLinkedFolders(part.folder, c.unit_journal, c.mark).at) {
+    for (const LinkedFolder& f : FindLinkedFolders(part.folder, c.unit_journal, c.mark, c.WritesData()).at) {
         // A journal of mark 04 gives no identity: only the very journal, where it is found, ties.
         if (c.mark < 5 && f.match != LinkedFolder::Match::Same) continue;
         struct stat named;
@@ -45,13 +49,13 @@ Tie TieOf(const UnitJournal& part, const UnitJournal& unit) {
         if (c.mark >= 5 && !this_folder && HoldsUnitsJournal(f.fd->get(), c.unit_journal.name, c)) elsewhere = true;
     }
     if (c.mark < 5) return Tie::None;
-    return elsewhere ? Tie::Copy : Tie::Tied;
+    return elsewhere ? Tie::Copy : Tie::ByWord;
 }
 
 // Opens, reads and locks for its rollback the part a unit's journal names, in one folder found
-// for it: the part of this unit (`tie` Tied, in `tied`), or nothing (it is not there, or it is
-// another unit's, or the original's where this data folder is a copy). A stay when it cannot be
-// had now.
+// for it: the part of this unit (`tie` Tied or ByWord, in `tied`), or nothing (it is not there, or
+// it is another unit's, or the original's where this data folder is a copy). A stay when it cannot
+// be had now.
 std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, const LinkedFolder& folder,
                              std::list<UnitJournal>& tied, Tie& tie) {
     tie = Tie::None;
@@ -77,7 +81,7 @@ std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, c
     // A part whose writer runs is another program's.
     if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) return none();
     part.read = ReadBack(part.fd);
-    if (const Tie t = TieOf(part, unit); t != Tie::Tied)
+    if (const Tie t = TieOf(part, unit); !IsTied(t))
         return none(t == Tie::Copy && part.contents().files.empty() ? Tie::Undone : t);
     if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));
     if (!LockByte(part.fd, kJournalRecoveryByte)) return Waits("another program is undoing it at this moment", true);
@@ -85,7 +89,9 @@ std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, c
     // Read again under the lock: another program may have undone it meanwhile.
     if (!StillNamed(part.folder_fd, part.name, part.fd)) return none();
     part.read = ReadBack(part.fd);
-    if (const Tie t = TieOf(part, unit); t != Tie::Tied) return none(t);
+    const Tie t = TieOf(part, unit);
+    if (!IsTied(t)) return none(t);
+    part.tied_by_word = t == Tie::ByWord;
     tie = Tie::Tied;
     return std::nullopt;
 }
@@ -118,27 +124,57 @@ std::optional<Stay> FindPart(const UnitJournal& unit, const JournalLink& link, c
     return std::nullopt;
 }
 
+// Why a unit's journal waits for the folder of its part, not to be found or not the one: the
+// folder is to be put back at its path (a ledger folder moved since, LEDGRPOS.DAT naming another,
+// or a share not mounted) until a program has started here once. `offer`: what the clerk may
+// have done should that folder be lost for good.
+Stay WaitsForPartFolder(const LinkedFolders& folders, AloneOffer offer) {
+    Stay stay = Waits((folders.at.empty()
+                           ? folders.NotTheOne("the folder", "where it wrote", "") +
+                                 " (a ledger folder moved since, or a share not mounted)"
+                           : folders.NotTheOne("the folder", "where it wrote", "is not the one it wrote in") +
+                                 ", and no journal of its work is there (a share that is not mounted, another folder "
+                                 "of that name, or one restored from a backup older than its work)") +
+                      ": put the folder it wrote in back at that path (or mount it there) until a program has "
+                      "started here once");
+    stay.offer = offer;
+    stay.folder_at_path = !folders.at.empty();
+    return stay;
+}
+
 // The parts a unit's journal names, found in their folders, tied to it and locked for its
 // rollback (`tied`); a part that is not this journal's to roll back is said in `done` where it
 // had written. A stay when a part cannot be had now, or its folder is not to be found: the unit
-// is undone whole or not at all.
-std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& tied, JournalOutcome& done) {
+// is undone whole or not at all, but for the clerk's word (`alone`) that its folder is lost for
+// good, where this data folder's files are undone alone.
+std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& tied, JournalOutcome& done,
+                              bool alone) {
     for (const JournalLink& link : unit.contents().parts) {
-        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
-        if (folders.at.empty()) return Waits(folders.NotTheOne("the folder", "where it wrote", ""));
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark, link.written);
         PartFound found;
-        if (std::optional<Stay> stay = FindPart(unit, link, folders, tied, found)) return stay;
-        if (found.tie == Tie::Tied) continue;
-        // No part of this unit in a folder that may be the one: a share not mounted (its empty
-        // mount point), or another folder of that name. The unit waits for it.
+        if (!folders.at.empty())
+            if (std::optional<Stay> stay = FindPart(unit, link, folders, tied, found)) return stay;
+        if (found.tie == Tie::Tied) {
+            if (link.written && tied.back().contents().files.empty()) done.part_found_undone = folders.named;
+            continue;
+        }
+        // Undone there already as the original's (this data folder is its copy): nothing to tell.
         if (found.tie == Tie::Undone) continue;
-        if (found.tie == Tie::None && !found.folder_is_the_one)
-            return Waits(folders.NotTheOne("the folder", "where it wrote", "is not the one it wrote in") +
-                         ", and no journal of its work is there (a share that is not mounted, or another folder "
-                         "of that name)");
+        // No part of this unit in a folder that may be the one: a ledger folder moved, a share
+        // not mounted (its empty mount point), or another folder of that name. The unit waits
+        // for it, unless the clerk says it is lost for good.
+        if (folders.at.empty() || (found.tie == Tie::None && !found.folder_is_the_one)) {
+            if (!alone) return WaitsForPartFolder(folders, AloneOffer::Unit);
+            done.unit_alone = true;
+            done.ledger_folder = folders.named;
+            continue;
+        }
+        if (!link.written) continue;
         // The part there is not this journal's: the data folder is a copy of the one that wrote
-        // it (whose own start deals with it), or the part was removed by other means.
-        if (link.written) done.part_left_in = folders.named;
+        // it, at its path, whose own start deals with it; or the part is gone from its folder,
+        // undone elsewhere or removed by other means.
+        if (found.tie == Tie::Copy) done.part_left_in = folders.named;
+        else done.part_gone_from = folders.named;
     }
     return std::nullopt;
 }
@@ -165,10 +201,10 @@ void MarkPartUndone(const UnitJournal& part) {
     if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
 }
 
-void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
+void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone) {
     std::list<UnitJournal> parts;
     JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
-    if (std::optional<Stay> stay = FindParts(unit, parts, done)) {
+    if (std::optional<Stay> stay = FindParts(unit, parts, done, alone)) {
         Stays(out, *stay, unit, Listed(unit, parts), folders);
         return;
     }
@@ -182,22 +218,39 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out) {
         }
         for (const UnitJournal& p : parts) MarkPartUndone(p);
         RemoveJournal(unit);
-        for (const UnitJournal& p : parts) RemoveJournal(p);
+        // A part tied on the journals' word alone stays as a record with no files: the data folder
+        // its link names (this one's original, should this be a copy) learns at its start that it
+        // was undone here.
+        for (const UnitJournal& p : parts)
+            if (!p.tied_by_word) RemoveJournal(p);
     }
     // A unit's journal that only noted the files its unit created (and named its parts) was
     // left before any data write: nothing the clerk saved or typed was undone.
-    if (unit.contents().WritesData()) out.journals.push_back(std::move(done));
+    if (unit.contents().WritesData() || done.unit_alone) out.journals.push_back(std::move(done));
 }
 
-void FinishCommitted(UnitJournal& unit) {
+void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recovery& out, bool alone) {
     std::list<UnitJournal> parts;
+    std::string lost_in, let_go_in;
     for (const JournalLink& link : unit.contents().parts) {
-        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark);
+        const LinkedFolders folders = FindLinkedFolders(unit.folder, link, unit.contents().mark, link.written);
         PartFound found;
-        if (folders.at.empty() || FindPart(unit, link, folders, parts, found)) return;
-        // No part of the unit where a folder lacks the identity it gives: the part may lie in the
-        // folder that is not mounted there.
-        if (found.tie == Tie::None && !found.folder_is_the_one) return;
+        // A part that cannot be had this moment: the next start finishes the unit.
+        if (!folders.at.empty() && FindPart(unit, link, folders, parts, found)) return;
+        // No part of the unit where no folder carries the identity it gives: the part may lie in
+        // the folder that is not to be found or not mounted there. The clerk is told, and may let
+        // the journal go where that folder is lost for good.
+        if (folders.at.empty() || (found.tie == Tie::None && !found.folder_is_the_one)) {
+            if (alone) {
+                let_go_in = folders.named;
+                continue;
+            }
+            Stays(out, WaitsForPartFolder(folders, AloneOffer::Finish), unit, {}, folders_of_unit).committed = true;
+            return;
+        }
+        // Its part undone in its folder from elsewhere while it was whole here: the ledger folder
+        // lost what the unit had written there.
+        if (found.tie == Tie::Tied && link.written && parts.back().contents().files.empty()) lost_in = folders.named;
     }
     // Each part cleared and synced before it goes, then the unit's journal: whatever a power loss
     // keeps of the removals, no part of the unit outlives its committed mark holding its files.
@@ -205,6 +258,14 @@ void FinishCommitted(UnitJournal& unit) {
         if (!ClearJournalFile(p)) return;
     for (const UnitJournal& p : parts) RemoveJournal(p);
     RemoveJournal(unit);
+    if (!lost_in.empty() || !let_go_in.empty()) {
+        JournalOutcome o = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
+        o.committed = true;
+        o.posting_lost = !lost_in.empty();
+        o.unit_alone = !let_go_in.empty();
+        o.ledger_folder = o.posting_lost ? lost_in : let_go_in;
+        out.journals.push_back(std::move(o));
+    }
 }
 
 }  // namespace corvane::recovery

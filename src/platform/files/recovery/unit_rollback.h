@@ -20,13 +20,19 @@ namespace corvane::recovery {
 
 // The whole of a unit's rollback, its journal read under its recovery byte: its part found and
 // tied, every file of both held and checked, put back, the part marked undone, then the unit's
-// journal removed (the rollback's own commit point) and its part after it.
-void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out);
+// journal removed (the rollback's own commit point) and its part after it (but for a part tied on
+// the journals' word alone, which stays as a record with no files). It waits while its part's
+// folder is not to be found or not the one; with `alone` (the clerk's word that that folder is lost
+// for good), this data folder's files are undone alone.
+void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone = false);
 
 // A unit's journal marked committed whose program stopped before it was cleared: its part is
-// cleared on its word, then the journal goes. It stays while its part may still be to clear: the
-// part's folder not to be found, or the part not to be had now.
-void FinishCommitted(UnitJournal& unit);
+// cleared on its word, then the journal goes; a part found undone from elsewhere (a record with no
+// files) is told: the ledger folder lost what the unit wrote there. It stays while its part may
+// still be to clear: the part not to be had now, or its folder not to be found or not the one,
+// which the clerk is told (it keeps nothing off its files); with `alone` (the clerk's word that
+// that folder is lost for good), it goes.
+void FinishCommitted(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone = false);
 
 // Gives a part, its files put back, a last record of its unit with no files: a start that meets
 // it before its unit's journal is removed has nothing more to undo.
