@@ -9,7 +9,7 @@
 // committed, the part goes; gone, or holding the unit no more, the unit never committed (its
 // commit clears the part before it lets its journal go): the part is undone and goes. Where that
 // folder is not to be found, or the journal cannot be read or was not used, the part waits; where
-// the folder is lost for good, the clerk may have it undone alone (UndoWaitingPart).
+// the folder is lost for good, the clerk may have it undone alone (UndoAlone).
 #include "platform/files/recovery/recovery_journals.h"
 
 namespace corvane::recovery {
