@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/again_words.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/runtime/msgbox.h"
 
@@ -118,7 +119,8 @@ std::string UndoneInPart(const Told& t) {
         return "Err....A program stopped while writing " + o.what + ": what it had written in the ledger folder " +
                o.ledger_folder + " was put back as it was, but the journal of its work in the data folder " +
                o.data_folder + " is gone, so its files there could not be checked....Check " + o.what +
-               (o.this_data_folder ? "" : " in " + o.data_folder) + " before entering it again !!";
+               (o.this_data_folder ? "" : " in " + o.data_folder) + " before " + AgainWordsFor(o.what).doing +
+               " it again !!";
     std::vector<std::string> left = o.left;
     if (!o.part_left_in.empty())
         left.push_back("its files in " + o.part_left_in +
@@ -133,7 +135,7 @@ std::string UndoneInPart(const Told& t) {
            (t.part_undone_for.empty() ? "" : "; what it had written in the ledger folder " + t.part_undone_in +
                                                  " was undone there as the work of the data folder " +
                                                  t.part_undone_for + ", of which this one is a copy") +
-           "....Check " + o.what + " before entering it again !!";
+           "....Check " + o.what + " before " + AgainWordsFor(o.what).doing + " it again !!";
 }
 
 // A message, and the part it offers to undo alone (a question) where its data folder is lost.
@@ -150,7 +152,7 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
     if (!undone.empty())
         messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
                                                ": what it had begun to write was undone, and nothing of it is on "
-                                               "file....Enter it again !!"});
+                                               "file...." + AgainWordsFor(undone).verb + " it again !!"});
     for (const Told& t : told) {
         const JournalOutcome& o = t.o;
         switch (o.kind) {
@@ -162,7 +164,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                             "This data folder is a copy of the data folder " + t.part_undone_for +
                                             " that wrote it: what it had written in the ledger folder " +
                                             t.part_undone_in + " was undone there as that folder's work, which it "
-                                            "is told of when a program starts there....Enter it again !!"});
+                                            "is told of when a program starts there...." +
+                                            AgainWordsFor(o.what).verb + " it again !!"});
                     break;
                 }
                 if (Weight(o) == 0) break;
@@ -179,8 +182,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                                            " stopped while writing " + o.what +
                                                            ", before it was saved: what it had begun in the ledger "
                                                            "folder " + o.ledger_folder +
-                                                           " was undone, and nothing of it is on file....It is to be "
-                                                           "entered again there, not here !!"});
+                                                           " was undone, and nothing of it is on file....It is to be " +
+                                                           AgainWordsFor(o.what).done + " again there, not here !!"});
                     break;
                 }
                 if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone) {
@@ -192,8 +195,9 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                 messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
                                                        " stopped while writing " + o.what + ": what it had written in "
                                                        "the ledger folder " + o.ledger_folder + " was undone....Nothing "
-                                                       "of this data folder's work was undone, and nothing is to be "
-                                                       "entered again here: the data folder " + o.data_folder +
+                                                       "of this data folder's work was undone, and nothing is to be " +
+                                                       AgainWordsFor(o.what).done + " again here: the data folder " +
+                                                       o.data_folder +
                                                        " is told of it when a program starts there !!"});
                 break;
             case JournalOutcome::Kind::Waiting: {
