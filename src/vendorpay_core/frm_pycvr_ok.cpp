@@ -1,6 +1,7 @@
 // The Ok of the payment screen: hands the payment to the posting, shows a refusal, or clears the
 // screen for the next vendor and prints the voucher.
 #include "common/records/unit_of_work.h"
+#include "common/text/text_helpers.h"
 #include "common/trap/error_trap.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
@@ -37,9 +38,18 @@ void FrmPycvr::ApplyOk() {
     bool done = false;
     {
         UnitOfWork unit;
-        // A failure during the writes: after the error trap's message, what was and was not written.
+        // When the error trap ends the program during the payment: after its message, that the
+        // payment was not saved (nothing of it is on file, a failed commit having put back what
+        // it wrote), or what was and was not written.
+        const std::string voucher = TrimBoth(request.voucher_text);
         ScopedEndReport report([&] {
-            if (!unit.Began()) return;
+            if (unit.InDoubt()) return;  // the error said the payment may be on file, and how to check it
+            if (!unit.Began()) {
+                MsgBox("Err....The payment of voucher " + voucher + " was not saved: " + unit.Account() +
+                           "....Enter it again !!",
+                       mb::Refusal, "PAYMENT NOT SAVED");
+                return;
+            }
             MsgBox("Err....The payment was posted only in part: " + unit.Account() +
                        ". Check the tickets, the vendor and the books before paying again !!",
                    mb::Refusal, "PAYMENT POSTED IN PART");

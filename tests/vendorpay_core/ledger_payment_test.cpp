@@ -173,7 +173,8 @@ TEST_F(LedgerPaymentTest, TheOkRefusesBeforeItWritesAnything) {
 
 // The journal held by another program past the payment's wait, and a file size limit below what
 // the posting appends: the Ok stops with the error trap's message before its first write, and
-// every file is as it was (the tickets are not stamped, the vendor not paid).
+// the word that the payment was not saved; every file is as it was (the tickets are not stamped,
+// the vendor not paid).
 TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
     for (const char* failure : {"held", "full"}) {
         SCOPED_TRACE(failure);
@@ -203,18 +204,19 @@ TEST_F(LedgerPaymentTest, AHeldJournalOrAFullDiskStopsTheOkWithNothingWritten) {
             limit.rlim_cur = std::filesystem::file_size(y.ledger_folder() + "GENJRNL.DAT");
             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         }
-        std::istringstream ok("answer OK\nclick cmdOk\n");
+        std::istringstream ok("answer OK\nanswer OK\nclick cmdOk\n");
         RunScenario(d, ok, out, nullptr, false);
         ::setrlimit(RLIMIT_FSIZE, &old_limit);
-        ASSERT_FALSE(d.Boxes().empty());
-        EXPECT_EQ(d.Boxes().back().prompt, held ? "Permission Denied. You Must Abort!." : "Disk is Full.You Must Abort!.");
+        const char* error = held ? "Permission Denied. You Must Abort!." : "Disk is Full.You Must Abort!.";
+        EXPECT_TRUE(NotSavedAfter(d.Boxes(), error)) << out.str();
         CloseAllFiles();
         EXPECT_EQ(FolderBytes(folder.path()), before);
     }
 }
 
 // The journal on a device that takes no writes: at the commit the tickets and the vendor,
-// written before it, are put back; the error trap's message and nothing written.
+// written before it, are put back; the error trap's message, that the payment was not saved, and
+// nothing written.
 TEST_F(LedgerPaymentTest, AFailedPostingAtTheCommitPutsTheTicketsAndVendorBack) {
     BuildYard();
     std::filesystem::remove(yard.ledger_folder() + "GENJRNL.DAT");
@@ -222,12 +224,10 @@ TEST_F(LedgerPaymentTest, AFailedPostingAtTheCommitPutsTheTicketsAndVendorBack) 
     const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
     const std::string vendor = Record("VENDOR.DAT", 157, 1);
     Run(PaymentLines("119", {{"2001", "", ""}}));
-    std::istringstream in("answer OK\nclick cmdOk\n");
+    std::istringstream in("answer OK\nanswer OK\nclick cmdOk\n");
     std::ostringstream out;
     RunScenario(driver, in, out, nullptr, false);
-    const auto& boxes = driver.Boxes();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().prompt, "Disk is Full.You Must Abort!.");
+    EXPECT_TRUE(NotSavedAfter(driver.Boxes(), "Disk is Full.You Must Abort!.")) << out.str();
     CloseAllFiles();
     EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
     EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);

@@ -173,6 +173,15 @@ protected:
         return s;
     }
 
+    // Whether the last boxes are the error trap's `error` and the word that the payment of
+    // voucher V1 was not saved, as an Ok the trap ends shows them.
+    static bool NotSavedAfter(const std::vector<ShownBox>& boxes, const std::string& error) {
+        return boxes.size() >= 2 && boxes[boxes.size() - 2].prompt == error &&
+               boxes.back().title == "PAYMENT NOT SAVED" &&
+               boxes.back().prompt ==
+                   "Err....The payment of voucher V1 was not saved: nothing was written....Enter it again !!";
+    }
+
     std::string Record(const std::string& file, int length, int64_t record) const {
         return yard.ReadRecordBytes(file, length, record);
     }

@@ -22,20 +22,20 @@ protected:
     void Pay(const std::string& lines) { Run(lines + "click cmdOk\nexpect-focus txtVch\n", kQuickenPayments); }
 
     // The Ok while another program has `file` of the data folder open as given: the error
-    // trap's message, and the tickets and the vendor as they were.
+    // trap's message and that the payment was not saved, and the tickets and the vendor as they
+    // were.
     void ExpectRefusedWhileAnotherProgramHas(const std::string& file, int length, Access access, Share share) {
         const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
         const std::string vendor = Record("VENDOR.DAT", 157, 1);
         OtherProgram other;
         ASSERT_EQ(other.Open(dir.path() + file, length, access, share), 0);
         try {
-            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nanswer OK\nclick cmdOk\n", kQuickenPayments);
         } catch (...) {
         }
         EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
         EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
-        ASSERT_FALSE(driver.Boxes().empty());
-        EXPECT_EQ(driver.Boxes().back().prompt, "Permission Denied. You Must Abort!.");
+        EXPECT_TRUE(NotSavedAfter(driver.Boxes(), "Permission Denied. You Must Abort!."));
     }
 };
 
@@ -137,10 +137,10 @@ TEST_F(QuickenPaymentTest, AnExportThePaymentCreatesHasItsRoomReservedFirst) {
     const std::string vendor = Record("VENDOR.DAT", 157, 1);
     const int status = RunWithFileSizeLimit(kHeader.size(), [&] {
         try {
-            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nclick cmdOk\n", kQuickenPayments);
+            Run(PaymentLines("119", {{"2001", "", ""}}) + "answer OK\nanswer OK\nclick cmdOk\n", kQuickenPayments);
         } catch (...) {
         }
-        return driver.Boxes().empty() ? 1 : driver.Boxes().back().prompt.find("Disk is Full") == 0 ? 0 : 2;
+        return NotSavedAfter(driver.Boxes(), "Disk is Full.You Must Abort!.") ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(Exported());

@@ -18,6 +18,7 @@
 #include "periodclose_core/roll/ledger_batch_amounts.h"
 #include "periodclose_core/roll/lot_roll.h"
 #include "periodclose_core/roll/masters_roll.h"
+#include "platform/files/again_words.h"
 #include "platform/files/journal.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/print_services.h"
@@ -333,7 +334,7 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         audit->Release();
         return Refused(refusal);
     }
-    unit.Describe("the period close (new period " + options.new_start + " to " + options.new_end + ")");
+    unit.Describe(std::string(kPeriodCloseWork) + " (new period " + options.new_start + " to " + options.new_end + ")");
     KeptReadFiles kept;
     kept.Keep(folder);
     const std::function<void()> commit = [&] {

@@ -153,9 +153,12 @@ void FrmPernd::SaveReportDefault(int16_t reportrec) {
     DoEvents();
 }
 
+// Exit ends the program whatever the write of the default printer does: a failure (the share
+// gone, as after a close whose commit ended in doubt) is the error trap's, as at Ok, and the
+// program ends after its message.
 void FrmPernd::Exit() {
     if (running_) return;
-    if (edition.stored_options) WriteDefaultPrinter(folder(), program_.printer);
+    if (edition.stored_options) RunGuarded(ErrorActionTrap, {[&] { WriteDefaultPrinter(folder(), program_.printer); }});
     EndProgram();
 }
 

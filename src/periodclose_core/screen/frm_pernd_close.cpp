@@ -141,10 +141,11 @@ void FrmPernd::RunClose(CloseRoad road) {
             return;
         case CloseEnd::Left:
             // The error trap left the run part-way, or its commit ended in doubt (which the
-            // message says): only Exit stays.
+            // message says): only Exit stays, with the focus, so that Enter or Space presses it.
             if (!outcome.message.empty()) MsgBox(outcome.message, mb::Critical | mb::OKOnly);
             SSCommand2.SetEnabled(true);
             SSCommand2.SetVisible(true);
+            SSCommand2.SetFocus();
             return;
     }
 }

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/again_words.h"
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_identity.h"
@@ -509,7 +510,7 @@ CommitInDoubt CommitInDoubtError() {
                                  " may be on file: every file of it was written, and only its journal's last mark "
                                  "could not be made sure of. The next start of a program on the data folder " +
                                  k.folder + " finishes it or undoes it whole, and says so when it undoes it: look " +
-                                 what + " up after that start before entering it again)");
+                                 what + " up after that start before " + AgainWordsFor(what).doing + " it again)");
 }
 
 // After the commit point of a unit with a part: each part cleared and synced, then the unit's

@@ -210,9 +210,12 @@ TEST(CommitPoint, AFailedCommitPointLeavesBothFoldersAsOne) {
                 put_back_in_part = put_back_in_part || !(put_back_whole || at_once == states.after);
 
                 EXPECT_EQ(raised.number, 57) << raised.description;
-                // The clerk is told the work may be on file, and to look it up after the next start.
+                // The clerk is told the work may be on file, and to look it up after the next start
+                // before entering it again (a ticket: the period close is run again).
                 const bool may_stand = raised.description.find(w.unit + " may be on file") != std::string::npos &&
-                                       raised.description.find("look " + w.unit + " up after") != std::string::npos;
+                                       raised.description.find("look " + w.unit +
+                                                               " up after that start before entering it again") !=
+                                           std::string::npos;
                 EXPECT_EQ(may_stand, c.may_stand) << raised.description;
                 if (c.at_once != State::Either) {
                     EXPECT_TRUE(is(at_once, c.at_once))

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/again_words.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/runtime/msgbox.h"
 
@@ -152,7 +153,8 @@ std::string UndoneInPart(const Told& t) {
         return "Err....A program stopped while writing " + o.what + ": what it had written in the ledger folder " +
                o.ledger_folder + " was put back as it was, but the journal of its work in the data folder " +
                o.data_folder + " is gone, so its files there could not be checked....Check " + o.what +
-               (o.this_data_folder ? "" : " in " + o.data_folder) + " before entering it again !!";
+               (o.this_data_folder ? "" : " in " + o.data_folder) + " before " + AgainWordsFor(o.what).doing +
+               " it again !!";
     std::vector<std::string> left = o.left;
     if (!o.part_left_in.empty())
         left.push_back("its files in " + o.part_left_in +
@@ -165,7 +167,7 @@ std::string UndoneInPart(const Told& t) {
                                                  t.part_undone_for + ", of which this one is a copy") +
            "....Check " + o.what +
            (o.part_gone_from.empty() ? "" : " in this data folder and in the ledger folder " + o.part_gone_from) +
-           " before entering it again !!";
+           " before " + AgainWordsFor(o.what).doing + " it again !!";
 }
 
 // A message, and the journal it offers to deal with alone (a question) where a folder it waits
@@ -183,7 +185,7 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
     if (!undone.empty())
         messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
                                                ": what it had begun to write was undone, and nothing of it is on "
-                                               "file....Enter it again !!"});
+                                               "file...." + AgainWordsFor(undone).verb + " it again !!"});
     for (const Told& t : told) {
         const JournalOutcome& o = t.o;
         switch (o.kind) {
@@ -195,7 +197,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                             "This data folder is a copy of the data folder " + t.part_undone_for +
                                             " that wrote it: what it had written in the ledger folder " +
                                             t.part_undone_in + " was undone there as that folder's work, which it "
-                                            "is told of when a program starts there....Enter it again !!"});
+                                            "is told of when a program starts there...." +
+                                            AgainWordsFor(o.what).verb + " it again !!"});
                     break;
                 }
                 if (Weight(o) == 0) break;
@@ -233,8 +236,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                                            " stopped while writing " + o.what +
                                                            ", before it was saved: what it had begun in the ledger "
                                                            "folder " + o.ledger_folder +
-                                                           " was undone, and nothing of it is on file....It is to be "
-                                                           "entered again there, not here !!"});
+                                                           " was undone, and nothing of it is on file....It is to be " +
+                                                           AgainWordsFor(o.what).done + " again there, not here !!"});
                     break;
                 }
                 if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone || !o.part_gone_from.empty()) {
@@ -246,8 +249,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                                        "folder while writing " + o.what + " was undone here alone, "
                                                        "and nothing of it is on file here....Should the ledger folder " +
                                                        o.ledger_folder + " come back, the next program started on a "
-                                                       "yard that names it undoes what it had written there....Enter "
-                                                       "it again !!"});
+                                                       "yard that names it undoes what it had written there...." +
+                                                       AgainWordsFor(o.what).verb + " it again !!"});
                     break;
                 }
                 if (!o.part_found_undone.empty()) {
@@ -256,7 +259,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                                                            "had written in the ledger folder " + o.part_found_undone +
                                                            " had been undone there already from elsewhere (at another "
                                                            "yard's start, or at the start of a copy of this data "
-                                                           "folder), so nothing of it is on file....Enter it again !!"});
+                                                           "folder), so nothing of it is on file...." +
+                                                           AgainWordsFor(o.what).verb + " it again !!"});
                     break;
                 }
                 // Another data folder's work, undone in the ledger folder they share: its own
@@ -264,8 +268,9 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                 messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
                                                        " stopped while writing " + o.what + ": what it had written in "
                                                        "the ledger folder " + o.ledger_folder + " was undone....Nothing "
-                                                       "of this data folder's work was undone, and nothing is to be "
-                                                       "entered again here: the data folder " + o.data_folder +
+                                                       "of this data folder's work was undone, and nothing is to be " +
+                                                       AgainWordsFor(o.what).done + " again here: the data folder " +
+                                                       o.data_folder +
                                                        " is told of it when a program starts there !!"});
                 break;
             case JournalOutcome::Kind::Waiting: {

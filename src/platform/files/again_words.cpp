@@ -1,0 +1,24 @@
+#include "platform/files/again_words.h"
+
+#include <string_view>
+
+namespace corvane {
+namespace {
+
+const AgainWords kEntered{"Enter", "entering", "entered"};
+const AgainWords kRun{"Run", "running", "run"};
+
+bool IsRun(const std::string& what) { return std::string_view(what).starts_with(kPeriodCloseWork); }
+
+}  // namespace
+
+AgainWords AgainWordsFor(const std::string& what) { return IsRun(what) ? kRun : kEntered; }
+
+AgainWords AgainWordsFor(const std::vector<std::string>& whats) {
+    bool run = false, entered = false;
+    for (const std::string& what : whats) (IsRun(what) ? run : entered) = true;
+    if (run && entered) return {"Enter or run", "entering or running", "entered or run"};
+    return run ? kRun : kEntered;
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+// How a message tells the clerk to do a unit's work again, by what the unit is (its description,
+// as the unit names itself and its journal keeps it): a period close is run again; a ticket, a
+// vendor, a payment is entered again. The commit that ends in doubt and the start that undoes
+// a unit both say it so.
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// The period close's unit describes itself beginning with these words ("the period close (new
+// period 04-01-11 to 04-30-11)").
+inline constexpr const char* kPeriodCloseWork = "the period close";
+
+struct AgainWords {
+    std::string verb;   // to begin a sentence: "Enter", "Run"
+    std::string doing;  // "entering", "running"
+    std::string done;   // "entered", "run"
+};
+
+AgainWords AgainWordsFor(const std::string& what);
+// Of several units told in one message: their words where all are done again alike, else both
+// ("Enter or run").
+AgainWords AgainWordsFor(const std::vector<std::string>& whats);
+
+}  // namespace corvane
