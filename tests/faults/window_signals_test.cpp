@@ -180,11 +180,13 @@ private:
     int64_t calls_ = 0;  // of the clean save
 };
 
-// vendormaint in a window on the private display, started on `folder` with the write fault
-// `fault` ("" for none); killed at the end of the test if it is still running.
+// A program in its folder (vendormaint by default) in a window on the private display, started on
+// `folder` with the write fault `fault` ("" for none); killed at the end of the test if it is still
+// running.
 class ProgramWindow {
 public:
-    ProgramWindow(const PrivateDisplay& display, const std::string& folder, const std::string& fault)
+    ProgramWindow(const PrivateDisplay& display, const std::string& folder, const std::string& fault,
+                  const std::string& program = "vendormaint")
         : log_(folder.substr(0, folder.find_last_not_of('/') + 1) + ".log") {
         std::vector<std::string> env = EnvironmentWithout({"DISPLAY", "QT_QPA_PLATFORM", "CORVANE_WRITE_FAULT"});
         env.push_back("DISPLAY=" + display.name());
@@ -198,7 +200,7 @@ public:
         env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
                       "strict_string_checks=0");
 #endif
-        pid_ = StartTiedProcess({folder + "vendormaint"}, env, log_);
+        pid_ = StartTiedProcess({folder + program}, env, log_);
     }
     ~ProgramWindow() {
         if (pid_ > 0 && !ended_) {
@@ -329,6 +331,39 @@ TEST(WindowSignals, AnEndSignalOutsideACommitEndsTheProgramAtOnce) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "ended by " << EndedBy(status);
         EXPECT_TRUE(DataState(folder) == yard.before()) << "the files changed";
     }
+}
+
+// A run-time error no error trap takes, in a window's event, ends the program there and then, as
+// the original runtime did: the clerk is told the error, and the program ends once the box is
+// answered. Here the payment screen's Exit, whose write of the screen's options meets a share
+// that is gone: the program ends, where it used to stand doing nothing until its window was
+// closed. (Its Exit on a share that is there first, as the state before.)
+TEST(WindowSignals, AnErrorNoTrapTakesEndsTheWindowedProgramAtOnce) {
+    WindowYard yard;
+    ASSERT_EQ(yard.error(), "");
+    PrivateDisplay display;
+    ASSERT_EQ(display.error(), "");
+    const std::string folder = yard.Fresh("untrapped");
+    fs::copy_file(VENDORPAY_PATH, folder + "vendorpay");
+    FolderState before;
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the share gone" : "the share there");
+        ProgramWindow program(display, folder, gone ? "1:gone" : "", "vendorpay");
+        ASSERT_GT(program.pid(), 0);
+        ASSERT_TRUE(display.WaitForFocus(program.pid(), "PAY COMMODITY VENDORS", kWaitSeconds)) << program.Log();
+        display.Press("x", true);
+        if (gone) {
+            // The box of the error, titled with the program's name.
+            ASSERT_TRUE(display.WaitForFocus(program.pid(), "vendorpay", kWaitSeconds))
+                << "no box told the error:\n" << program.Log();
+            display.Press("Return");
+        }
+        int status = 0;
+        ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its Exit";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (gone ? 1 : 0)) << "ended by " << EndedBy(status);
+        if (!gone) before = DataState(folder);
+    }
+    EXPECT_TRUE(DataState(folder) == before) << "the files changed";
 }
 
 }  // namespace

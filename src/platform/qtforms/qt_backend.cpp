@@ -64,11 +64,15 @@ QtBackend::~QtBackend() {
 }
 
 void QtBackend::Guard(const std::function<void()>& call) {
+    bool untrapped = false;
     try {
         call();
     } catch (...) {
         if (!pending_) pending_ = std::current_exception();
+        untrapped = true;
     }
+    // Told outside the handler, with the error no longer in flight.
+    if (untrapped && on_untrapped_) on_untrapped_();
     SyncFocus();
 }
 

@@ -64,8 +64,11 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
 
-    // Runs a model call from a Qt event: keeps exceptions for RethrowPending.
+    // Runs a model call from a Qt event: keeps exceptions for RethrowPending, and calls the
+    // handler of an error no trap took at once, where one is set (the program's own run, which
+    // says so and ends, as the original runtime did; a test's driver rethrows it instead).
     void Guard(const std::function<void()>& call);
+    void OnUntrappedError(std::function<void()> handler) { on_untrapped_ = std::move(handler); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     struct View;
@@ -120,6 +123,7 @@ private:
     std::map<const Form*, std::unique_ptr<View>> views_;
     std::map<const QObject*, Control*> owner_;
     std::exception_ptr pending_;
+    std::function<void()> on_untrapped_;
     int syncing_ = 0;
     bool quit_when_finished_ = true;
     bool pointer_busy_ = false;

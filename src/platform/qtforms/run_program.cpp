@@ -46,6 +46,17 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
         }
         MsgBox(text, mb::Critical, name);
     };
+    // An error no trap took in a window's event ends the program there and then, as in the
+    // scenario runner: the clerk is told, and nothing after it runs on a state the error left
+    // (an Exit that raised would otherwise leave its window standing, doing nothing).
+    backend.OnUntrappedError([&] {
+        try {
+            backend.RethrowPending();
+        } catch (const std::exception& e) {
+            report(e);
+        }
+        EndProgram(1);
+    });
     try {
         // Work that a program stopped in the middle of writing is undone before any form loads.
         RollBackAtStart(app.DataFolder());

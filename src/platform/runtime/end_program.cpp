@@ -16,13 +16,13 @@ bool g_throws = true;  // programs turn this off in main()
 void AddEndProgramHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 void SetEndProgramThrows(bool throws) { g_throws = throws; }
 
-void EndProgram() {
+void EndProgram(int status) {
     for (auto& hook : Hooks()) {
         try { hook(); } catch (...) {}
     }
     if (g_throws) throw ProgramEnded();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 }  // namespace corvane

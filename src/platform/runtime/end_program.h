@@ -16,9 +16,10 @@ public:
 void AddEndProgramHook(std::function<void()> hook);
 
 // true (the default, for tests and the scenario runner): EndProgram throws ProgramEnded;
-// false (set by each program's main): it calls _Exit(0).
+// false (set by each program's main): it calls _Exit with the status (0 but after an error no
+// trap took).
 void SetEndProgramThrows(bool throws);
 
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(int status = 0);
 
 }  // namespace corvane
