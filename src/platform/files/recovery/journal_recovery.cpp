@@ -212,8 +212,8 @@ Recovery UndoAlone(const JournalOutcome& waiting) {
     if (fd.get() < 0) return out;  // dealt with meanwhile by another program
     // Looked at again under its lock as a start does: dealt with alone only while it still waits
     // for that folder. A unit's journal lies in the data folder of the program that asks.
-    RecoverOne(folders, name, fd.get(), writable, waiting.may_undo_alone == AloneOffer::Part ? Pass() : PassOf(folders.own()),
-               out, true);
+    const Pass pass = waiting.may_undo_alone == AloneOffer::Part ? Pass() : PassOf(folders.own());
+    RecoverOne(folders, name, fd.get(), writable, pass, out, true);
     return out;
 }
 

@@ -127,7 +127,8 @@ std::string PutBackAndKept(const std::vector<std::string>& restored, const std::
     std::string text = restored.empty() ? std::string("none of its files could be put back")
                                         : Joined(restored) + (restored.size() > 1 ? " were put back as they were"
                                                                                   : " was put back as it was");
-    if (!left.empty()) text += ", and " + Joined(left) + (left.size() > 1 ? " were kept as they are" : " was kept as it is");
+    if (!left.empty())
+        text += ", and " + Joined(left) + (left.size() > 1 ? " were kept as they are" : " was kept as it is");
     return text;
 }
 
@@ -247,7 +248,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                 if (o.unit_alone) {
                     messages.push_back({"WORK UNDONE", "Err....As asked, what a program had written in this data "
                                                        "folder while writing " + o.what + " was undone here alone, "
-                                                       "and nothing of it is on file here....Should the ledger folder " +
+                                                       "and nothing of it is on file here....Should the ledger "
+                                                       "folder " +
                                                        o.ledger_folder + " come back, the next program started on a "
                                                        "yard that names it undoes what it had written there...." +
                                                        AgainWordsFor(o.what).verb + " it again !!"});
@@ -322,9 +324,10 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                     messages.push_back(
                         {"WORK WAITING TO BE UNDONE",
                          stopped + "No program can write the files it names until it is undone....If that "
-                                   "ledger folder is lost for good (and no backup of it), what it wrote in this data folder can "
-                                   "be undone here alone: Yes puts this data folder's files back as they were before "
-                                   "it, and what it wrote in that ledger folder is undone there should it come back." +
+                                   "ledger folder is lost for good (and no backup of it), what it wrote in this data "
+                                   "folder can be undone here alone: Yes puts this data folder's files back as they "
+                                   "were before it, and what it wrote in that ledger folder is undone there should it "
+                                   "come back." +
                              (o.folder_at_path ? " The folder now at its path is another one: the question is not "
                                                  "about it."
                                                : "") +

@@ -44,7 +44,9 @@ std::vector<std::string> NamesIn(const std::string& folder, bool (*is)(const std
 }  // namespace
 
 std::vector<std::string> JournalNames(const std::string& folder) { return NamesIn(folder, IsJournalName); }
-std::vector<std::string> UnnamedJournalNames(const std::string& folder) { return NamesIn(folder, IsUnnamedJournalName); }
+std::vector<std::string> UnnamedJournalNames(const std::string& folder) {
+    return NamesIn(folder, IsUnnamedJournalName);
+}
 
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
