@@ -77,7 +77,18 @@ void ContractPickList::Pick() {
         step(refuse);
         return;
     }
-    step([&] { cur.ContractSlot = FindContract(folder(), id); });
+    IndexedLookUp found;
+    step([&] {
+        found = LookUpIndexed(folder(), kIndexedContracts, id);
+        cur.ContractSlot = found.record;
+    });
+    if (found.refused()) {
+        step([&] {
+            RefuseField(contract, found.text, found.title);
+            Unload();
+        });
+        return;
+    }
     if (cur.ContractSlot == 0) {
         // No longer in CONTLIST.DAT: the ticket goes on without a contract.
         step([&] {
@@ -87,15 +98,6 @@ void ContractPickList::Pick() {
         });
         return;
     }
-    bool damaged = false;
-    step([&] {
-        damaged = !MasterRecordHoldsKey(folder(), kIndexedContracts, cur.ContractSlot, id);
-        if (!damaged) return;
-        cur.ContractSlot = 0;
-        RefuseField(contract, DamagedIndexMessage(kIndexedContracts), kDamagedIndexTitle);
-        Unload();
-    });
-    if (damaged) return;
     step([&] { GetContract(folder(), cur); });
     // A contract whose commodity is not on file is refused before anything is filled in: there
     // is no commodity record or dockage table to read for it.
@@ -107,17 +109,20 @@ void ContractPickList::Pick() {
     }
     step([&] { contract.SetText(id); });
     if (cur.ContractSlot != *target_.last_contract_slot) {
-        step([&] { cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId); });
+        bool damaged = false;
         step([&] {
-            if (cur.VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
-            if (!MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, cur.CurContract.VendorId)) {
-                cur.VendorRecNo = 0;
+            found = LookUpIndexed(folder(), kIndexedVendors, cur.CurContract.VendorId);
+            cur.VendorRecNo = found.record;
+        });
+        step([&] {
+            if (found.refused()) {
                 cur.ContractSlot = 0;
                 damaged = true;
-                RefuseField(contract, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+                RefuseField(contract, found.text, found.title);
                 Unload();
                 return;
             }
+            if (cur.VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
             GetVendor(folder(), cur);
             target_.vendor->SetText(cur.CurVendor.VendorId);
             target_.vendor_name->SetCaption(cur.CurVendor.VendorName.substr(0, kVendorNameShown));

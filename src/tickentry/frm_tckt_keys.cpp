@@ -46,11 +46,13 @@ void FrmTckt::CheckTicketNumber() {
                 return;
             }
             cur.TicketSlot = 0;
-            cur.TicketSlot = FindTicket(folder(), number);
-            if (cur.TicketSlot > 0 && !MasterRecordHoldsKey(folder(), kIndexedTickets, cur.TicketSlot, number)) {
-                cur.TicketSlot = 0;
-                RefuseField(txtNum, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
-            } else if (cur.TicketSlot > 0) {
+            // A number on file is refused on what the files hold too: a ticket that a stopped
+            // save had begun to write is undone first, and the number taken.
+            const IndexedLookUp ticket = LookUpIndexed(folder(), kIndexedTickets, number, true);
+            cur.TicketSlot = ticket.record;
+            if (ticket.refused()) {
+                RefuseField(txtNum, ticket.text, ticket.title);
+            } else if (ticket.kind == IndexedLookUp::Kind::Found) {
                 RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
             }
         },
@@ -82,14 +84,14 @@ void FrmTckt::CheckContract() {
         return;
     }
     cur.ContractSlot = 0;
-    cur.ContractSlot = FindContract(folder(), txtCnt.Text());
-    if (cur.ContractSlot == 0) {
-        RefuseField(txtCnt, kBadContract, kBadContractTitle);
+    const IndexedLookUp contract = LookUpIndexed(folder(), kIndexedContracts, txtCnt.Text());
+    if (contract.refused()) {
+        RefuseField(txtCnt, contract.text, contract.title);
         return;
     }
-    if (!MasterRecordHoldsKey(folder(), kIndexedContracts, cur.ContractSlot, txtCnt.Text())) {
-        cur.ContractSlot = 0;
-        RefuseField(txtCnt, DamagedIndexMessage(kIndexedContracts), kDamagedIndexTitle);
+    cur.ContractSlot = contract.record;
+    if (cur.ContractSlot == 0) {
+        RefuseField(txtCnt, kBadContract, kBadContractTitle);
         return;
     }
     GetContract(folder(), cur);
@@ -106,11 +108,11 @@ void FrmTckt::CheckContract() {
     // The contract names its vendor only when it is not the contract last used, so that a
     // vendor the clerk changed stays while the same contract is entered again.
     if (cur.ContractSlot != LastContractSlot) {
-        cur.VendorRecNo = FindVendorRecord(folder(), cur.CurContract.VendorId);
-        if (cur.VendorRecNo > 0 && !MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, cur.CurContract.VendorId)) {
-            cur.VendorRecNo = 0;
+        const IndexedLookUp vendor = LookUpIndexed(folder(), kIndexedVendors, cur.CurContract.VendorId);
+        cur.VendorRecNo = vendor.record;
+        if (vendor.refused()) {
             cur.ContractSlot = 0;
-            RefuseField(txtCnt, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+            RefuseField(txtCnt, vendor.text, vendor.title);
             return;
         }
         if (cur.VendorRecNo > 0) {
@@ -164,14 +166,14 @@ void FrmTckt::CheckVendor() {
             RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
-        cur.VendorRecNo = FindVendorRecord(folder(), txtVend.Text());
-        if (cur.VendorRecNo == 0) {
-            RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+        const IndexedLookUp vendor = LookUpIndexed(folder(), kIndexedVendors, txtVend.Text());
+        cur.VendorRecNo = vendor.record;
+        if (vendor.refused()) {
+            RefuseField(txtVend, vendor.text, vendor.title);
             return;
         }
-        if (!MasterRecordHoldsKey(folder(), kIndexedVendors, cur.VendorRecNo, txtVend.Text())) {
-            cur.VendorRecNo = 0;
-            RefuseField(txtVend, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
+        if (cur.VendorRecNo == 0) {
+            RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
         GetVendor(folder(), cur);
@@ -185,14 +187,14 @@ void FrmTckt::CheckShipper() {
             cur.ShipperRecNo = 0;  // a ticket without a shipper
             return;
         }
-        cur.ShipperRecNo = FindShipperRecord(folder(), txtShip.Text());
-        if (cur.ShipperRecNo == 0) {
-            RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+        const IndexedLookUp shipper = LookUpIndexed(folder(), kIndexedShippers, txtShip.Text());
+        cur.ShipperRecNo = shipper.record;
+        if (shipper.refused()) {
+            RefuseField(txtShip, shipper.text, shipper.title);
             return;
         }
-        if (!MasterRecordHoldsKey(folder(), kIndexedShippers, cur.ShipperRecNo, txtShip.Text())) {
-            cur.ShipperRecNo = 0;
-            RefuseField(txtShip, DamagedIndexMessage(kIndexedShippers), kDamagedIndexTitle);
+        if (cur.ShipperRecNo == 0) {
+            RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
             return;
         }
         GetShipper(folder(), cur);

@@ -112,6 +112,19 @@ void FrmTckt::SaveTicket() {
             return;
         case TicketSaveOutcome::NotSaved:
             return;  // the ticket stays on the screen for another try
+        case TicketSaveOutcome::ContractGone:
+            cur.ContractSlot = 0;
+            LastContractSlot = 0;
+            RefuseField(txtCnt, "Err....Invalid Contract Id....Try again !!", "INVALID CONTRACT ID");
+            return;
+        case TicketSaveOutcome::VendorGone:
+            cur.VendorRecNo = 0;
+            RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
+            return;
+        case TicketSaveOutcome::ShipperGone:
+            cur.ShipperRecNo = 0;
+            RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+            return;
         case TicketSaveOutcome::Saved:
             break;
     }

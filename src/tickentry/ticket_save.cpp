@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/commodity/commodity_activity.h"
+#include "common/commodity/index_damage.h"
 #include "common/ledger/journal_posting.h"
 #include "common/records/slot_index.h"
 #include "common/records/unit_of_work.h"
@@ -40,11 +41,13 @@ public:
         UnitOfWork& unit = *unit_;
         unit.Describe("ticket " + TrimBoth(t_.number));
         bool ready = false;
+        TicketSaveOutcome found = TicketSaveOutcome::Saved;
         step_([&] {
             try {
                 HoldFiles(unit);
+                found = LookUpAgain();
                 // Room for what the save appends: a full disk is met with nothing written.
-                ReserveRoom();
+                if (found == TicketSaveOutcome::Saved) ReserveRoom();
             } catch (const RuntimeError&) {
                 unit.Release();  // before the trap's message, which may end the program
                 throw;
@@ -52,6 +55,10 @@ public:
             ready = true;
         });
         if (!ready) return NotSaved(unit);
+        if (found != TicketSaveOutcome::Saved) {
+            NotSaved(unit);
+            return found;
+        }
         // Every record worked out before the first write: a total the clerk does not let go on
         // ends the program with nothing written.
         WorkOut();
@@ -109,6 +116,25 @@ private:
         if (in_.posting)
             for (UnitFile& f : LedgerPostingFiles(f_)) files.push_back(std::move(f));
         unit.HoldAll(files, in_.hold_wait);
+    }
+
+    // The contract, the vendor and the shipper the screen found through their indexes, found
+    // again now that the files are held: the holds undo the work of a program stopped in the
+    // middle of its save, which may have been what the screen found. A key that no longer finds a
+    // record holding it stops the save; one found at another record is added to there.
+    TicketSaveOutcome LookUpAgain() {
+        const auto again = [&](const IndexedMaster& master, const std::string& key, int& record) {
+            const int found = master.find(f_, key);
+            if (found <= 0 || !MasterRecordHoldsKey(f_, master, found, key)) return false;
+            record = found;
+            return true;
+        };
+        if (!again(kIndexedContracts, t_.contract, cur_.ContractSlot)) return TicketSaveOutcome::ContractGone;
+        if (cur_.VendorRecNo != 0 && !again(kIndexedVendors, t_.vendor, cur_.VendorRecNo))
+            return TicketSaveOutcome::VendorGone;
+        if (cur_.ShipperRecNo != 0 && !again(kIndexedShippers, t_.shipper, cur_.ShipperRecNo))
+            return TicketSaveOutcome::ShipperGone;
+        return TicketSaveOutcome::Saved;
     }
 
     // Room for every record the save writes: its slot's ticket and index record, the masters'

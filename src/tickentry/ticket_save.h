@@ -43,11 +43,17 @@ enum class TicketSaveOutcome {
     OnFile,   // the number was saved meanwhile: nothing written
     NoRoom,   // the index has no free slot (or the claim failed): nothing written
     NotSaved,  // a file it writes is held by another program (the trap has said so): nothing written
+    // The contract, vendor or shipper the screen looked up is not on file once the save holds the
+    // files (a save that a stopped program had begun was undone by the holds): nothing written.
+    ContractGone,
+    VendorGone,
+    ShipperGone,
 };
 
 // Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,
-// cur.VendorRecNo and cur.ShipperRecNo name the records it adds to; cur.TicketSlot, cur.CurTicket
-// and the other current records are left as written.
+// cur.VendorRecNo and cur.ShipperRecNo name the records it adds to, each looked up again by the
+// key the ticket names once the files are held; cur.TicketSlot, cur.CurTicket and the other
+// current records are left as written.
 // The unit holds the save's files until the save returns.
 TicketSaveOutcome SaveTicket(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request,
                              GuardedSteps& step, UnitOfWork& unit);

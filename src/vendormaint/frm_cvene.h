@@ -104,6 +104,12 @@ private:
     // file holds it now (a ticket or payment saved meanwhile at another workstation stays
     // counted); amounts the clerk changed and every other field stay as the screen filled them.
     void TakeStoredAmounts(GuardedSteps& step);
+    // At a save, under its hold: whether the hold undid the work of a program stopped in the
+    // middle of writing the vendor files, and the vendor's look-up read that half-written work
+    // (the slot the save found for the ID is not the one shown, or the ID was not found then and
+    // is on file now): the save is refused with nothing written. Without such work undone, a
+    // vendor deleted or entered elsewhere since its look-up is saved as the screen shows it.
+    bool LookedUpOnWorkUndone(const UnitOfWork& unit, const std::string& id, int slot, int added) const;
     const std::string& folder() const;
 
     // What the last look-up showed: the vendor's ID and slot (0: none shown since the screen

@@ -2,6 +2,7 @@
 // (with the two command words), the commodity check and the save.
 #include <cstdint>
 
+#include "common/commodity/index_damage.h"
 #include "common/records/codecs.h"
 #include "common/records/unit_of_work.h"
 #include "common/commodity/current_records.h"
@@ -59,17 +60,22 @@ void FrmCvene::LookUpVendor() {
         txtId.SetFocus();
         return;
     }
+    IndexedLookUp found;
     RunGuarded(ErrorTrap, {
-        [&] { cur.VendorRecNo = FindVendorRecord(folder(), id); },
         [&] {
-            if (cur.VendorRecNo == 0) {
-                // A new vendor: the ID stays, the fields keep what they show, Save adds it.
-                RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
-            } else if (!VendorRecordHoldsKey(folder(), cur.VendorRecNo, id)) {
+            found = LookUpIndexed(folder(), kIndexedVendors, id);
+            cur.VendorRecNo = found.record;
+        },
+        [&] {
+            if (found.kind == IndexedLookUp::Kind::Damaged) {
                 // An index entry past the end of VENDOR.DAT or at another vendor's record: shown
                 // or saved, it would load NULs or overwrite that vendor.
-                cur.VendorRecNo = 0;
                 RefuseDamagedIndex();
+            } else if (found.kind == IndexedLookUp::Kind::Waits) {
+                RefuseField(txtId, found.text, found.title);
+            } else if (cur.VendorRecNo == 0) {
+                // A new vendor: the ID stays, the fields keep what they show, Save adds it.
+                RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
             } else {
                 GetVendor(folder(), cur);
                 ShowVendor();
@@ -193,6 +199,13 @@ void FrmCvene::Save() {
                 return;
             }
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
+        } else if (LookedUpOnWorkUndone(unit, id, slot, added)) {
+            unit.Writing("");
+            unit.Release();
+            RefuseWith("Err....Vendor " + id + " was not saved: when it was looked up, a program that stopped "
+                       "while writing had left the vendor files half written, and that work has been undone....Nothing "
+                       "was written. Look the vendor up again !!",
+                       "COMMODITY VENDORS");
         } else {
             unit.Written();
             step([&] { cur.VendorRecNo = slot; });
@@ -205,6 +218,16 @@ void FrmCvene::Save() {
         }
     }
     ClearScreen();
+}
+
+bool FrmCvene::LookedUpOnWorkUndone(const UnitOfWork& unit, const std::string& id, int slot, int added) const {
+    if (!unit.UndidStoppedWork()) return false;
+    // The vendor shown is not on file where it was shown, or not at all: its figures were that
+    // save's, not the file's.
+    if (shown_slot_ > 0 && id == shown_id_) return added != 0 || slot != shown_slot_;
+    // A vendor the look-up did not find (that save had begun to delete it) is on file again: the
+    // fields typed for a new vendor would overwrite it.
+    return added == 0;
 }
 
 void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {

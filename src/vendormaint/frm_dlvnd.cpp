@@ -51,17 +51,6 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     step([&] { screen_.txtId.SetText(""); });
     step([&] { cur.CurVendor.VendorId = PadRight(TrimBoth(screen_.txtId.Text()), 8); });
     screen_.ReadNameAndAmounts(step);
-    step([&] { indexed_at = FindVendorRecord(folder, screen_.LoadedVendorId); });
-    if (indexed_at == 0) {
-        // Deleted elsewhere since the look-up.
-        RefuseField(screen_.txtId, "Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
-        return false;
-    }
-    if (indexed_at != cur.VendorRecNo) {
-        // Deleted and entered again elsewhere: the loaded slot may now be another vendor's.
-        RefuseField(screen_.txtId, "Err....Look the Vendor up before deleting it....Try again !!", "VENDOR DELETION");
-        return false;
-    }
     // One unit of work: the index and the vendor file held before the first write; a failure
     // says what was written.
     UnitOfWork unit;
@@ -74,6 +63,21 @@ bool FrmDlvnd::DeleteLoadedVendor() {
         held = true;
     });
     if (!held) return false;
+    // Looked up again under the hold, once the work of a program stopped in the middle of its
+    // save is undone: the vendor the look-up loaded may have been that save's.
+    step([&] { indexed_at = FindVendorRecord(folder, screen_.LoadedVendorId); });
+    if (indexed_at == 0 || indexed_at != cur.VendorRecNo) {
+        unit.Release();  // before the message, which waits for the clerk
+        if (indexed_at == 0) {
+            // Deleted elsewhere since the look-up.
+            RefuseField(screen_.txtId, "Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
+        } else {
+            // Deleted and entered again elsewhere: the loaded slot may now be another vendor's.
+            RefuseField(screen_.txtId, "Err....Look the Vendor up before deleting it....Try again !!",
+                        "VENDOR DELETION");
+        }
+        return false;
+    }
     unit.Writing("VENDLIST.DAT");
     step([&] {
         index.Open(DataFile(folder, "VENDLIST.DAT"), kIdSlotLength, Access::ReadWrite, Share::LockWrite);

@@ -52,15 +52,17 @@ void FrmPycvr::LookUpVendor() {
     RunGuarded(ErrorTrap, {[&] {
         if (edition_.popup_switch && optPopN.Value()) SSCommand1.SetVisible(false);
         // An empty ID would find the first free slot: it is refused like an ID not on file.
-        const int slot = TrimBoth(txtId.Text()).empty() ? 0 : FindVendorRecord(folder(), txtId.Text());
+        const IndexedLookUp found =
+            TrimBoth(txtId.Text()).empty() ? IndexedLookUp() : LookUpIndexed(folder(), kIndexedVendors, txtId.Text());
+        if (found.refused()) {
+            State.VendorSlot = 0;
+            RefuseField(txtId, found.text, found.title);
+            return;
+        }
+        const int slot = found.record;
         if (slot == 0) {
             State.VendorSlot = 0;
             RefuseField(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
-            return;
-        }
-        if (!MasterRecordHoldsKey(folder(), kIndexedVendors, slot, txtId.Text())) {
-            State.VendorSlot = 0;
-            RefuseField(txtId, DamagedIndexMessage(kIndexedVendors), kDamagedIndexTitle);
             return;
         }
         const VendorRecord vendor = ReadHeld<VendorRecord>(folder(), "VENDOR.DAT", slot);
@@ -125,15 +127,15 @@ void FrmPycvr::LookUpTicket() {
                    "TOO MANY TICKETS");
             return;
         }
-        const int slot = FindTicket(folder(), txtTck.Text());
+        const IndexedLookUp found = LookUpIndexed(folder(), kIndexedTickets, txtTck.Text());
+        const int slot = found.record;
         State.TicketSlot = slot;
-        if (slot == 0) {
-            RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
+        if (found.refused()) {
+            RefuseField(txtTck, found.text, found.title);
             return;
         }
-        if (!MasterRecordHoldsKey(folder(), kIndexedTickets, slot, txtTck.Text())) {
-            State.TicketSlot = 0;
-            RefuseField(txtTck, DamagedIndexMessage(kIndexedTickets), kDamagedIndexTitle);
+        if (slot == 0) {
+            RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
             return;
         }
         const TicketRecord ticket = ReadHeld<TicketRecord>(folder(), "TICKET.DAT", slot);

@@ -83,6 +83,12 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     RecordFile& ticket_file = unit.File(ticket_path);
     RecordFile& vendor_file = unit.File(vendor_path);
     VendorRecord vendor = DecodeRecord<VendorRecord>(vendor_file.Get(request.vendor_slot));
+    // Read again under the holds, which undo the work of a program stopped in the middle of its
+    // save: the vendor and the tickets the screen looked up may have been that work's.
+    if (TrimBoth(NulsToSpaces(std::string(vendor.VendorId))) != TrimBoth(request.vendor_key)) {
+        outcome.refusal = PaymentRefusal{"Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID", Focus::VendorId};
+        return outcome;
+    }
     const std::string date_paid = FormatDateText(request.date_text, "mm-dd-yy");
     std::string check_no = TrimBoth(request.check_text);
     std::string voucher_no = request.voucher_text;
@@ -91,7 +97,12 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     double paid_total = 0;
     for (const PaymentEntry& entry : request.entries) {
         TicketRecord ticket = DecodeRecord<TicketRecord>(ticket_file.Get(entry.record));
-        if (ticket.VendorId != vendor.VendorId || ticket.TicketNo != PadRight(entry.ticket, 8)) {
+        if (ticket.TicketNo != PadRight(entry.ticket, 8)) {
+            outcome.refusal = PaymentRefusal{"Err....Ticket " + TrimBoth(entry.ticket) + " is not on file....Try again !!",
+                                             "INVALID TICKET ID", Focus::Ticket};
+            return outcome;
+        }
+        if (ticket.VendorId != vendor.VendorId) {
             outcome.refusal = PaymentRefusal{"Err....Ticket " + TrimBoth(entry.ticket) +
                                                  " is not tied to that Vendor....Try again !!",
                                              "TICKET NOT TIED TO THAT VENDOR", Focus::Ticket};

@@ -55,11 +55,17 @@ TEST_F(PaymentPostingTest, EntriesThatNameNoTicketOfTheVendorAreRefusedWithNothi
     };
     PaymentRequest no_vendor = Request({{"2001    ", 1, 10}}, 10);
     no_vendor.vendor_slot = 0;
+    // The vendor's slot and a ticket's record read again under the holds no longer hold what the
+    // screen looked up (a stopped save undone meanwhile): refused as not on file.
+    PaymentRequest another_vendor = Request({{"2001    ", 1, 10}}, 10);
+    another_vendor.vendor_key = "BOB";
     const Case cases[] = {
         {Request({{"2001    ", 0, 10}}, 10), "INVALID TICKET ID"},
         {Request({{"2003    ", 3, 10}}, 10), "TICKET NOT TIED TO THAT VENDOR"},
         {Request({{"2001    ", 1, 10}, {"2002    ", 2, 0}}, 10), "INVALID TICKET AMOUNT"},
         {no_vendor, "INVALID VENDOR ID"},
+        {Request({{"2001    ", 2, 10}}, 10), "INVALID TICKET ID"},
+        {another_vendor, "INVALID VENDOR ID"},
     };
     for (const Case& c : cases) {
         const PaymentOutcome outcome = ApplyPayment(c.request);

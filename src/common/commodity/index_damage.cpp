@@ -4,6 +4,7 @@
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
 #include "common/records/slot_index.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -13,12 +14,14 @@ constexpr const char* kRestore = "Restore both files from the last backup, then 
 
 const IndexedMaster kIndexedVendors{"VENDLIST.DAT", "VENDOR.DAT", VendorRecord::kLength, kIdSlotLength - 1,
                                   "Type QUAFMIX as the vendor ID in vendor maintenance to rebuild the index, then "
-                                  "ZIRGOPAW to repair the vendor file"};
-const IndexedMaster kIndexedShippers{"SHIPLIST.DAT", "SHIPPER.DAT", ShipperRecord::kLength, kIdSlotLength - 1, kRestore};
+                                  "ZIRGOPAW to repair the vendor file",
+                                  FindVendorRecord};
+const IndexedMaster kIndexedShippers{"SHIPLIST.DAT", "SHIPPER.DAT", ShipperRecord::kLength, kIdSlotLength - 1, kRestore,
+                                  FindShipperRecord};
 const IndexedMaster kIndexedContracts{"CONTLIST.DAT", "CONTRACT.DAT", ContractRecord::kLength,
-                                   kContractIndex.key_width, kRestore};
+                                   kContractIndex.key_width, kRestore, FindContract};
 const IndexedMaster kIndexedTickets{"TICKLIST.DAT", "TICKET.DAT", TicketRecord::kLength, kTicketIndex.key_width,
-                                  kRestore};
+                                  kRestore, FindTicket};
 
 bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master, int record, const std::string& key) {
     RecordFile file(DataFile(folder, master.master), master.record_length, Access::Read, Share::Default);
@@ -26,6 +29,36 @@ bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master
     const std::string stored = inside ? file.Get(record).substr(0, master.key_width) : std::string();
     file.Close();
     return inside && stored == SlotNeedle(key, master.key_width).substr(0, master.key_width);
+}
+
+IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key,
+                            bool look_where_found) {
+    const auto look_up = [&] {
+        IndexedLookUp found;
+        found.record = master.find(folder, key);
+        if (found.record <= 0) {
+            found.record = 0;
+            return found;
+        }
+        found.kind = MasterRecordHoldsKey(folder, master, found.record, key) ? IndexedLookUp::Kind::Found
+                                                                            : IndexedLookUp::Kind::Damaged;
+        return found;
+    };
+    IndexedLookUp found = look_up();
+    if (found.kind == IndexedLookUp::Kind::Damaged || (look_where_found && found.kind == IndexedLookUp::Kind::Found)) {
+        const BeforeVerdict before = LookBeforeVerdict({DataFile(folder, master.index), DataFile(folder, master.master)}, folder);
+        if (before.kind == BeforeVerdict::Kind::Waits) {
+            found = IndexedLookUp{IndexedLookUp::Kind::Waits, 0, before.title, before.text};
+            return found;
+        }
+        if (before.kind == BeforeVerdict::Kind::ReadAgain) found = look_up();
+    }
+    if (found.kind == IndexedLookUp::Kind::Damaged) {
+        found.record = 0;
+        found.title = kDamagedIndexTitle;
+        found.text = DamagedIndexMessage(master);
+    }
+    return found;
 }
 
 std::string DamagedIndexMessage(const IndexedMaster& master) {

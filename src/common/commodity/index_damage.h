@@ -1,7 +1,10 @@
 #pragma once
 // A slot index entry names a record of its master file by position; the entry is damaged when
 // the record lies past the end of the master or holds another key. Shown or saved through, such
-// an entry would load NUL bytes or overwrite another record, so every look-up refuses it.
+// an entry would load NUL bytes or overwrite another record, so every look-up refuses it. A save
+// that a workstation stopped in the middle of leaves the index and the master apart until its
+// journal is rolled back: a look-up that finds them apart has that work undone first, and calls
+// them damaged only where no such work names them (LookUpIndexed).
 #include <string>
 
 namespace corvane {
@@ -13,6 +16,8 @@ struct IndexedMaster {
     int record_length;
     int key_width;       // the key is the first key_width characters of a record
     const char* repair;  // what the clerk does about a damaged index
+    // The record the index names for a key (0: not there), as the programs look keys up.
+    int (*find)(const std::string& folder, const std::string& key);
 };
 
 extern const IndexedMaster kIndexedVendors;
@@ -27,5 +32,29 @@ bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master
 // The refusal of a damaged entry: names the index, the master and the repair.
 std::string DamagedIndexMessage(const IndexedMaster& master);
 inline constexpr const char* kDamagedIndexTitle = "DAMAGED INDEX";
+
+// A key looked up through its index, the record found checked against the key.
+struct IndexedLookUp {
+    enum class Kind {
+        Absent,   // the key is not in the index
+        Found,    // at `record`, which holds it
+        Damaged,  // the index names a record that does not hold it: `title`, `text` the verdict
+        Waits,    // the work of a stopped program over the files waits to be undone: `title`, `text`
+                  // say so in place of a verdict
+    };
+    Kind kind = Kind::Absent;
+    int record = 0;  // Found: the record
+    std::string title, text;
+    bool refused() const { return kind == Kind::Damaged || kind == Kind::Waits; }
+};
+
+// Looks key up in the index and checks the record it names. Where that record does not hold the
+// key (and, with `look_where_found`, where the key is found at all: a refusal that rests on what
+// the files hold, such as a number already on file), the work of programs stopped in the middle of
+// writing the index or the master is undone first (LookBeforeVerdict, which tells the clerk) and
+// the key looked up again. The verdict of damage is DamagedIndexMessage. No error trap of its own
+// beyond the look-up's.
+IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key,
+                            bool look_where_found = false);
 
 }  // namespace corvane

@@ -20,6 +20,7 @@
 #include "periodclose_core/roll/masters_roll.h"
 #include "platform/files/again_words.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/print_services.h"
 #include "platform/print/printer_codes.h"
@@ -303,8 +304,15 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
                             const CloseOptions& options, const CloseProgress& progress, const Trap& trap) {
     const PeriodCheck check = CheckNewPeriod(folder, options.new_start, options.new_end);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
-    // A lot list entry naming another lot's record would bill and roll the wrong lot.
-    if (std::string mismatch = LotListMismatch(folder); !mismatch.empty()) return Refused(mismatch);
+    // A lot list entry naming another lot's record would bill and roll the wrong lot. Lists that
+    // a close stopped in the middle of writing left apart are put back first, and read again.
+    if (std::string mismatch = LotListMismatch(folder); !mismatch.empty()) {
+        const BeforeVerdict before = LookBeforeVerdict(
+            {DataFile(folder, kLotListFile.name), DataFile(folder, kLotDataFile.name)}, folder);
+        if (before.kind == BeforeVerdict::Kind::Waits) return Refused(before.text);
+        if (before.kind == BeforeVerdict::Kind::ReadAgain) mismatch = LotListMismatch(folder);
+        if (!mismatch.empty()) return Refused(mismatch);
+    }
 
     std::optional<AuditTrail> audit;
     try {

@@ -174,6 +174,28 @@ void RollBackAtStart(const std::string& data_folder);
 // files may be half written, and the run must not go on.
 bool ReadyToRead(const std::string& data_folder);
 
+// What a running program does with a verdict on files it has read (an index that does not match
+// its master, a number already on file), once it has looked for the work of programs stopped in
+// the middle of writing them (LookBeforeVerdict).
+struct BeforeVerdict {
+    enum class Kind {
+        Stands,     // no journal of a program gone names the files: they hold what was saved
+        ReadAgain,  // such work was undone (the clerk told, as at a start): read them and judge again
+        Waits,      // such work names them and cannot be undone now: `title` and `text` are told in
+                    // place of the verdict, and nothing is loaded or written
+    };
+    Kind kind = Kind::Stands;
+    std::string title, text;
+};
+
+// Before a running program tells the clerk that files are damaged, or refuses what was typed on
+// what they hold: a program stopped in the middle of its save (a workstation gone) may have left
+// them half written. Rolls back the hot journals of the data folder and of the folders of `files`
+// (the ledger folder, where one lies there) as a start does, and tells the clerk what was undone,
+// as a start does. A listing of those folders where no program stopped: called only once a check
+// has failed, never on every key.
+BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std::string& data_folder);
+
 // A folder that lost its identity file gets a new one only where no journal in another folder may
 // still name the identity it had, to look for it: the journal (as shown) of work a program gone
 // left in the folder whose other journal may, or "" when none may. A unit's journal of mark 05

@@ -34,6 +34,7 @@
 #include "platform/files/temp_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/files/write_faults.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/undone_work.h"
 
@@ -441,6 +442,42 @@ TEST(JournalRecovery, AFailedReadOfAJournalKeepsItAndRaisesTheError) {
     }
     EXPECT_EQ(testing::RollBackJournals(y.data), std::vector<std::string>{"ticket 5001"});
     EXPECT_SAME(Take(y.data), Before());
+}
+
+// A running screen's look before it calls files damaged: where no program stopped, the verdict
+// stands and nothing is told; a journal over the files that is not used is told in place of the
+// verdict, with nothing written; a unit a program stopped in its commit is undone as a start undoes
+// it, the clerk told, and the files are to be read again.
+TEST(JournalRecovery, ALookBeforeAVerdictUndoesAStoppedUnitOrSaysWhatKeepsItFromIt) {
+    ScopedRecordingMessageBoxes boxes;
+    {
+        Yard y;
+        const BeforeVerdict clean = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
+        EXPECT_EQ(clean.kind, BeforeVerdict::Kind::Stands);
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+    Stopped stopped = StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    const Yard& y = *stopped.yard;
+    // A folder where the unit created NEW.DAT: its journal is not used while it is there.
+    fs::remove(y.data + "NEW.DAT");
+    fs::create_directory(y.data + "NEW.DAT");
+    const Snapshot half = Take(y.data);
+    const BeforeVerdict refused = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
+    EXPECT_EQ(refused.kind, BeforeVerdict::Kind::Waits);
+    EXPECT_EQ(refused.title, "JOURNAL NOT USED");
+    EXPECT_NE(refused.text.find("NEW.DAT is not a plain file"), std::string::npos) << refused.text;
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_SAME(Take(y.data), half);
+
+    fs::remove(y.data + "NEW.DAT");
+    boxes.Answer(mb::OK);
+    const BeforeVerdict undone = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
+    EXPECT_EQ(undone.kind, BeforeVerdict::Kind::ReadAgain);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
+    EXPECT_SAME(Take(y.data), Before());
+    EXPECT_TRUE(Journals(y.data).empty() && Journals(y.ledger).empty());
 }
 
 // A start opened the journal, another start rolled it back and deleted it, and a unit wrote the

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
@@ -156,8 +158,7 @@ void Recovery::Add(Recovery more) {
 const JournalOutcome* Recovery::Blocking(const std::string& path) const {
     struct stat file {}, folder {};
     const bool have_file = ::stat(path.c_str(), &file) == 0;
-    const auto slash = path.find_last_of('/');
-    const bool have_folder = ::stat(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), &folder) == 0;
+    const bool have_folder = ::stat(FolderOf(path).c_str(), &folder) == 0;
     for (const JournalOutcome& o : journals) {
         if (o.kind == JournalOutcome::Kind::Undone) continue;
         if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
@@ -302,6 +303,63 @@ void RollBackAtStart(const std::string& data_folder) {
     const std::vector<std::string> folders = FoldersWrittenBy(data_folder);
     for (const std::string& folder : folders) RemoveAbandonedTempFiles(folder);
     ShowRecovery(RecoverFolders(folders));
+}
+
+namespace {
+
+// What a running screen tells the clerk in place of a verdict on files that a journal which cannot
+// be undone now names: the work of a stopped program waits, and the files are not to be judged
+// before it is undone.
+std::pair<std::string, std::string> WaitsBeforeVerdict(const JournalOutcome& o) {
+    if (o.kind == JournalOutcome::Kind::Refused) {
+        Recovery refused;
+        refused.journals.push_back(o);
+        return RecoveryMessages(refused).front();
+    }
+    const std::string then = o.passing ? "Try again in a moment !!" : "Try again once that is mended !!";
+    const std::string files = "The files it names are not damaged, but cannot be read until it is undone: nothing "
+                              "was loaded or written. ";
+    if (o.what.empty())
+        return {"WORK WAITING TO BE UNDONE", "Err....The journal " + o.journal + " may hold work a program stopped "
+                                             "while writing, and it cannot be undone now: " + o.why + "...." + files +
+                                             then};
+    return {"WORK WAITING TO BE UNDONE", "Err....A program stopped while writing " + o.what +
+                                         ", and its work waits to be undone (" + o.journal + "): " + o.why + "...." +
+                                         files + then};
+}
+
+}  // namespace
+
+BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std::string& data_folder) {
+    std::vector<std::string> folders{WithSlash(data_folder)};
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    struct stat st;
+    if (::stat(folders.front().c_str(), &st) == 0) seen.emplace_back(st.st_dev, st.st_ino);
+    for (const std::string& file : files) {
+        const std::string folder = FolderOf(file);
+        if (::stat(folder.c_str(), &st) != 0) continue;
+        if (std::find(seen.begin(), seen.end(), std::make_pair(st.st_dev, st.st_ino)) != seen.end()) continue;
+        seen.emplace_back(st.st_dev, st.st_ino);
+        folders.push_back(folder);
+    }
+    const Recovery found = RecoverFolders(folders);
+    BeforeVerdict verdict;
+    for (const std::string& file : files) {
+        if (const JournalOutcome* waits = found.Blocking(file)) {
+            verdict.kind = BeforeVerdict::Kind::Waits;
+            std::tie(verdict.title, verdict.text) = WaitsBeforeVerdict(*waits);
+            break;
+        }
+    }
+    // What was undone is told as a start tells it; what waits over other files is left to the
+    // units and starts that meet it.
+    Recovery undone;
+    for (const JournalOutcome& o : found.journals)
+        if (o.kind == JournalOutcome::Kind::Undone) undone.journals.push_back(o);
+    ShowRecovery(undone);
+    if (verdict.kind == BeforeVerdict::Kind::Stands && !undone.journals.empty())
+        verdict.kind = BeforeVerdict::Kind::ReadAgain;
+    return verdict;
 }
 
 bool ReadyToRead(const std::string& data_folder) {
