@@ -1,6 +1,7 @@
 // Run-time defaults of the sanitizer build, linked into every executable of it: halt at the
 // first report with a failing status, check leaks at exit, and leave alone what fontconfig
-// (below Qt's fonts) keeps allocated for the life of the process.
+// (below Qt's fonts) and libdbus (the D-Bus connection Qt's X platform opens in a real window)
+// keep allocated for the life of the process.
 extern "C" {
 
 const char* __asan_default_options() {
@@ -12,7 +13,8 @@ const char* __asan_default_options() {
 const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 }  // extern "C"

@@ -360,7 +360,8 @@ TEST(WindowSignals, AnErrorNoTrapTakesEndsTheWindowedProgramAtOnce) {
         }
         int status = 0;
         ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its Exit";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (gone ? 1 : 0)) << "ended by " << EndedBy(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (gone ? 1 : 0))
+            << "ended by " << EndedBy(status) << "\n" << program.Log();
         if (!gone) before = DataState(folder);
     }
     EXPECT_TRUE(DataState(folder) == before) << "the files changed";
