@@ -268,10 +268,11 @@ IdleExitTimeout 0
 EOF
 }
 
-# Waits (at most 10 s) until the server answers on both its socket and its port.
+# Waits until the server answers on both its socket and its port: at most a minute, which only a
+# server that never comes up reaches (on a busy machine it may take seconds to start).
 wait_ready() {
   local sock=$1 port=$2 pid=$3 i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || return 1
     if [ -S "$sock" ] && lpstat -h "$sock" -r 2>/dev/null | grep -q "is running" \
        && lpstat -h "127.0.0.1:$port" -r 2>/dev/null | grep -q "is running"; then

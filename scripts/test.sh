@@ -33,4 +33,6 @@ if [ -x scripts/test-services.sh ]; then
 fi
 trap cleanup EXIT
 cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+# A test still running after 30 minutes hangs: on a machine kept busy (its disk too) the slowest
+# test took five and a half minutes in the sanitizer build.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 1800

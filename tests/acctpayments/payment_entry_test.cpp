@@ -96,21 +96,30 @@ TEST_F(PaymentScreen, ThePopUpListsAccountsByIdAndAChoiceFillsTheAccountField) {
 
 TEST_F(PaymentScreen, APopUpWhoseFileAnotherProgramHoldsIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(Run("")) << out.str();
-    int ready[2];
+    // The holder keeps the file until it is killed, or until this process ends (its end of the
+    // pipe `kept` closes).
+    int ready[2], kept[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(kept), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
+        ::close(kept[1]);
         RecordFile held(DataFile(folder(), "ACCOUNTS.DAT"), 320, Access::ReadWrite, Share::LockReadWrite);
         (void)!::write(ready[1], "x", 1);
-        ::sleep(30);
+        char end;
+        (void)!::read(kept[0], &end, 1);
         ::_exit(0);
     }
+    ::close(kept[0]);
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     const bool ok = Run("answer No\nclick SSCommand1\nexpect-msg \"Permission Denied\"\n");
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
+    ::close(kept[1]);
+    ::close(ready[0]);
+    ::close(ready[1]);
     ASSERT_TRUE(ok) << out.str();
     EXPECT_EQ(program.acctpop1.SSDBGrid1.Rows(), 0);
     ASSERT_TRUE(Run("click cmdExit\ntype Text1 B\nkey Enter\nexpect-focus Text2\n")) << out.str();

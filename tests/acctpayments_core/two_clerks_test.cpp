@@ -1,6 +1,7 @@
 // Two clerks posting payments to the lots of one account at the same time: every payment is
 // in PAYMENTS.DAT once, in the chain of its own billing record, and the received figures add
-// up.
+// up. A Save refused while the other clerk's holds the files (on a busy disk, longer than it
+// waits) is saved again, as its clerk would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "payments_yard.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/try_again.h"
 
 namespace corvane::testing {
 namespace {
@@ -46,7 +48,8 @@ bool Clerk(const std::string& folder, int clerk) {
             TakeSelection(run, s);
             s.rows[0].to_pay = "0.1";
             s.rows[4].to_pay = "0.1";
-            const SaveOutcome saved = SavePayment(run, s.rows, "");
+            SaveOutcome saved;
+            TryAgainWhileRefused([&] { saved = SavePayment(run, s.rows, ""); });
             if (saved.result != SaveOutcome::Result::Posted) {
                 std::fprintf(stderr, "clerk %d: Save %d not posted (%d)\n", clerk, i, static_cast<int>(saved.result));
                 return false;

@@ -18,6 +18,7 @@
 #include "platform/files/journal.h"
 #include "platform/files/record_file.h"
 #include "support/folder_bytes.h"
+#include "support/hang_guard.h"
 
 extern char** environ;
 
@@ -26,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A child that runs longer than this hangs (a clean close of the small yard takes under a second).
-constexpr auto kChildTimeLimit = std::chrono::seconds(120);
+// A child that runs longer than this hangs (a clean close of the small yard takes under a second,
+// some seconds in the sanitizer build on a busy machine).
+constexpr auto kChildTimeLimit = testing::kHangGuard;
 
 // The errors a failed write call meets, in turn from point to point: an I/O error, a full disk,
 // a file size limit.

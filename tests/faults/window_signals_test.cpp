@@ -22,6 +22,7 @@
 #include "faults/tied_process.h"
 #include "faults/x_display.h"
 #include "support/folder_bytes.h"
+#include "support/hang_guard.h"
 
 namespace corvane::faults {
 namespace {
@@ -31,8 +32,9 @@ namespace fs = std::filesystem;
 constexpr const char* kVendorWindow = "EDIT COMMODITY VENDORS";
 // The message box that takes an ID not on file as a new vendor.
 constexpr const char* kNotOnFile = "VENDORS ON FILE";
-// Starts and message boxes wait this long at most (the sanitizer build is many times slower).
-constexpr double kWaitSeconds = 60;
+// A start, a window, a message box or the program's end is waited for this long at most: a hang
+// guard (the sanitizer build is many times slower, and the machine may be busy).
+constexpr double kWaitSeconds = testing::kHangGuard.count();
 
 // The keys of the clerk below, as the scenario runner's script.
 constexpr const char* kSaveScript = "type txtId NEWV\nanswer OK\nkey Enter\nkeys NEW VENDOR\nclick cmdSave\n";
@@ -327,7 +329,7 @@ TEST(WindowSignals, AnEndSignalOutsideACommitEndsTheProgramAtOnce) {
         }
         ::kill(program.pid(), c.signal);
         int status = 0;
-        ASSERT_TRUE(program.WaitForEnd(10, status)) << "still running";
+        ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "ended by " << EndedBy(status);
         EXPECT_TRUE(DataState(folder) == yard.before()) << "the files changed";
     }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "faults/tied_process.h"
+#include "support/hang_guard.h"
 
 namespace corvane::faults {
 namespace {
@@ -69,7 +70,7 @@ PrivateDisplay::PrivateDisplay() {
         error_ = "cannot start Xvfb";
         return;
     }
-    const std::string number = ReadDisplayNumber(ends[0], 20);
+    const std::string number = ReadDisplayNumber(ends[0], testing::kHangGuard.count());
     ::close(ends[0]);
     if (number.empty()) {
         error_ = "Xvfb did not say its display number (bash scripts/setup.sh installs it)";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "masters/account_masters.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/hang_guard.h"
 #include "support/temp_folder.h"
 
 namespace corvane {
@@ -80,9 +82,11 @@ TEST(AccountIndex, ProgramsGrowingAFullIndexAtOnceAppendOneRecord) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // A look-up that meets another program's growth is refused (error 70) and asked again.
+            // A look-up that meets another program's growth is refused (error 70) and asked again,
+            // for as long as the growth takes (its syncs wait for the disk).
             int code = 1;
-            for (int attempt = 0; attempt < 200 && code == 1; ++attempt) {
+            const auto give_up = std::chrono::steady_clock::now() + testing::kHangGuard;
+            while (code == 1 && std::chrono::steady_clock::now() < give_up) {
                 try {
                     code = FindAccountSlot(dir.path(), "") == 51 ? 0 : 2;
                 } catch (const RuntimeError& e) {

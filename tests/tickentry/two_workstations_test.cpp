@@ -31,8 +31,9 @@ namespace {
 
 constexpr int kSavesEach = 50;
 // A hang guard, not a speed check: on a loaded machine the two workstations' 100 saves have
-// taken over two minutes (their programs start and wait for each other's holds).
-constexpr auto kTimeLimit = std::chrono::seconds(400);
+// taken almost four minutes in the sanitizer build (their programs start and wait for each
+// other's holds). Below CTest's limit on a test (scripts/test.sh: 30 minutes).
+constexpr auto kTimeLimit = std::chrono::minutes(25);
 
 struct Workstation {
     std::vector<int> numbers;  // the ticket numbers it types, in order

@@ -20,6 +20,7 @@
 #include "common/ledger_fixture.h"
 #include "platform/files/other_program.h"
 #include "support/raised_error.h"
+#include "support/try_again.h"
 #include "support/yard_builder.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
@@ -367,6 +368,8 @@ TEST(JournalPosting, AHeldLedgerFileWritesNothing) {
     }
 }
 
+// Two programs posting at once: each line is one posting's. A posting refused while the other's
+// holds the ledger files (on a busy disk, longer than it waits) is posted again.
 TEST(JournalPosting, ConcurrentPostingsNeverShareALine) {
     JournalFixture f;
     constexpr int kPostings = 40;
@@ -381,8 +384,10 @@ TEST(JournalPosting, ConcurrentPostingsNeverShareALine) {
                     double cash = 0;
                     char reference[8];
                     std::snprintf(reference, sizeof reference, "P%d-%02d", p, i);
-                    PostLedgerBatch(f.data, Batch({{"410000", "D", 100}, {"400000", "C", 100}}),
-                                    "A/P", "03-31-11", "", reference, name, "", cash, CheckLineNo);
+                    TryAgainWhileRefused([&] {
+                        PostLedgerBatch(f.data, Batch({{"410000", "D", 100}, {"400000", "C", 100}}), "A/P",
+                                        "03-31-11", "", reference, name, "", cash, CheckLineNo);
+                    });
                 }
             } catch (...) {
                 code = 1;

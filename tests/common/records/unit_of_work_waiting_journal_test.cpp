@@ -4,6 +4,8 @@
 // is gone, the next unit rolls it back first, and neither the stopped work nor the later one is
 // lost or doubled.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,11 +30,13 @@
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 #include "support/folder_bytes.h"
+#include "support/hang_guard.h"
 
 namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kHangGuard;
 using testing::OtherProgram;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -201,6 +205,8 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
 
 // A start that meets a journal whose file another program holds for the moment of its own save
 // looks again for a while before it says the work waits: it undoes it once the file is let go.
+// The file is let go once the start has looked at the journal and met the hold (a look ends with
+// the journal closed), so that the start looks again on a machine of any speed.
 TEST(WaitingJournal, AStartWaitsAMomentForAFileHeldForAMoment) {
     TempFolder dir;
     MakeFiles(dir.path());
@@ -208,14 +214,20 @@ TEST(WaitingJournal, AStartWaitsAMomentForAFileHeldForAMoment) {
     StopInTheCommit(dir.path());
     OtherProgram other;
     ASSERT_EQ(other.Open(dir.path() + "BETA.DAT", kLength, Access::Read, Share::Shared), 0);
-    std::thread let_go([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int looked = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(looked, 0);
+    ASSERT_GE(::inotify_add_watch(looked, (dir.path() + JournalIn(dir.path())).c_str(), IN_CLOSE), 0);
+    std::thread let_go([&other, looked] {
+        pollfd closed{looked, POLLIN, 0};
+        EXPECT_EQ(::poll(&closed, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())), 1)
+            << "the start never looked at the journal";
         EXPECT_EQ(other.Close(0), 0);
     });
     ScopedRecordingMessageBoxes boxes;
     boxes.Answer(1);
     RollBackAtStart(dir.path());
     let_go.join();
+    ::close(looked);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
     EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);

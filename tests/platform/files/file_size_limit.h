@@ -7,16 +7,18 @@
 
 #include <functional>
 
+#include "support/hang_guard.h"
+
 namespace corvane::testing {
 
 // Runs body in a forked child whose file size limit is limit bytes. Returns the child's exit
 // status (what body returned; 102 when it threw), or minus the number of the signal that
-// ended it. The child is given 30 seconds.
+// ended it. A child that hangs is ended after kHangGuard (support/hang_guard.h).
 inline int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     pid_t pid = ::fork();
     if (pid < 0) return -1000;
     if (pid == 0) {
-        ::alarm(30);
+        ::alarm(static_cast<unsigned>(kHangGuard.count()));
         struct rlimit rl {limit, limit};
         if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(100);
         int code = 101;

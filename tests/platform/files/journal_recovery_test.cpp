@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/heap_meter.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
@@ -36,6 +36,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/journal_bytes.h"
 #include "support/undone_work.h"
 
 namespace corvane {
@@ -120,6 +121,41 @@ TEST(JournalRecovery, AFileRestoredOrReplacedSinceIsNamedAndLeftAsItIs) {
     }
 }
 
+// A start over the journals in `folders`, data folder first, as a program's start makes it,
+// with what it takes of the heap checked against what the journals hold: a start reads a journal
+// whole, once, and says what it is, whatever it claims. So it holds no more than twice their
+// bytes and a megabyte (a journal of 31 MB, the record read and a few hundred bytes), and makes
+// a thousand blocks at the most (some dozens to 133). A start that made room for what a crafted
+// journal claims (a sum for each of the 2^31 pieces a written run of 2^40 bytes claims: 16 GB)
+// is refused the memory at the limit and fails here, on any machine; so does one that walks the
+// parts a journal names one by one: it makes a block or more for each, and the links of 400,000
+// parts alone come to more than 80 MB.
+Recovery MeteredStart(const std::vector<std::string>& folders) {
+    int64_t bytes = 0;
+    for (const std::string& folder : folders)
+        for (const std::string& name : Journals(folder))
+            if (fs::is_regular_file(fs::symlink_status(folder + name))) bytes += fs::file_size(folder + name);
+    constexpr int64_t kMostBlocks = 1000;
+    const int64_t limit = 2 * bytes + (int64_t{1} << 20);
+    Recovery r;
+    std::string error;
+    int64_t most_held = 0, blocks = 0;
+    {
+        HeapMeter heap(static_cast<size_t>(limit));
+        try {
+            for (const std::string& folder : folders) r.Add(RecoverJournals(folder));
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        most_held = heap.most_held();
+        blocks = heap.blocks();
+    }
+    EXPECT_EQ(error, "") << "the start raised an error";
+    EXPECT_LE(most_held, limit) << "bytes held at the most, over journals of " << bytes << " bytes";
+    EXPECT_LE(blocks, kMostBlocks) << "blocks made, over journals of " << bytes << " bytes";
+    return r;
+}
+
 // Journals written by no program of ours: whatever they name, nothing outside the folder and its
 // ledger folder is written, created or removed, and the clerk is told.
 TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused) {
@@ -153,11 +189,7 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         contents.identity = {7, 7};
         contents.what = "ticket 6001";
         contents.files = std::move(files);
-        JournalImage image;
-        BuildJournalRecord(contents, image);
-        std::string bytes;
-        for (const iovec& p : image.pieces) bytes.append(static_cast<const char*>(p.iov_base), p.iov_len);
-        return bytes;
+        return JournalRecordBytes(contents);
     };
     // A journal of an earlier version: one file by its absolute path, device and inode.
     const auto earlier = [](const std::string& path) {
@@ -240,10 +272,7 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         const std::string journal = y.data + "CORVANE-424242.JNL";
         Write(journal, c.journal(y, outside.path()));
 
-        Recovery r;
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_NO_THROW(r = RecoverJournals(y.data));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "every start meets it";
+        const Recovery r = MeteredStart({y.data});
         EXPECT_SAME(Take(outside.path()), outside_before);
         EXPECT_SAME(Take(y.data), inside_before);
         EXPECT_EQ(fs::exists(journal), c.refused) << "a refused journal stays for the clerk to see to";
@@ -293,7 +322,8 @@ TEST(JournalRecovery, AFileInAJournalsNameThatIsNoJournalIsNamedAtEveryStart) {
 
 // Part journals written by no program of ours: a part is undone only on the word of its unit's
 // journal, and a journal that names more than one part is no unit's. Nothing is written, every
-// start says the same in a message of a size a message box holds, and none is slow.
+// start says the same in a message of a size a message box holds, and none takes more than the
+// journals hold (MeteredStart), not even over 400,000 parts.
 TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
     static const std::string kOld = "OLD BYTE";
     // A record of the unit `unit`: a part naming the journal `name` in `folder`, or a unit's
@@ -319,11 +349,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         e.old_length = e.new_length = e.shortest = 800;
         e.old.push_back({0, kOld.data(), kOld.size()});
         c.files.push_back(e);
-        JournalImage image;
-        BuildJournalRecord(c, image);
-        std::string bytes;
-        for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
-        return bytes;
+        return JournalRecordBytes(c);
     };
     const auto part = JournalContents::Role::Part;
     struct Case {
@@ -331,9 +357,6 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         std::function<void(const Yard&)> make;  // the journals, in the data folder and its ledger folder
         const char* titles;
         const char* said;  // in a message
-        // How long a start may take over them: as long as reading them (14 MB for 400,000 parts,
-        // in the sanitizer build on a busy machine), not a while a part.
-        int most_ms = 500;
     };
     const Case cases[] = {
         {"a unit's journal that names 400,000 parts",
@@ -341,7 +364,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
              Write(y.data + "CORVANE-1-1.JNL",
                    record(JournalContents::Role::Unit, "LEDGER/", y.ledger, "CORVANE-2-2.JNL", 400000));
          },
-         "JOURNAL NOT USED", "400000 journals of other folders", 2000},
+         "JOURNAL NOT USED", "400000 journals of other folders"},
         {"two parts that name each other",
          [&](const Yard& y) {
              Write(y.data + "CORVANE-1-1.JNL", record(part, "LEDGER/", y.ledger, "CORVANE-2-2.JNL"));
@@ -368,11 +391,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         const Snapshot before = Take(y.data);
         const std::vector<std::string> data_journals = Journals(y.data), ledger_journals = Journals(y.ledger);
         for (int start = 0; start < 2; ++start) {
-            const auto began = std::chrono::steady_clock::now();
-            Recovery r;
-            ASSERT_NO_THROW(r = RecoverJournals(y.data));
-            ASSERT_NO_THROW(r.Add(RecoverJournals(y.ledger)));
-            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(c.most_ms));
+            const Recovery r = MeteredStart({y.data, y.ledger});
             EXPECT_EQ(Titles(r), c.titles);
             std::string said;
             for (const auto& [title, text] : RecoveryMessages(r)) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 
 #include "platform/files/record_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/hang_guard.h"
 
 namespace corvane::testing {
 
@@ -91,7 +93,8 @@ private:
     };
 
     [[noreturn]] static void Serve(int in, int out) {
-        ::alarm(60);  // a forgotten child never outlives a test run by much
+        // A child left behind by a test that hung ends when CTest's limit would have ended the test.
+        ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
         std::vector<std::unique_ptr<RecordFile>> files;
         Command c;
         while (::read(in, &c, sizeof c) == static_cast<ssize_t>(sizeof c)) {
@@ -125,7 +128,7 @@ private:
     int Send(const Command& c) {
         if (::write(to_child_, &c, sizeof c) != static_cast<ssize_t>(sizeof c)) return -1;
         pollfd p{from_child_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return -1;
+        if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) != 1) return -1;
         int result = -1;
         if (::read(from_child_, &result, sizeof result) != sizeof result) return -1;
         return result;

@@ -18,10 +18,12 @@
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/hang_guard.h"
 
 namespace corvane {
 namespace {
 
+using testing::kHangGuard;
 using testing::TempFolder;
 
 constexpr uid_t kNobody = 65534;
@@ -66,7 +68,8 @@ protected:
 };
 
 [[noreturn]] void RunSide(Board* board, int me, const Side& side, const std::string& path, int rounds) {
-    ::alarm(300);  // a hang guard only: the parent kills the sides when its own wait is over
+    // A hang guard only: the parent kills the sides when its own wait is over.
+    ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
     if (side.read_only_user && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
     std::mt19937 rng(7 + me);
     for (int round = 1; round <= rounds; ++round) {
@@ -101,7 +104,7 @@ int ReadOnlyShareRace::RunRaces(const Race& race, int rounds, int& ran, int& one
     }
     // A hang guard, not a speed check: on a loaded machine (a parallel build beside the suite)
     // the three processes take turns slowly, and 400 rounds have taken over 20 s.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto deadline = std::chrono::steady_clock::now() + kHangGuard;
     auto wait_for = [&](auto done) {
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

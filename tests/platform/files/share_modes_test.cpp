@@ -20,10 +20,12 @@
 #include "platform/files/share_locks.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/hang_guard.h"
 
 namespace corvane {
 namespace {
 
+using testing::kHangGuard;
 using testing::OtherProgram;
 using testing::TempFolder;
 
@@ -277,7 +279,7 @@ TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::alarm(30);
+            ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));  // the parent's guard ends it first
             std::mt19937 rng(1234 + p);
             while (board->start.load() == 0) {
             }
@@ -309,7 +311,8 @@ TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
     for (pid_t pid : children) {
         int status = -1;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) {
+            // A hang guard, not a speed check: on a busy machine the programs take turns slowly.
+            if (std::chrono::steady_clock::now() - started > kHangGuard) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
                 ADD_FAILURE() << "a stress program did not finish in time";

@@ -116,7 +116,8 @@ TEST_F(CupsPrinting, UnreachableServerIsPrinterErrorWithoutHanging) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(PrinterNames().empty());
     EXPECT_EQ(RaisedError([] { SendRawJob("Corvane-Raw", "x"); }), err::PrinterError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    // A hang guard: a server that does not take the connection is told at once, not waited for.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, corvane::testing::kHangGuard);
     cupsSetServer(nullptr);
 }
 

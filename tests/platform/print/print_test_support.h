@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/folder_bytes.h"
+#include "support/hang_guard.h"
 
 namespace corvane::print_test {
 
@@ -91,7 +92,7 @@ public:
     }
     // Waits until the queue has no job left to print, then returns what arrived after `offset`.
     std::string ArrivedSince(const std::string& queue, size_t offset) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + corvane::testing::kHangGuard;
         for (;;) {
             cups_job_t* jobs = nullptr;
             int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/hang_guard.h"
+
 namespace corvane {
 namespace {
 
@@ -78,7 +80,7 @@ TEST(ProcessSignals, AnEndSignalOutsideACommitEndsTheProgramAtOnce) {
         HoldEndSignals();
         std::thread other = AnotherThread();
         ::kill(::getpid(), SIGTERM);
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(testing::kHangGuard);  // ended long before
         Say("went on");
         other.detach();
     });
@@ -112,7 +114,7 @@ TEST(ProcessSignals, AChildOfAProgramThatHoldsThemEndsOfThemItself) {
         HoldEndSignals();
         const Ended grandchild = InAChild([] {
             ::kill(::getpid(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::this_thread::sleep_for(testing::kHangGuard);  // ended long before
             Say("went on");
         });
         Say(DiedOf(grandchild, SIGTERM) ? "ended" : "not ended");
