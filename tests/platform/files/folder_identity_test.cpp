@@ -134,11 +134,7 @@ TEST(FolderIdentity, NoneIsMadeWhileAJournalElsewhereMayNameTheOneTheFolderHad) 
     e.name = "../OUTSIDE.DAT";
     e.old_length = e.new_length = e.shortest = 8;
     outside.files.push_back(e);
-    JournalImage image;
-    BuildJournalRecord(outside, image);
-    std::string bytes;
-    for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
-    Write(y.data + "CORVANE-77-77.JNL", bytes);
+    Write(y.data + "CORVANE-77-77.JNL", JournalRecordBytes(outside));
     fs::remove(y.data + kFolderIdentityName);
     OtherWork(y);
     EXPECT_TRUE(HasIdentity(y.data));

@@ -185,10 +185,7 @@ TEST(UnitAndPart, ALinkThatGivesNoIdentityTakesNoFolderOnItsPathAlone) {
             ASSERT_EQ(read.kind, ReadJournal::Kind::Unit);
             for (JournalLink& link : read.contents.parts) link.folder_identity = {};
             read.contents.unit_journal.folder_identity = {};
-            JournalImage image;
-            BuildJournalRecord(read.contents, image);
-            std::string bytes;
-            for (const iovec& piece : image.pieces) bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
+            std::string bytes = JournalRecordBytes(read.contents);
             if (read.contents.committed) bytes.replace(0, 8, "CVJDONE5");
             Write(path, bytes);
         }
