@@ -305,31 +305,6 @@ void RollBackAtStart(const std::string& data_folder) {
     ShowRecovery(RecoverFolders(folders));
 }
 
-namespace {
-
-// What a running screen tells the clerk in place of a verdict on files that a journal which cannot
-// be undone now names: the work of a stopped program waits, and the files are not to be judged
-// before it is undone.
-std::pair<std::string, std::string> WaitsBeforeVerdict(const JournalOutcome& o) {
-    if (o.kind == JournalOutcome::Kind::Refused) {
-        Recovery refused;
-        refused.journals.push_back(o);
-        return RecoveryMessages(refused).front();
-    }
-    const std::string then = o.passing ? "Try again in a moment !!" : "Try again once that is mended !!";
-    const std::string files = "The files it names are not damaged, but cannot be read until it is undone: nothing "
-                              "was loaded or written. ";
-    if (o.what.empty())
-        return {"WORK WAITING TO BE UNDONE", "Err....The journal " + o.journal + " may hold work a program stopped "
-                                             "while writing, and it cannot be undone now: " + o.why + "...." + files +
-                                             then};
-    return {"WORK WAITING TO BE UNDONE", "Err....A program stopped while writing " + o.what +
-                                         ", and its work waits to be undone (" + o.journal + "): " + o.why + "...." +
-                                         files + then};
-}
-
-}  // namespace
-
 BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std::string& data_folder) {
     std::vector<std::string> folders{WithSlash(data_folder)};
     std::vector<std::pair<dev_t, ino_t>> seen;
@@ -347,7 +322,7 @@ BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std
     for (const std::string& file : files) {
         if (const JournalOutcome* waits = found.Blocking(file)) {
             verdict.kind = BeforeVerdict::Kind::Waits;
-            std::tie(verdict.title, verdict.text) = WaitsBeforeVerdict(*waits);
+            std::tie(verdict.title, verdict.text) = VerdictWaitsMessage(*waits);
             break;
         }
     }

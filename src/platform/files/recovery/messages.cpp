@@ -34,6 +34,15 @@ std::string Capitalized(std::string text) {
 
 bool PartAlone(const JournalOutcome& o) { return !o.data_folder.empty(); }
 
+// How the message of a unit whose work waits begins: the unit, what its other journals undid,
+// the journal that waits and why.
+std::string WaitingLeadIn(const JournalOutcome& o, const std::vector<std::string>& undone_too = {}) {
+    return "Err....A program stopped while writing " + o.what +
+           (undone_too.empty() ? ", and its work waits to be undone ("
+                               : ": " + Joined(undone_too) + ", and the rest of its work waits to be undone (") +
+           o.journal + "): " + o.why + "....";
+}
+
 // An undone part whose unit's journal was gone, where none of its files held the unit's bytes:
 // the unit had not begun to write (its journal's record was never whole), so nothing of it is on
 // file anywhere.
@@ -297,12 +306,7 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                          &o});
                     break;
                 }
-                const std::string stopped =
-                    "Err....A program stopped while writing " + o.what +
-                    (t.undone_too.empty() ? ", and its work waits to be undone ("
-                                          : ": " + Joined(t.undone_too) + ", and the rest of its work waits to be "
-                                                                          "undone (") +
-                    o.journal + "): " + o.why + "....";
+                const std::string stopped = WaitingLeadIn(o, t.undone_too);
                 if (o.may_undo_alone == AloneOffer::Part) {
                     messages.push_back(
                         {"WORK WAITING TO BE UNDONE",
@@ -363,6 +367,18 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
     for (Message& m : Messages(told)) out.emplace_back(std::move(m.title), std::move(m.text));
     return out;
 }
+
+namespace recovery {
+
+std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o) {
+    if (o.kind == JournalOutcome::Kind::Refused) return RecoveryMessages(Recovery{{o}}).front();
+    return {"WORK WAITING TO BE UNDONE",
+            WaitingLeadIn(o) + "The files it names are not damaged, but cannot be read until it is undone: nothing "
+                               "was loaded or written. " +
+                (o.passing ? "Try again in a moment !!" : "Try again once that is mended !!")};
+}
+
+}  // namespace recovery
 
 void ShowRecovery(const Recovery& recovery) {
     const std::vector<Told> told = OnePerUnit(recovery);

@@ -155,6 +155,11 @@ void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders&
 JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
                       const std::vector<const UnitJournal*>& journals, JournalFolders& folders);
 
+// What a running screen tells the clerk in place of a verdict on files that a journal which cannot
+// be dealt with now names (LookBeforeVerdict): the work of a stopped program waits, and the files
+// are not to be judged before it is undone; a journal not used is told as a start tells it.
+std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o);
+
 // A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled
 // back whole with its part, finished where it committed, or said to stay.
 // With `undo_alone`, a journal that waits for a folder that is not to be found, or not the one, is

@@ -100,6 +100,17 @@ std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, c
 struct PartFound {
     Tie tie = Tie::None;
     bool folder_is_the_one = false;  // a folder at the link's paths carries its identity
+
+    // No part of the unit, and no folder at the link's paths that may be the one: a ledger folder
+    // moved, a share not mounted (its empty mount point), another folder of that name.
+    bool FolderMissing(const LinkedFolders& folders) const {
+        return folders.at.empty() || (tie == Tie::None && !folder_is_the_one);
+    }
+    // The part tied (the last of `tied`) holds no files though the unit had written it: it was
+    // undone in its folder from elsewhere (another yard's start, or a copy's).
+    bool UndoneElsewhere(const JournalLink& link, const std::list<UnitJournal>& tied) const {
+        return tie == Tie::Tied && link.written && tied.back().contents().files.empty();
+    }
 };
 
 // The part a link names, looked for in the folders at its paths: those that carry the identity
@@ -155,15 +166,13 @@ std::optional<Stay> FindParts(const UnitJournal& unit, std::list<UnitJournal>& t
         if (!folders.at.empty())
             if (std::optional<Stay> stay = FindPart(unit, link, folders, tied, found)) return stay;
         if (found.tie == Tie::Tied) {
-            if (link.written && tied.back().contents().files.empty()) done.part_found_undone = folders.named;
+            if (found.UndoneElsewhere(link, tied)) done.part_found_undone = folders.named;
             continue;
         }
         // Undone there already as the original's (this data folder is its copy): nothing to tell.
         if (found.tie == Tie::Undone) continue;
-        // No part of this unit in a folder that may be the one: a ledger folder moved, a share
-        // not mounted (its empty mount point), or another folder of that name. The unit waits
-        // for it, unless the clerk says it is lost for good.
-        if (folders.at.empty() || (found.tie == Tie::None && !found.folder_is_the_one)) {
+        // The unit waits for the folder of its part, unless the clerk says it is lost for good.
+        if (found.FolderMissing(folders)) {
             if (!alone) return WaitsForPartFolder(folders, AloneOffer::Unit);
             done.unit_alone = true;
             done.ledger_folder = folders.named;
@@ -240,7 +249,7 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
         // No part of the unit where no folder carries the identity it gives: the part may lie in
         // the folder that is not to be found or not mounted there. The clerk is told, and may let
         // the journal go where that folder is lost for good.
-        if (folders.at.empty() || (found.tie == Tie::None && !found.folder_is_the_one)) {
+        if (found.FolderMissing(folders)) {
             if (alone) {
                 let_go_in = folders.named;
                 continue;
@@ -250,7 +259,7 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
         }
         // Its part undone in its folder from elsewhere while it was whole here: the ledger folder
         // lost what the unit had written there.
-        if (found.tie == Tie::Tied && link.written && parts.back().contents().files.empty()) lost_in = folders.named;
+        if (found.UndoneElsewhere(link, parts)) lost_in = folders.named;
     }
     // Each part cleared and synced before it goes, then the unit's journal: whatever a power loss
     // keeps of the removals, no part of the unit outlives its committed mark holding its files.
