@@ -499,6 +499,54 @@ TEST(JournalRecovery, ALookBeforeAVerdictUndoesAStoppedUnitOrSaysWhatKeepsItFrom
     EXPECT_TRUE(Journals(y.data).empty() && Journals(y.ledger).empty());
 }
 
+// A part whose data folder is not to be found asks whether that folder is lost for good, No the
+// default. Where no boxes were installed (a tool, a caller that forgot them), the question is
+// answered with its default button: nothing is undone, and the part waits. Only a clerk's Yes
+// undoes it in the ledger folder alone.
+TEST(JournalRecovery, TheQuestionOfAFolderLostForGoodUndoesNothingUnlessTheClerkSaysYes) {
+    // The unit killed once it has written in the ledger folder, before its commit point.
+    std::unique_ptr<Yard> killed;
+    for (int64_t n = 1; n < 80 && !killed; ++n) {
+        auto yard = std::make_unique<Yard>();
+        if (!KilledAt(n, [&] { Work(*yard); })) break;
+        const std::string unit = TheJournal(yard->data);
+        if (!unit.empty() && Read(yard->data + unit).substr(0, 8) != "CVJDONE5" &&
+            Take(yard->ledger).at("GENJRNL.DAT") != Before().at("LEDGER/GENJRNL.DAT"))
+            killed = std::move(yard);
+    }
+    ASSERT_TRUE(killed) << "no write call stops the unit in the ledger folder before its commit point";
+    const Yard& y = *killed;
+    // The part names its data folder at a path where there is none.
+    const std::string part = y.ledger + TheJournal(y.ledger);
+    ReadJournal read = ReadJournalBytes(Read(part));
+    ASSERT_EQ(read.kind, ReadJournal::Kind::Unit);
+    ASSERT_FALSE(read.contents.files.empty());
+    read.contents.unit_journal.folder = "../GONE/";
+    read.contents.unit_journal.absolute = y.data + "GONE/";
+    Write(part, JournalRecordBytes(read.contents));
+    const Snapshot ledger_stopped = Take(y.ledger);
+    const auto ledger_of = [](const Snapshot& all) {
+        Snapshot ledger;
+        for (const auto& [name, bytes] : all)
+            if (name.rfind("LEDGER/", 0) == 0) ledger[name.substr(7)] = bytes;
+        return ledger;
+    };
+
+    ShowRecovery(RecoverJournals(y.ledger));
+    EXPECT_SAME(Take(y.ledger), ledger_stopped);
+    EXPECT_EQ(Journals(y.ledger).size(), 1u) << "the part waits";
+
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(mb::Yes);
+    boxes.Answer(mb::OK);
+    ShowRecovery(RecoverJournals(y.ledger));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "WORK WAITING TO BE UNDONE");
+    EXPECT_EQ(boxes.shown()[0].style, mb::YesNo | mb::Exclamation | mb::DefaultButton2);
+    EXPECT_EQ(boxes.shown()[1].title, "WORK UNDONE");
+    EXPECT_SAME(Take(y.ledger), ledger_of(Before())) << "undone in the ledger folder alone";
+}
+
 // A start opened the journal, another start rolled it back and deleted it, and a unit wrote the
 // files since: when the first start takes its lock at last, its copy is stale.
 TEST(JournalRecovery, AStaleCopyOfAJournalIsNotRolledBackOverNewerWork) {
