@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/cpu_bound.h"
 #include "support/journal_bytes.h"
 #include "support/undone_work.h"
 
@@ -122,26 +124,35 @@ TEST(JournalRecovery, AFileRestoredOrReplacedSinceIsNamedAndLeftAsItIs) {
 }
 
 // A start over the journals in `folders`, data folder first, as a program's start makes it,
-// with what it takes of the heap checked against what the journals hold: a start reads a journal
-// whole, once, and says what it is, whatever it claims. So it holds no more than twice their
-// bytes and a megabyte (a journal of 31 MB, the record read and a few hundred bytes), and makes
-// a thousand blocks at the most (some dozens to 133). A start that made room for what a crafted
-// journal claims (a sum for each of the 2^31 pieces a written run of 2^40 bytes claims: 16 GB)
-// is refused the memory at the limit and fails here, on any machine; so does one that walks the
-// parts a journal names one by one: it makes a block or more for each, and the links of 400,000
-// parts alone come to more than 80 MB.
-Recovery MeteredStart(const std::vector<std::string>& folders) {
+// with what it takes of the heap and of the processor checked against what the journals hold: a
+// start reads a journal whole, once, and says what it is, whatever it claims. So it holds no more
+// than twice their bytes and a megabyte (a journal of 31 MB, the record read and a few hundred
+// bytes), and makes a thousand blocks at the most (some dozens to 133). A start that made room for
+// what a crafted journal claims (a sum for each of the 2^31 pieces a written run of 2^40 bytes
+// claims: 16 GB) is refused the memory at the limit and fails here, on any machine; so does one
+// that walks the parts a journal names one by one: it makes a block or more for each, and the
+// links of 400,000 parts alone come to more than 80 MB. Work that costs time without the heap (a
+// walk of the pieces a run claims: 2^31 of them for 2^40 bytes, 2^51 for 2^60) meets the bound
+// on the start's own processor time (CpuBound), which ends the test at once, a start that would
+// never return too. An honest start takes some tens of milliseconds of it over the 31 MB journal
+// in the sanitizer build, the slowest (well under one over the others); two seconds leave it
+// thirty times that and still end a walk of 2^31 pieces long before it is done. A busy machine
+// does not count: the clock is the thread's own.
+Recovery MeteredStart(const std::vector<std::string>& folders, const std::string& what) {
     int64_t bytes = 0;
     for (const std::string& folder : folders)
         for (const std::string& name : Journals(folder))
             if (fs::is_regular_file(fs::symlink_status(folder + name))) bytes += fs::file_size(folder + name);
     constexpr int64_t kMostBlocks = 1000;
+    constexpr std::chrono::milliseconds kMostProcessorTime{2000};
     const int64_t limit = 2 * bytes + (int64_t{1} << 20);
     Recovery r;
     std::string error;
     int64_t most_held = 0, blocks = 0;
     {
         HeapMeter heap(static_cast<size_t>(limit));
+        const CpuBound cpu(kMostProcessorTime, "the start over " + what + " (journals of " + std::to_string(bytes) +
+                                                   " bytes)");
         try {
             for (const std::string& folder : folders) r.Add(RecoverJournals(folder));
         } catch (const std::exception& e) {
@@ -272,7 +283,7 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         const std::string journal = y.data + "CORVANE-424242.JNL";
         Write(journal, c.journal(y, outside.path()));
 
-        const Recovery r = MeteredStart({y.data});
+        const Recovery r = MeteredStart({y.data}, c.what);
         EXPECT_SAME(Take(outside.path()), outside_before);
         EXPECT_SAME(Take(y.data), inside_before);
         EXPECT_EQ(fs::exists(journal), c.refused) << "a refused journal stays for the clerk to see to";
@@ -391,7 +402,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         const Snapshot before = Take(y.data);
         const std::vector<std::string> data_journals = Journals(y.data), ledger_journals = Journals(y.ledger);
         for (int start = 0; start < 2; ++start) {
-            const Recovery r = MeteredStart({y.data, y.ledger});
+            const Recovery r = MeteredStart({y.data, y.ledger}, c.what);
             EXPECT_EQ(Titles(r), c.titles);
             std::string said;
             for (const auto& [title, text] : RecoveryMessages(r)) {
