@@ -150,9 +150,9 @@ Recovery MeteredStart(const std::vector<std::string>& folders, const std::string
     std::string error;
     int64_t most_held = 0, blocks = 0;
     {
-        HeapMeter heap(static_cast<size_t>(limit));
         const CpuBound cpu(kMostProcessorTime, "the start over " + what + " (journals of " + std::to_string(bytes) +
                                                    " bytes)");
+        HeapMeter heap(static_cast<size_t>(limit));
         try {
             for (const std::string& folder : folders) r.Add(RecoverJournals(folder));
         } catch (const std::exception& e) {
