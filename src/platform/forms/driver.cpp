@@ -8,23 +8,6 @@ std::string MessageBoxLogLine(const std::string& prompt, int style, const std::s
     return "msgbox " + std::to_string(style) + " \"" + title + "\" \"" + prompt + "\" -> " + std::to_string(answer);
 }
 
-namespace {
-
-// The button Enter presses: the first of the style's buttons, or the second or third one that
-// the style makes the default.
-int DefaultAnswer(int style) {
-    static const int kButtons[][3] = {
-        {mb::OK, mb::OK, mb::OK},          {mb::OK, mb::Cancel, mb::Cancel},
-        {mb::Abort, mb::Retry, mb::Ignore}, {mb::Yes, mb::No, mb::Cancel},
-        {mb::Yes, mb::No, mb::No},          {mb::Retry, mb::Cancel, mb::Cancel},
-    };
-    const int buttons = style & 7;
-    const int which = (style & mb::DefaultButton3) ? 2 : (style & mb::DefaultButton2) ? 1 : 0;
-    return buttons < 6 ? kButtons[buttons][which] : mb::OK;
-}
-
-}  // namespace
-
 int Driver::NextAnswer(const std::string& prompt, int style, const std::string& title) {
     int answer = 0;
     if (!answers_.empty()) {

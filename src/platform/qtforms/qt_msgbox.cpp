@@ -49,11 +49,10 @@ int QtMessageBoxes::Show(const std::string& prompt, int style, const std::string
     }
     std::vector<QPushButton*> buttons;
     for (const auto& c : choices) buttons.push_back(box.addButton(QString::fromLatin1(c.text), c.role));
-    // The default button: the first, or the second or third when the style says so (and the
-    // box has that many).
-    size_t def = (style & mb::DefaultButton3) ? 2 : (style & mb::DefaultButton2) ? 1 : 0;
-    if (def >= buttons.size()) def = 0;
-    box.setDefaultButton(buttons[def]);
+    // The default button, the one Enter presses.
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].answer == DefaultAnswer(style)) box.setDefaultButton(buttons[i]);
+    }
     // Esc answers with Cancel where there is one, else with the only button.
     for (size_t i = 0; i < choices.size(); ++i) {
         if (choices[i].answer == mb::Cancel || choices.size() == 1) box.setEscapeButton(buttons[i]);

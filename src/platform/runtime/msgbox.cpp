@@ -5,25 +5,29 @@
 namespace corvane {
 namespace {
 
-class FirstButtonBoxes : public MessageBoxes {
+class DefaultButtonBoxes : public MessageBoxes {
 public:
-    int Show(const std::string&, int style, const std::string&) override {
-        switch (style & 7) {
-            case mb::OKOnly:
-            case mb::OKCancel: return mb::OK;
-            case mb::AbortRetryIgnore: return mb::Abort;
-            case mb::YesNoCancel:
-            case mb::YesNo: return mb::Yes;
-            default: return mb::Retry;
-        }
-    }
+    int Show(const std::string&, int style, const std::string&) override { return DefaultAnswer(style); }
 };
 
-FirstButtonBoxes g_default_boxes;
+DefaultButtonBoxes g_default_boxes;
 MessageBoxes* g_boxes = nullptr;
 std::string g_program_name = "Corvane";
 
 }  // namespace
+
+int DefaultAnswer(int style) {
+    // The buttons of each style in the order the box shows them; 0 where it has no such button.
+    static const int kButtons[][3] = {
+        {mb::OK, 0, 0},        {mb::OK, mb::Cancel, 0},       {mb::Abort, mb::Retry, mb::Ignore},
+        {mb::Yes, mb::No, mb::Cancel}, {mb::Yes, mb::No, 0}, {mb::Retry, mb::Cancel, 0},
+    };
+    const int buttons = style & 7;
+    if (buttons >= 6) return mb::OK;  // no style of ours: a box of OK alone
+    // 0, 256, 512 or 768: the first to the fourth button; one the box has not is the first.
+    const int which = (style >> 8) & 3;
+    return which < 3 && kButtons[buttons][which] != 0 ? kButtons[buttons][which] : kButtons[buttons][0];
+}
 
 void SetMessageBoxes(MessageBoxes* boxes) { g_boxes = boxes; }
 MessageBoxes& CurrentMessageBoxes() { return g_boxes ? *g_boxes : g_default_boxes; }

@@ -44,8 +44,14 @@ public:
     virtual int Show(const std::string& prompt, int style, const std::string& title) = 0;
 };
 
-// Installs the implementation (not owned); nullptr restores the default, which answers
-// every box with its first button and records nothing.
+// The answer of the style's default button, the one Enter presses: its first button, or the
+// second or third one that the style makes the default (256, 512) where the box has that many.
+int DefaultAnswer(int style);
+
+// Installs the implementation (not owned); nullptr restores the default, which records nothing
+// and answers every box with its default button. So a question whose safe answer is No (a
+// Yes/No box of style 256) is answered No where no boxes were installed (a tool, a test): a
+// caller that wants Yes says so itself.
 void SetMessageBoxes(MessageBoxes* boxes);
 MessageBoxes& CurrentMessageBoxes();
 

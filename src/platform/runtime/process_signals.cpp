@@ -1,7 +1,10 @@
 #include "platform/runtime/process_signals.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace corvane {
 namespace {
@@ -15,6 +18,10 @@ struct EndSignalsState {
     sigset_t mask_before;  // the holding thread's mask before the hold
     int commits = 0;       // holders running (EndSignalsHeld)
     int waiting = 0;       // the signal taken during a commit, to end the program at its end
+    // What the taker kept for a commit's end, told to tests (WaitForEndSignalsKept).
+    pthread_cond_t kept_changed = PTHREAD_COND_INITIALIZER;
+    int kept = 0;       // signals kept since the hold
+    int last_kept = 0;  // the last of them
 };
 
 // Never destroyed: the taker may still run while the process exits.
@@ -54,6 +61,9 @@ void* TakeEndSignals(void*) {
         // Ended while the lock is held, so that no commit begins meanwhile.
         if (s.commits == 0) EndOf(sig);
         if (s.waiting == 0) s.waiting = sig;
+        ++s.kept;
+        s.last_kept = sig;
+        ::pthread_cond_broadcast(&s.kept_changed);
         ::pthread_mutex_unlock(&s.lock);
     }
 }
@@ -67,6 +77,8 @@ void UnlockAfterFork() { ::pthread_mutex_unlock(&State().lock); }
 void ForgetHoldInChild() {
     EndSignalsState& s = State();
     ::pthread_mutex_init(&s.lock, nullptr);
+    ::pthread_cond_init(&s.kept_changed, nullptr);
+    s.kept = s.last_kept = 0;
     if (!s.held) return;
     s.held = false;
     s.waiting = 0;
@@ -129,6 +141,21 @@ EndSignalsHeld::~EndSignalsHeld() {
     ::pthread_mutex_unlock(&s.lock);
     // A program of one thread: a signal that came meanwhile is taken here.
     ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+int WaitForEndSignalsKept(int count, std::chrono::milliseconds most) {
+    EndSignalsState& s = State();
+    struct timespec until {};
+    ::clock_gettime(CLOCK_MONOTONIC, &until);
+    const auto end = std::chrono::seconds(until.tv_sec) + std::chrono::nanoseconds(until.tv_nsec) + most;
+    until.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(end).count();
+    until.tv_nsec = (end - std::chrono::seconds(until.tv_sec)).count();
+    ::pthread_mutex_lock(&s.lock);
+    while (s.kept < count)
+        if (::pthread_cond_clockwait(&s.kept_changed, &s.lock, CLOCK_MONOTONIC, &until) == ETIMEDOUT) break;
+    const int kept = s.kept >= count ? s.last_kept : 0;
+    ::pthread_mutex_unlock(&s.lock);
+    return kept;
 }
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 // Signal dispositions every program (and the test harness) sets before anything else.
 #include <signal.h>
 
+#include <chrono>
+
 namespace corvane {
 
 // A write past the process's file size limit raises SIGXFSZ, whose default action ends the
@@ -39,5 +41,11 @@ public:
 private:
     sigset_t before_;
 };
+
+// For tests, which cannot see the taking thread otherwise: waits until it has taken `count` end
+// signals since the hold and kept each for the end of the commit running (one it ends the
+// program of is never kept: the program is gone), or until `most` has passed. Returns the signal
+// it kept last, 0 where fewer came in time. The programs never call it.
+int WaitForEndSignalsKept(int count, std::chrono::milliseconds most);
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/cpu_bound.h"
 #include "support/journal_bytes.h"
 #include "support/undone_work.h"
 
@@ -122,25 +124,34 @@ TEST(JournalRecovery, AFileRestoredOrReplacedSinceIsNamedAndLeftAsItIs) {
 }
 
 // A start over the journals in `folders`, data folder first, as a program's start makes it,
-// with what it takes of the heap checked against what the journals hold: a start reads a journal
-// whole, once, and says what it is, whatever it claims. So it holds no more than twice their
-// bytes and a megabyte (a journal of 31 MB, the record read and a few hundred bytes), and makes
-// a thousand blocks at the most (some dozens to 133). A start that made room for what a crafted
-// journal claims (a sum for each of the 2^31 pieces a written run of 2^40 bytes claims: 16 GB)
-// is refused the memory at the limit and fails here, on any machine; so does one that walks the
-// parts a journal names one by one: it makes a block or more for each, and the links of 400,000
-// parts alone come to more than 80 MB.
-Recovery MeteredStart(const std::vector<std::string>& folders) {
+// with what it takes of the heap and of the processor checked against what the journals hold: a
+// start reads a journal whole, once, and says what it is, whatever it claims. So it holds no more
+// than twice their bytes and a megabyte (a journal of 31 MB, the record read and a few hundred
+// bytes), and makes a thousand blocks at the most (some dozens to 133). A start that made room for
+// what a crafted journal claims (a sum for each of the 2^31 pieces a written run of 2^40 bytes
+// claims: 16 GB) is refused the memory at the limit and fails here, on any machine; so does one
+// that walks the parts a journal names one by one: it makes a block or more for each, and the
+// links of 400,000 parts alone come to more than 80 MB. Work that costs time without the heap (a
+// walk of the pieces a run claims: 2^31 of them for 2^40 bytes, 2^51 for 2^60) meets the bound
+// on the start's own processor time (CpuBound), which ends the test at once, a start that would
+// never return too. An honest start takes some tens of milliseconds of it over the 31 MB journal
+// in the sanitizer build, the slowest (well under one over the others); two seconds leave it
+// thirty times that and still end a walk of 2^31 pieces long before it is done. A busy machine
+// does not count: the clock is the thread's own.
+Recovery MeteredStart(const std::vector<std::string>& folders, const std::string& what) {
     int64_t bytes = 0;
     for (const std::string& folder : folders)
         for (const std::string& name : Journals(folder))
             if (fs::is_regular_file(fs::symlink_status(folder + name))) bytes += fs::file_size(folder + name);
     constexpr int64_t kMostBlocks = 1000;
+    constexpr std::chrono::milliseconds kMostProcessorTime{2000};
     const int64_t limit = 2 * bytes + (int64_t{1} << 20);
     Recovery r;
     std::string error;
     int64_t most_held = 0, blocks = 0;
     {
+        const CpuBound cpu(kMostProcessorTime, "the start over " + what + " (journals of " + std::to_string(bytes) +
+                                                   " bytes)");
         HeapMeter heap(static_cast<size_t>(limit));
         try {
             for (const std::string& folder : folders) r.Add(RecoverJournals(folder));
@@ -272,7 +283,7 @@ TEST(JournalRecovery, ACraftedJournalWritesNothingOutsideItsFoldersAndIsRefused)
         const std::string journal = y.data + "CORVANE-424242.JNL";
         Write(journal, c.journal(y, outside.path()));
 
-        const Recovery r = MeteredStart({y.data});
+        const Recovery r = MeteredStart({y.data}, c.what);
         EXPECT_SAME(Take(outside.path()), outside_before);
         EXPECT_SAME(Take(y.data), inside_before);
         EXPECT_EQ(fs::exists(journal), c.refused) << "a refused journal stays for the clerk to see to";
@@ -391,7 +402,7 @@ TEST(JournalRecovery, ACraftedPartIsUndoneOnlyOnTheWordOfAUnitsJournal) {
         const Snapshot before = Take(y.data);
         const std::vector<std::string> data_journals = Journals(y.data), ledger_journals = Journals(y.ledger);
         for (int start = 0; start < 2; ++start) {
-            const Recovery r = MeteredStart({y.data, y.ledger});
+            const Recovery r = MeteredStart({y.data, y.ledger}, c.what);
             EXPECT_EQ(Titles(r), c.titles);
             std::string said;
             for (const auto& [title, text] : RecoveryMessages(r)) {
@@ -497,6 +508,54 @@ TEST(JournalRecovery, ALookBeforeAVerdictUndoesAStoppedUnitOrSaysWhatKeepsItFrom
     EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
     EXPECT_SAME(Take(y.data), Before());
     EXPECT_TRUE(Journals(y.data).empty() && Journals(y.ledger).empty());
+}
+
+// A part whose data folder is not to be found asks whether that folder is lost for good, No the
+// default. Where no boxes were installed (a tool, a caller that forgot them), the question is
+// answered with its default button: nothing is undone, and the part waits. Only a clerk's Yes
+// undoes it in the ledger folder alone.
+TEST(JournalRecovery, TheQuestionOfAFolderLostForGoodUndoesNothingUnlessTheClerkSaysYes) {
+    // The unit killed once it has written in the ledger folder, before its commit point.
+    std::unique_ptr<Yard> killed;
+    for (int64_t n = 1; n < 80 && !killed; ++n) {
+        auto yard = std::make_unique<Yard>();
+        if (!KilledAt(n, [&] { Work(*yard); })) break;
+        const std::string unit = TheJournal(yard->data);
+        if (!unit.empty() && Read(yard->data + unit).substr(0, 8) != "CVJDONE5" &&
+            Take(yard->ledger).at("GENJRNL.DAT") != Before().at("LEDGER/GENJRNL.DAT"))
+            killed = std::move(yard);
+    }
+    ASSERT_TRUE(killed) << "no write call stops the unit in the ledger folder before its commit point";
+    const Yard& y = *killed;
+    // The part names its data folder at a path where there is none.
+    const std::string part = y.ledger + TheJournal(y.ledger);
+    ReadJournal read = ReadJournalBytes(Read(part));
+    ASSERT_EQ(read.kind, ReadJournal::Kind::Unit);
+    ASSERT_FALSE(read.contents.files.empty());
+    read.contents.unit_journal.folder = "../GONE/";
+    read.contents.unit_journal.absolute = y.data + "GONE/";
+    Write(part, JournalRecordBytes(read.contents));
+    const Snapshot ledger_stopped = Take(y.ledger);
+    const auto ledger_of = [](const Snapshot& all) {
+        Snapshot ledger;
+        for (const auto& [name, bytes] : all)
+            if (name.rfind("LEDGER/", 0) == 0) ledger[name.substr(7)] = bytes;
+        return ledger;
+    };
+
+    ShowRecovery(RecoverJournals(y.ledger));
+    EXPECT_SAME(Take(y.ledger), ledger_stopped);
+    EXPECT_EQ(Journals(y.ledger).size(), 1u) << "the part waits";
+
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(mb::Yes);
+    boxes.Answer(mb::OK);
+    ShowRecovery(RecoverJournals(y.ledger));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "WORK WAITING TO BE UNDONE");
+    EXPECT_EQ(boxes.shown()[0].style, mb::YesNo | mb::Exclamation | mb::DefaultButton2);
+    EXPECT_EQ(boxes.shown()[1].title, "WORK UNDONE");
+    EXPECT_SAME(Take(y.ledger), ledger_of(Before())) << "undone in the ledger folder alone";
 }
 
 // A start opened the journal, another start rolled it back and deleted it, and a unit wrote the

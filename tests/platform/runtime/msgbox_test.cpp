@@ -20,6 +20,33 @@ TEST(MessageBoxes, RecorderAnswersInOrderAndLogsEveryBox) {
     EXPECT_THROW(MsgBox("unexpected"), std::logic_error);
 }
 
+// Where no boxes are installed (a tool, a test that forgot them), a box is answered as Enter
+// would answer it: with its default button. A question whose safe answer is No is never Yes.
+TEST(MessageBoxes, TheDefaultBoxesAnswerWithTheDefaultButton) {
+    struct Case {
+        int style;
+        int answer;
+    };
+    const Case cases[] = {
+        {mb::YesNo | mb::Exclamation | mb::DefaultButton2, mb::No},
+        {mb::YesNo | mb::Exclamation, mb::Yes},
+        {mb::YesNoCancel | mb::DefaultButton3, mb::Cancel},
+        {mb::YesNoCancel | mb::DefaultButton2, mb::No},
+        {mb::OKCancel | mb::DefaultButton2, mb::Cancel},
+        {mb::AbortRetryIgnore | mb::DefaultButton2, mb::Retry},
+        {mb::RetryCancel, mb::Retry},
+        // A default button the box has not: the first.
+        {mb::Refusal, mb::OK},
+        {mb::YesNo | mb::DefaultButton3, mb::Yes},
+        {mb::YesNoCancel | mb::DefaultButton2 | mb::DefaultButton3, mb::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style));
+        EXPECT_EQ(DefaultAnswer(c.style), c.answer);
+        EXPECT_EQ(MsgBox("Lost for good?", c.style, "TITLE"), c.answer);
+    }
+}
+
 TEST(RuntimeErrors, CarryNumberAndStandardDescription) {
     try {
         Raise(err::FileNotFound);

@@ -64,8 +64,9 @@ TEST(ProcessSignals, AnEndSignalDuringACommitWaitsForItsEndThoughAnotherThreadRu
             {
                 const EndSignalsHeld commit;
                 ::kill(::getpid(), signal);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                Say("whole ");
+                // Taken by the program's own thread and kept for the commit's end: had that
+                // thread ended the program instead, nothing would be said.
+                if (WaitForEndSignalsKept(1, testing::kHangGuard) == signal) Say("whole ");
             }
             Say("went on");
             other.detach();
@@ -89,22 +90,27 @@ TEST(ProcessSignals, AnEndSignalOutsideACommitEndsTheProgramAtOnce) {
 }
 
 // A program started with SIGHUP ignored (under nohup) goes on ignoring it, in a commit and out.
+// The thread that takes the end signals takes the lowest-numbered one waiting first: had it taken
+// SIGHUP at all, it would have ended the program outside the commit or kept SIGHUP in it, before
+// the SIGTERM sent after it, which it keeps and which ends the program at the commit's end.
 TEST(ProcessSignals, AnEndSignalIgnoredAtTheStartStaysIgnored) {
     const Ended ended = InAChild([] {
         ::signal(SIGHUP, SIG_IGN);
         HoldEndSignals();
         std::thread other = AnotherThread();
+        other.detach();
+        ::kill(::getpid(), SIGHUP);
         {
             const EndSignalsHeld commit;
             ::kill(::getpid(), SIGHUP);
+            ::kill(::getpid(), SIGTERM);
+            const int kept = WaitForEndSignalsKept(1, testing::kHangGuard);
+            Say(kept == SIGTERM ? "kept SIGTERM" : kept == SIGHUP ? "kept SIGHUP" : "kept none");
         }
-        ::kill(::getpid(), SIGHUP);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Say("went on");
-        other.detach();
+        Say(", went on");
     });
-    EXPECT_EQ(ended.said, "went on");
-    EXPECT_TRUE(WIFEXITED(ended.status)) << "status " << ended.status;
+    EXPECT_EQ(ended.said, "kept SIGTERM");
+    EXPECT_TRUE(DiedOf(ended, SIGTERM)) << "status " << ended.status;
 }
 
 // A child made by fork() has none of its parent's threads, the one that takes the signals

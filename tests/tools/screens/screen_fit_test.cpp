@@ -39,7 +39,7 @@ TEST_P(StartForm, FitsTheScreen) {
     app.SetDataFolder(folder.path());
     QtBackend backend(app);
     backend.SetQuitWhenFinished(false);
-    ScopedRecordingMessageBoxes boxes;  // every box answered with its first button
+    ScopedRecordingMessageBoxes boxes;  // no answer scripted: a box ends the start-up, told below
     std::unique_ptr<Program> program = CreateProgram(name, app);
     ASSERT_TRUE(program);
     try {
