@@ -6,6 +6,7 @@
 #include "acctpayments_core/allocation.h"
 #include "acctpayments_core/payment_save.h"
 #include "common/trap/error_action.h"
+#include "platform/files/journal.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
@@ -110,12 +111,23 @@ void PaymentMenuA2Form::EnterKey(int& key) {
 
 void PaymentMenuA2Form::Save() {
     std::optional<SaveOutcome> outcome;
-    GuardedSteps step(ErrorActionTrap);
+    // A run-time error that ends the Save: after the error-action table's message, what became of
+    // the payment. One whose commit was left to the next start closes the form: its rows are not
+    // to be saved again before that start has finished or undone them.
+    bool left_to_next_start = false;
+    GuardedSteps step([&](const RuntimeError& error) {
+        const TrapAction action = ErrorActionTrap(error);
+        ShowNotice(NotSavedNotice(program_.run, error));
+        left_to_next_start = dynamic_cast<const CommitLeftToNextStart*>(&error) != nullptr;
+        return action;
+    });
     step([&] { outcome = SavePayment(program_.run, GridRows(), program_.PaymentMenuA.txtPntr.Text()); });
-    if (!outcome) return;
-    for (const PaymentNotice& notice : outcome->notices) ShowNotice(notice);
-    DoEvents();
-    if (!outcome->close_form) return;
+    if (!outcome && !left_to_next_start) return;
+    if (outcome) {
+        for (const PaymentNotice& notice : outcome->notices) ShowNotice(notice);
+        DoEvents();
+        if (!outcome->close_form) return;
+    }
     Unload();
     program_.PaymentMenuA.ClearPayment();
     program_.PaymentMenuA.Text1.SetFocus();

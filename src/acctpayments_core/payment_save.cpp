@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "common/text/text_helpers.h"
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
+#include "platform/files/journal.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
 #include "platform/print/printer_codes.h"
@@ -26,6 +28,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -83,6 +86,9 @@ private:
     std::map<int32_t, R> records_;
 };
 
+// What the Save's unit is, as the clerk knows it.
+std::string PaymentWhat(const PaymentValues& v) { return "the payment of check " + TrimBoth(v.check_number); }
+
 // The export's header lines when the file has none yet: a step of its own, before the test of
 // the check's spread, so that a refused Save leaves them too. The file is held (created when
 // missing) while they are written, and they reach it whole or not at all: a Save that stops
@@ -115,7 +121,7 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
 
     // The export's header lines, when the interface is on and the file has none yet.
     const std::string export_path = DataFile(folder, kPaymentExportFile);
-    const std::string what = "the payment of check " + TrimBoth(v.check_number);
+    const std::string what = PaymentWhat(v);
     if (run.settings.InterfaceOn()) StartPaymentExport(export_path, what);
     const bool print = v.print_flag == 'Y';
     const bool raw = print && v.printer_type == 'D';
@@ -297,6 +303,21 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         }
     }
     return outcome;
+}
+
+PaymentNotice NotSavedNotice(const PaymentRun& run, const RuntimeError& error) {
+    const auto sentence = [](std::string text) {
+        if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text;
+    };
+    if (const auto* left = dynamic_cast<const CommitLeftToNextStart*>(&error)) {
+        const bool in_doubt = dynamic_cast<const CommitInDoubt*>(&error) != nullptr;
+        return {"Err...." + sentence(left->told()) + " !!", mb::Refusal,
+                in_doubt ? "PAYMENT MAY BE ON FILE" : "PAYMENT NOT SAVED"};
+    }
+    const std::string what = run.values ? PaymentWhat(*run.values) : std::string("the payment");
+    return {"Err...." + sentence(what) + " was not saved: nothing was written....Enter it again !!", mb::Refusal,
+            "PAYMENT NOT SAVED"};
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 
 #include "acctpayments_core/payment_notice.h"
 #include "acctpayments_core/payment_run.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -30,7 +31,14 @@ struct SaveOutcome {
 
 // Posts the grid's rows (every column as the grid holds it) for the run's last Ok. `device` is
 // the printer named in txtPntr. Run-time errors reach the caller's trap; one raised before the
-// first write leaves every file as it was.
+// first write leaves every file as it was, but for a commit left to the next start
+// (CommitLeftToNextStart: in doubt, or its files not put back), whose error says what they hold.
 SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, const std::string& device);
+
+// What the clerk is told after the error trap's message when a run-time error ended the Save: for
+// a commit left to the next start, what its error says the files hold until then and what to do;
+// for any other, that the payment was not saved, nothing having been written, and is to be
+// entered again.
+PaymentNotice NotSavedNotice(const PaymentRun& run, const RuntimeError& error);
 
 }  // namespace corvane

@@ -89,7 +89,7 @@ void FrmTckt::SaveTicket() {
         // nothing was written or what was and what was not.
         const std::string ticket = TrimBoth(request.texts.number);
         ScopedEndReport report([&] {
-            if (unit.InDoubt()) return;  // the error said the ticket may be on file, and how to check it
+            if (unit.LeftToNextStart()) return;  // the error said what the files hold until the next start
             if (!unit.Began()) {
                 MsgBox("Err....Ticket " + ticket + " was not saved: nothing was written !!", mb::Refusal,
                        "TICKET NOT SAVED");

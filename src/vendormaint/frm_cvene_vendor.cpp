@@ -91,7 +91,7 @@ void FrmCvene::RefuseDamagedIndex() {
 }
 
 void ReportUnfinishedVendor(const UnitOfWork& unit, const std::string& id, const char* work) {
-    if (unit.InDoubt()) return;  // the error said the vendor may be on file, and how to check it
+    if (unit.LeftToNextStart()) return;  // the error said what the files hold until the next start
     if (!unit.Began()) {
         MsgBox("Err....Vendor " + id + " was not " + work + ": nothing was written !!", mb::Refusal, "COMMODITY VENDORS");
         return;

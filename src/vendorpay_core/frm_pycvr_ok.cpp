@@ -43,7 +43,7 @@ void FrmPycvr::ApplyOk() {
         // it wrote), or what was and was not written.
         const std::string voucher = TrimBoth(request.voucher_text);
         ScopedEndReport report([&] {
-            if (unit.InDoubt()) return;  // the error said the payment may be on file, and how to check it
+            if (unit.LeftToNextStart()) return;  // the error said what the files hold until the next start
             if (!unit.Began()) {
                 MsgBox("Err....The payment of voucher " + voucher + " was not saved: " + unit.Account() +
                            "....Enter it again !!",

@@ -106,6 +106,19 @@ public:
     // a message and wrote nothing, else what was found.
     std::string CheckHeld(const std::string& file) const;
 
+    // For tests of one write call's ends: the clean states (none of the work: the state before,
+    // or after the first step where the path has one; one clean run), a fresh copy of the state
+    // before, and a run of the work, or of a bare start of the program, on such a copy.
+    const FolderState& none_of_it() const { return first_step_; }
+    const FolderState& one_run() const { return one_run_; }
+    std::string FreshCopy(const std::string& name) const { return Fixture(name); }
+    ChildRun RunWork(const std::string& folder, const std::string& fault) const {
+        return RunProgram(path_.program, folder, script_, fault);
+    }
+    ChildRun RunStart(const std::string& folder) const {
+        return RunProgram(path_.program, folder, root_ + "/bare.scn", "");
+    }
+
 private:
     // The scenario runner on `folder` with `script`, pressing Enter on every message box the
     // script does not answer (or the driver named by its path); `fault` as for RunServer::Run.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 
 namespace corvane::testing {
@@ -14,8 +15,10 @@ inline std::vector<std::string> UndoneWork(const Recovery& recovery) {
     return undone;
 }
 
-// Rolls back the hot journals of the folder as a start does; the units it undid.
+// Rolls back the hot journals of the folder as a start does (another program's, to which the
+// journals this process gave up are a gone writer's); the units it undid.
 inline std::vector<std::string> RollBackJournals(const std::string& folder) {
+    ForgetGivenUpJournals();
     return UndoneWork(RecoverJournals(folder));
 }
 

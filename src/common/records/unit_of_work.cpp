@@ -95,8 +95,8 @@ void UnitOfWork::Commit() {
                    e.todo() + " !!",
                mb::Exclamation, "FOLDER IDENTITY FILE");
         throw;
-    } catch (const CommitInDoubt&) {
-        in_doubt_ = true;
+    } catch (const CommitLeftToNextStart&) {
+        left_to_next_start_ = true;
         throw;
     }
 }

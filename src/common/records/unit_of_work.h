@@ -92,13 +92,14 @@ public:
     // The writes of the unit, named as the clerk knows them ("TICKET.DAT", "the freight
     // posting"): Writing before a write begins, Written once it is done. Since a unit's writes
     // reach the files only at its commit, all or nothing, a unit that fails has written
-    // nothing: Began() is false and Account() says so. A commit whose commit point failed and
-    // could not be taken back (CommitInDoubt) wrote every file, and its error says the work may
-    // be on file: InDoubt() is true, and a report of the unit's end adds nothing to that.
+    // nothing: Began() is false and Account() says so. A commit left to the next start
+    // (CommitLeftToNextStart: its commit point in doubt, or its files not put back) wrote its
+    // files, and its error says what they hold until that start and what to do:
+    // LeftToNextStart() is true, and a report of the unit's end adds nothing to that.
     void Writing(std::string what);
     void Written();
     bool Began() const { return false; }
-    bool InDoubt() const { return outer_ ? outer_->InDoubt() : in_doubt_; }
+    bool LeftToNextStart() const { return outer_ ? outer_->LeftToNextStart() : left_to_next_start_; }
     std::string Account() const;
 
 private:
@@ -113,7 +114,7 @@ private:
     RecordFile* HeldAs(const std::string& resolved) const;
 
     UnitOfWork* outer_ = nullptr;  // the running unit this one joined
-    bool in_doubt_ = false;        // its commit raised CommitInDoubt
+    bool left_to_next_start_ = false;  // its commit raised CommitLeftToNextStart
     bool described_ = false;
 
     std::vector<std::unique_ptr<RecordFile>> held_;

@@ -107,12 +107,13 @@ public:
             return false;
         // DATEMAST.DAT holds the new period: the close's writes go to the files as one, and the
         // files are let go. A commit that fails has put every file back as it was, but for one
-        // whose commit point could not be taken back: every file was written, and the next start
-        // finishes the close or undoes it whole. That one is not refused (to be run again at
-        // once): its error says so, and only Exit stays.
+        // left to the next start (its commit point could not be taken back, or its files could
+        // not be put back): its files hold what it wrote, and the next start finishes the close or
+        // undoes it whole. That one is not refused (to be run again at once): its error says so,
+        // and only Exit stays.
         try {
             commit_();
-        } catch (const CommitInDoubt& error) {
+        } catch (const CommitLeftToNextStart& error) {
             outcome_.message = "The period close did not end: " + error.description() + ".";
             return false;
         } catch (const RuntimeError& error) {

@@ -48,12 +48,14 @@ using CloseProgress = billing::BillingScreen;
 enum class CloseEnd {
     Completed,  // the period is closed: DATEMAST.DAT holds the new period
     Refused,    // nothing was written; `message` says why
-    Left,       // the error trap chose to leave part-way, or the commit ended in doubt (`message`)
+    Left,       // the error trap chose to leave part-way, or the commit was left to the next start
+                // (`message`)
 };
 
 struct CloseOutcome {
     CloseEnd end = CloseEnd::Left;
-    std::string message;          // a refusal's text, the note of an audit trail kept, or a commit in doubt's
+    std::string message;          // a refusal's text, the note of an audit trail kept, or the error of a commit left
+                                  // to the next start
     std::string kept_audit_trail; // the audit trail's path when its printing failed
     int lots_rolled = 0;
     billing::BillingCounts billing;

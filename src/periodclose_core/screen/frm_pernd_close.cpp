@@ -140,8 +140,9 @@ void FrmPernd::RunClose(CloseRoad road) {
             SSCommand5.SetFocus();
             return;
         case CloseEnd::Left:
-            // The error trap left the run part-way, or its commit ended in doubt (which the
-            // message says): only Exit stays, with the focus, so that Enter or Space presses it.
+            // The error trap left the run part-way, or its commit was left to the next start
+            // (which the message says): only Exit stays, with the focus, so that Enter or Space
+            // presses it.
             if (!outcome.message.empty()) MsgBox(outcome.message, mb::Critical | mb::OKOnly);
             SSCommand2.SetEnabled(true);
             SSCommand2.SetVisible(true);

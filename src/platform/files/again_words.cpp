@@ -5,8 +5,8 @@
 namespace corvane {
 namespace {
 
-const AgainWords kEntered{"Enter", "entering", "entered"};
-const AgainWords kRun{"Run", "running", "run"};
+const AgainWords kEntered{"Enter", "entering", "entered", "was not saved"};
+const AgainWords kRun{"Run", "running", "run", "did not end"};
 
 bool IsRun(const std::string& what) { return std::string_view(what).starts_with(kPeriodCloseWork); }
 
@@ -17,7 +17,8 @@ AgainWords AgainWordsFor(const std::string& what) { return IsRun(what) ? kRun : 
 AgainWords AgainWordsFor(const std::vector<std::string>& whats) {
     bool run = false, entered = false;
     for (const std::string& what : whats) (IsRun(what) ? run : entered) = true;
-    if (run && entered) return {"Enter or run", "entering or running", "entered or run"};
+    if (run && entered)
+        return {"Enter or run", "entering or running", "entered or run", "was not saved or did not end"};
     return run ? kRun : kEntered;
 }
 

@@ -2,7 +2,8 @@
 // How a message tells the clerk to do a unit's work again, by what the unit is (its description,
 // as the unit names itself and its journal keeps it): a period close is run again; a ticket, a
 // vendor, a payment is entered again. The commit that ends in doubt and the start that undoes
-// a unit both say it so.
+// a unit both say it so; the commit whose files could not be put back says too that the unit
+// was not saved (a close: did not end).
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct AgainWords {
     std::string verb;   // to begin a sentence: "Enter", "Run"
     std::string doing;  // "entering", "running"
     std::string done;   // "entered", "run"
+    std::string not_done;  // "was not saved", "did not end"
 };
 
 AgainWords AgainWordsFor(const std::string& what);

@@ -103,6 +103,19 @@ std::list<OwnJournal>& OwnJournals() {
     return journals;
 }
 
+// The journals this program gave up, its unit's work in them, when that unit's commit failed
+// (CommitLeftToNextStart): by name and file, for as long as the program runs.
+struct GivenUpJournal {
+    std::string name;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+std::vector<GivenUpJournal>& GivenUpJournals() {
+    static std::vector<GivenUpJournal> journals;
+    return journals;
+}
+
 bool SyncFolder(const std::string& folder) {
     if (!FileChangeAllowed()) return false;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -491,11 +504,14 @@ void ClearUnitJournals() {
 }
 
 // Gives up every journal in which the unit has a record, as it is on disk, to the next start's
-// rollback (or its finish, where the unit's journal holds its committed mark).
+// rollback (or its finish, where the unit's journal holds its committed mark). Each is kept in
+// mind as given up: it keeps this program's units off its files until then (IsGivenUpJournal).
 void AbandonUnitJournals() {
     for (UnitRecords& r : Kept().records)
         if (r.note_end != 0) {
-            AbandonJournal(JournalIn(r.folder));
+            OwnJournal& journal = JournalIn(r.folder);
+            GivenUpJournals().push_back({journal.name, journal.dev, journal.ino});
+            AbandonJournal(journal);
             r.note_end = 0;
         }
 }
@@ -506,11 +522,23 @@ void AbandonUnitJournals() {
 CommitInDoubt CommitInDoubtError() {
     const KeptState& k = Kept();
     const std::string what = k.what.empty() ? "the work" : k.what;
-    return CommitInDoubt(57, StandardErrorDescription(57) + " (" + what +
-                                 " may be on file: every file of it was written, and only its journal's last mark "
-                                 "could not be made sure of. The next start of a program on the data folder " +
-                                 k.folder + " finishes it or undoes it whole, and says so when it undoes it: look " +
-                                 what + " up after that start before " + AgainWordsFor(what).doing + " it again)");
+    return CommitInDoubt(what + " may be on file: every file of it was written, and only its journal's last mark "
+                                "could not be made sure of. The next start of a program on the data folder " +
+                         k.folder + " finishes it or undoes it whole, and says so when it undoes it: look " + what +
+                         " up after that start before " + AgainWordsFor(what).doing + " it again");
+}
+
+// The error of a commit that failed before its commit point and could not put its files back:
+// what it wrote stays on them until the next start undoes the unit whole, as its journals say.
+CommitNotPutBack CommitNotPutBackError() {
+    const KeptState& k = Kept();
+    const std::string what = k.what.empty() ? "the work" : k.what;
+    const AgainWords again = AgainWordsFor(what);
+    return CommitNotPutBack(what + " " + again.not_done +
+                            ", but what was written of it could not be put back: it stays on the files until the "
+                            "next start of a program on the data folder " + k.folder +
+                            " undoes it, and says so, and no work is saved over those files until then. " +
+                            again.verb + " it again after that start");
 }
 
 // After the commit point of a unit with a part: each part cleared and synced, then the unit's
@@ -626,6 +654,7 @@ void ForgetInheritedJournal() {
     k.what = std::move(what);
     for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
     OwnJournals().clear();
+    GivenUpJournals().clear();
 }
 
 void DropKeptWrites() {
@@ -767,8 +796,14 @@ void CommitKeptWrites() {
         // Every file written so far (and the one that failed) back as it was, while held.
         bool restored = true;
         for (size_t i = 0; i < done && restored; ++i) restored = PutBackOldBytes(changed[i]->fd, entries[i]);
-        // Not all put back: the journals are given up to the next start's rollback, whole.
-        if (!restored) AbandonUnitJournals();
+        // Not all put back (the share gone meanwhile): the journals are given up to the next
+        // start's rollback, whole, and the clerk is told that the work is on the files until then.
+        if (!restored) {
+            const CommitNotPutBack not_put_back = CommitNotPutBackError();
+            AbandonUnitJournals();
+            DropKeptWrites();
+            throw not_put_back;
+        }
         DropKeptWrites();
         RaiseIoError(failure);
     }
@@ -808,5 +843,16 @@ bool IsOwnJournal(const struct stat& st) {
         if (j.dev == st.st_dev && j.ino == st.st_ino) return true;
     return false;
 }
+
+bool IsGivenUpJournal(const std::string& name, const struct stat& st) {
+    for (const GivenUpJournal& j : GivenUpJournals())
+        if (j.dev == st.st_dev && j.ino == st.st_ino && j.name == name) return true;
+    return false;
+}
+
+void ForgetGivenUpJournals() { GivenUpJournals().clear(); }
+
+CommitLeftToNextStart::CommitLeftToNextStart(std::string told)
+    : RuntimeError(57, StandardErrorDescription(57) + " (" + told + ")"), told_(std::move(told)) {}
 
 }  // namespace corvane

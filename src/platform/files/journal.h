@@ -25,7 +25,9 @@
 // are still held. A failed write or sync of the commit point is taken back first: the head of
 // the journal's first record (its mark and length, as written) written again and synced; where
 // that fails too (a share gone), nothing is put back and the journals are given up as they are,
-// every file written, for the next start to finish or undo whole as the head on disk says.
+// every file written, for the next start to finish or undo whole as the head on disk says. A
+// failure before the commit point whose files cannot all be put back (a sync failed, then the
+// share was gone) gives the journals up too, for the next start to undo the unit whole.
 //
 // A journal whose writer is gone is rolled back by the next start or unit (journal_recovery.h).
 #include <sys/stat.h>
@@ -56,19 +58,40 @@ void NoteCreatedFile(const std::string& path);
 void KeepWritesOf(SharedFile* file, bool created, const std::string& path);
 // Writes every kept file out through the journal, as above. On a failure the files are put
 // back as they were and the failure is raised as a run-time error (61 for a full disk); where
-// the commit point failed and could not be taken back, error 57, whose text says that the work
-// may be on file and to look it up after the next start.
+// the commit point failed and could not be taken back, or the files could not be put back,
+// error 57 (CommitLeftToNextStart), whose text says what the files hold and what to do.
 // After it, or after DropKeptWrites, nothing is kept any more until the next BeginKeptWrites.
 void CommitKeptWrites();
 // Forgets every kept write: the files stay as they are on disk.
 void DropKeptWrites();
-// The error (57) CommitKeptWrites raises where its commit point failed and could not be taken
-// back: every file of the unit was written, and the next start finishes the unit or undoes it
-// whole. Its text tells the clerk so and how to check it; whoever reports the unit's end says no
-// more than that (not that nothing was written).
-class CommitInDoubt : public RuntimeError {
+// The error (57) of a commit that failed and is left as it is to the next start of a program on
+// its data folder: its journals are given up as they are, and what it wrote is on its files. Its
+// text tells the clerk what the files hold until that start and what to do; whoever reports the
+// unit's end says no more than that (not that nothing was written). The description is "Device
+// I/O error (...)", as the error trap shows it; told() is the text inside, for a program whose
+// trap shows only the number's message. Until that start no unit of this program writes the
+// files its journals name (IsGivenUpJournal).
+class CommitLeftToNextStart : public RuntimeError {
 public:
-    using RuntimeError::RuntimeError;
+    explicit CommitLeftToNextStart(std::string told);
+    const std::string& told() const { return told_; }
+
+private:
+    std::string told_;
+};
+// Its commit point failed and could not be taken back: every file of the unit was written, and
+// the next start finishes the unit or undoes it whole, as its journal's head on disk says. The
+// work may be on file: the clerk is to look it up after that start before entering it again.
+class CommitInDoubt : public CommitLeftToNextStart {
+public:
+    using CommitLeftToNextStart::CommitLeftToNextStart;
+};
+// A failure before its commit point (a data file's sync, say) whose files could not be put back
+// (the share gone meanwhile): what was written stays on the files until the next start undoes
+// it, and the work is to be done again after that start.
+class CommitNotPutBack : public CommitLeftToNextStart {
+public:
+    using CommitLeftToNextStart::CommitLeftToNextStart;
 };
 
 // For the file layer: a child made by fork() starts with no unit and no journal of its own.
@@ -86,6 +109,15 @@ bool IsUnnamedJournalName(const std::string& name);
 
 // For the recovery: whether the file (its fstat) is one of this program's own journals.
 bool IsOwnJournal(const struct stat& st);
+// For the recovery: whether the journal `name` (its fstat) is one this program gave up when its
+// unit's commit failed (CommitLeftToNextStart). The next start finishes or undoes its unit, as the
+// error told the clerk; until then it waits for this program, keeping its units off the files it
+// names, whatever its writer byte says (a close on a share that was gone may leave its lock
+// standing there).
+bool IsGivenUpJournal(const std::string& name, const struct stat& st);
+// For the tests, which play the next start of a program in the process that gave its journals up:
+// to that start they are another program's, whose writer is gone.
+void ForgetGivenUpJournals();
 // Puts a file's old bytes and length back as the entry keeps them (a file the unit created is
 // cut to nothing) through fd, and syncs it; false with errno at the first failure.
 bool PutBackOldBytes(int fd, const JournalEntry& entry);

@@ -99,9 +99,9 @@ void MakeFiles(const std::string& dir) {
     WriteTextFile(dir + "EXPORT.IIF", "!HDR\r\n");
 }
 
-// The unit, checking as it goes that this program sees its own writes; `in_doubt` gets whether a
-// commit that failed ended in doubt.
-void Work(const std::string& dir, bool* in_doubt = nullptr) {
+// The unit, checking as it goes that this program sees its own writes; `left` gets whether a
+// commit that failed was left to the next start.
+void Work(const std::string& dir, bool* left = nullptr) {
     UnitOfWork unit;
     unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}, {dir + "GAMMA.DAT", kLength},
                   {dir + "EXPORT.IIF", 1}});
@@ -127,7 +127,7 @@ void Work(const std::string& dir, bool* in_doubt = nullptr) {
     try {
         unit.Commit();
     } catch (const RuntimeError&) {
-        if (in_doubt) *in_doubt = unit.InDoubt();
+        if (left) *left = unit.LeftToNextStart();
         throw;
     }
 }
@@ -210,22 +210,23 @@ TEST(UnitOfWorkJournal, AFailureAtAnyWriteCallLeavesEveryByteAsItWas) {
 
 // The share gone from any write call on (each call from it fails): the unit is refused, or put
 // back, or, where its commit point was written and cannot be taken back, ends in doubt with
-// nothing put back and an error that says so. The next start leaves every file as before the
-// unit or after it, never between.
+// nothing put back and an error that says so; where its files could not be put back (the share
+// gone at a data write or sync), the error says that the work stays on them until the next start
+// undoes it. The next start leaves every file as before the unit or after it, never between.
 TEST(UnitOfWorkJournal, TheShareGoneAtAnyWriteCallLeavesTheUnitBeforeOrAfterAtTheNextStart) {
     const Snapshot before = Expected(false);
     const Snapshot after = Expected(true);
-    int in_doubt_points = 0;
+    int in_doubt_points = 0, not_put_back_points = 0;
     for (int64_t n = 1;; ++n) {
         SCOPED_TRACE("the share gone from write call " + std::to_string(n));
         TempFolder dir;
         MakeFiles(dir.path());
         ArmWriteFault(n, WriteFaultAction::Gone);
         int error = 0;
-        bool in_doubt = false;
+        bool left = false;
         std::string text;
         try {
-            Work(dir.path(), &in_doubt);
+            Work(dir.path(), &left);
         } catch (const RuntimeError& e) {
             error = e.number();
             text = e.description();
@@ -236,17 +237,25 @@ TEST(UnitOfWorkJournal, TheShareGoneAtAnyWriteCallLeavesTheUnitBeforeOrAfterAtTh
             break;
         }
         EXPECT_EQ(error, 57);
-        EXPECT_EQ(in_doubt, text.find("ticket 5001 may be on file") != std::string::npos) << text;
+        const bool in_doubt = text.find("ticket 5001 may be on file") != std::string::npos;
+        const bool not_put_back = text.find("ticket 5001 was not saved, but what was written of it could not be put "
+                                            "back: it stays on the files until the next start") != std::string::npos;
+        EXPECT_EQ(left, in_doubt || not_put_back) << text;
         if (in_doubt) {
             ++in_doubt_points;
             EXPECT_EQ(Take(dir.path()), after) << "nothing put back";
         }
+        not_put_back_points += not_put_back;
         testing::RollBackJournals(dir.path());  // as the next start
         const Snapshot now = Take(dir.path());
         EXPECT_TRUE(now == before || now == after) << Differences(now, before);
+        if (not_put_back) {
+            EXPECT_EQ(now, before) << Differences(now, before);
+        }
         ASSERT_LT(n, 100);
     }
     EXPECT_EQ(in_doubt_points, 2) << "the commit point's write and its sync";
+    EXPECT_GT(not_put_back_points, 0) << "the data writes and syncs";
 }
 
 // The commit's journal torn as a kill in its write or a power loss would leave it (cut short,

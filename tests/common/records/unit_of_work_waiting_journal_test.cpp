@@ -2,7 +2,8 @@
 // work off the files it names: the unit waits for it as for a held file, tells the clerk which
 // journal waits, and is refused with error 70, writing nothing. Once what kept the journal back
 // is gone, the next unit rolls it back first, and neither the stopped work nor the later one is
-// lost or doubled.
+// lost or doubled. So does a journal this program gave up when its commit could not put its files
+// back, for this program's units, until the next start has undone its work.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -31,6 +32,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "support/folder_bytes.h"
 #include "support/hang_guard.h"
+#include "support/undone_work.h"
 
 namespace corvane {
 namespace {
@@ -50,19 +52,24 @@ void MakeFiles(const std::string& dir) {
     for (int r = 1; r <= 100; ++r) b.Put(r, "B" + std::to_string(r));
 }
 
-// The stopped unit: ALPHA.DAT and BETA.DAT, killed once ALPHA.DAT is written and BETA.DAT not yet.
+// The unit that is stopped or fails: record 1 of ALPHA.DAT and of BETA.DAT.
+void TicketUnit(const std::string& dir, const char* text) {
+    UnitOfWork unit;
+    unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}});
+    unit.Describe("ticket 5001");
+    unit.File(dir + "ALPHA.DAT").Put(1, text);
+    unit.File(dir + "BETA.DAT").Put(1, text);
+    unit.Commit();
+}
+
+// The stopped unit, killed once ALPHA.DAT is written and BETA.DAT not yet.
 void StopInTheCommit(const std::string& dir) {
     const std::string alpha = ReadBytes(dir + "ALPHA.DAT");
     for (int64_t n = 1; n < 30; ++n) {
         const pid_t child = ::fork();
         if (child == 0) {
             ArmWriteFault(n, WriteFaultAction::Kill);
-            UnitOfWork unit;
-            unit.HoldAll({{dir + "ALPHA.DAT", kLength}, {dir + "BETA.DAT", kLength}});
-            unit.Describe("ticket 5001");
-            unit.File(dir + "ALPHA.DAT").Put(1, "stopped");
-            unit.File(dir + "BETA.DAT").Put(1, "stopped");
-            unit.Commit();
+            TicketUnit(dir, "stopped");
             ::_exit(0);
         }
         int status = 0;
@@ -200,6 +207,71 @@ TEST(WaitingJournal, KeepsUnitsOffItsFilesUntilItIsRolledBack) {
         expected_alpha.replace(kLength, kLength, "later   ");
         EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), expected_alpha);
         EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
+    }
+}
+
+// A commit that failed at a data write or sync, the share gone from the next call on: its files
+// cannot be put back, and its journal is given up, its work on the files, for the next start to
+// undo. Until then no unit of this program writes the files it names: refused with error 70
+// naming it, nothing written, once the share is back too, and also where the share kept the lock
+// the program had on the journal (which would have it taken for a running program's). A unit
+// over them before that start would be half undone by it.
+TEST(WaitingJournal, AJournalThisProgramGaveUpKeepsItsUnitsOffItsFilesUntilTheNextStart) {
+    struct Case {
+        const char* what;
+        bool lock_left;  // another holder of the journal's writer byte stands for the share's
+    };
+    for (const Case& c : {Case{"the share back", false}, Case{"its lock left standing on the share", true}}) {
+        SCOPED_TRACE(c.what);
+        bool met = false;
+        for (int64_t n = 1; n < 40 && !met; ++n) {
+            TempFolder dir;
+            MakeFiles(dir.path());
+            const std::string before_alpha = ReadBytes(dir.path() + "ALPHA.DAT");
+            const std::string before_beta = ReadBytes(dir.path() + "BETA.DAT");
+            ArmWriteFault(n, WriteFaultAction::Fail);
+            ArmSecondWriteFault(n + 1, WriteFaultAction::Gone);
+            try {
+                TicketUnit(dir.path(), "given up");
+            } catch (const CommitNotPutBack&) {
+                met = true;
+            } catch (const RuntimeError&) {
+            }
+            DisarmWriteFault();
+            // The point sought: ALPHA.DAT written, and not put back.
+            const std::string given_up_alpha = ReadBytes(dir.path() + "ALPHA.DAT");
+            met = met && given_up_alpha != before_alpha;
+            if (!met) {
+                ForgetGivenUpJournals();
+                continue;
+            }
+            SCOPED_TRACE("write call " + std::to_string(n));
+            const std::string journal = JournalIn(dir.path());
+            ASSERT_NE(journal, "");
+
+            OtherProgram other;
+            if (c.lock_left) {
+                ASSERT_EQ(other.LockByte(dir.path() + journal, kJournalWriterByte), 0);
+            }
+            ScopedRecordingMessageBoxes boxes;
+            boxes.Answer(1);
+            std::string description;
+            EXPECT_EQ(LaterUnit(dir.path(), &description), 70);
+            EXPECT_NE(description.find(journal), std::string::npos) << description;
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, "WORK WAITING TO BE UNDONE");
+            EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), given_up_alpha) << "the refused unit wrote";
+            if (c.lock_left) other.Kill();
+
+            // The next start, another program's, undoes the given-up unit whole; a unit goes through
+            // after it.
+            EXPECT_EQ(testing::RollBackJournals(dir.path()), std::vector<std::string>{"ticket 5001"});
+            EXPECT_EQ(ReadBytes(dir.path() + "ALPHA.DAT"), before_alpha);
+            EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
+            boxes.Clear();
+            EXPECT_EQ(LaterUnit(dir.path()), 0);
+        }
+        EXPECT_TRUE(met) << "no write call failed the commit with its files not put back";
     }
 }
 

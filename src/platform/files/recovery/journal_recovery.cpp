@@ -41,6 +41,23 @@ void ReadOnly(UnitJournal& j, JournalFolders& folders, Recovery& out) {
     Stays(out, Waits("this user may not write the journal"), j, {&j}, folders);
 }
 
+// A journal this program gave up when its unit's commit failed, its files neither made sure of
+// nor put back: where it holds the unit not committed (a unit's journal without its committed
+// mark, or a part), the next start undoes the unit, as the commit's error told the clerk, and
+// until then it keeps this program's units off its files (a unit over them now would be half
+// undone by that start). True when it stays so; a unit's journal marked committed, or cleared,
+// is dealt with as any other.
+bool GivenUpStays(UnitJournal& j, JournalFolders& folders, Recovery& out) {
+    j.read = ReadBack(j.fd);
+    if (j.read.kind != ReadJournal::Kind::Unit) return false;
+    if (j.contents().role == JournalContents::Role::Unit && j.contents().committed) return false;
+    Stays(out,
+          Waits("its commit failed in this program, and its files could be neither made sure of nor put back (the "
+                "disk or its share failed): the next start of a program on its data folder undoes it"),
+          j, {&j}, folders);
+    return true;
+}
+
 // A journal of the folder, open at fd, read and dealt with under its recovery byte.
 void RecoverLocked(UnitJournal& j, JournalFolders& folders, const Pass& pass, Recovery& out, bool undo_alone) {
     j.read = ReadBack(j.fd);
@@ -130,6 +147,8 @@ void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool w
         return;
     }
     if (IsOwnJournal(j.st)) return;
+    // Given up by this program: its writer is gone, whatever a lock left on a share says.
+    if (IsGivenUpJournal(name, j.st) && GivenUpStays(j, folders, out)) return;
     // Its writer is running: not hot, whatever it holds.
     if (OtherHolds(fd, kJournalWriterByte)) return;
     if (!writable) return ReadOnly(j, folders, out);
