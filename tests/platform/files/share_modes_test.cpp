@@ -78,9 +78,11 @@ bool WindowsRefuses(const Mode& held, const Mode& second) {
            (Reads(held) && !LetsRead(second)) || (Writes(held) && !LetsWrite(second));
 }
 
+// Whether the share modes let the open in now: refused at once rather than after the wait an
+// open makes for another program's save.
 int TryOpen(const std::string& path, const Mode& m) {
     try {
-        RecordFile f(path, 16, m.access, m.share);
+        RecordFile f(path, 16, m.access, m.share, kRefuseAtOnce);
         return 0;
     } catch (const RuntimeError& e) {
         return e.number();
@@ -151,12 +153,12 @@ TEST(ShareModes, SecondOpenInsideOneProgramSucceedsWhileAnotherProgramIsRefused)
         RecordFile again(path, 16, Access::ReadWrite, Share::LockReadWrite);
         EXPECT_EQ(again.Get(3).substr(0, 8), "TICKET-3");
         OtherProgram other;
-        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), err::PermissionDenied);
-        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite, kRefuseAtOnce), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared, kRefuseAtOnce), err::PermissionDenied);
     }
     {
         OtherProgram other;  // the walk's own open still holds the file
-        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared, kRefuseAtOnce), err::PermissionDenied);
     }
     walk.Close();
     OtherProgram other;
@@ -202,7 +204,7 @@ TEST(ShareModes, AClosedOpenKeepsNoByteWhileAReferenceToItLingers) {
         }
         EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::LockReadWrite}), 0);
         OtherProgram other;
-        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite, kRefuseAtOnce), 0);
         ::close(lingering);
     }
 }
@@ -258,7 +260,9 @@ TEST(ShareModes, EveryShareByteIsTakenAsALockOfItsOwn) {
 
 // Several programs open one file at random modes; every open that succeeds records its
 // claim in shared memory and checks it against the claims of the others while it holds the
-// file. A refused open is fine; two conflicting opens at once are a violation.
+// file. A refused open is fine; two conflicting opens at once are a violation. The opens are
+// refused at once, not after a wait, so that the check and the taking of the bytes race as
+// often as they can.
 TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
     constexpr int kPrograms = 4;
     constexpr int kOpensEach = 6000;
@@ -286,7 +290,7 @@ TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
             for (int i = 0; i < kOpensEach; ++i) {
                 int m = static_cast<int>(rng() % modes.size());
                 try {
-                    RecordFile f(path, 16, modes[m].access, modes[m].share);
+                    RecordFile f(path, 16, modes[m].access, modes[m].share, kRefuseAtOnce);
                     board->held[p].store(m + 1);
                     for (int round = 0; round < 2; ++round) {
                         for (int q = 0; q < kPrograms; ++q) {
