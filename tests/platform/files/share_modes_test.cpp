@@ -258,6 +258,59 @@ TEST(ShareModes, EveryShareByteIsTakenAsALockOfItsOwn) {
     EXPECT_EQ(taken, 5);
 }
 
+// Only another program's hold is waited for: an open that meets one tries again, sleeping between
+// its tries, and is refused with error 70 once the wait is over, also through a descriptor this
+// user may only read; a refusal of another kind is raised at once, with no sleep (a file this
+// user may not write opened for writing, afresh or while the program reads it, a missing file).
+// Each case is a program of its own, whose sleeps are watched under strace; the other program
+// holds the file past the wait.
+TEST(ShareModes, OnlyAnotherProgramsHoldIsWaitedFor) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string held = dir / "TICKET.DAT";
+    const std::string unheld = dir / "VENDOR.DAT";
+    for (const std::string& path : {held, unheld}) {
+        { RecordFile create(path, 16, Access::Write, Share::Shared); }
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);  // written by its owner (root) only
+    }
+    OtherProgram other;
+    ASSERT_EQ(other.Open(held, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+    const bool as_root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* mode;
+        bool read_only_user;
+        int error;
+        bool waits;
+    } cases[] = {
+        {"a read of a file another program holds", held, "read", false, err::PermissionDenied, true},
+        {"the same through a descriptor this user may only read", held, "read", true, err::PermissionDenied, true},
+        {"a write open of a file this user may not write", unheld, "write", true, err::PermissionDenied, false},
+        {"the same while this program reads it", unheld, "read write", true, err::PermissionDenied, false},
+        {"a read of a missing file", dir / "SHIPPER.DAT", "read", false, err::FileNotFound, false},
+    };
+    for (const auto& c : cases) {
+        if (c.read_only_user && !as_root) continue;  // needs root to run a program as another user
+        SCOPED_TRACE(c.what);
+        const std::string log = dir / "calls.txt";
+        const std::string out = dir / "out.txt";
+        // (The leak check of the sanitizer build cannot run under ptrace.)
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 strace -qq -f -e trace=nanosleep,clock_nanosleep ") +
+                                    (c.read_only_user ? "-u nobody " : "") + "-o '" + log + "' '" OPEN_ONCE_PATH "' '" +
+                                    c.path + "' " + c.mode + " > '" + out + "' 2>&1";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here: " << std::ifstream(out).rdbuf();
+        int error = -1;
+        std::ifstream(out) >> error;
+        EXPECT_EQ(error, c.error);
+        std::ifstream calls(log);
+        int sleeps = 0;
+        for (std::string line; std::getline(calls, line);) sleeps += line.find("nanosleep(") != std::string::npos;
+        EXPECT_EQ(sleeps > 0, c.waits) << sleeps << " sleeps";
+    }
+}
+
 // Several programs open one file at random modes; every open that succeeds records its
 // claim in shared memory and checks it against the claims of the others while it holds the
 // file. A refused open is fine; two conflicting opens at once are a violation. The opens are
