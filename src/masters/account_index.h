@@ -13,7 +13,8 @@ namespace corvane {
 // reopens it with every other program locked out (waiting a moment for another program's
 // growth) and looks again first, so that two programs growing the index at once never append
 // two records for one free slot. No error trap of its own: errors go to the caller's (a look-up
-// while another program grows the index is error 70, as any open that meets a lock).
+// while another program grows the index waits for it, and is error 70 past that wait, as any
+// open that meets a lock).
 int FindAccountSlot(const std::string& folder, const std::string& id);
 
 // A record of 50 free slots.

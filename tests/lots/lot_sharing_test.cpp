@@ -33,8 +33,9 @@ TEST_F(LotSharing, EachOpeningLetsInWhatItsClauseAllows) {
         SCOPED_TRACE(c.name);
         LayoutFile held(folder(), kLotInfoFile, c.opening);
         OtherProgram other;
-        EXPECT_EQ(other.Open(path, kLotInfoFile.length, Access::Read, Share::Default), 0);
-        EXPECT_EQ(other.Open(path, kLotInfoFile.length, Access::ReadWrite, Share::Default), c.others_may_write ? 0 : 70);
+        EXPECT_EQ(other.Open(path, kLotInfoFile.length, Access::Read, Share::Default, kRefuseAtOnce), 0);
+        EXPECT_EQ(other.Open(path, kLotInfoFile.length, Access::ReadWrite, Share::Default, kRefuseAtOnce),
+                  c.others_may_write ? 0 : 70);
     }
     // Another program writing: a roll-forward's open is refused, a reader's is not.
     OtherProgram writer;

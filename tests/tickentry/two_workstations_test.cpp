@@ -1,7 +1,7 @@
 // Two ticket entry programs saving tickets into one data folder at once, each a real process
-// driven headless by the scenario runner. A save waits a moment for the files the other holds
-// for its own save; any other open that meets the other program's lock is reported by the error
-// trap (and the program ends), never passed over. Whatever the interleaving, no ticket number is
+// driven headless by the scenario runner. A save, and any other open, waits a moment for the
+// files the other holds for its own save; one that meets them held past that wait is reported by
+// the error trap (and the program ends), never passed over. Whatever the interleaving, no ticket number is
 // entered twice, and every ticket is stored whole or not at all.
 #include <gtest/gtest.h>
 #include <spawn.h>

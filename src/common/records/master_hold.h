@@ -5,7 +5,8 @@
 // be overwritten. Released when it goes out of scope or when every file is closed.
 //
 // With a wait, a hold that another program has at that moment (error 70) is tried again until
-// the wait is over: other programs hold a master only for the moment of their own writes.
+// the wait is over, as any open's is (record_file.h): other programs hold a master only for the
+// moment of their own writes. Without one it is refused at once.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace corvane {
 
 // Opens path for reading and writing with every other program locked out (or, with
 // Share::LockWrite, other writers only); another program's conflicting open (error 70) is
-// tried again every 20 ms until `wait` is over, then raised.
+// tried again until `wait` is over, then raised.
 std::unique_ptr<RecordFile> OpenLockedOut(const std::string& path, int record_length,
                                           std::chrono::milliseconds wait, Share share = Share::LockReadWrite);
 

@@ -138,7 +138,9 @@ void UnitOfWork::HoldOne(const std::string& path, int record_length, Share share
     struct stat st;
     const bool existed = ::stat(resolved.c_str(), &st) == 0;
     if (!existed) NoteCreatedFile(resolved);
-    auto file = std::make_unique<RecordFile>(path, record_length, Access::ReadWrite, share);
+    // Refused at once when another program holds it: HoldAll tries the whole list again,
+    // letting go of what it took, so that a unit never waits for one file while it holds others.
+    auto file = std::make_unique<RecordFile>(path, record_length, Access::ReadWrite, share, kRefuseAtOnce);
     file->KeepThroughCloseAll();
     Created created;
     if (!existed && ::stat(file->path().c_str(), &st) == 0) created = {true, st.st_dev, st.st_ino};

@@ -27,8 +27,9 @@
 
 namespace corvane {
 
-// How long a unit waits for files another program holds for the moment of its own writes.
-inline constexpr std::chrono::milliseconds kUnitHoldWait{3000};
+// How long a unit waits for files another program holds for the moment of its own writes: as
+// long as any open waits for such a file (record_file.h).
+inline constexpr std::chrono::milliseconds kUnitHoldWait = kHeldFileWait;
 
 // A file a unit of work holds: its path and record length.
 struct UnitFile {

@@ -33,7 +33,7 @@ std::string Heading() {
 AuditTrail::AuditTrail(const std::string& folder) : path_(DataFile(folder, kAuditTrailFile)) {
     struct stat st {};
     existed_ = ::stat(path_.c_str(), &st) == 0;
-    claim_ = AcquireShared(path_, existed_ ? &st : nullptr, Access::ReadWrite, Share::LockReadWrite);
+    claim_ = AcquireShared(path_, existed_ ? &st : nullptr, Access::ReadWrite, Share::LockReadWrite, kHeldFileWait);
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         ReleaseShared(claim_, Access::ReadWrite, Share::LockReadWrite);

@@ -270,14 +270,15 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
         return "";
     } catch (const RuntimeError& error) {
         unit.Release();
-        // The file that stopped the holds: one another program holds (opened for reading only,
-        // so that no file is made here), else the first that cannot be opened for writing.
+        // The file that stopped the holds: one another program holds now (opened for reading
+        // only, so that no file is made here, and not waited for), else the first that cannot be
+        // opened for writing.
         auto first_refusing = [&](Access probe) -> std::string {
             for (const UnitFile& file : files) {
                 const std::string path = ResolvePath(file.path);
                 if (!std::filesystem::exists(path)) continue;
                 try {
-                    RecordFile open(path, file.record_length, probe, Share::LockReadWrite);
+                    RecordFile open(path, file.record_length, probe, Share::LockReadWrite, kRefuseAtOnce);
                 } catch (const RuntimeError&) {
                     return std::filesystem::path(path).filename().string();
                 }

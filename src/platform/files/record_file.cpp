@@ -127,18 +127,19 @@ std::string DataFile(const std::string& folder, const std::string& name) {
     return ResolvePath(folder + name);
 }
 
-RecordFile::RecordFile(const std::string& path, int record_length, Access access, Share share)
+RecordFile::RecordFile(const std::string& path, int record_length, Access access, Share share,
+                       std::chrono::milliseconds wait)
     : record_length_(record_length), access_(access), share_(share) {
     if (record_length <= 0) Raise(59);
     EnsureOwnProcess();
     if (RecordFile* server = ServerOf(path); server && server->is_open()) {
         path_ = server->path_;
-        shared_ = AcquireSharedAgain(server->shared_, access, share);
+        shared_ = AcquireSharedAgain(server->shared_, access, share, wait);
     } else {
         struct stat st;
         bool found;
         path_ = Resolve(path, st, found);
-        shared_ = AcquireShared(path_, found ? &st : nullptr, access, share);
+        shared_ = AcquireShared(path_, found ? &st : nullptr, access, share, wait);
     }
     fd_ = SharedFileDescriptor(shared_);
     InstallCloseAllFiles();

@@ -4,6 +4,7 @@
 // respect. Every failure is a RuntimeError with the original error number.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +13,22 @@ namespace corvane {
 
 enum class Access { Read, Write, ReadWrite };
 
+// How long an open waits for a file another program holds before it is refused (error 70):
+// another program's save holds its files for the moment of its commit, through its syncs. A unit
+// of work waits as long for its holds (unit_of_work.h). A file held longer (a report run that
+// keeps it from others for the whole run, a workstation gone until the server's lease on its
+// locks ends) is refused once the wait is over.
+inline constexpr std::chrono::milliseconds kHeldFileWait{3000};
+// An open that is refused at once when another program holds the file: a unit's holds, which
+// try again themselves, all or none (unit_of_work.h), and a look at who holds a file now.
+inline constexpr std::chrono::milliseconds kRefuseAtOnce{0};
+
 class SharedFile;  // this program's lock descriptor of one file (share_locks.h)
 
 // The sharing clause of an open: what this open lets other programs do. An open is refused
-// (error 70) when another program's open denies the access it asks for, or when it would deny
-// an access that another program's open already has. Opens of one program never refuse each
-// other: a program may open a file again that it already holds.
+// (error 70, once its wait is over) when another program's open denies the access it asks for,
+// or when it would deny an access that another program's open already has. Opens of one program
+// never refuse each other: a program may open a file again that it already holds.
 enum class Share {
     Shared,         // "Shared": others may read and write
     LockRead,       // "Lock Read": others may not read
@@ -30,9 +41,11 @@ class RecordFile {
 public:
     // Opens path (resolved without regard to case, see ResolvePath). A read-only open of a
     // missing file is error 53 (76 when its folder is missing); an open with write access
-    // creates it. A conflict with another program's open is error 70. A record length of 0
-    // or below is error 59.
-    RecordFile(const std::string& path, int record_length, Access access, Share share);
+    // creates it. A conflict with another program's open is tried again until `wait` is over,
+    // then error 70; every other failure is raised at once. A record length of 0 or below is
+    // error 59.
+    RecordFile(const std::string& path, int record_length, Access access, Share share,
+               std::chrono::milliseconds wait = kHeldFileWait);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;

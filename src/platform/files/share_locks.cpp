@@ -148,7 +148,7 @@ class Gate {
 public:
     explicit Gate(const SharedFile& file) : fd_(file.fd) {
         struct flock fl = Range(file.writable ? F_WRLCK : F_RDLCK, kGateByte, 1);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto deadline = std::chrono::steady_clock::now() + kHeldFileWait;
         for (int attempt = 0;; ++attempt) {
             if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return;
             if (errno != EAGAIN && errno != EACCES && errno != EINTR) RaiseLockFailure("taking the gate", errno);
@@ -175,8 +175,9 @@ private:
 }  // namespace
 
 namespace {
-// Checks one open's claim against every other program and takes it (see AcquireShared).
-SharedFile* Claim(SharedFile* file, Access access, Share share);
+// Checks one open's claim against every other program and takes it, trying again while another
+// program holds the file until `wait` is over (see AcquireShared).
+SharedFile* Claim(SharedFile* file, Access access, Share share, std::chrono::milliseconds wait);
 }  // namespace
 
 ShareClaim ClaimFor(Access access, Share share) {
@@ -207,9 +208,9 @@ SharedFile* EntryFor(int fd, const struct stat& st, bool writable, bool& fresh) 
     return AddSharedFile(std::move(made));
 }
 
-SharedFile* ClaimOrDrop(SharedFile* file, bool fresh, Access access, Share share) {
+SharedFile* ClaimOrDrop(SharedFile* file, bool fresh, Access access, Share share, std::chrono::milliseconds wait) {
     try {
-        return Claim(file, access, share);
+        return Claim(file, access, share, wait);
     } catch (...) {
         if (fresh) Drop(file);
         throw;
@@ -218,7 +219,8 @@ SharedFile* ClaimOrDrop(SharedFile* file, bool fresh, Access access, Share share
 
 }  // namespace
 
-SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share) {
+SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Access access, Share share,
+                          std::chrono::milliseconds wait) {
     SharedFile* file = seen ? FindSharedFile(seen->st_dev, seen->st_ino) : nullptr;
     bool fresh = false;
     if (!file) {
@@ -239,59 +241,82 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         }
         file = EntryFor(fd, st, writable, fresh);
     }
-    return ClaimOrDrop(file, fresh, access, share);
+    return ClaimOrDrop(file, fresh, access, share, wait);
 }
 
 SharedFile* AcquireSharedDescriptor(int fd, const struct stat& st, Access access, Share share) {
     const int mode = ::fcntl(fd, F_GETFL);
     bool fresh = false;
     SharedFile* file = EntryFor(fd, st, mode >= 0 && (mode & O_ACCMODE) == O_RDWR, fresh);
-    return ClaimOrDrop(file, fresh, access, share);
+    return ClaimOrDrop(file, fresh, access, share, kRefuseAtOnce);
 }
 
-SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share) { return Claim(file, access, share); }
+SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share, std::chrono::milliseconds wait) {
+    return Claim(file, access, share, wait);
+}
 
 namespace {
 
-SharedFile* Claim(SharedFile* file, Access access, Share share) {
-    {
-        if (access != Access::Read && !file->writable) Raise(err::PermissionDenied);
-        ShareClaim claim = ClaimFor(access, share);
-        unsigned take = 0;
-        for (int b = 0; b < kShareBytes; ++b) {
-            if ((Bytes(claim) & (1u << b)) && file->holders[b] == 0) take |= 1u << b;
-        }
-        // When this program already holds every byte of the claim, nothing needs checking:
-        // no other program can hold a byte that conflicts with one of ours (whichever came
-        // second checked against the first), and the bytes a claim must not meet in others
-        // are the mirror of its own.
-        if (take != 0) {
-            Gate gate(*file);
-            if (file->writable) {
-                // Alone under the gate: check, then take.
-                if (OthersHold(file->fd, Forbidden(claim))) Raise(err::PermissionDenied);
-                TakeBytes(file->fd, take);
-            } else {
-                // Sharing the gate with other read-only opens: take, then check, and give
-                // back on a conflict.
-                TakeBytes(file->fd, take);
-                bool conflict = true;
-                try {
-                    conflict = OthersHold(file->fd, Forbidden(claim));
-                } catch (...) {
-                }
-                if (conflict) {
-                    SetBytes(file->fd, take, F_UNLCK);
-                    Raise(err::PermissionDenied);
-                }
-            }
-        }
-        for (int b = 0; b < kShareBytes; ++b) {
-            if (Bytes(claim) & (1u << b)) ++file->holders[b];
-        }
-        ++file->opens;
-        return file;
+// The pauses between the tries of an open that waits: short at first, so that a hold of a few
+// milliseconds (a save's commit on a local disk) costs the open about that much, then longer,
+// so that a hold through a commit's syncs on a network share is waited for without spinning.
+inline constexpr std::chrono::microseconds kFirstPause{500};
+inline constexpr std::chrono::microseconds kLongestPause{10000};
+
+// Checks the claim against every other program and takes it: false, with nothing taken, when
+// another program holds a byte the claim must not meet. Every other failure is raised.
+bool TryClaim(SharedFile* file, const ShareClaim& claim) {
+    unsigned take = 0;
+    for (int b = 0; b < kShareBytes; ++b) {
+        if ((Bytes(claim) & (1u << b)) && file->holders[b] == 0) take |= 1u << b;
     }
+    // When this program already holds every byte of the claim, nothing needs checking: no
+    // other program can hold a byte that conflicts with one of ours (whichever came second
+    // checked against the first), and the bytes a claim must not meet in others are the
+    // mirror of its own.
+    if (take == 0) return true;
+    Gate gate(*file);
+    if (file->writable) {
+        // Alone under the gate: check, then take.
+        if (OthersHold(file->fd, Forbidden(claim))) return false;
+        TakeBytes(file->fd, take);
+        return true;
+    }
+    // Sharing the gate with other read-only opens: take, then check, and give back on a
+    // conflict (or when the check itself fails).
+    TakeBytes(file->fd, take);
+    bool conflict = true;
+    try {
+        conflict = OthersHold(file->fd, Forbidden(claim));
+    } catch (...) {
+        SetBytes(file->fd, take, F_UNLCK);
+        throw;
+    }
+    if (conflict) SetBytes(file->fd, take, F_UNLCK);
+    return !conflict;
+}
+
+SharedFile* Claim(SharedFile* file, Access access, Share share, std::chrono::milliseconds wait) {
+    // A descriptor this program could only open for reading refuses writing at once: no wait
+    // makes the file writable.
+    if (access != Access::Read && !file->writable) Raise(err::PermissionDenied);
+    const ShareClaim claim = ClaimFor(access, share);
+    // Another program's hold (another workstation's save, for the moment of its commit) is
+    // tried again until the wait is over; the gate is not held between tries, so the holder's
+    // own opens and its close go on meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::chrono::microseconds pause = kFirstPause;
+    while (!TryClaim(file, claim)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) Raise(err::PermissionDenied);
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, kLongestPause);
+    }
+    for (int b = 0; b < kShareBytes; ++b) {
+        if (Bytes(claim) & (1u << b)) ++file->holders[b];
+    }
+    ++file->opens;
+    return file;
 }
 
 }  // namespace

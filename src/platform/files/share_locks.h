@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -51,18 +52,24 @@ inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
 // resolved (st: its stat, or nullptr when it does not exist), checks the claim against every
 // other program under the gate and takes it. A read open of a missing file is error 53, a
 // missing folder error 76; an open with write access creates the file. A conflict with
-// another program is error 70.
-SharedFile* AcquireShared(const std::string& path, const struct stat* st, Access access, Share share);
+// another program is tried again, often, until `wait` is over (kHeldFileWait: another
+// program's save holds the file for the moment of its commit), then error 70; only another
+// program's hold waits (this program's own opens never conflict), and every other failure (a
+// file this program may not write opened for writing, a lock call the system refuses) is
+// raised at once.
+SharedFile* AcquireShared(const std::string& path, const struct stat* st, Access access, Share share,
+                          std::chrono::milliseconds wait);
 
 // The same for a file the caller opened itself (fd, read/write or read-only, with st its
 // fstat), where the name must not be looked up again: the descriptor becomes this program's
 // lock descriptor of the file, or is closed when the program has one already. On a refusal
-// the descriptor is closed too.
+// the descriptor is closed too. It never waits: the recovery that uses it looks again itself.
 SharedFile* AcquireSharedDescriptor(int fd, const struct stat& st, Access access, Share share);
 
 // Another open of a file this program has open already (a lock descriptor AcquireShared
-// returned): the claim is checked and taken as by AcquireShared, without opening anything.
-SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share);
+// returned): the claim is checked and taken (with its wait) as by AcquireShared, without
+// opening anything.
+SharedFile* AcquireSharedAgain(SharedFile* file, Access access, Share share, std::chrono::milliseconds wait);
 
 // Gives back one open's claim; the lock descriptor closes with this program's last open of
 // the file.

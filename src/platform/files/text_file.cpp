@@ -8,10 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <optional>
-#include <thread>
 
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
@@ -224,21 +221,11 @@ void RemoveAbandonedTempFiles(const std::string& folder_in) {
 
 void AppendTextFile(const std::string& path, std::string_view text) {
     // Through the share modes, every other program locked out for the moment of the append: a
-    // program that has the file open refuses it (error 70) with nothing written. Another
-    // program's unit of work holds the file only for the moment of its own writes, so the open
-    // is tried again for about 3 s, as a unit's holds are. A file the running unit of work holds
+    // program that has the file open refuses it (error 70) with nothing written, once the
+    // open's wait for another program's save is over. A file the running unit of work holds
     // takes the text into the unit's kept writes.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    std::optional<RecordFile> file;
-    while (!file) {
-        try {
-            file.emplace(ResolvePath(path), 1, Access::Write, Share::LockReadWrite);
-        } catch (const RuntimeError& error) {
-            if (error.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= give_up) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    file->Append(text);
+    RecordFile file(ResolvePath(path), 1, Access::Write, Share::LockReadWrite);
+    file.Append(text);
 }
 
 void DeleteTextFile(const std::string& path) {

@@ -22,7 +22,8 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 void WriteTextFile(const std::string& path, std::string_view text);
 
 // Adds text at the end of the file, creating it when missing. The open keeps the share modes:
-// another program that has the file open refuses the append (error 70), nothing written.
+// another program that has the file open refuses the append (error 70, once the open's wait for
+// it is over), nothing written.
 void AppendTextFile(const std::string& path, std::string_view text);
 
 // The file's length in bytes as this program sees it (with the writes of a running unit of

@@ -2,13 +2,23 @@
 // the exclusive opens refuse every holder, the readers that keep writers out let other readers
 // in, and the plain reads meet no one. A refused guarded routine ends the program through the
 // error trap; an unguarded one hands error 70 to its caller.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/commodity/commodity_activity.h"
 #include "common/yard_fixture.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
+#include "support/hang_guard.h"
 
 namespace corvane {
 namespace {
@@ -43,6 +53,125 @@ struct Routine {
     bool denies_read;
     bool denies_write;
     bool writes;
+};
+
+struct Holder {
+    const char* name;
+    Access access;
+    Share share;
+};
+const Holder kHolders[] = {
+    {"a reader", Access::Read, Share::Shared},
+    {"a writer", Access::Write, Share::Shared},
+    {"a reader keeping writers out", Access::Read, Share::LockWrite},
+};
+
+// The routine called while each holder holds its file, in a program of its own (a child process)
+// on a copy of the yard: what went otherwise than its clause says, one line each.
+std::string MeetHolders(const Routine& r, const std::string& folder, CurrentRecords& cur) {
+    std::string wrong;
+    for (const Holder& h : kHolders) {
+        const bool refused = (h.access == Access::Read && r.denies_read) ||
+                             (h.access == Access::Write && r.denies_write) ||
+                             (h.share == Share::LockWrite && r.writes);
+        const std::string what = std::string(r.name) + " while " + h.name + " holds " + r.file + ": ";
+        OtherProgram other;
+        if (other.Open(folder + r.file, r.length, h.access, h.share) != 0) {
+            wrong += what + "the holder could not open it\n";
+            continue;
+        }
+        ScopedRecordingMessageBoxes boxes;
+        if (refused && r.guarded) {
+            boxes.Answer(mb::OK);
+            try {
+                r.call(folder, cur);
+                wrong += what + "the program did not end\n";
+            } catch (const ProgramEnded&) {
+                if (boxes.shown().size() != 1 || boxes.shown()[0].prompt != "Permission Denied. You Must Abort!.")
+                    wrong += what + "not the one permission message\n";
+            }
+        } else if (refused) {
+            try {
+                r.call(folder, cur);
+                wrong += what + "not refused\n";
+            } catch (const RuntimeError& e) {
+                if (e.number() != err::PermissionDenied) wrong += what + "error " + std::to_string(e.number()) + "\n";
+            }
+        } else {
+            try {
+                r.call(folder, cur);
+            } catch (const std::exception& e) {
+                wrong += what + e.what() + "\n";
+            }
+            if (!boxes.shown().empty()) wrong += what + "a message was shown\n";
+        }
+        if (OpenFileCount() != 0) wrong += what + "files left open\n";
+    }
+    return wrong;
+}
+
+// One routine meeting the holders in a child process, begun at once and read when asked.
+class Meeting {
+public:
+    Meeting(const Routine& r, const std::string& folder, CurrentRecords cur) : name_(r.name) {
+        const std::string copy = folder + "copy-" + r.name + "/";
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(out[0]);
+            std::string wrong;
+            try {
+                std::filesystem::create_directory(copy);
+                for (const auto& entry : std::filesystem::directory_iterator(folder))
+                    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy + entry.path().filename().string());
+                wrong = MeetHolders(r, copy, cur);
+            } catch (const std::exception& e) {
+                wrong = std::string(r.name) + ": " + e.what();
+            }
+            const bool written = ::write(out[1], wrong.data(), wrong.size()) == static_cast<ssize_t>(wrong.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(out[1]);
+        from_child_ = out[0];
+    }
+    ~Meeting() {
+        if (from_child_ >= 0) ::close(from_child_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Meeting(const Meeting&) = delete;
+    Meeting& operator=(const Meeting&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // What went wrong, once the child has ended ("" when nothing did).
+    std::string Wrong() {
+        if (pid_ <= 0 || from_child_ < 0) return "not started";
+        std::string wrong;
+        const auto give_up = std::chrono::steady_clock::now() + testing::kHangGuard;
+        char buf[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            pollfd p{from_child_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return wrong + "did not end";
+            const ssize_t n = ::read(from_child_, buf, sizeof buf);
+            if (n <= 0) break;
+            wrong.append(buf, static_cast<size_t>(n));
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) wrong += "the program did not end well";
+        return wrong;
+    }
+
+private:
+    std::string name_;
+    pid_t pid_ = 0;
+    int from_child_ = -1;
 };
 
 TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
@@ -84,42 +213,14 @@ TEST_F(CommoditySideSharing, EachRoutineOpensItsFileWithItsSharingClause) {
          [](const std::string& f, CurrentRecords& records) { PostCommodityActivity(f, records, 100, 1, 1, 8095, "03-17-11"); }, true, false, true,
          true},
     };
-    struct Holder {
-        const char* name;
-        Access access;
-        Share share;
-    } holders[] = {
-        {"a reader", Access::Read, Share::Shared},
-        {"a writer", Access::Write, Share::Shared},
-        {"a reader keeping writers out", Access::Read, Share::LockWrite},
-    };
-    for (const Routine& r : routines) {
-        for (const Holder& h : holders) {
-            const bool refused = (h.access == Access::Read && r.denies_read) ||
-                                 (h.access == Access::Write && r.denies_write) ||
-                                 (h.share == Share::LockWrite && r.writes);
-            const std::string what = std::string(r.name) + " while " + h.name + " holds " + r.file;
-            OtherProgram other;
-            ASSERT_EQ(other.Open(folder() + r.file, r.length, h.access, h.share), 0) << what;
-            ScopedRecordingMessageBoxes boxes;
-            if (refused && r.guarded) {
-                boxes.Answer(mb::OK);
-                EXPECT_THROW(r.call(folder(), cur), ProgramEnded) << what;
-                ASSERT_EQ(boxes.shown().size(), 1u) << what;
-                EXPECT_EQ(boxes.shown()[0].prompt, "Permission Denied. You Must Abort!.") << what;
-            } else if (refused) {
-                try {
-                    r.call(folder(), cur);
-                    ADD_FAILURE() << what << ": not refused";
-                } catch (const RuntimeError& e) {
-                    EXPECT_EQ(e.number(), err::PermissionDenied) << what;
-                }
-            } else {
-                EXPECT_NO_THROW(r.call(folder(), cur)) << what;
-                EXPECT_TRUE(boxes.shown().empty()) << what;
-            }
-            EXPECT_EQ(OpenFileCount(), 0) << what;
-        }
+    // Each routine in a program of its own on a copy of the yard, all at once: a refused open
+    // first waits for the holder, as an open waits for another program's save, so the waits run
+    // side by side.
+    std::vector<std::unique_ptr<Meeting>> meetings;
+    for (const Routine& r : routines) meetings.push_back(std::make_unique<Meeting>(r, folder(), cur));
+    for (auto& m : meetings) {
+        const std::string wrong = m->Wrong();
+        EXPECT_EQ(wrong, "") << m->name();
     }
 }
 

@@ -49,13 +49,17 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     // Opens a file in the other program and keeps it open: 0 when it opened (its handle is
-    // the count of earlier opens), otherwise the run-time error number.
-    int Open(const std::string& path, int record_length, Access access, Share share) {
+    // the count of earlier opens), otherwise the run-time error number. A file a third program
+    // holds is waited for as a program's open waits for it, or, with kRefuseAtOnce, refused at
+    // once: a test of which opens the share modes let in sees the refusal without the wait.
+    int Open(const std::string& path, int record_length, Access access, Share share,
+             std::chrono::milliseconds wait = kHeldFileWait) {
         Command c{};
         c.op = kOpen;
         c.record_length = record_length;
         c.access = static_cast<int>(access);
         c.share = static_cast<int>(share);
+        c.wait_ms = static_cast<int>(wait.count());
         std::strncpy(c.path, path.c_str(), sizeof c.path - 1);
         return Send(c);
     }
@@ -89,6 +93,7 @@ private:
         int access;
         int share;
         int handle;
+        int wait_ms;
         char path[512];
     };
 
@@ -103,7 +108,8 @@ private:
                 if (c.op == kOpen) {
                     files.push_back(std::make_unique<RecordFile>(c.path, c.record_length,
                                                                  static_cast<Access>(c.access),
-                                                                 static_cast<Share>(c.share)));
+                                                                 static_cast<Share>(c.share),
+                                                                 std::chrono::milliseconds(c.wait_ms)));
                 } else if (c.op == kClose) {
                     files.at(c.handle)->Close();
                 } else if (c.op == kLockByte) {

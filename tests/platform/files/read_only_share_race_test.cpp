@@ -80,7 +80,8 @@ protected:
         std::unique_ptr<RecordFile> f;
         int result = 0;
         try {
-            f = std::make_unique<RecordFile>(path, 16, side.access, side.share);
+            // Refused at once: the side let in holds the file until both have answered.
+            f = std::make_unique<RecordFile>(path, 16, side.access, side.share, kRefuseAtOnce);
         } catch (const RuntimeError& e) {
             result = e.number();
         }

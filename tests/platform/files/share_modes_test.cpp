@@ -78,9 +78,11 @@ bool WindowsRefuses(const Mode& held, const Mode& second) {
            (Reads(held) && !LetsRead(second)) || (Writes(held) && !LetsWrite(second));
 }
 
+// Whether the share modes let the open in now: refused at once rather than after the wait an
+// open makes for another program's save.
 int TryOpen(const std::string& path, const Mode& m) {
     try {
-        RecordFile f(path, 16, m.access, m.share);
+        RecordFile f(path, 16, m.access, m.share, kRefuseAtOnce);
         return 0;
     } catch (const RuntimeError& e) {
         return e.number();
@@ -151,12 +153,12 @@ TEST(ShareModes, SecondOpenInsideOneProgramSucceedsWhileAnotherProgramIsRefused)
         RecordFile again(path, 16, Access::ReadWrite, Share::LockReadWrite);
         EXPECT_EQ(again.Get(3).substr(0, 8), "TICKET-3");
         OtherProgram other;
-        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), err::PermissionDenied);
-        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite, kRefuseAtOnce), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared, kRefuseAtOnce), err::PermissionDenied);
     }
     {
         OtherProgram other;  // the walk's own open still holds the file
-        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared), err::PermissionDenied);
+        EXPECT_EQ(other.Open(path, 16, Access::Read, Share::Shared, kRefuseAtOnce), err::PermissionDenied);
     }
     walk.Close();
     OtherProgram other;
@@ -202,7 +204,7 @@ TEST(ShareModes, AClosedOpenKeepsNoByteWhileAReferenceToItLingers) {
         }
         EXPECT_EQ(TryOpen(path, {Access::ReadWrite, Share::LockReadWrite}), 0);
         OtherProgram other;
-        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+        EXPECT_EQ(other.Open(path, 16, Access::ReadWrite, Share::LockReadWrite, kRefuseAtOnce), 0);
         ::close(lingering);
     }
 }
@@ -256,9 +258,64 @@ TEST(ShareModes, EveryShareByteIsTakenAsALockOfItsOwn) {
     EXPECT_EQ(taken, 5);
 }
 
+// Only another program's hold is waited for: an open that meets one tries again, sleeping between
+// its tries, and is refused with error 70 once the wait is over, also through a descriptor this
+// user may only read; a refusal of another kind is raised at once, with no sleep (a file this
+// user may not write opened for writing, afresh or while the program reads it, a missing file).
+// Each case is a program of its own, whose sleeps are watched under strace; the other program
+// holds the file past the wait.
+TEST(ShareModes, OnlyAnotherProgramsHoldIsWaitedFor) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string held = dir / "TICKET.DAT";
+    const std::string unheld = dir / "VENDOR.DAT";
+    for (const std::string& path : {held, unheld}) {
+        { RecordFile create(path, 16, Access::Write, Share::Shared); }
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);  // written by its owner (root) only
+    }
+    OtherProgram other;
+    ASSERT_EQ(other.Open(held, 16, Access::ReadWrite, Share::LockReadWrite), 0);
+    const bool as_root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* mode;
+        bool read_only_user;
+        int error;
+        bool waits;
+    } cases[] = {
+        {"a read of a file another program holds", held, "read", false, err::PermissionDenied, true},
+        {"the same through a descriptor this user may only read", held, "read", true, err::PermissionDenied, true},
+        {"a write open of a file this user may not write", unheld, "write", true, err::PermissionDenied, false},
+        {"the same while this program reads it", unheld, "read write", true, err::PermissionDenied, false},
+        {"a read of a missing file", dir / "SHIPPER.DAT", "read", false, err::FileNotFound, false},
+    };
+    for (const auto& c : cases) {
+        if (c.read_only_user && !as_root) continue;  // needs root to run a program as another user
+        SCOPED_TRACE(c.what);
+        const std::string log = dir / "calls.txt";
+        const std::string out = dir / "out.txt";
+        // (The leak check of the sanitizer build cannot run under ptrace.)
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 strace -qq -f -e trace=nanosleep,clock_nanosleep ") +
+                                    (c.read_only_user ? "-u nobody " : "") + "-o '" + log + "' '" OPEN_ONCE_PATH "' '" +
+                                    c.path + "' " + c.mode + " > '" + out + "' 2>&1";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here: " << std::ifstream(out).rdbuf();
+        int error = -1;
+        std::ifstream(out) >> error;
+        EXPECT_EQ(error, c.error);
+        std::ifstream calls(log);
+        int sleeps = 0;
+        for (std::string line; std::getline(calls, line);) sleeps += line.find("nanosleep(") != std::string::npos;
+        EXPECT_EQ(sleeps > 0, c.waits) << sleeps << " sleeps";
+    }
+}
+
 // Several programs open one file at random modes; every open that succeeds records its
 // claim in shared memory and checks it against the claims of the others while it holds the
-// file. A refused open is fine; two conflicting opens at once are a violation.
+// file. A refused open is fine; two conflicting opens at once are a violation. The opens are
+// refused at once, not after a wait, so that the check and the taking of the bytes race as
+// often as they can.
 TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
     constexpr int kPrograms = 4;
     constexpr int kOpensEach = 6000;
@@ -286,7 +343,7 @@ TEST(ShareModes, StressOfRandomOpensRecordsNoViolation) {
             for (int i = 0; i < kOpensEach; ++i) {
                 int m = static_cast<int>(rng() % modes.size());
                 try {
-                    RecordFile f(path, 16, modes[m].access, modes[m].share);
+                    RecordFile f(path, 16, modes[m].access, modes[m].share, kRefuseAtOnce);
                     board->held[p].store(m + 1);
                     for (int round = 0; round < 2; ++round) {
                         for (int q = 0; q < kPrograms; ++q) {
