@@ -67,4 +67,6 @@ void AcctPop1::Pick() {
 
 void AcctPop1::Exit() { Unload(); }
 
+std::vector<std::string> AcctPop1::ListFiles() const { return {kAccountListFile.name, kAccountFile.name}; }
+
 }  // namespace corvane

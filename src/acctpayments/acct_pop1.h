@@ -25,6 +25,7 @@ private:
     void BuildList() override;
     void Pick() override;
     void Exit() override;
+    std::vector<std::string> ListFiles() const override;
 
     TextBox& account_field_;
 };

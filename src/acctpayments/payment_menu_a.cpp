@@ -11,6 +11,7 @@
 #include "lookups/refusal.h"
 #include "lookups/report_option_buttons.h"
 #include "masters/account_index.h"
+#include "masters/account_masters.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/end_program.h"
@@ -126,6 +127,13 @@ void PaymentMenuAForm::ClearPayment() {
 // account index is refused and the field gets the focus back, as typed.
 void PaymentMenuAForm::CheckAccount() {
     const bool blank = TrimBoth(Text1.Text()).empty();
+    // Judged on the index as saved: a stopped save's work over it is undone first, and while it
+    // waits the clerk is told so in place of a verdict.
+    if (!blank && !ReadableNow(folder(), {kAccountListFile.name})) {
+        Text1.SetFocus();
+        DoEvents();
+        return;
+    }
     if (!blank && FindAccountSlot(folder(), Text1.Text()) != 0) return;
     RefuseWith("INVALID ACCOUNT ID", "PAYMENTS");
     Text1.SetFocus();

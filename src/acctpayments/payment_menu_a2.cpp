@@ -126,6 +126,12 @@ void PaymentMenuA2Form::Save() {
     if (outcome) {
         for (const PaymentNotice& notice : outcome->notices) ShowNotice(notice);
         DoEvents();
+        if (outcome->result == SaveOutcome::Result::NotAsListed) {
+            // What was typed stays on the entry screen for another Ok.
+            Unload();
+            program_.PaymentMenuA.SSCommand2.SetFocus();
+            return;
+        }
         if (!outcome->close_form) return;
     }
     Unload();

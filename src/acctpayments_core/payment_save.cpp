@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "acctpayments_core/aging.h"
+#include "acctpayments_core/listed_rows.h"
 #include "acctpayments_core/payment_export.h"
 #include "acctpayments_core/payment_register.h"
 #include "common/iif/iif_writer.h"
@@ -179,6 +180,21 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);
         std::optional<LayoutFile> note_file;
         if (any_note) note_file.emplace(folder, kCattleNoteChainFile, kOpenDenyWriters);
+
+        // The records the rows go to, as the Ok listed them: whoever changed them since, nothing
+        // is posted to a record that is no longer the one listed.
+        std::vector<ListedRecord> listed;
+        for (const RowToPost& post : posts)
+            if (post.record >= 1 && (post.kind == 'C' || post.kind == 'F' || IsNoteKind(post.kind)))
+                listed.push_back({post.record, IsNoteKind(post.kind) ? post.note : 0});
+        if (!RecordsAsListed(info_file, note_file ? &*note_file : nullptr, listed, v.payer_account)) {
+            unit.Release();
+            outcome.result = SaveOutcome::Result::NotAsListed;
+            outcome.notices.push_back({"These payments were not posted: the lots' billing records have changed since "
+                                       "they were listed....Nothing was written. Press Ok to list them again.",
+                                       272, kPaymentsTitle});
+            return outcome;
+        }
 
         Changed<LotInfoRecord> infos(info_file);
         std::optional<Changed<CattleNoteRecord>> notes;

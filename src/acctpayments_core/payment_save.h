@@ -20,6 +20,8 @@ struct SaveOutcome {
         NotDisbursed,   // the rows do not add up to the check: nothing posted, the form stays
         AlreadyPosted,  // this Ok's rows were posted by an earlier Save: nothing posted again
         NoPayment,      // no Ok is in hand: nothing posted
+        NotAsListed,    // a billing record or note the rows go to changed since the Ok listed it:
+                        // nothing posted; the entry screen keeps what was typed, for another Ok
         Posted,         // posted (the notices may say the register did not print)
     };
     Result result = Result::NoPayment;

@@ -205,6 +205,12 @@ std::string PayerName(const AccountRecord& payer) {
 
 }  // namespace
 
+std::vector<std::string> PaymentSelectionFiles() {
+    return {kAccountListFile.name, kAccountFile.name,      kAgreementPointerFile.name, kAgreementFile.name,
+            kLotListFile.name,     kLotDataFile.name,      kLotInfoFile.name,          kRationChainFile.name,
+            kFeeChainFile.name,    kCreditChainFile.name,  kCattleNoteChainFile.name};
+}
+
 PaymentSelection SelectPayment(const PaymentSettings& settings, const PaymentHeader& header, uint64_t serial,
                                GuardedSteps& step) {
     PaymentSelection selection;

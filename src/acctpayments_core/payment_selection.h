@@ -86,6 +86,10 @@ struct PaymentSelection {
     std::string remaining;                    // sicrEdit1's text: the check amount
 };
 
+// The files of the data folder the Ok reads (the account index and accounts, the agreements, the
+// lots, their billing records and the charge and note chains).
+std::vector<std::string> PaymentSelectionFiles();
+
 // The Ok. `serial` numbers this Ok (the program counts its Oks). The checks, the lot
 // selection, the payer's record and each lot's rows run one by one under the caller's trap
 // (`step`): a lot whose reading fails and is continued past gives no rows; when the trap

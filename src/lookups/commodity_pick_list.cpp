@@ -10,6 +10,7 @@
 #include "common/records/step_file.h"
 #include "lookups/commodity_order.h"
 #include "lookups/list_order.h"
+#include "lookups/refusal.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/external_sort.h"
 
@@ -77,6 +78,10 @@ void CommodityPickList::Pick() {
             // Not in the key list: nothing to load; the clerk chooses again.
             target_.field->SetFocus();
             target_.field->SetText("");
+            return;
+        }
+        if (!ReadableNow(folder(), kCommodityReads, target_.field)) {
+            Unload();
             return;
         }
         GetCommodity(folder(), cur);

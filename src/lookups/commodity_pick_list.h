@@ -33,6 +33,7 @@ private:
     // that is not in the key list: the field is emptied and focused, the list stays loaded.
     void Pick() override;
     void Exit() override;
+    std::vector<std::string> ListFiles() const override { return {"COMMODS.DAT"}; }
 
     CurrentRecords& cur;
     PickTarget target_;

@@ -77,6 +77,14 @@ void ContractPickList::Pick() {
         step(refuse);
         return;
     }
+    // What the pick loads, as saved: the work of a program stopped in the middle of writing it is
+    // undone first; while it waits, nothing is loaded.
+    bool readable = false;
+    step([&] { readable = ReadableNow(folder(), kContractReads, &contract); });
+    if (!readable) {
+        step([&] { Unload(); });
+        return;
+    }
     IndexedLookUp found;
     step([&] {
         found = LookUpIndexed(folder(), kIndexedContracts, id);

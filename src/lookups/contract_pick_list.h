@@ -45,6 +45,7 @@ private:
     // commodity is not on file: "Invalid Contract Id" and the contract field emptied.
     void Pick() override;
     void Exit() override;
+    std::vector<std::string> ListFiles() const override { return {"CONTRACT.DAT"}; }
 
     CurrentRecords& cur;
     ContractPickTarget target_;

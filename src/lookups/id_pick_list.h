@@ -42,6 +42,7 @@ private:
     // screen when the focus enters the next field. No row: refused, and the list stays loaded.
     void Pick() override;
     void Exit() override;
+    std::vector<std::string> ListFiles() const override { return {master_.index, master_.master}; }
 
     IdMaster master_;
     PickTarget target_;

@@ -30,7 +30,18 @@ LookupForm::LookupForm(Application& app, const std::string& name, const std::str
     SSPanel1.SetLayout({{SSDBGrid1}, {cmdUnpop}});
     SetLayout({{SSPanel1}});
 
-    OnLoad([this] { BuildList(); });
+    OnLoad([this] {
+        const std::vector<std::string> files = ListFiles();
+        if (files.empty()) {
+            BuildList();
+            return;
+        }
+        const bool built = ReadLooked(folder(), files, [this] {
+            SSDBGrid1.RemoveAll();
+            BuildList();
+        });
+        if (!built) Unload();
+    });
     // Fitting the form to the screen sets the grid's font; no error trap here.
     OnResize([this] { SSDBGrid1.SetFontSize(kGridFontSize); });
     SSDBGrid1.OnRowChosen([this] { Pick(); });

@@ -41,6 +41,10 @@ protected:
     virtual void BuildList() = 0;
     virtual void Pick() = 0;
     virtual void Exit() = 0;
+    // The files of the data folder that BuildList reads (none: it reads nothing). The work of a
+    // program stopped in the middle of writing them is undone before the list is built; while
+    // it cannot be, the clerk is told so and no list is shown (the form unloads again).
+    virtual std::vector<std::string> ListFiles() const = 0;
 
     const std::string& folder() const;
 

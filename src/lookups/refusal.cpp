@@ -1,9 +1,27 @@
 #include "lookups/refusal.h"
 
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/msgbox.h"
 
 namespace corvane {
+namespace {
+
+std::vector<std::string> Paths(const std::string& folder, const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) paths.push_back(folder + name);
+    return paths;
+}
+
+bool Told(const ReadLook& look, TextBox* field) {
+    if (!look.waits()) return true;
+    if (field) RefuseField(*field, look.text, look.title);
+    else RefuseWith(look.text, look.title);
+    return false;
+}
+
+}  // namespace
 
 void RefuseWith(const std::string& prompt, const std::string& title) {
     MsgBox(prompt, mb::Refusal, title);
@@ -14,6 +32,15 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
     RefuseWith(prompt, title);
     field.SetFocus();
     field.SetText("");
+}
+
+bool ReadableNow(const std::string& folder, const std::vector<std::string>& names, TextBox* field) {
+    return Told(LookBeforeReading(Paths(folder, names), folder), field);
+}
+
+bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
+                TextBox* field) {
+    return Told(LookedRead(Paths(folder, names), folder, read), field);
 }
 
 }  // namespace corvane

@@ -46,9 +46,9 @@ void FrmTckt::CheckTicketNumber() {
                 return;
             }
             cur.TicketSlot = 0;
-            // A number on file is refused on what the files hold too: a ticket that a stopped
-            // save had begun to write is undone first, and the number taken.
-            const IndexedLookUp ticket = LookUpIndexed(folder(), kIndexedTickets, number, true);
+            // A ticket that a stopped save had begun to write is undone before the number is
+            // looked up, and the number taken.
+            const IndexedLookUp ticket = LookUpIndexed(folder(), kIndexedTickets, number);
             cur.TicketSlot = ticket.record;
             if (ticket.refused()) {
                 RefuseField(txtNum, ticket.text, ticket.title);
@@ -84,6 +84,7 @@ void FrmTckt::CheckContract() {
         return;
     }
     cur.ContractSlot = 0;
+    if (!ReadableNow(folder(), kContractReads, &txtCnt)) return;
     const IndexedLookUp contract = LookUpIndexed(folder(), kIndexedContracts, txtCnt.Text());
     if (contract.refused()) {
         RefuseField(txtCnt, contract.text, contract.title);
@@ -153,6 +154,7 @@ void FrmTckt::CheckCommodity() {
             RefuseField(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
+        if (!ReadableNow(folder(), kCommodityReads, &txtComm)) return;
         GetCommodity(folder(), cur);
         lblComid.SetCaption(cur.CurCommodity.CommodityName);
         txtCinv.SetText(txtComm.Text());

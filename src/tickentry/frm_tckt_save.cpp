@@ -130,6 +130,8 @@ void FrmTckt::SaveTicket() {
     }
 
     ClearTicket();
+    // The room left and the next number, as saved: a stopped ticket save's work is undone first.
+    if (!ReadableNow(folder(), {"TICKLIST.DAT", "NXTICK.DAT"}, &txtNum)) return;
     if (!RoomForNextTicket()) return;
     RunGuarded(ErrorTrap, {
         [&] {

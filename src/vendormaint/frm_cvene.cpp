@@ -94,6 +94,7 @@ void FrmCvene::StartUp() {
 }
 
 void FrmCvene::ClearScreen() {
+    shown_id_.clear();
     shown_slot_ = 0;
     txtId.SetFocus();
     for (TextBox* t : {&txtId, &txtName, &txtAdres, &txtCsz}) t->SetText("");

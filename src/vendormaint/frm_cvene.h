@@ -104,16 +104,18 @@ private:
     // file holds it now (a ticket or payment saved meanwhile at another workstation stays
     // counted); amounts the clerk changed and every other field stay as the screen filled them.
     void TakeStoredAmounts(GuardedSteps& step);
-    // At a save, under its hold: whether the hold undid the work of a program stopped in the
-    // middle of writing the vendor files, and the vendor's look-up read that half-written work
-    // (the slot the save found for the ID is not the one shown, or the ID was not found then and
-    // is on file now): the save is refused with nothing written. Without such work undone, a
-    // vendor deleted or entered elsewhere since its look-up is saved as the screen shows it.
-    bool LookedUpOnWorkUndone(const UnitOfWork& unit, const std::string& id, int slot, int added) const;
+    // At a save, under its hold, with the slot the save found for the ID (`added`: the index had
+    // it not, and the save gave it that slot): whether the vendor file holds what the screen was
+    // shown, whoever changed it since (another clerk, a stopped save undone). A vendor shown is
+    // saved only where it is still on file at the slot shown; anything else the screen holds was
+    // typed as a new vendor, saved only where that ID is not on file. Otherwise the save is
+    // refused with nothing written.
+    bool AsShown(const std::string& id, int slot, int added) const;
     const std::string& folder() const;
 
-    // What the last look-up showed: the vendor's ID and slot (0: none shown since the screen
-    // was last cleared) and the text of each amount field.
+    // What the last look-up showed: the ID looked up ("" for none since the screen was last
+    // cleared) and its slot (0: not on file, taken as a new vendor), and the text of each amount
+    // field.
     std::string shown_id_;
     int shown_slot_ = 0;
     std::array<std::string, 5> shown_amounts_;

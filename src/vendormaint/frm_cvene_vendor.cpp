@@ -50,7 +50,11 @@ void FrmCvene::LookUpVendor() {
         return;
     }
     const std::string id = TrimBoth(txtId.Text());
+    shown_id_.clear();
+    shown_slot_ = 0;
     if (id == kRebuildWord || id == kRepairWord) {
+        // Both read the vendor file as saved: a stopped save's work over it is undone first.
+        if (!ReadableNow(folder(), {"VENDLIST.DAT", "VENDOR.DAT"}, &txtId)) return;
         if (id == kRebuildWord) {
             RebuildVendorList(folder());
         } else {
@@ -75,6 +79,7 @@ void FrmCvene::LookUpVendor() {
                 RefuseField(txtId, found.text, found.title);
             } else if (cur.VendorRecNo == 0) {
                 // A new vendor: the ID stays, the fields keep what they show, Save adds it.
+                shown_id_ = id;
                 RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
             } else {
                 GetVendor(folder(), cur);
@@ -199,12 +204,11 @@ void FrmCvene::Save() {
                 return;
             }
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
-        } else if (LookedUpOnWorkUndone(unit, id, slot, added)) {
+        } else if (!AsShown(id, slot, added)) {
             unit.Writing("");
             unit.Release();
-            RefuseWith("Err....Vendor " + id + " was not saved: when it was looked up, a program that stopped "
-                       "while writing had left the vendor files half written, and that work has been undone....Nothing "
-                       "was written. Look the vendor up again !!",
+            RefuseWith("Err....Vendor " + id + " was not saved: the vendor file has changed since it was looked "
+                       "up....Nothing was written. Look the vendor up again !!",
                        "COMMODITY VENDORS");
         } else {
             unit.Written();
@@ -220,14 +224,12 @@ void FrmCvene::Save() {
     ClearScreen();
 }
 
-bool FrmCvene::LookedUpOnWorkUndone(const UnitOfWork& unit, const std::string& id, int slot, int added) const {
-    if (!unit.UndidStoppedWork()) return false;
-    // The vendor shown is not on file where it was shown, or not at all: its figures were that
-    // save's, not the file's.
-    if (shown_slot_ > 0 && id == shown_id_) return added != 0 || slot != shown_slot_;
-    // A vendor the look-up did not find (that save had begun to delete it) is on file again: the
-    // fields typed for a new vendor would overwrite it.
-    return added == 0;
+bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
+    // The vendor shown is on file where it was shown.
+    if (shown_slot_ > 0 && id == shown_id_) return added == 0 && slot == shown_slot_;
+    // Anything else the screen holds was typed as a new vendor (looked up and not on file, or an
+    // ID typed after the look-up): it is not on file now either.
+    return added != 0;
 }
 
 void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {

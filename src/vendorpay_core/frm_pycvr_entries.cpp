@@ -26,11 +26,16 @@ namespace {
 
 constexpr int kGridRows = 18;
 // A master record read with other programs locked out for the read, as the record routines
-// read it, waiting a moment for another workstation's hold.
+// read it, waiting a moment for another workstation's hold; once the work of a program stopped in
+// the middle of writing it, or its index, is undone. False, the clerk told at `field`, while that
+// work waits.
 template <class R>
-R ReadHeld(const std::string& folder, const char* file, int64_t record) {
-    MasterHold hold(folder, file, R::kLength, kMasterHoldWait);
-    return DecodeRecord<R>(hold.file().Get(record));
+bool ReadHeld(const std::string& folder, const char* index, const char* file, int64_t record, R& read,
+              TextBox& field) {
+    return ReadLooked(folder, {index, file}, [&] {
+        MasterHold hold(folder, file, R::kLength, kMasterHoldWait);
+        read = DecodeRecord<R>(hold.file().Get(record));
+    }, &field);
 }
 
 std::string Fixed2(double x) { return FormatFixed(double(x), 2); }
@@ -65,7 +70,11 @@ void FrmPycvr::LookUpVendor() {
             RefuseField(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
             return;
         }
-        const VendorRecord vendor = ReadHeld<VendorRecord>(folder(), "VENDOR.DAT", slot);
+        VendorRecord vendor;
+        if (!ReadHeld(folder(), "VENDLIST.DAT", "VENDOR.DAT", slot, vendor, txtId)) {
+            State.VendorSlot = 0;
+            return;
+        }
         State.VendorSlot = slot;
         State.Vendor = vendor;
         lblName.SetCaption(vendor.VendorName.substr(0, 28));
@@ -91,8 +100,16 @@ void FrmPycvr::ListOpenTickets() {
         [&] { program_.popTck1.Empty(); },
         [&] {
             if (!PopupWanted() || State.VendorSlot == 0) return;
-            State.OpenTicketList =
-                BuildOpenTicketList(folder(), State.VendorKey, edition_.max_index_records, edition_.open_rule);
+            // A ticket that a stopped payment had half paid is listed as it was saved: that work
+            // is undone first; while it waits, no list is shown.
+            std::vector<std::string> rows;
+            State.OpenTicketList.clear();
+            if (!ReadLooked(folder(), {"TICKLIST.DAT", "TICKET.DAT"}, [&] {
+                    rows = BuildOpenTicketList(folder(), State.VendorKey, edition_.max_index_records,
+                                               edition_.open_rule);
+                }))
+                return;
+            State.OpenTicketList = rows;
             program_.popTck1.SetRows(State.OpenTicketList);
         },
     });
@@ -138,7 +155,11 @@ void FrmPycvr::LookUpTicket() {
             RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
             return;
         }
-        const TicketRecord ticket = ReadHeld<TicketRecord>(folder(), "TICKET.DAT", slot);
+        TicketRecord ticket;
+        if (!ReadHeld(folder(), "TICKLIST.DAT", "TICKET.DAT", slot, ticket, txtTck)) {
+            State.TicketSlot = 0;
+            return;
+        }
         State.Ticket = ticket;
         if (ticket.VendorId != State.Vendor.VendorId) {
             RefuseField(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");

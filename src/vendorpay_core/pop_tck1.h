@@ -22,6 +22,8 @@ private:
     void BuildList() override {}
     void Pick() override;
     void Exit() override;
+    // Its rows are read when the ticket field lists them (FrmPycvr::ListOpenTickets).
+    std::vector<std::string> ListFiles() const override { return {}; }
 
     TextBox& ticket_field_;
     std::string& picked_;

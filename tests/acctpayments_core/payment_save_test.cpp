@@ -3,9 +3,12 @@
 // on a failure, and a Save that never posts the same Ok twice.
 #include "acctpayments_core/payment_save.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "acctpayments_core/aging.h"
 #include "common/records/codecs.h"
@@ -118,6 +121,50 @@ TEST_F(PaymentSaveTest, RowsThatDoNotSpreadTheWholeCheckPostNothing) {
     EXPECT_EQ(Raw("LOTINFO.DAT", 256, 1), before);
     // The export's header lines are written all the same.
     EXPECT_EQ(ReadTextFile(DataFile(folder(), "QARPAYMT.IIF")).substr(0, 6), "!TRNS\t");
+}
+
+// Between the Ok and the Save, whoever changed them (another clerk's work, a stopped program's
+// undone), the billing record and the note a row was listed from are no longer the payer's: the
+// Save posts nothing, and the entry screen keeps what was typed for another Ok.
+TEST_F(PaymentSaveTest, ARecordNoLongerTheOneListedPostsNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> amounts;
+        std::function<void(LotInfoRecord&)> since;  // billing record 1 changed; none: cut away
+    };
+    const Case cases[] = {
+        {"the billing record another account's", {{0, "50"}}, [](LotInfoRecord& info) { info.InfoAccount = 3; }},
+        {"the billing record gone from the file", {{0, "50"}}, nullptr},
+        {"the note off the billing record's chain", {{2, "50"}}, [](LotInfoRecord& info) { info.CattleNoteHead = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PaymentRow> rows;
+        PaymentHeader h = Header(1, "50");
+        h.print_register = false;
+        PaymentRun run = RunAfterOk(h, rows);
+        const std::string info_listed = ReadTextFile(DataFile(folder(), "LOTINFO.DAT"));
+        if (c.since) {
+            LotInfoRecord info = InfoAt(1);
+            c.since(info);
+            yard.Put(kLotInfoFile, 1, info);
+        } else {
+            ASSERT_EQ(::truncate(DataFile(folder(), "LOTINFO.DAT").c_str(), 0), 0);
+        }
+        const std::string info_before = ReadTextFile(DataFile(folder(), "LOTINFO.DAT"));
+        const std::string notes_before = ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT"));
+        SaveOutcome out = SavePayment(run, Pay(rows, c.amounts), "yard-office");
+        EXPECT_EQ(out.result, SaveOutcome::Result::NotAsListed);
+        EXPECT_FALSE(out.close_form);
+        ASSERT_EQ(out.notices.size(), 1u);
+        EXPECT_EQ(out.notices[0].prompt,
+                  "These payments were not posted: the lots' billing records have changed since they were "
+                  "listed....Nothing was written. Press Ok to list them again.");
+        EXPECT_FALSE(Exists("PAYMENTS.DAT"));
+        EXPECT_EQ(ReadTextFile(DataFile(folder(), "LOTINFO.DAT")), info_before);
+        EXPECT_EQ(ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT")), notes_before);
+        WriteTextFile(DataFile(folder(), "LOTINFO.DAT"), info_listed);  // as it was, for the next case
+    }
 }
 
 TEST_F(PaymentSaveTest, ASaveIsPostedOnceEvenWhenTheRegisterDidNotPrint) {

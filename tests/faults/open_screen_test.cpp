@@ -1,11 +1,11 @@
 // A screen left open on one workstation meets what another workstation's save left half written
 // when that workstation died in the middle of it: the screen undoes the stopped save before it
-// calls the files damaged, tells the clerk what was undone as a start does, and reads them again;
-// while that work cannot be undone yet it says so, never that the files are damaged. A save that
-// follows does not store what the screen was given on the half written files. The other
-// workstation is the real program run by the scenario runner and killed at a write call of its
-// save's commit (found from its clean run's write calls); the open screen is the real program run
-// in this process, on a yard whose ledger folder lies beside its data folder.
+// reads, tells the clerk what was undone as a start does, and reads the files as saved; while that
+// work cannot be undone yet it says so, and shows no figure read from them. A save checks under
+// its holds what its screen was shown against what is on file, whoever changed it since. The
+// other workstation is the real program run by the scenario runner and killed at a write call of
+// its save's commit (found from its clean run's write calls); the open screen is the real program
+// run in this process, on a yard whose ledger folder lies beside its data folder.
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -165,22 +165,25 @@ protected:
 
 Yards* OpenScreen::yards_ = nullptr;
 
-// A save killed with its index written and its master not, met by a screen open before it died:
-// the clerk is told once what was undone, never that the files are damaged, and the screen goes
-// on as it would have had the save never begun: the same messages besides, and both folders as
-// the screen's work alone leaves them.
+// A save killed part-way through its commit, met by a screen open before it died: the clerk is
+// told once what was undone, before anything is read from the files, never that they are damaged,
+// and the screen goes on as it would have had the save never begun: the same messages besides,
+// the script's checks holding, and both folders as the screen's work alone leaves them.
 struct Meeting {
     const char* name;
     Work killed;            // the other workstation's save
     const char* written;    // a file its commit has written when it dies
-    const char* unwritten;  // and one it has not
+    const char* unwritten;  // and one it has not (nullptr: either)
     const char* undone;     // the clerk's name of its work
     const char* open;       // the open screen's program
     const char* script;     // what the clerk does on it
+    int killed_after = 1;   // the line of the script after which the save is killed
+    int started_after = 0;  // the line after which another program starts on the yard (0: none)
 };
 
 const Meeting kMeetings[] = {
-    // The reproduction: the ticket screen's own number, typed on another ticket screen.
+    // The ticket screen's own number, typed on another ticket screen, with the index written and
+    // the master not.
     {"TicketNumberOnTheTicketScreen", kTicketSave, "TICKLIST.DAT", "TICKET.DAT", "ticket 1151", "tickentry",
      "tools/demo/tickentry.scn"},
     // A new vendor met by the vendor screen entering the same vendor.
@@ -189,13 +192,33 @@ const Meeting kMeetings[] = {
     // The ticket index in another program: the ticket typed on the payment screen.
     {"TicketOnThePaymentScreen", kTicketSave, "TICKLIST.DAT", "TICKET.DAT", "ticket 1151", "vendorpay",
      "tests/faults/scenarios/payment_ticket_typed.scn"},
+    // A vendor that a stopped vendor save had written whole in both files: a ticket typed on it is
+    // refused, as for a vendor not on file.
+    {"TicketOnAVendorBeingAdded", kVendorAdded, "VENDOR.DAT", nullptr, "vendor NEWV0001", "tickentry",
+     "tests/faults/scenarios/ticket_of_a_new_vendor.scn"},
+    // The vendor screen: that vendor is not on file, and is entered anew.
+    {"VendorBeingAddedEnteredAnew", kVendorAdded, "VENDOR.DAT", nullptr, "vendor NEWV0001", "vendormaint",
+     "tests/faults/scenarios/vendor_added_changed.scn"},
+    // The vendor screen deleting it: it is not on file, so there is nothing to delete.
+    {"VendorBeingAddedDeleted", kVendorAdded, "VENDOR.DAT", nullptr, "vendor NEWV0001", "vendormaint",
+     "tests/faults/scenarios/vendor_added_deleted.scn"},
+    // A stopped deletion met by the vendor screen: the vendor is on file, shown with its balances,
+    // and another program's start before the Save finds nothing left to undo. The save keeps its
+    // balances.
+    {"VendorBeingDeletedLookedUpAndRenamed", kVendorDeleted, "VENDLIST.DAT", nullptr,
+     "the deletion of vendor KRUEG004", "vendormaint", "tests/faults/scenarios/vendor_deleted_entered_anew.scn", 1,
+     4},
+    // A stopped payment met by the open tickets list of another payment screen, once its vendor
+    // was looked up: the ticket it had begun to pay is listed with what is left to pay on file.
+    {"PaymentMetByTheOpenTicketsList", kPayment, "TICKET.DAT", nullptr, "the payment of voucher DEMO-1",
+     "vendorpay", "tests/faults/scenarios/payment_open_tickets.scn", 6},
 };
 
 void PrintTo(const Meeting& m, std::ostream* out) { *out << m.name; }
 
 class MeetingCase : public OpenScreen, public ::testing::WithParamInterface<Meeting> {};
 
-TEST_P(MeetingCase, UndoesTheStoppedSaveInsteadOfCallingTheFilesDamaged) {
+TEST_P(MeetingCase, UndoesTheStoppedSaveBeforeItReads) {
     const Meeting& m = GetParam();
     int64_t n = 0;
     const Site before = BeforeTheWork(m.killed, m.open, m.written, n);
@@ -208,15 +231,20 @@ TEST_P(MeetingCase, UndoesTheStoppedSaveInsteadOfCallingTheFilesDamaged) {
 
     const Site met = CopyOf(*yards_, before, "met");
     const std::string written_before = testing::ReadBytes(met.yard() + m.written);
-    const std::string unwritten_before = testing::ReadBytes(met.yard() + m.unwritten);
+    const std::string unwritten_before = m.unwritten ? testing::ReadBytes(met.yard() + m.unwritten) : "";
     const std::string shown = RunOpen(m.open, met.yard(), Script(m.script), [&](int line) {
-        if (line != 1) return;
+        if (line == m.started_after) {
+            const Finished started = RunScenario("tickentry", met.yard(), yards_->Bare(), "");
+            EXPECT_TRUE(WIFEXITED(started.status) && WEXITSTATUS(started.status) == 0) << started.output;
+        }
+        if (line != m.killed_after) return;
         Killed(met, m.killed, n);
-        // The state the issue met: the index written, the master not.
+        // The state the issue met: the file written, the other not.
         EXPECT_NE(testing::ReadBytes(met.yard() + m.written), written_before);
-        EXPECT_EQ(testing::ReadBytes(met.yard() + m.unwritten), unwritten_before);
+        if (m.unwritten) EXPECT_EQ(testing::ReadBytes(met.yard() + m.unwritten), unwritten_before);
     });
 
+    EXPECT_EQ(shown.find("ERROR line"), std::string::npos) << shown;
     std::vector<std::string> boxes = Boxes(shown);
     const std::string undone = std::string("WORK UNDONE: Err....A program stopped while writing ") + m.undone +
                                ": what it had begun to write was undone, and nothing of it is on file....Enter it "
@@ -272,73 +300,87 @@ TEST_F(OpenScreen, TellsTheClerkTheWorkWaitsWhileAnotherProgramHoldsItsFile) {
     EXPECT_STATE(WithoutJournals(Data(met.ledger())), ledger_before);
 }
 
-// What a screen was given from files a killed save had written, and then saves: the save undoes
-// that work when it holds its files, and refuses what no longer fits, with nothing written.
-struct Given {
+// A payment killed once it had paid ticket 1001 in TICKET.DAT, its ledger folder away since: the
+// next start asks whether that folder is lost for good, and the clerk answers No. The payment
+// screen then shows no figure from the files the stopped payment names, nor takes a payment on
+// them: the vendor and the ticket are refused, saying that the work waits, and nothing is written.
+TEST_F(OpenScreen, AfterNoAtTheStartNoFigureIsShownFromTheFilesThatWait) {
+    int64_t n = 0;
+    const Site before = BeforeTheWork(kPayment, "vendorpay", "TICKET.DAT", n);
+    ASSERT_GT(n, 0);
+    const Site site = CopyOf(*yards_, before, "away");
+    Killed(site, kPayment, n);
+    std::filesystem::rename(site.ledger(), site.root + "gl-away/");
+    const FolderState killed = WithoutJournals(Data(site.yard()));
+
+    const Finished run = RunScenario("vendorpay", site.yard(), Script("tests/faults/scenarios/payment_ticket_1001.scn"), "");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    const std::vector<std::string> boxes = Boxes(run.output);
+    ASSERT_EQ(boxes.size(), 3u) << Listed(boxes) << "\n" << run.output;
+    // The start's question, answered No (the default).
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find(':')), "WORK WAITING TO BE UNDONE") << boxes[0];
+    EXPECT_NE(run.output.find("MSGBOX 308 "), std::string::npos) << run.output;
+    // The vendor and the ticket, each refused in place of what the files hold.
+    const std::string waits = "The files it names are not damaged, but cannot be read until it is undone: nothing was "
+                              "loaded or written.";
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(boxes[i].substr(0, boxes[i].find(':')), "WORK WAITING TO BE UNDONE") << boxes[i];
+        EXPECT_NE(boxes[i].find("the payment of voucher DEMO-1"), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find(waits), std::string::npos) << boxes[i];
+    }
+    EXPECT_EQ(run.output.find("OVERPAID"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("0.00"), std::string::npos) << "a figure shown: " << run.output;
+    EXPECT_STATE(WithoutJournals(Data(site.yard())), killed);
+}
+
+// What the screen was shown changed on file before its Save, by another workstation's save that
+// ran whole: the Save is refused with nothing written, and the clerk told to look it up again.
+struct ChangedElsewhere {
     const char* name;
-    Work killed;
-    const char* written;  // killed once its commit has written this file
-    const char* open;
-    const char* script;
+    Work other;             // the other workstation's save, run whole
+    int after;              // after this line of the open screen's script
+    const char* script;     // the open screen's (vendormaint's) script
     std::vector<std::string> boxes;  // what the clerk is told
 };
 
-const std::string kVendorUndone =
-    "WORK UNDONE: Err....A program stopped while writing vendor NEWV0001: what it had begun to write was undone, and "
-    "nothing of it is on file....Enter it again !!";
-const std::string kNotSaved =
-    " was not saved: when it was looked up, a program that stopped while writing had left the vendor files half "
-    "written, and that work has been undone....Nothing was written. Look the vendor up again !!";
+const std::string kLookUpAgain =
+    " was not saved: the vendor file has changed since it was looked up....Nothing was written. Look the vendor up "
+    "again !!";
 
-const Given kGiven[] = {
-    // A ticket typed on a vendor that a stopped vendor save was adding (written whole in both
-    // files, not committed).
-    {"TicketOnAVendorBeingAdded", kVendorAdded, "VENDOR.DAT", "tickentry",
-     "tests/faults/scenarios/ticket_of_a_new_vendor.scn",
-     {kVendorUndone, "INVALID VENDOR: Err....Invalid Vendor....Try again !!"}},
-    // The vendor screen showing that vendor, changed and saved.
-    {"VendorBeingAddedChangedAndSaved", kVendorAdded, "VENDOR.DAT", "vendormaint",
-     "tests/faults/scenarios/vendor_added_changed.scn",
-     {kVendorUndone, "COMMODITY VENDORS: Err....Vendor NEWV0001" + kNotSaved}},
-    // The vendor screen deleting it: the refusal of a vendor deleted elsewhere since its look-up.
-    {"VendorBeingAddedDeleted", kVendorAdded, "VENDOR.DAT", "vendormaint",
-     "tests/faults/scenarios/vendor_added_deleted.scn",
-     {kVendorUndone, "COMMODITY VENDORS: Err....No room for another Vendor !!!!....Try again !!"}},
-    // A vendor that a stopped deletion had freed from the index, not found, entered as new and
-    // saved: it would overwrite the vendor put back, balances and all.
-    {"VendorBeingDeletedEnteredAsNew", kVendorDeleted, "VENDLIST.DAT", "vendormaint",
-     "tests/faults/scenarios/vendor_deleted_entered_anew.scn",
+const ChangedElsewhere kChangedElsewhere[] = {
+    // Typed as a new vendor, and entered at the other workstation meanwhile: never written over it.
+    {"ANewVendorEnteredElsewhere", kVendorAdded, 4, "tests/faults/scenarios/vendor_added.scn",
      {"VENDORS ON FILE: Err....That Vendor is not on file !!!!....Try again !!",
-      "WORK UNDONE: Err....A program stopped while writing the deletion of vendor KRUEG004: what it had begun to "
-      "write was undone, and nothing of it is on file....Enter it again !!",
-      "COMMODITY VENDORS: Err....Vendor KRUEG004" + kNotSaved}},
+      "COMMODITY VENDORS: Err....Vendor NEWV0001" + kLookUpAgain}},
+    // Shown, and deleted at the other workstation meanwhile: never written back where it is gone.
+    {"AVendorShownDeletedElsewhere", kVendorDeleted, 4, "tests/faults/scenarios/vendor_changed.scn",
+     {"COMMODITY VENDORS: Err....Vendor KRUEG004" + kLookUpAgain}},
 };
 
-void PrintTo(const Given& g, std::ostream* out) { *out << g.name; }
+void PrintTo(const ChangedElsewhere& c, std::ostream* out) { *out << c.name; }
 
-class GivenCase : public OpenScreen, public ::testing::WithParamInterface<Given> {};
+class ChangedCase : public OpenScreen, public ::testing::WithParamInterface<ChangedElsewhere> {};
 
-TEST_P(GivenCase, TheSaveRefusesWhatTheUndoneWorkHadWritten) {
-    const Given& g = GetParam();
-    int64_t n = 0;
-    const Site before = BeforeTheWork(g.killed, g.open, g.written, n);
-    ASSERT_GT(n, 0);
-    const Site met = CopyOf(*yards_, before, "met");
-    FolderState yard_before, ledger_before;
-    const std::string shown = RunOpen(g.open, met.yard(), Script(g.script), [&](int line) {
-        if (line != 1) return;
-        yard_before = WithoutJournals(Data(met.yard()));
-        ledger_before = WithoutJournals(Data(met.ledger()));
-        Killed(met, g.killed, n);
-        EXPECT_NE(testing::ReadBytes(met.yard() + g.written), yard_before.at(g.written));
+TEST_P(ChangedCase, TheSaveRefusesWhatItWasNotShown) {
+    const ChangedElsewhere& c = GetParam();
+    const Site site = CopyOf(*yards_, Started(*yards_, "before-change", {"vendormaint"}), "changed");
+    FolderState yard_after, ledger_after;
+    const std::string shown = RunOpen("vendormaint", site.yard(), Script(c.script), [&](int line) {
+        if (line != c.after) return;
+        const Finished other = RunScenario(c.other.program, site.yard(), ScriptOf(c.other), "");
+        EXPECT_TRUE(WIFEXITED(other.status) && WEXITSTATUS(other.status) == 0) << other.output;
+        yard_after = WithoutJournals(Data(site.yard()));
+        ledger_after = WithoutJournals(Data(site.ledger()));
     });
-    EXPECT_EQ(Listed(Boxes(shown)), Listed(g.boxes)) << shown;
-    EXPECT_STATE(WithoutJournals(Data(met.yard())), yard_before);
-    EXPECT_STATE(WithoutJournals(Data(met.ledger())), ledger_before);
+    EXPECT_EQ(Listed(Boxes(shown)), Listed(c.boxes)) << shown;
+    EXPECT_STATE(WithoutJournals(Data(site.yard())), yard_after);
+    EXPECT_STATE(WithoutJournals(Data(site.ledger())), ledger_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenScreen, GivenCase, ::testing::ValuesIn(kGiven),
-                         [](const ::testing::TestParamInfo<Given>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OpenScreen, ChangedCase, ::testing::ValuesIn(kChangedElsewhere),
+                         [](const ::testing::TestParamInfo<ChangedElsewhere>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace corvane::faults

@@ -8,12 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/records/structure_record.h"
 
 namespace corvane {
 
 struct CurrentRecords;
+
+// What a screen reads of a commodity it shows: the commodity and its dockage tables.
+inline const std::vector<std::string> kCommodityReads{"COMMODS.DAT", "COMMDOCK.DAT"};
 
 // COMMODS.DAT, 176 bytes; the record number is the commodity number (its key-list entry).
 // Money in cents, quantities in hundredths of the quantity unit.

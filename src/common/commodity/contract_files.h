@@ -6,6 +6,7 @@
 // GetContract or PutContract, which read or write CurContract.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/records/structure_record.h"
 
@@ -90,6 +91,11 @@ void FindContractSlot(const std::string& folder, int& mode, std::string& key, in
 // The slot of the contract key (cut or blank-padded to 9 characters) in CONTLIST.DAT, 0 when
 // absent; a blank key finds the first free slot. Guarded by the error trap.
 int FindContract(const std::string& folder, const std::string& key);
+
+// What a screen reads of a contract it shows: the contract through its index, its vendor through
+// the vendor index, its commodity and the commodity's dockage tables.
+inline const std::vector<std::string> kContractReads{"CONTLIST.DAT", "CONTRACT.DAT", "VENDLIST.DAT", "VENDOR.DAT",
+                                                     "COMMODS.DAT",  "COMMDOCK.DAT"};
 
 // Read / write CurContract at record ContractSlot. Guarded by the error trap.
 void GetContract(const std::string& folder, CurrentRecords& cur);

@@ -31,28 +31,19 @@ bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master
     return inside && stored == SlotNeedle(key, master.key_width).substr(0, master.key_width);
 }
 
-IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key,
-                            bool look_where_found) {
-    const auto look_up = [&] {
-        IndexedLookUp found;
+IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key) {
+    IndexedLookUp found;
+    const ReadLook look = LookedRead({folder + master.index, folder + master.master}, folder, [&] {
+        found = IndexedLookUp();
         found.record = master.find(folder, key);
         if (found.record <= 0) {
             found.record = 0;
-            return found;
+            return;
         }
         found.kind = MasterRecordHoldsKey(folder, master, found.record, key) ? IndexedLookUp::Kind::Found
                                                                             : IndexedLookUp::Kind::Damaged;
-        return found;
-    };
-    IndexedLookUp found = look_up();
-    if (found.kind == IndexedLookUp::Kind::Damaged || (look_where_found && found.kind == IndexedLookUp::Kind::Found)) {
-        const BeforeVerdict before = LookBeforeVerdict({DataFile(folder, master.index), DataFile(folder, master.master)}, folder);
-        if (before.kind == BeforeVerdict::Kind::Waits) {
-            found = IndexedLookUp{IndexedLookUp::Kind::Waits, 0, before.title, before.text};
-            return found;
-        }
-        if (before.kind == BeforeVerdict::Kind::ReadAgain) found = look_up();
-    }
+    });
+    if (look.waits()) return IndexedLookUp{IndexedLookUp::Kind::Waits, 0, look.title, look.text};
     if (found.kind == IndexedLookUp::Kind::Damaged) {
         found.record = 0;
         found.title = kDamagedIndexTitle;

@@ -3,8 +3,8 @@
 // the record lies past the end of the master or holds another key. Shown or saved through, such
 // an entry would load NUL bytes or overwrite another record, so every look-up refuses it. A save
 // that a workstation stopped in the middle of leaves the index and the master apart until its
-// journal is rolled back: a look-up that finds them apart has that work undone first, and calls
-// them damaged only where no such work names them (LookUpIndexed).
+// journal is rolled back: a look-up has that work undone before it reads them (LookUpIndexed), so
+// that what it calls damaged is so.
 #include <string>
 
 namespace corvane {
@@ -48,13 +48,10 @@ struct IndexedLookUp {
     bool refused() const { return kind == Kind::Damaged || kind == Kind::Waits; }
 };
 
-// Looks key up in the index and checks the record it names. Where that record does not hold the
-// key (and, with `look_where_found`, where the key is found at all: a refusal that rests on what
-// the files hold, such as a number already on file), the work of programs stopped in the middle of
-// writing the index or the master is undone first (LookBeforeVerdict, which tells the clerk) and
-// the key looked up again. The verdict of damage is DamagedIndexMessage. No error trap of its own
-// beyond the look-up's.
-IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key,
-                            bool look_where_found = false);
+// Looks key up in the index and checks the record it names, once the work of programs stopped in
+// the middle of writing the index or the master is undone (LookedRead, which tells the clerk):
+// an entry apart from its master is then damaged (DamagedIndexMessage), and a key found is on
+// file. No error trap of its own beyond the look-up's.
+IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key);
 
 }  // namespace corvane

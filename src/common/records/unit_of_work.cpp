@@ -161,11 +161,6 @@ bool UnitOfWork::Holds(const std::string& path) const {
     return HeldAs(path) || HeldAs(ResolvePath(path));
 }
 
-bool UnitOfWork::UndidStoppedWork() const {
-    if (outer_) return outer_->UndidStoppedWork();
-    return !Undone().journals.empty();
-}
-
 RecordFile& UnitOfWork::File(const std::string& path) {
     if (outer_) return outer_->File(path);
     if (RecordFile* file = HeldAs(path)) return *file;

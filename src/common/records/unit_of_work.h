@@ -61,9 +61,6 @@ public:
     void HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether the unit holds the file at path.
     bool Holds(const std::string& path) const;
-    // Whether its holds rolled back the work of a program that stopped in the middle of writing
-    // them: what the program read of them before the holds may have been that half-written work.
-    bool UndidStoppedWork() const;
     // The held open of the file at path, to read and write through (error 52 when the unit
     // does not hold it).
     RecordFile& File(const std::string& path);

@@ -304,17 +304,21 @@ CloseOutcome Refused(const std::string& message) {
 
 CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& edition, CloseRoad road,
                             const CloseOptions& options, const CloseProgress& progress, const Trap& trap) {
-    const PeriodCheck check = CheckNewPeriod(folder, options.new_start, options.new_end);
+    // What the checks read, a close stopped in the middle of writing may have left half written:
+    // its work is put back first. A lot list entry naming another lot's record would bill and
+    // roll the wrong lot.
+    PeriodCheck check = PeriodCheck::Ok;
+    std::string mismatch;
+    const ReadLook look = LookedRead(
+        {DataFile(folder, "DATEMAST.DAT"), DataFile(folder, kCalendarFile.name), DataFile(folder, kLotListFile.name),
+         DataFile(folder, kLotDataFile.name)},
+        folder, [&] {
+            check = CheckNewPeriod(folder, options.new_start, options.new_end);
+            mismatch = check == PeriodCheck::Ok ? LotListMismatch(folder) : std::string();
+        });
+    if (look.waits()) return Refused(look.text);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
-    // A lot list entry naming another lot's record would bill and roll the wrong lot. Lists that
-    // a close stopped in the middle of writing left apart are put back first, and read again.
-    if (std::string mismatch = LotListMismatch(folder); !mismatch.empty()) {
-        const BeforeVerdict before = LookBeforeVerdict(
-            {DataFile(folder, kLotListFile.name), DataFile(folder, kLotDataFile.name)}, folder);
-        if (before.kind == BeforeVerdict::Kind::Waits) return Refused(before.text);
-        if (before.kind == BeforeVerdict::Kind::ReadAgain) mismatch = LotListMismatch(folder);
-        if (!mismatch.empty()) return Refused(mismatch);
-    }
+    if (!mismatch.empty()) return Refused(mismatch);
 
     std::optional<AuditTrail> audit;
     try {

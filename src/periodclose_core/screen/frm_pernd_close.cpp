@@ -2,10 +2,12 @@
 // the close it starts on either road.
 #include "common/settings/default_printer.h"
 #include "common/trap/error_action.h"
+#include "lots/lot_files.h"
 #include "periodclose_core/close/period_checks.h"
 #include "periodclose_core/screen/class_name.h"
 #include "periodclose_core/screen/frm_pernd.h"
 #include "periodclose_core/screen/period_close_program.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/print/report_job.h"
@@ -38,6 +40,18 @@ CloseOptions FrmPernd::ReadOptions() const {
 void FrmPernd::ValidatePeriod() {
     if (running_) return;
     GuardedSteps step(ErrorActionTrap);
+    // The period is judged on the dates and the days as saved: the work of a program stopped in
+    // the middle of writing them is undone first; while it waits, the clerk is told so.
+    ReadLook look;
+    if (!step([&] {
+            look = LookBeforeReading({DataFile(folder(), "DATEMAST.DAT"), DataFile(folder(), kCalendarFile.name)},
+                                     folder());
+        }))
+        return;
+    if (look.waits()) {
+        MsgBox(look.text, mb::Refusal, look.title);
+        return;
+    }
     if (!step([&] { Dates = ReadDateMaster(folder(), Access::Read); })) return;
     // The options the clerk chose are kept whatever the checks find; the class name only for a
     // period that passes them.

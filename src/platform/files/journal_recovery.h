@@ -39,7 +39,9 @@
 #include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,27 +176,51 @@ void RollBackAtStart(const std::string& data_folder);
 // files may be half written, and the run must not go on.
 bool ReadyToRead(const std::string& data_folder);
 
-// What a running program does with a verdict on files it has read (an index that does not match
-// its master, a number already on file), once it has looked for the work of programs stopped in
-// the middle of writing them (LookBeforeVerdict).
-struct BeforeVerdict {
+// What a running program may do with files it is about to read (LookBeforeReading).
+struct ReadLook {
     enum class Kind {
-        Stands,     // no journal of a program gone names the files: they hold what was saved
-        ReadAgain,  // such work was undone (the clerk told, as at a start): read them and judge again
-        Waits,      // such work names them and cannot be undone now: `title` and `text` are told in
-                    // place of the verdict, and nothing is loaded or written
+        Clear,   // no journal of a program gone names the files: they hold what was saved
+        Undone,  // such work was undone first (the clerk told, as at a start): they hold what was
+                 // saved now
+        Waits,   // such work names them and cannot be undone now: `title` and `text` are told in
+                 // place of anything read from them, and nothing is loaded or written
     };
-    Kind kind = Kind::Stands;
+    Kind kind = Kind::Clear;
     std::string title, text;
+    bool waits() const { return kind == Kind::Waits; }
 };
 
-// Before a running program tells the clerk that files are damaged, or refuses what was typed on
-// what they hold: a program stopped in the middle of its save (a workstation gone) may have left
-// them half written. Rolls back the hot journals of the data folder and of the folders of `files`
-// (the ledger folder, where one lies there) as a start does, and tells the clerk what was undone,
-// as a start does. A listing of those folders where no program stopped: called only once a check
-// has failed, never on every key.
-BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std::string& data_folder);
+// Before a running program reads files whose figures a screen shows or a save relies on (a
+// look-up by key, a pick list, a list of open records, the records a check or a run reads): a
+// program stopped in the middle of its save (a workstation gone) may have left them half
+// written. Rolls back the hot journals of the data folder and of the folders of `files` (the
+// ledger folder, where one lies there) as a start does and tells the clerk what was undone, as a
+// start does, but asks nothing (whether a folder is lost for good is a start's question); a
+// journal that names the files and cannot be undone now makes it Waits. A program alive inside
+// its save is never rolled back.
+//
+// Cheap where no program stopped: each folder's last look is remembered (its identity, its change
+// time to the nanosecond, and the journals then in it with a live writer), and a folder whose
+// change time has not moved, whose journals' writers all still hold their byte, and where no
+// journal that stays names the files, is not listed again. A folder changed within a few seconds
+// of its look (kFolderChangeMargin: a change in the same tick of its time stamp, or a share's
+// clock a little behind this workstation's, leaves the time as it was) is listed again at the
+// next look.
+// `files` are paths, their names matched without regard to case as the data folder's are.
+ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder);
+
+// Reads as `read` does, with a look before it and one after it: a program that stopped in its save
+// while the files were being read (its hold waited out by the read's open) had left them half
+// written, and they are read again once its work is undone; so they are where the look after the
+// read finds another journal alive than the look before it did. Waits: what `read` read is not to
+// be shown or used.
+ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
+                    const std::function<void()>& read);
+
+// For the tests: how near to a look a folder's change time keeps that look from being trusted
+// (3 s by default), and how many looks have listed a folder since the program started.
+void SetFolderChangeMargin(std::chrono::nanoseconds margin);
+uint64_t FolderListings();
 
 // A folder that lost its identity file gets a new one only where no journal in another folder may
 // still name the identity it had, to look for it: the journal (as shown) of work a program gone

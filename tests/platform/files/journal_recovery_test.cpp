@@ -474,16 +474,16 @@ TEST(JournalRecovery, AFailedReadOfAJournalKeepsItAndRaisesTheError) {
     EXPECT_SAME(Take(y.data), Before());
 }
 
-// A running screen's look before it calls files damaged: where no program stopped, the verdict
-// stands and nothing is told; a journal over the files that is not used is told in place of the
-// verdict, with nothing written; a unit a program stopped in its commit is undone as a start undoes
-// it, the clerk told, and the files are to be read again.
-TEST(JournalRecovery, ALookBeforeAVerdictUndoesAStoppedUnitOrSaysWhatKeepsItFromIt) {
+// A running screen's look before it reads files: where no program stopped, they are clear and
+// nothing is told; a journal over the files that is not used is told in place of anything read,
+// with nothing written; a unit a program stopped in its commit is undone as a start undoes it, the
+// clerk told, before the read.
+TEST(JournalRecovery, ALookBeforeAReadUndoesAStoppedUnitOrSaysWhatKeepsItFromIt) {
     ScopedRecordingMessageBoxes boxes;
     {
         Yard y;
-        const BeforeVerdict clean = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
-        EXPECT_EQ(clean.kind, BeforeVerdict::Kind::Stands);
+        const ReadLook clean = LookBeforeReading({y.data + "ALPHA.DAT"}, y.data);
+        EXPECT_EQ(clean.kind, ReadLook::Kind::Clear);
         EXPECT_TRUE(boxes.shown().empty());
     }
     Stopped stopped = StoppedInItsCommit();
@@ -493,17 +493,23 @@ TEST(JournalRecovery, ALookBeforeAVerdictUndoesAStoppedUnitOrSaysWhatKeepsItFrom
     fs::remove(y.data + "NEW.DAT");
     fs::create_directory(y.data + "NEW.DAT");
     const Snapshot half = Take(y.data);
-    const BeforeVerdict refused = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
-    EXPECT_EQ(refused.kind, BeforeVerdict::Kind::Waits);
+    const ReadLook refused = LookBeforeReading({y.data + "ALPHA.DAT"}, y.data);
+    EXPECT_EQ(refused.kind, ReadLook::Kind::Waits);
     EXPECT_EQ(refused.title, "JOURNAL NOT USED");
     EXPECT_NE(refused.text.find("NEW.DAT is not a plain file"), std::string::npos) << refused.text;
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_SAME(Take(y.data), half);
+    // A file it does not name is read.
+    fs::remove(y.data + "NEW.DAT");
+    Write(y.data + "OTHER.DAT", "O1      ");
+    fs::create_directory(y.data + "NEW.DAT");
+    EXPECT_EQ(LookBeforeReading({y.data + "OTHER.DAT"}, y.data).kind, ReadLook::Kind::Clear);
 
     fs::remove(y.data + "NEW.DAT");
+    fs::remove(y.data + "OTHER.DAT");
     boxes.Answer(mb::OK);
-    const BeforeVerdict undone = LookBeforeVerdict({y.data + "ALPHA.DAT"}, y.data);
-    EXPECT_EQ(undone.kind, BeforeVerdict::Kind::ReadAgain);
+    const ReadLook undone = LookBeforeReading({y.data + "ALPHA.DAT"}, y.data);
+    EXPECT_EQ(undone.kind, ReadLook::Kind::Undone);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
     EXPECT_SAME(Take(y.data), Before());

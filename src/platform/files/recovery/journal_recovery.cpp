@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
 #include "platform/files/ledger_folder.h"
+#include "platform/files/record_file.h"
+#include "platform/files/recovery/folder_watch.h"
 #include "platform/files/recovery/linked_folders.h"
 #include "platform/files/recovery/part_alone.h"
 #include "platform/files/recovery/recovery_journals.h"
@@ -107,10 +110,17 @@ void Unopenable(JournalFolders& folders, const std::string& name, int error, Rec
     out.journals.push_back(std::move(o));
 }
 
+// Whether the journal that stays names one of the files (or every file of its folder).
+bool NamesAny(const JournalOutcome& o, const std::vector<std::string>& files) {
+    const Recovery one{{o}};
+    return std::any_of(files.begin(), files.end(), [&](const std::string& f) { return one.Blocking(f) != nullptr; });
+}
+
 // Recovers the folders, and looks again for a while while a journal waits only for a moment
 // (another program rolls it back, or holds one of its files for its own save), so that its end
-// is not taken for a wait. What was undone stays undone.
-Recovery RecoverFolders(const std::vector<std::string>& folders) {
+// is not taken for a wait; with `files`, only while such a journal names one of them. What was
+// undone stays undone.
+Recovery RecoverFolders(const std::vector<std::string>& folders, const std::vector<std::string>* files = nullptr) {
     Recovery undone, waiting;
     const auto look = [&] {
         waiting = Recovery();
@@ -119,8 +129,9 @@ Recovery RecoverFolders(const std::vector<std::string>& folders) {
                 (o.kind == JournalOutcome::Kind::Undone ? undone : waiting).journals.push_back(std::move(o));
     };
     const auto passing = [&] {
-        return std::any_of(waiting.journals.begin(), waiting.journals.end(),
-                           [](const JournalOutcome& o) { return o.passing; });
+        return std::any_of(waiting.journals.begin(), waiting.journals.end(), [&](const JournalOutcome& o) {
+            return o.passing && (!files || NamesAny(o, *files));
+        });
     };
     look();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -324,37 +335,117 @@ void RollBackAtStart(const std::string& data_folder) {
     ShowRecovery(RecoverFolders(folders));
 }
 
-BeforeVerdict LookBeforeVerdict(const std::vector<std::string>& files, const std::string& data_folder) {
+namespace recovery {
+namespace {
+
+// The folders a read of `files` looks over: the data folder first, then each other folder of the
+// files once.
+std::vector<std::string> FoldersOfRead(const std::vector<std::string>& files, const std::string& data_folder) {
     std::vector<std::string> folders{WithSlash(data_folder)};
     std::vector<std::pair<dev_t, ino_t>> seen;
-    struct stat st;
-    if (::stat(folders.front().c_str(), &st) == 0) seen.emplace_back(st.st_dev, st.st_ino);
     for (const std::string& file : files) {
         const std::string folder = FolderOf(file);
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        struct stat st;
+        if (seen.empty() && ::stat(folders.front().c_str(), &st) == 0) seen.emplace_back(st.st_dev, st.st_ino);
         if (::stat(folder.c_str(), &st) != 0) continue;
         if (std::find(seen.begin(), seen.end(), std::make_pair(st.st_dev, st.st_ino)) != seen.end()) continue;
         seen.emplace_back(st.st_dev, st.st_ino);
         folders.push_back(folder);
     }
-    const Recovery found = RecoverFolders(folders);
-    BeforeVerdict verdict;
+    return folders;
+}
+
+// The look over the folders of a read of `files`.
+ReadLook Look(const std::vector<std::string>& given, const std::string& data_folder,
+              const std::vector<std::string>& folders) {
+    // The files as the data folder names them, whatever the case of the names given: resolved
+    // only where a journal's files are to be matched, which a look over unchanged folders never
+    // needs.
+    std::vector<std::string> files;
+    const auto resolved = [&]() -> const std::vector<std::string>& {
+        if (files.empty())
+            for (const std::string& f : given) files.push_back(ResolvePath(f));
+        return files;
+    };
+    const bool listed = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return FolderMayHaveChanged(folder, [&](const JournalOutcome& o) { return NamesAny(o, resolved()); });
+    });
+    if (!listed) return {};
+
+    resolved();
+    const Recovery found = RecoverFolders(folders, &files);
+    for (const std::string& folder : folders) {
+        std::vector<JournalOutcome> stays;
+        for (const JournalOutcome& o : found.journals)
+            if (o.kind != JournalOutcome::Kind::Undone && FolderOf(o.journal) == folder) stays.push_back(o);
+        RememberFolder(folder, stays);
+    }
+    ReadLook verdict;
     for (const std::string& file : files) {
         if (const JournalOutcome* waits = found.Blocking(file)) {
-            verdict.kind = BeforeVerdict::Kind::Waits;
+            verdict.kind = ReadLook::Kind::Waits;
             std::tie(verdict.title, verdict.text) = VerdictWaitsMessage(*waits);
             break;
         }
     }
     // What was undone is told as a start tells it; what waits over other files is left to the
-    // units and starts that meet it.
+    // units, starts and reads that meet it.
     Recovery undone;
     for (const JournalOutcome& o : found.journals)
         if (o.kind == JournalOutcome::Kind::Undone) undone.journals.push_back(o);
+    if (undone.journals.empty()) return verdict;
     ShowRecovery(undone);
-    if (verdict.kind == BeforeVerdict::Kind::Stands && !undone.journals.empty())
-        verdict.kind = BeforeVerdict::Kind::ReadAgain;
+    if (verdict.waits()) return verdict;
+    // The clerk read the message at leisure: another program may have stopped meanwhile.
+    const ReadLook again = Look(given, data_folder, folders);
+    if (again.waits()) return again;
+    verdict.kind = ReadLook::Kind::Undone;
     return verdict;
 }
+
+// What the folders' last looks saw, each.
+std::vector<FolderStamp> Stamps(const std::vector<std::string>& folders) {
+    std::vector<FolderStamp> stamps;
+    for (const std::string& folder : folders) stamps.push_back(StampOf(folder));
+    return stamps;
+}
+
+// Reads of one LookedRead at the most, while programs keep starting and stopping under them: the
+// last is taken.
+constexpr int kMostReads = 10;
+
+}  // namespace
+}  // namespace recovery
+
+ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder) {
+    return Look(files, data_folder, FoldersOfRead(files, data_folder));
+}
+
+ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
+                    const std::function<void()>& read) {
+    const std::vector<std::string> folders = FoldersOfRead(files, data_folder);
+    ReadLook look = Look(files, data_folder, folders);
+    if (look.waits()) return look;
+    std::vector<FolderStamp> before = Stamps(folders);
+    for (int reads = 1;; ++reads) {
+        read();
+        // The same journals alive as at the look before the read, and nothing undone: what was
+        // read is as saved. Otherwise a program may have stopped in its save while it was read:
+        // it is read again, after the look that undid its work.
+        const ReadLook after = Look(files, data_folder, folders);
+        if (after.waits()) return after;
+        std::vector<FolderStamp> now = Stamps(folders);
+        if (after.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
+        else if (now == before) return look;
+        if (reads == kMostReads) return look;
+        before = std::move(now);
+    }
+}
+
+void SetFolderChangeMargin(std::chrono::nanoseconds margin) { SetChangeMargin(margin); }
+
+uint64_t FolderListings() { return Listings(); }
 
 bool ReadyToRead(const std::string& data_folder) {
     const Recovery found = RecoverFolders({WithSlash(data_folder)});

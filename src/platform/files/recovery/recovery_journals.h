@@ -9,6 +9,7 @@
 //   put_back.cpp           the files of a unit's journals checked, held and put back
 //   part_alone.cpp         a part met on its own, judged by its unit's journal
 //   messages.cpp           what the clerk is told
+//   folder_watch.cpp       what the last look before a read saw of each folder
 //   journal_recovery.cpp   the look over a program's folders
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -155,9 +156,9 @@ void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders&
 JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
                       const std::vector<const UnitJournal*>& journals, JournalFolders& folders);
 
-// What a running screen tells the clerk in place of a verdict on files that a journal which cannot
-// be dealt with now names (LookBeforeVerdict): the work of a stopped program waits, and the files
-// are not to be judged before it is undone; a journal not used is told as a start tells it.
+// What a running screen tells the clerk in place of anything read from files that a journal which
+// cannot be dealt with now names (LookBeforeReading): the work of a stopped program waits, and the
+// files are not to be read before it is undone; a journal not used is told as a start tells it.
 std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o);
 
 // A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled

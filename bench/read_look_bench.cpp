@@ -1,0 +1,141 @@
+// A look-up by key on the large yard (a ticket through TICKLIST.DAT, checked against TICKET.DAT)
+// with the look for the journals of programs gone before and after it (LookUpIndexed), against
+// the same look-up without it; with no journal in the data folder, and with another program's
+// journal in it (a program that saved once and is still running keeps its cleared journal there,
+// holding its writer byte, which each look tests).
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "bench_yard.h"
+#include "common/commodity/index_damage.h"
+#include "common/commodity/ticket_files.h"
+#include "common/records/structure_record.h"
+#include "common/records/unit_of_work.h"
+#include "platform/files/record_file.h"
+
+namespace corvane {
+namespace {
+
+// A copy of the large yard of its own, since another program's journal is left in it.
+const std::string& LookYard() {
+    static TempFolder dir;
+    static const bool copied = [] {
+        std::filesystem::copy(DemoYardFolder(YardSize::Large, 5), dir.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        // Left alone for longer than a look's margin, as a yard's folder mostly is.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        return true;
+    }();
+    (void)copied;
+    return dir.path();
+}
+
+// The number of the yard's last ticket, as the clerk types it.
+std::string LastTicket(const std::string& folder) {
+    RecordFile tickets(DataFile(folder, "TICKET.DAT"), TicketRecord::kLength, Access::Read, Share::Default);
+    for (int64_t r = tickets.RecordCount(); r >= 1; --r) {
+        const TicketRecord t = DecodeRecord<TicketRecord>(tickets.Get(r));
+        if (t.TicketNo != std::string(8, ' ') && t.TicketNo != std::string(8, '\0')) return t.TicketNo;
+    }
+    return "";
+}
+
+// Another program on the yard: it saves once (its journal made and kept, cleared, between its
+// units) and waits, alive, until the benchmark ends.
+class SavedOnce {
+public:
+    explicit SavedOnce(const std::string& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(hold_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(hold_[1]);
+            {
+                UnitOfWork unit;
+                unit.Hold(DataFile(folder, "BENCHSAVE.DAT"), 8);
+                unit.File(DataFile(folder, "BENCHSAVE.DAT")).Put(1, "SAVED");
+                unit.Commit();
+            }
+            char c = 1;
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(hold_[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold_[0]);
+        char c = 0;
+        saved_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~SavedOnce() {
+        ::close(hold_[1]);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool saved() const { return saved_; }
+
+private:
+    int hold_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool saved_ = false;
+};
+
+// Each iteration looks the ticket up once without the look and once with it, in turn, so that a
+// busy machine slows both alike; the counters give each one's mean and what the look adds.
+void LookUpBoth(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& folder = LookYard();
+    const std::string number = LastTicket(folder);
+    Clock::duration without{}, with{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        int record = kIndexedTickets.find(folder, number);
+        if (!MasterRecordHoldsKey(folder, kIndexedTickets, record, number)) record = 0;
+        const Clock::time_point t1 = Clock::now();
+        const IndexedLookUp found = LookUpIndexed(folder, kIndexedTickets, number);
+        const Clock::time_point t2 = Clock::now();
+        without += t1 - t0;
+        with += t2 - t1;
+        if (record <= 0 || found.kind != IndexedLookUp::Kind::Found || found.record != record)
+            state.SkipWithError("the ticket was not found");
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double us_without = std::chrono::duration<double, std::micro>(without).count() / n;
+    const double us_with = std::chrono::duration<double, std::micro>(with).count() / n;
+    state.counters["without_us"] = us_without;
+    state.counters["with_us"] = us_with;
+    state.counters["added_pct"] = 100.0 * (us_with - us_without) / us_without;
+}
+
+// The other program, started once for the run, and the folder then left alone for longer than a
+// look's margin, so that the looks measure a folder as a yard's day leaves it.
+bool OtherProgramSaved() {
+    static SavedOnce other(LookYard());
+    static const bool settled = [] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        return true;
+    }();
+    return other.saved() && settled;
+}
+
+void BM_TicketLookUpWithAndWithoutTheLook(benchmark::State& state) { LookUpBoth(state); }
+
+void BM_TicketLookUpWithAndWithoutTheLookALiveJournalBeside(benchmark::State& state) {
+    if (!OtherProgramSaved()) {
+        state.SkipWithError("the other program did not save");
+        return;
+    }
+    LookUpBoth(state);
+}
+
+BENCHMARK(BM_TicketLookUpWithAndWithoutTheLook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TicketLookUpWithAndWithoutTheLookALiveJournalBeside)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace corvane

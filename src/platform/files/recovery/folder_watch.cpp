@@ -1,0 +1,170 @@
+#include "platform/files/recovery/folder_watch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/files/folder_paths.h"
+#include "platform/files/journal.h"
+#include "platform/files/recovery/recovery_journals.h"
+
+namespace corvane::recovery {
+namespace {
+
+// Folders remembered at the most: a program reads a data folder and its ledger folder; beyond
+// this (a test process over many folders) every look is forgotten and made afresh.
+constexpr size_t kFoldersRemembered = 32;
+
+struct Look {
+    bool trusted = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec changed {};
+    // The journals whose writer was alive, open to test that writer's byte, and which files they
+    // are.
+    std::vector<std::shared_ptr<Descriptor>> live;
+    std::vector<std::pair<dev_t, ino_t>> live_files;
+    std::vector<JournalOutcome> stays;
+};
+
+struct Watch {
+    std::mutex mutex;
+    std::map<std::string, Look> looks;
+    std::chrono::nanoseconds margin = kFolderChangeMargin;
+    uint64_t listings = 0;
+};
+
+Watch& TheWatch() {
+    static Watch* watch = new Watch;  // lives to the end: a look may come from an exit path
+    return *watch;
+}
+
+bool Same(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+struct timespec Now() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+std::chrono::nanoseconds Between(const struct timespec& from, const struct timespec& to) {
+    return std::chrono::seconds(to.tv_sec - from.tv_sec) + std::chrono::nanoseconds(to.tv_nsec - from.tv_nsec);
+}
+
+bool Stays(const std::vector<JournalOutcome>& stays, const std::string& path) {
+    return std::any_of(stays.begin(), stays.end(), [&](const JournalOutcome& o) { return o.journal == path; });
+}
+
+// The folder listed: whether every journal in it is one that cannot be hot without the folder
+// changing or a writer's byte being let go (its writer alive, this program's own, or one the look
+// left as it is), and the journals with a live writer, open.
+bool ListJournals(int dir, const std::string& folder, const std::vector<JournalOutcome>& stays,
+                  std::vector<std::shared_ptr<Descriptor>>& live, std::vector<std::pair<dev_t, ino_t>>& files) {
+    const int listing = ::dup(dir);
+    if (listing < 0) return false;
+    DIR* d = ::fdopendir(listing);
+    if (!d) {
+        ::close(listing);
+        return false;
+    }
+    bool all_known = true;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!IsJournalName(name)) continue;
+        const std::string path = folder + name;
+        auto fd = std::make_shared<Descriptor>(
+            ::openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat st {};
+        if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            all_known = all_known && Stays(stays, path);
+            continue;
+        }
+        if (IsOwnJournal(st)) continue;
+        if (OtherHolds(fd->get(), kJournalWriterByte)) {
+            live.push_back(std::move(fd));
+            files.emplace_back(st.st_dev, st.st_ino);
+            continue;
+        }
+        // Its writer gone: one the look left as it is, or one that came or went hot since.
+        all_known = all_known && Stays(stays, path);
+    }
+    ::closedir(d);
+    return all_known;
+}
+
+}  // namespace
+
+bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(const JournalOutcome&)>& matters) {
+    Watch& w = TheWatch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    const auto it = w.looks.find(folder.empty() || folder.back() != '/' ? WithSlash(folder) : folder);
+    if (it == w.looks.end() || !it->second.trusted) return true;
+    const Look& look = it->second;
+    struct stat st {};
+    if (::stat(it->first.c_str(), &st) != 0 || st.st_dev != look.dev || st.st_ino != look.ino ||
+        !Same(st.st_ctim, look.changed))
+        return true;
+    if (std::any_of(look.live.begin(), look.live.end(),
+                    [](const std::shared_ptr<Descriptor>& fd) { return !OtherHolds(fd->get(), kJournalWriterByte); }))
+        return true;
+    return std::any_of(look.stays.begin(), look.stays.end(), matters);
+}
+
+void RememberFolder(const std::string& folder_in, const std::vector<JournalOutcome>& stays) {
+    const std::string folder = WithSlash(folder_in);
+    Look look;
+    look.stays = stays;
+    // The folder's time taken before its listing: a journal made after it changes that time.
+    const struct timespec looked = Now();
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (dir.get() >= 0 && ::fstat(dir.get(), &st) == 0) {
+        look.dev = st.st_dev;
+        look.ino = st.st_ino;
+        look.changed = st.st_ctim;
+        look.trusted = ListJournals(dir.get(), folder, stays, look.live, look.live_files);
+        std::sort(look.live_files.begin(), look.live_files.end());
+    }
+    Watch& w = TheWatch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    ++w.listings;
+    if (look.trusted && Between(look.changed, looked) < w.margin) look.trusted = false;
+    if (w.looks.size() >= kFoldersRemembered && !w.looks.count(folder)) w.looks.clear();
+    w.looks[folder] = std::move(look);
+}
+
+FolderStamp StampOf(const std::string& folder) {
+    Watch& w = TheWatch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    const auto it = w.looks.find(WithSlash(folder));
+    FolderStamp stamp;
+    if (it == w.looks.end() || it->second.dev == 0) return stamp;
+    const Look& look = it->second;
+    stamp.known = true;
+    stamp.dev = look.dev;
+    stamp.ino = look.ino;
+    stamp.live = look.live_files;
+    return stamp;
+}
+
+void SetChangeMargin(std::chrono::nanoseconds margin) {
+    Watch& w = TheWatch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.margin = margin;
+}
+
+uint64_t Listings() {
+    Watch& w = TheWatch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.listings;
+}
+
+}  // namespace corvane::recovery
