@@ -31,22 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The titles of the message boxes a run showed, in order.
-std::vector<std::string> Boxes(const std::string& output) {
-    std::vector<std::string> titles;
-    for (size_t at = output.find("MSGBOX "); at != std::string::npos; at = output.find("MSGBOX ", at + 1)) {
-        const size_t open = output.find('"', at), close = output.find('"', open + 1);
-        if (open != std::string::npos && close != std::string::npos) titles.push_back(output.substr(open + 1, close - open - 1));
-    }
-    return titles;
-}
-
-std::string Shown(const std::vector<std::string>& titles) {
-    std::string text;
-    for (const std::string& t : titles) text += (text.empty() ? "" : "; ") + t;
-    return text;
-}
-
 // The payment: its clean run, the states before it, and three write calls of its commit at which
 // the ledger part is half written and whole (the unit's journal not yet committed), and at which
 // the unit's journal is marked committed and its ledger part not yet cleared.
@@ -212,6 +196,36 @@ TEST_F(LedgerPart, AShareNotMountedAtAStartKeepsThePaymentWaitingUntilItIs) {
         fs::rename(share, site.ledger());
         ExpectUndoneWhole(site, Start(site.yard()));
     }
+}
+
+// The ledger share not mounted after the payment was killed in its commit, nothing at its path:
+// the start says the payment waits for that folder and to put it back there (the clerk answers No,
+// the default). A payment then is refused by that journal's error (70), which says so again, not
+// by the ledger folder's absence alone, with nothing written. Mounted again, the start undoes both.
+TEST_F(LedgerPart, APaymentOverWorkWaitingForItsLedgerFolderSaysToPutItBack) {
+    const Site site = Killed("not-mounted", payment_->whole);
+    const FolderState yard_killed = Data(site.yard());
+    const std::string share = site.root + "share";
+    fs::rename(site.ledger(), share);
+
+    const Finished started = Start(site.yard());
+    EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+    EXPECT_NE(started.output.find("put the folder it wrote in back at that path"), std::string::npos) << started.output;
+    // Another payment (the killed one's tickets show paid meanwhile): ticket 1024 in full.
+    const std::string other = site.root + "other-payment.scn";
+    std::ofstream(other) << "type txtVch DEMO-2\nkey Enter\ntype txtId KRUEG004\nkey Enter\ntype txtAmnt 1495.30\n"
+                            "key Enter\ntype txtCheck 5002\nkey Enter\nkey Enter\ntype txtTck 1024\nkey Enter\n"
+                            "key Enter\nexpect-focus cmdOk\nclick cmdOk\n";
+    const Finished refused = RunScenario(kPayment.program, site.yard(), other, "");
+    EXPECT_EQ(Shown(Boxes(refused.output)), "WORK WAITING TO BE UNDONE; WORK WAITING TO BE UNDONE; ; PAYMENT NOT SAVED")
+        << refused.output;
+    EXPECT_NE(refused.output.find("put the folder it wrote in back at that path"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("Permission Denied. You Must Abort!."), std::string::npos) << refused.output;
+    EXPECT_STATE(Data(site.yard()), yard_killed);
+    EXPECT_FALSE(fs::exists(site.ledger()));
+
+    fs::rename(share, site.ledger());
+    ExpectUndoneWhole(site, Start(site.yard()));
 }
 
 // A backup of the whole yard (the folder that holds the data folder and its ledger folder) taken

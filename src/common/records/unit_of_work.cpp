@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
+#include "platform/files/ledger_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
@@ -40,14 +42,23 @@ std::optional<JournalOutcome>& BlockedBy() {
     return blocked;
 }
 
-// A hold refused in the end: when a journal that waits was what refused it, the clerk is told
-// which, before the error goes on to the program's trap.
+// A hold refused in the end: when a journal that waits was what refused it, or the ledger folder
+// is not there, the clerk is told which, before the error goes on to the program's trap (whose
+// stored text names neither).
 [[noreturn]] void GiveUp(const RuntimeError& error) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
         blocked.journals.push_back(*BlockedBy());
         BlockedBy().reset();
         ShowRecovery(blocked);
+    }
+    if (const auto* missing = dynamic_cast<const LedgerFolderMissing*>(&error)) {
+        std::string account = missing->account();
+        account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
+        MsgBox("Err...." + account + ". Nothing was written....Have that folder mounted, or put back at that path, "
+                   "before entering the work again !!",
+               mb::Exclamation, "LEDGER FOLDER NOT FOUND");
+        throw LedgerFolderMissing(*missing);
     }
     throw error;
 }
@@ -181,7 +192,15 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
         const size_t before = held_.size();
         BlockedBy().reset();
         try {
-            for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
+            try {
+                for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
+            } catch (const LedgerFolderMissing&) {
+                // A journal that waits for that very folder names the files held before it: its
+                // error (70) says to put the folder back at its path, where this one only says
+                // that it is not there.
+                RollBackHotJournalsOfHolds(before);
+                throw;
+            }
             // A journal that a stopped program left over these files is undone before our
             // first write.
             RollBackHotJournalsOfHolds(before);
