@@ -16,6 +16,7 @@
 #include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/write_faults.h"
+#include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -70,6 +71,18 @@ UnitOfWork::UnitOfWork() {
         outer_ = Running();
         return;
     }
+    // The program may end inside a unit (the error trap, also after a failed commit): the files
+    // its holds created and nothing wrote go then, as its release removes them. A program in its
+    // window ends at once, running nothing above on the stack, where the scenario runner's end
+    // unwinds it (and the release finds nothing left to remove). The hook runs before the file
+    // layer's, installed by the unit's first journal, which clears the notes of those files.
+    static const bool hooked = [] {
+        AddEndProgramHook([] {
+            if (UnitOfWork* unit = Running()) unit->RemoveCreatedFrom(0);
+        });
+        return true;
+    }();
+    (void)hooked;
     Running() = this;
     BeginKeptWrites();
 }
