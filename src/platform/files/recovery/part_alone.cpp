@@ -92,6 +92,8 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
                              out);
     }
     if (unit.contents.committed) {
+        if (std::optional<Stay> stay = SureOfCommittedMark(unit_fd, "the journal of its work, " + unit_path + ","))
+            return waits(stay->why);
         // Cleared and synced before it goes, as its unit's commit would have: whatever a power
         // loss keeps of the removal, no part of a committed unit comes back holding its files
         // once its unit's journal is gone.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
@@ -188,6 +189,12 @@ bool ClearJournalFile(const UnitJournal& j) {
 
 Stay Waits(std::string why, bool passing) { return {JournalOutcome::Kind::Waiting, std::move(why), passing}; }
 Stay Refuses(std::string why) { return {JournalOutcome::Kind::Refused, std::move(why), false}; }
+
+std::optional<Stay> SureOfCommittedMark(int fd, const std::string& marked) {
+    if (SyncData(fd)) return std::nullopt;
+    return Waits(marked + " marks it saved, but that mark could not be made sure of on disk (" + std::strerror(errno) +
+                 "), so nothing of it is finished or undone yet");
+}
 
 Pass PassOf(const std::string& data_folder) {
     Pass pass;

@@ -136,6 +136,13 @@ struct Stay {
 Stay Waits(std::string why, bool passing = false);
 Stay Refuses(std::string why);
 
+// A unit's journal read as committed (open at fd) is synced before anything is done on that word:
+// a writer killed between the mark's write and its sync may have left the mark in the page cache
+// only, which a power loss after a part's clear would lose. Where the sync fails, a stay: the
+// journal and its part wait, nothing cleared. `marked` names the journal for the message ("its
+// journal").
+std::optional<Stay> SureOfCommittedMark(int fd, const std::string& marked);
+
 // What one look over a program's folders knows: the data folder of the program that looks,
 // whose clerk it tells and whose units' journals it rolls back.
 struct Pass {

@@ -239,6 +239,10 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, boo
 }
 
 void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recovery& out, bool alone) {
+    if (std::optional<Stay> stay = SureOfCommittedMark(unit.fd, "its journal")) {
+        Stays(out, *stay, unit, {&unit}, folders_of_unit);
+        return;
+    }
     std::list<UnitJournal> parts;
     std::string lost_in, let_go_in;
     for (const JournalLink& link : unit.contents().parts) {
