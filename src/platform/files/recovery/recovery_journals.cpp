@@ -168,6 +168,14 @@ ReadJournal ReadBack(int fd) {
     return read;
 }
 
+bool UndoneHere(const JournalContents& c) {
+    return c.mark >= 5 && c.role == JournalContents::Role::Unit && !c.committed && c.files.empty() && !c.parts.empty();
+}
+
+bool SettlesItsUnit(const JournalContents& c) {
+    return c.mark >= 5 && c.role == JournalContents::Role::Unit && (c.committed || UndoneHere(c));
+}
+
 bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role) {
     return read.kind == ReadJournal::Kind::Unit && read.contents.role == role && read.contents.mark == c.mark &&
            read.contents.identity == c.identity && read.contents.unit == c.unit;
