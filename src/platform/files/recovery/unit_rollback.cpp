@@ -254,10 +254,6 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, boo
 }
 
 void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recovery& out, bool alone) {
-    if (std::optional<Stay> stay = SureOfCommittedMark(unit.fd, "its journal")) {
-        Stays(out, *stay, unit, {&unit}, folders_of_unit);
-        return;
-    }
     // Let go already (a record with no files): it says nothing while its part's folder is away.
     const bool let_go = unit.contents().files.empty();
     std::list<UnitJournal> parts;
@@ -282,6 +278,11 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
         // Its part undone in its folder from elsewhere while it was whole here: the ledger folder
         // lost what the unit had written there.
         if (found.UndoneElsewhere(link, parts)) lost_in = folders.named;
+    }
+    // Nothing is cleared, let go or told lost on the mark before it is on disk.
+    if (std::optional<Stay> stay = SureOfCommittedMark(unit.fd, "its journal")) {
+        Stays(out, *stay, unit, {&unit}, folders_of_unit);
+        return;
     }
     // Each part cleared and synced before it goes, then the unit's journal: whatever a power loss
     // keeps of the removals, no part of the unit outlives its committed mark holding its files.
