@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
+#include "support/folder_bytes.h"
 
 namespace corvane::faults {
 namespace {
@@ -165,6 +168,71 @@ TEST_F(LedgerFolderOfItsOwn, ALedgerFolderSettingChangedAfterAKillUndoesTheFolde
     EXPECT_STATE(Data(site.yard()), clean.yard);
     EXPECT_STATE(Data(other), clean.ledger);
     EXPECT_STATE(Data(site.ledger()), ledger_before);
+}
+
+// The ticket screen's option to send tickets to the ledger set to Yes (report 199's second
+// option in WRPTDFLT.DAT), so that its save posts.
+void PostTickets(const Site& site) {
+    const std::string path = site.yard() + "WRPTDFLT.DAT";
+    std::string options = testing::ReadBytes(path);
+    constexpr size_t kSendToLedger = (6338 - 1) * 32;
+    if (options.size() < kSendToLedger + 32) options.resize(kSendToLedger + 32, '\0');
+    options.replace(kSendToLedger, 32, std::string("1") + std::string(31, '\0'));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << options;
+}
+
+// The ledger folder LEDGRPOS.DAT names is not there (its share not mounted, or the folder moved
+// or renamed) and no work waits: every program that writes it tells the clerk so, naming the
+// folder, with the path error (76) where a number is shown (the close's own message; the payment
+// and the ticket save say it in a box of their own before the error trap's text for it), and
+// writes nothing in either folder, nor anything at that path. The folder back, the same work goes
+// through once.
+TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritten) {
+    ASSERT_EQ(yards_->error(), "");
+    struct Row {
+        Work work;
+        std::function<void(const Site&)> prepare;
+        const char* boxes;
+        const char* error;
+    };
+    const char* kTrapText = "That path doesn't exist. You Must Abort!.";
+    const char* kCloseText = "(run-time error 76: Path not found). Nothing was written and the period is still open.";
+    const Row rows[] = {
+        {kPayment, nullptr, "LEDGER FOLDER NOT FOUND; ; PAYMENT NOT SAVED", kTrapText},
+        {kTicketSave, PostTickets, "LEDGER FOLDER NOT FOUND; ; TICKET NOT SAVED", kTrapText},
+        // The Quicken edition's close (its older lines) takes the same road through the close's run.
+        {kClose, nullptr, "Program Error", kCloseText},
+    };
+    const FolderState ledger_before = Data(yards_->Named("before").ledger());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.work.program);
+        const Clean clean = CleanRun(*yards_, row.work, row.prepare);
+        const Site site = yards_->Fresh("not-there");
+        if (row.prepare) row.prepare(site);
+        const FolderState yard_before = Data(site.yard());
+        const std::string share = site.root + "share/";
+        fs::rename(site.ledger(), share);
+
+        const Finished run = RunScenario(row.work.program, site.yard(), ScriptOf(row.work), "");
+        EXPECT_EQ(Shown(Boxes(run.output)), row.boxes) << run.output;
+        EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
+                                  "network folder that is not mounted"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(row.error), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(site.ledger()));
+        // But for what the script saved by a write of its own before the work (the screen's options).
+        FolderState expected = yard_before;
+        if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
+        EXPECT_STATE(WithoutJournals(Data(site.yard())), expected);
+        EXPECT_STATE(Data(share), ledger_before);
+
+        fs::rename(share, site.ledger());
+        const Finished again = RunScenario(row.work.program, site.yard(), ScriptOf(row.work), "");
+        EXPECT_TRUE(WIFEXITED(again.status) && WEXITSTATUS(again.status) == 0) << again.output;
+        EXPECT_STATE(Data(site.yard()), clean.yard);
+        EXPECT_STATE(Data(site.ledger()), clean.ledger);
+    }
 }
 
 }  // namespace

@@ -31,22 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The titles of the message boxes a run showed, in order.
-std::vector<std::string> Boxes(const std::string& output) {
-    std::vector<std::string> titles;
-    for (size_t at = output.find("MSGBOX "); at != std::string::npos; at = output.find("MSGBOX ", at + 1)) {
-        const size_t open = output.find('"', at), close = output.find('"', open + 1);
-        if (open != std::string::npos && close != std::string::npos) titles.push_back(output.substr(open + 1, close - open - 1));
-    }
-    return titles;
-}
-
-std::string Shown(const std::vector<std::string>& titles) {
-    std::string text;
-    for (const std::string& t : titles) text += (text.empty() ? "" : "; ") + t;
-    return text;
-}
-
 // The payment: its clean run, the states before it, and three write calls of its commit at which
 // the ledger part is half written and whole (the unit's journal not yet committed), and at which
 // the unit's journal is marked committed and its ledger part not yet cleared.
@@ -100,6 +84,16 @@ std::string YesScript(const Site& site) {
     const std::string yes = site.root + "yes.scn";
     std::ofstream(yes) << "answer Yes\n";
     return yes;
+}
+
+// A script of a payment other than the demo's, whose tickets a payment killed after its data
+// writes shows paid: ticket 1024 of the same vendor in full, its Ok pressed.
+std::string OtherPaymentScript(const Site& site) {
+    const std::string script = site.root + "other-payment.scn";
+    std::ofstream(script) << "type txtVch DEMO-2\nkey Enter\ntype txtId KRUEG004\nkey Enter\ntype txtAmnt 1495.30\n"
+                             "key Enter\ntype txtCheck 5002\nkey Enter\nkey Enter\ntype txtTck 1024\nkey Enter\n"
+                             "key Enter\nexpect-focus cmdOk\nclick cmdOk\n";
+    return script;
 }
 
 class LedgerPart : public ::testing::Test {
@@ -212,6 +206,32 @@ TEST_F(LedgerPart, AShareNotMountedAtAStartKeepsThePaymentWaitingUntilItIs) {
         fs::rename(share, site.ledger());
         ExpectUndoneWhole(site, Start(site.yard()));
     }
+}
+
+// The ledger share not mounted after the payment was killed in its commit, nothing at its path:
+// the start says the payment waits for that folder and to put it back there (the clerk answers No,
+// the default). A payment then is refused by that journal's error (70), which says so again, not
+// by the ledger folder's absence alone, with nothing written. Mounted again, the start undoes both.
+TEST_F(LedgerPart, APaymentOverWorkWaitingForItsLedgerFolderSaysToPutItBack) {
+    const Site site = Killed("not-mounted", payment_->whole);
+    const FolderState yard_killed = Data(site.yard());
+    const std::string share = site.root + "share";
+    fs::rename(site.ledger(), share);
+
+    const Finished started = Start(site.yard());
+    EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
+    EXPECT_NE(started.output.find("put the folder it wrote in back at that path"), std::string::npos) << started.output;
+    // Another payment (the killed one's tickets show paid meanwhile).
+    const Finished refused = RunScenario(kPayment.program, site.yard(), OtherPaymentScript(site), "");
+    EXPECT_EQ(Shown(Boxes(refused.output)), "WORK WAITING TO BE UNDONE; WORK WAITING TO BE UNDONE; ; PAYMENT NOT SAVED")
+        << refused.output;
+    EXPECT_NE(refused.output.find("put the folder it wrote in back at that path"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("Permission Denied. You Must Abort!."), std::string::npos) << refused.output;
+    EXPECT_STATE(Data(site.yard()), yard_killed);
+    EXPECT_FALSE(fs::exists(site.ledger()));
+
+    fs::rename(share, site.ledger());
+    ExpectUndoneWhole(site, Start(site.yard()));
 }
 
 // A backup of the whole yard (the folder that holds the data folder and its ledger folder) taken
@@ -597,12 +617,18 @@ TEST_F(LedgerPart, ALedgerFolderMovedWhileThePaymentWaitsIsToBePutBackOrGivenUp)
     const Finished undone = RunScenario(kPayment.program, site.yard(), YesScript(site), "");
     EXPECT_EQ(Shown(Boxes(undone.output)), "WORK WAITING TO BE UNDONE; WORK UNDONE") << undone.output;
     EXPECT_NE(undone.output.find("undone here alone"), std::string::npos) << undone.output;
-    EXPECT_STATE(Data(site.yard()), payment_->yard_before);
-    EXPECT_TRUE(JournalMarks(site.yard()).empty());
+    EXPECT_STATE(WithoutJournals(Data(site.yard())), payment_->yard_before);
+    // Its journal stays as a record with no files for the part the ledger folder holds.
+    EXPECT_EQ(JournalMarks(site.yard()).size(), 1u);
 
-    Start(site.yard());
+    // A start on the ledger folder at its new place undoes the rest there: nothing of the payment is
+    // on file in either folder, and the record goes.
+    const Finished rest = Start(site.yard());
+    EXPECT_EQ(Shown(Boxes(rest.output)), "WORK UNDONE") << rest.output;
+    EXPECT_NE(rest.output.find("nothing of it is on file in either folder"), std::string::npos) << rest.output;
     EXPECT_STATE(Data(moved), payment_->ledger_before);
     EXPECT_STATE(Data(site.yard()), payment_->yard_before);
+    EXPECT_TRUE(JournalMarks(site.yard()).empty() && JournalMarks(moved).empty());
 }
 
 // The payment killed once its ledger part was cleared and before its own journal was; its ledger
@@ -626,9 +652,84 @@ TEST_F(LedgerPart, ASavedPaymentWaitingForItsLedgerFolderIsToldAndMayBeLetGo) {
 
     const Finished let_go = RunScenario(kPayment.program, first.yard(), YesScript(first), "");
     EXPECT_EQ(Shown(Boxes(let_go.output)), "WORK WAITING TO BE FINISHED; JOURNAL LET GO") << let_go.output;
-    EXPECT_TRUE(JournalMarks(first.yard()).empty());
+    // Kept as a record with no files, which says nothing at the next start.
+    EXPECT_EQ(JournalMarks(first.yard()), std::vector<std::string>{"CVJDONE5"});
+    EXPECT_EQ(Shown(Boxes(Start(first.yard()).output)), "");
     EXPECT_STATE(Data(first.yard()), payment_->clean.yard);
     EXPECT_STATE(Data(first.ledger()), ledger_both);
+}
+
+// The payment killed in its commit, after its committed mark or before it, and its ledger share
+// then not mounted (nothing at its path): the start asks whether that ledger folder is lost for
+// good, and the clerk answers Yes. The committed payment's journal is let go, the other's work
+// undone in the data folder alone; each journal stays as a record with no files, which says
+// nothing at the starts that follow. The share mounted again, the first start that meets the
+// ledger part (the yard's own, or another yard's on that ledger folder) finishes the committed
+// payment there, keeping it, and undoes the other, saying that nothing of it is on file in either
+// folder; the record goes with the part, or at the yard's next start.
+TEST_F(LedgerPart, AFolderThatComesBackAfterYesIsFinishedOrUndoneAsTheRecordSays) {
+    struct Row {
+        bool committed;
+        bool other_yard_first;
+    };
+    for (const Row row : {Row{true, false}, Row{true, true}, Row{false, false}, Row{false, true}}) {
+        SCOPED_TRACE(std::string(row.committed ? "committed" : "not committed") +
+                     (row.other_yard_first ? ", another yard's start first" : ", its own start first"));
+        const Site first = Killed("back", row.committed ? payment_->committed : payment_->whole);
+        const Site second = yards_->Fresh("second", "back");
+        const std::string share = first.root + "share";
+        fs::rename(first.ledger(), share);
+
+        const Finished yes = RunScenario(kPayment.program, first.yard(), YesScript(first), "");
+        EXPECT_EQ(Shown(Boxes(yes.output)), row.committed ? "WORK WAITING TO BE FINISHED; JOURNAL LET GO"
+                                                          : "WORK WAITING TO BE UNDONE; WORK UNDONE")
+            << yes.output;
+        EXPECT_EQ(JournalMarks(first.yard()).size(), 1u) << "a record of the unit stays";
+        EXPECT_EQ(Shown(Boxes(Start(first.yard()).output)), "") << "and says nothing";
+
+        fs::rename(share, first.ledger());
+        const Finished back = Start((row.other_yard_first ? second : first).yard());
+        if (row.committed) {
+            EXPECT_EQ(Shown(Boxes(back.output)), "") << back.output;
+        } else {
+            EXPECT_EQ(Shown(Boxes(back.output)), "WORK UNDONE") << back.output;
+            EXPECT_NE(back.output.find("nothing of it is on file in either folder"), std::string::npos) << back.output;
+            EXPECT_NE(back.output.find(row.other_yard_first ? "entered again there, not here" : "Enter it again"),
+                      std::string::npos)
+                << back.output;
+        }
+        EXPECT_TRUE(JournalMarks(first.ledger()).empty());
+        if (row.other_yard_first) {
+            EXPECT_EQ(Shown(Boxes(Start(first.yard()).output)), "");
+        }
+        EXPECT_TRUE(JournalMarks(first.yard()).empty());
+        EXPECT_STATE(Data(first.yard()), row.committed ? payment_->clean.yard : payment_->yard_before);
+        EXPECT_STATE(Data(first.ledger()), row.committed ? payment_->clean.ledger : payment_->ledger_before);
+    }
+}
+
+// The data folder loses its identity file while a saved payment's journal waits for a ledger
+// folder it cannot tell for its own (made an identity anew by another yard), answered No, or after
+// it was let go (a record): the next payment is not refused for it (the ledger part of a saved
+// payment finds its journal whatever identity the data folder carries), and the data folder gets
+// an identity again.
+TEST_F(LedgerPart, ASavedPaymentsJournalKeepsNoIdentityFromBeingMade) {
+    const int64_t cleared = CommittedPoint(*yards_, kPayment, payment_->committed, std::string(8, '\0'));
+    ASSERT_GT(cleared, 0) << "no write call finds the payment committed with its ledger part cleared";
+    for (const bool let_go : {false, true}) {
+        SCOPED_TRACE(let_go ? "its journal let go" : "its journal waiting");
+        const Site first = Killed("identity", cleared);
+        SecondYardMakesTheLedgerIdentityAnew(first, "identity");
+        const Finished started = RunScenario(kPayment.program, first.yard(), let_go ? YesScript(first) : yards_->Bare(), "");
+        EXPECT_EQ(Shown(Boxes(started.output)).rfind("WORK WAITING TO BE FINISHED", 0), 0u) << started.output;
+        const std::string fid = first.yard() + kFolderIdentityName;
+        fs::remove(fid);
+
+        const Finished paid = RunScenario(kPayment.program, first.yard(), OtherPaymentScript(first), "");
+        EXPECT_TRUE(WIFEXITED(paid.status) && WEXITSTATUS(paid.status) == 0) << paid.output;
+        EXPECT_EQ(paid.output.find("FOLDER IDENTITY FILE"), std::string::npos) << paid.output;
+        EXPECT_EQ(testing::ReadBytes(fid).size(), 24u);
+    }
 }
 
 }  // namespace

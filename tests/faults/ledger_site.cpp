@@ -59,6 +59,21 @@ Finished RunScenario(const std::string& program, const std::string& folder, cons
     return run;
 }
 
+std::vector<std::string> Boxes(const std::string& output) {
+    std::vector<std::string> titles;
+    for (size_t at = output.find("MSGBOX "); at != std::string::npos; at = output.find("MSGBOX ", at + 1)) {
+        const size_t open = output.find('"', at), close = output.find('"', open + 1);
+        if (open != std::string::npos && close != std::string::npos) titles.push_back(output.substr(open + 1, close - open - 1));
+    }
+    return titles;
+}
+
+std::string Shown(const std::vector<std::string>& titles) {
+    std::string text;
+    for (const std::string& t : titles) text += (text.empty() ? "" : "; ") + t;
+    return text;
+}
+
 bool CommitUnderWay(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder)) {
         if (!IsJournalName(e.path().filename().string())) continue;
@@ -136,8 +151,9 @@ std::string Differences(const FolderState& now, const FolderState& expected) {
 
 std::string ScriptOf(const Work& work) { return std::string(CORVANE_SOURCE_DIR) + "/" + work.script; }
 
-Clean CleanRun(const Yards& yards, const Work& work) {
+Clean CleanRun(const Yards& yards, const Work& work, const std::function<void(const Site&)>& prepare) {
     const Site site = yards.Fresh("clean");
+    if (prepare) prepare(site);
     const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
     return {Data(site.yard()), Data(site.ledger()), WriteCallsIn(run.output)};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ struct Finished {
 // program then goes on to its end.
 Finished RunScenario(const std::string& program, const std::string& folder, const std::string& script,
                      const std::string& fault, const std::function<void()>& while_stopped = {});
+
+// The titles of the message boxes a run showed, in order.
+std::vector<std::string> Boxes(const std::string& output);
+// The titles, "A; B; C".
+std::string Shown(const std::vector<std::string>& titles);
 
 // Whether the folder holds a journal of a unit whose data writes have begun or may begin, and
 // which has not committed: its last whole record names what the commit writes.
@@ -74,6 +80,7 @@ struct Work {
 };
 inline constexpr Work kPayment{"vendorpay", "tools/demo/vendorpay.scn"};
 inline constexpr Work kClose{"periodclose", "tools/demo/periodclose.scn"};
+inline constexpr Work kTicketSave{"tickentry", "tools/demo/tickentry.scn"};
 
 std::string ScriptOf(const Work& work);
 
@@ -83,7 +90,8 @@ struct Clean {
     int64_t write_calls = 0;
 };
 
-Clean CleanRun(const Yards& yards, const Work& work);
+// `prepare`, when given, is done on the fresh site first (a setting the work needs).
+Clean CleanRun(const Yards& yards, const Work& work, const std::function<void(const Site&)>& prepare = {});
 
 // A write call of the work at which its commit is under way: the data folder's journal names
 // what it writes (and, with `ledger_written`, the ledger folder's general journal is written

@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Work kTicketSave{"tickentry", "tools/demo/tickentry.scn"};
 constexpr Work kReport{"tickreport", "tests/faults/scenarios/ticket_report_screen.scn"};
 
 // Whether the listing lists ticket `number` (a line that begins with it).

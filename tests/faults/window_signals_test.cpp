@@ -134,7 +134,17 @@ public:
     // A start of the program on `folder` by the scenario runner that does nothing: it undoes
     // what a journal left holds, and shows a message box when it does (which no one answers:
     // the run fails).
-    ChildRun Start(const std::string& folder) { return Runner({"vendormaint", folder, bare_}, ""); }
+    ChildRun Start(const std::string& folder, const std::string& program = "vendormaint") {
+        return Runner({program, folder, bare_}, "");
+    }
+    // The program run by the scenario runner on `folder` with `script` (its text), pressing Enter
+    // at every message box and counting its write calls, with the write fault `fault`.
+    ChildRun Walk(const std::string& program, const std::string& folder, const std::string& script,
+                  const std::string& fault) {
+        const std::string path = root_ + program + ".scn";
+        { std::ofstream(path) << script; }
+        return Runner({"--press-enter", "--write-calls", program, folder, path}, fault);
+    }
 
     // The write calls of the save's commit (counted from the program's start), found with the
     // scenario runner: SIGKILL at one of them leaves the vendor to be undone by the next start
@@ -367,6 +377,63 @@ TEST(WindowSignals, AnErrorNoTrapTakesEndsTheWindowedProgramAtOnce) {
         if (!gone) before = DataState(folder);
     }
     EXPECT_TRUE(DataState(folder) == before) << "the files changed";
+}
+
+// A payment whose commit fails, the error trap ending the program, in the real window: the files
+// its holds created in the ledger folder (its check batch and pointers, which that folder had
+// none of) go with the unit, as when the scenario runner ends it, and nothing of the payment is
+// on file. The clerk's keys: the voucher, the vendor's ID, the amount, the check number, the
+// date as proposed, one ticket and its amount as proposed, and Enter on Ok.
+TEST(WindowSignals, APaymentTheErrorTrapEndsInItsWindowLeavesNoFileItsHoldsCreated) {
+    constexpr const char* kPaymentWindow = "PAY COMMODITY VENDORS";
+    // Each typed (or nothing), then Enter.
+    const std::vector<std::string> keys = {"DEMO-1", "KRUEG004", "2549.45", "5001", "", "1001", "", ""};
+    std::string script;
+    for (const std::string& text : keys) script += (text.empty() ? "" : "keys " + text + "\n") + "key Enter\n";
+    WindowYard yard;
+    ASSERT_EQ(yard.error(), "");
+    const std::string folder = yard.Fresh("trapped");
+    fs::copy_file(VENDORPAY_PATH, folder + "vendorpay");
+    ASSERT_EQ(yard.Start(folder, "vendorpay").exit_code, 0);
+    const FolderState before = DataState(folder);
+
+    // A write call of the commit at which a failure ends the payment by the error trap, found with
+    // the scenario runner from the end of a clean payment back.
+    const ChildRun clean = yard.Walk("vendorpay", yard.Fresh("probe"), script, "");
+    const int64_t calls = WriteCallsIn(clean.output);
+    ASSERT_GT(calls, 0) << clean.output;
+    int64_t failing = 0;
+    for (int64_t n = calls; n > 0 && failing == 0; --n) {
+        const ChildRun run = yard.Walk("vendorpay", yard.Fresh("probe"), script, std::to_string(n) + ":fail");
+        if (run.output.find("PAYMENT NOT SAVED") != std::string::npos) failing = n;
+    }
+    ASSERT_GT(failing, 0) << "no write call fails the payment's commit";
+
+    PrivateDisplay display;
+    ASSERT_EQ(display.error(), "");
+    ProgramWindow program(display, folder, std::to_string(failing) + ":fail", "vendorpay");
+    ASSERT_GT(program.pid(), 0);
+    ASSERT_TRUE(display.WaitForFocus(program.pid(), kPaymentWindow, kWaitSeconds)) << program.Log();
+    for (const std::string& text : keys) {
+        display.Type(text);
+        display.Press("Return");
+    }
+    // The error trap's box, then the box that says the payment was not saved: both titled with the
+    // program's name or their own, each answered with Enter.
+    ASSERT_TRUE(display.WaitForFocus(program.pid(), "vendorpay", kWaitSeconds)) << "no box told the error:\n"
+                                                                                << program.Log();
+    display.Press("Return");
+    ASSERT_TRUE(display.WaitForFocus(program.pid(), "PAYMENT NOT SAVED", kWaitSeconds)) << program.Log();
+    display.Press("Return");
+    int status = 0;
+    ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after the error trap";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by " << EndedBy(status) << "\n" << program.Log();
+    std::string left;
+    const FolderState after = DataState(folder);
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) left += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    EXPECT_EQ(left, "") << "files the payment's holds created are left";
+    EXPECT_TRUE(after == before) << "the files changed";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -13,7 +14,9 @@
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
+#include "platform/files/ledger_folder.h"
 #include "platform/files/write_faults.h"
+#include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -40,14 +43,23 @@ std::optional<JournalOutcome>& BlockedBy() {
     return blocked;
 }
 
-// A hold refused in the end: when a journal that waits was what refused it, the clerk is told
-// which, before the error goes on to the program's trap.
+// A hold refused in the end: when a journal that waits was what refused it, or the ledger folder
+// is not there, the clerk is told which, before the error goes on to the program's trap (whose
+// stored text names neither).
 [[noreturn]] void GiveUp(const RuntimeError& error) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
         blocked.journals.push_back(*BlockedBy());
         BlockedBy().reset();
         ShowRecovery(blocked);
+    }
+    if (const auto* missing = dynamic_cast<const LedgerFolderMissing*>(&error)) {
+        std::string account = missing->account();
+        account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
+        MsgBox("Err...." + account + ". Nothing was written....Have that folder mounted, or put back at that path, "
+                   "before entering the work again !!",
+               mb::Exclamation, "LEDGER FOLDER NOT FOUND");
+        throw LedgerFolderMissing(*missing);
     }
     throw error;
 }
@@ -59,6 +71,18 @@ UnitOfWork::UnitOfWork() {
         outer_ = Running();
         return;
     }
+    // The program may end inside a unit (the error trap, also after a failed commit): the files
+    // its holds created and nothing wrote go then, as its release removes them. A program in its
+    // window ends at once, running nothing above on the stack, where the scenario runner's end
+    // unwinds it (and the release finds nothing left to remove). The hook runs before the file
+    // layer's, installed by the unit's first journal, which clears the notes of those files.
+    static const bool hooked = [] {
+        AddEndProgramHook([] {
+            if (UnitOfWork* unit = Running()) unit->RemoveCreatedFrom(0);
+        });
+        return true;
+    }();
+    (void)hooked;
     Running() = this;
     BeginKeptWrites();
 }
@@ -178,7 +202,15 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
         const size_t before = held_.size();
         BlockedBy().reset();
         try {
-            for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
+            try {
+                for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
+            } catch (const LedgerFolderMissing&) {
+                // A journal that waits for that very folder names the files held before it: its
+                // error (70) says to put the folder back at its path, where this one only says
+                // that it is not there.
+                RollBackHotJournalsOfHolds(before);
+                throw;
+            }
             // A journal that a stopped program left over these files is undone before our
             // first write.
             RollBackHotJournalsOfHolds(before);

@@ -57,7 +57,9 @@ public:
     // Holds every file of the list, or none: when another program holds one of them, the ones
     // taken by this call are let go again and the whole list is tried again until `wait` is
     // over, then error 70. Taking all or none means two units waiting for each other's files
-    // never keep each other out for good.
+    // never keep each other out for good. A file of a ledger folder that is not there is
+    // LedgerFolderMissing (error 76, ledger_folder.h), the clerk told which folder first, unless
+    // a journal that waits for it names a file held before: that journal's error 70 then.
     void HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether the unit holds the file at path.
     bool Holds(const std::string& path) const;
@@ -82,9 +84,11 @@ public:
     bool joined() const { return outer_ != nullptr; }
 
     // Releases every hold (also when the unit goes out of scope or the error trap closes every
-    // file). When the unit's holds rolled back journals that a stopped program left, the clerk
-    // is told what was undone, in one message, once the files are let go. A file a hold created and nothing wrote (still empty) is removed first, so that a
-    // unit that stops before its writes leaves the folder as it was.
+    // file). When the unit's holds rolled back journals that a stopped program left, the clerk is
+    // told what was undone, in one message, once the files are let go. A file a hold created and
+    // nothing wrote (still empty) is removed first, so that a unit that stops before its writes
+    // leaves the folder as it was; where the program ends inside the unit, such files are removed
+    // all the same.
     void Release();
 
     // The writes of the unit, named as the clerk knows them ("TICKET.DAT", "the freight

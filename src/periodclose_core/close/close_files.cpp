@@ -12,6 +12,7 @@
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
 #include "masters/feed_masters.h"
+#include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -122,6 +123,21 @@ std::string CloseJournalRefusal(const std::string& folder, JournalLines lines) {
     if (misfit.empty()) return "";
     return "The period was not closed: " + misfit +
            " (a yard runs one edition). Nothing was written and the period is still open.";
+}
+
+std::string CloseLedgerFolderRefusal(const std::string& folder) {
+    if (!InterfaceOn(folder)) return "";
+    try {
+        CheckLedgerFolderThere(folder);
+    } catch (const LedgerFolderMissing& missing) {
+        return CloseNotStartedMessage(missing);
+    }
+    return "";
+}
+
+std::string CloseNotStartedMessage(const LedgerFolderMissing& missing) {
+    return "The period was not closed: " + missing.account() + " (run-time error " + std::to_string(missing.number()) +
+           ": " + StandardErrorDescription(missing.number()) + "). Nothing was written and the period is still open.";
 }
 
 std::string CloseNotStartedMessage(int error_number, const std::string& description, const std::string& file) {

@@ -13,6 +13,7 @@
 #include "common/records/unit_of_work.h"
 #include "periodclose_core/close/close_edition.h"
 #include "periodclose_core/close/close_run.h"
+#include "platform/files/ledger_folder.h"
 
 namespace corvane {
 
@@ -42,8 +43,14 @@ private:
 // written. "" when the journal can take them, or the interface is off.
 std::string CloseJournalRefusal(const std::string& folder, JournalLines lines);
 
+// What a close tells the clerk when the ledger interface is on and the ledger folder LEDGRPOS.DAT
+// names is not there (a network folder not mounted): the period is still open and nothing was
+// written. "" when it is there, or the interface is off.
+std::string CloseLedgerFolderRefusal(const std::string& folder);
+
 // What a close that could not hold its files (or make room) tells the clerk: the period is
 // still open and nothing was written.
 std::string CloseNotStartedMessage(int error_number, const std::string& description, const std::string& file);
+std::string CloseNotStartedMessage(const LedgerFolderMissing& missing);
 
 }  // namespace corvane

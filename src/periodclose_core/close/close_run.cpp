@@ -268,6 +268,9 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
         unit.HoldAll(files, wait);
         for (const UnitFile& file : files) unit.File(file.path).ServeOpens(file.path);
         return "";
+    } catch (const LedgerFolderMissing& missing) {
+        unit.Release();
+        return CloseNotStartedMessage(missing);
     } catch (const RuntimeError& error) {
         unit.Release();
         // The file that stopped the holds: one another program holds now (opened for reading
@@ -333,6 +336,12 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
     if (Prints(road, run_options) && !AuditPrinterReady(edition, road, run_options))
         return Refused(kPrinterNotRecognized);
 
+    // The ledger folder it posts to is looked for first, so that one not mounted is told once,
+    // here, with nothing written.
+    if (std::string refusal = CloseLedgerFolderRefusal(folder); !refusal.empty()) {
+        audit->Release();
+        return Refused(refusal);
+    }
     // Every file the close writes is held before its first write; the files it only reads are
     // opened once for the run.
     UnitOfWork unit;

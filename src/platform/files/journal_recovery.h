@@ -108,6 +108,11 @@ struct JournalOutcome {
     // Undone, a unit's journal undone in this data folder alone, its part's folder (`ledger_folder`)
     // lost for good, on the clerk's word.
     bool unit_alone = false;
+    // Undone, a part in `ledger_folder`, that folder back, whose unit's journal had been undone in
+    // its data folder alone when that folder was given up as lost: nothing of the unit is on file
+    // in either folder. The part undone on its own in another data folder's look (`data_folder`
+    // set), or with its unit's journal, which goes with it.
+    bool unit_undone_before = false;
     // Undone, a part undone alone because the clerk asked it (UndoAlone).
     bool undone_on_request = false;
     // Undone, a committed unit's journal let go: its work is whole in this data folder, but its

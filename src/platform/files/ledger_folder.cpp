@@ -1,5 +1,9 @@
 #include "platform/files/ledger_folder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -45,6 +49,35 @@ std::string LedgerFolderFromText(std::string text, const std::string& data_folde
         text.erase(0, 2);
     if (!text.empty() && text[0] == '/') return ResolveFolders(text, 1);
     return ResolveFolders(data_folder + text, data_folder.size());
+}
+
+namespace {
+
+std::string LedgerFolderMissingAccount(const std::string& folder) {
+    return "the ledger folder " + folder +
+           " that LEDGRPOS.DAT names is not there: a network folder that is not mounted, or a folder moved or renamed";
+}
+
+}  // namespace
+
+LedgerFolderMissing::LedgerFolderMissing(const std::string& folder)
+    : RuntimeError(err::PathNotFound,
+                   StandardErrorDescription(err::PathNotFound) + " (" + LedgerFolderMissingAccount(folder) + ")"),
+      folder_(folder),
+      account_(LedgerFolderMissingAccount(folder)) {}
+
+void CheckLedgerFolderThere(const std::string& data_folder) {
+    std::string folder;
+    try {
+        folder = LedgerFolder(data_folder);
+    } catch (const RuntimeError&) {
+        return;
+    }
+    // Nothing at its path, or no folder there; a folder this user may not look into is there, and
+    // its opens say so.
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : errno == ENOENT || errno == ENOTDIR)
+        throw LedgerFolderMissing(folder);
 }
 
 std::string LedgerFolder(const std::string& data_folder) {

@@ -4,6 +4,8 @@
 // file layer itself finds it (journal.h, journal_recovery.h).
 #include <string>
 
+#include "platform/runtime/runtime_error.h"
+
 namespace corvane {
 
 // LEDGRPOS.DAT's record length.
@@ -17,5 +19,22 @@ inline constexpr int kLedgerFolderRecordLength = 128;
 std::string LedgerFolder(const std::string& data_folder);
 // The same conversion of a stored path text.
 std::string LedgerFolderFromText(std::string text, const std::string& data_folder);
+
+// The ledger folder LEDGRPOS.DAT names is not there (nothing at its path, or no folder): a network
+// folder that is not mounted, one moved or renamed. Run-time error 76 (Path not found), whose
+// description names the folder; `account()` is what the clerk is told of it.
+class LedgerFolderMissing : public RuntimeError {
+public:
+    explicit LedgerFolderMissing(const std::string& folder);
+    const std::string& folder() const noexcept { return folder_; }
+    const std::string& account() const noexcept { return account_; }
+
+private:
+    std::string folder_, account_;
+};
+
+// Raises LedgerFolderMissing where the ledger folder the data folder's LEDGRPOS.DAT names is not
+// there. Settings that cannot be read are left to the opens that meet them.
+void CheckLedgerFolderThere(const std::string& data_folder);
 
 }  // namespace corvane

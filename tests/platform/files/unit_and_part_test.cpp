@@ -215,5 +215,44 @@ TEST(UnitAndPart, ALinkThatGivesNoIdentityTakesNoFolderOnItsPathAlone) {
     }
 }
 
+// The unit killed between its committed mark's write and that write's sync: the mark may be in the
+// page cache only. A start acts on it only once it is synced, the unit's own start and another
+// yard's start that meets the part alike: where that sync fails, nothing is cleared or let go,
+// and the unit's work waits (its files kept from other units), said so; a start that can sync it
+// then finishes the unit, kept whole in both folders.
+TEST(UnitAndPart, ACommittedMarkIsMadeSureOfBeforeAStartActsOnIt) {
+    TempFolder other;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the unit's own start" : "another data folder's start meeting the part");
+        // The first write call after which the journal reads committed: the mark's sync.
+        std::unique_ptr<Yard> y = KilledWhere([](Yard& yard) { Work(yard); }, [](const Yard& yard) {
+            return JournalsOf(yard).unit.contents.committed;
+        });
+        ASSERT_TRUE(y);
+        const std::string unit = y->data + TheJournal(y->data), part = y->ledger + TheJournal(y->ledger);
+        const std::string unit_bytes = Read(unit), part_bytes = Read(part);
+        ASSERT_FALSE(ReadJournalBytes(part_bytes).contents.files.empty());
+        const auto start = [&] { return RecoverJournals(own ? y->data : y->ledger, own ? y->data : other.path()); };
+
+        ArmWriteFault(1, WriteFaultAction::Fail);
+        Recovery r;
+        EXPECT_NO_THROW(r = start());
+        DisarmWriteFault();
+        EXPECT_EQ(Read(unit), unit_bytes);
+        EXPECT_EQ(Read(part), part_bytes) << "the part cleared on a mark not made sure of";
+        EXPECT_TRUE(r.Waits());
+        EXPECT_TRUE(r.Blocking(own ? y->data + "ALPHA.DAT" : y->ledger + "GENJRNL.DAT")) << "its files kept from units";
+        const std::vector<std::string> texts = Texts(r);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("that mark could not be made sure of on disk"), std::string::npos) << texts[0];
+
+        r = RecoverJournals(y->data);
+        r.Add(RecoverJournals(y->ledger));
+        EXPECT_EQ(Titles(r), "");
+        EXPECT_SAME(Take(y->data), After()) << "the committed unit kept whole in both folders";
+        EXPECT_TRUE(Journals(y->data).empty() && Journals(y->ledger).empty());
+    }
+}
+
 }  // namespace
 }  // namespace corvane

@@ -299,8 +299,10 @@ std::string JournalNamingOldIdentity(const std::string& folder_in) {
         // A part's unit's journal finds it by the two journals' word in its folder whatever identity
         // that folder carries; a part looks for its unit's journal only in a folder that carries
         // the identity it gives, or none.
+        // Nor one whose word holds wherever it lies: its part finds it whatever identity its folder
+        // carries.
         if (read.kind != ReadJournal::Kind::Unit || read.contents.mark < 5 ||
-            read.contents.role != JournalContents::Role::Unit)
+            read.contents.role != JournalContents::Role::Unit || SettlesItsUnit(read.contents))
             continue;
         for (const JournalLink& link : read.contents.parts)
             if (OtherMayNameIdentity(folders.own(), link, read.contents, link.written)) return shown;

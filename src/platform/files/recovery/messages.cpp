@@ -67,7 +67,7 @@ int Weight(const JournalOutcome& o) {
         case JournalOutcome::Kind::Undone:
             if (PartAlone(o)) return NeverWritten(o) && o.this_data_folder ? 0 : 1;
             return o.left.empty() && o.part_left_in.empty() && o.part_gone_from.empty() &&
-                           o.part_found_undone.empty() && !o.unit_alone && !o.posting_lost
+                           o.part_found_undone.empty() && !o.unit_alone && !o.posting_lost && !o.unit_undone_before
                        ? 0
                        : 1;
     }
@@ -236,9 +236,30 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                 if (o.committed && o.unit_alone) {
                     messages.push_back({"JOURNAL LET GO",
                                         "Err....As asked, the journal " + o.journal + " of " + o.what + " was let go: "
-                                        "it is whole in this data folder....Should the ledger folder " +
-                                        o.ledger_folder + " come back still holding the journal of its posting, a "
-                                        "start of a program on it undoes that posting: have it checked there then !!"});
+                                        "it is whole in this data folder, and nothing waits for the ledger folder " +
+                                        o.ledger_folder + " any more....Should that folder come back still holding "
+                                        "the journal of its posting, that posting is kept and finished there, as "
+                                        "saved !!"});
+                    break;
+                }
+                if (o.unit_undone_before) {
+                    // Its data folder's part was undone there alone when this ledger folder was given
+                    // up as lost: the rest, undone now that it is back, leaves nothing on file.
+                    const AgainWords again = AgainWordsFor(o.what);
+                    const std::string both = "nothing of it is on file in either folder....";
+                    messages.push_back(
+                        {"WORK UNDONE",
+                         PartAlone(o) && !o.this_data_folder
+                             ? "Err....A program working on the data folder " + o.data_folder + " stopped while "
+                               "writing " + o.what + ": what it had written in the ledger folder " + o.ledger_folder +
+                               " was undone, and what it had written in that data folder had been undone there when "
+                               "this ledger folder was given up as lost, so " + both + "It is to be " + again.done +
+                               " again there, not here, unless it was " + again.done + " again since !!"
+                             : "Err....What a program had written in the ledger folder " + o.ledger_folder +
+                               " while writing " + o.what + " was undone there now that that folder is back; what "
+                               "it had written in this data folder had been undone here when that folder was given "
+                               "up as lost, so " + both + again.verb + " it again, unless it was " + again.done +
+                               " again since !!"});
                     break;
                 }
                 if (PartAlone(o) && NeverWritten(o)) {
@@ -301,8 +322,8 @@ std::vector<Message> Messages(const std::vector<Told>& told) {
                              o.why + "....It keeps nothing from being written meanwhile....If that ledger folder "
                              "is lost for good, or the folder at its path is it with its identity file lost and made "
                              "again since, nothing of it is left to do here: Yes lets the journal go (should that "
-                             "ledger folder come back still holding the journal of its posting, a start there undoes "
-                             "that posting). Let the journal go now?",
+                             "ledger folder come back still holding the journal of its posting, that posting is kept "
+                             "and finished there). Let the journal go now?",
                          &o});
                     break;
                 }

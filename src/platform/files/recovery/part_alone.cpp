@@ -23,34 +23,63 @@ struct Alone {
     bool journal_gone = false;    // its unit's journal is gone, or holds the unit no more: it goes
     bool on_request = false;      // the clerk had it undone, its data folder lost for good
     bool written = false;         // its unit's data writes may have begun: the clerk is told
+    // Its unit's journal was undone in its data folder alone, this folder given up as lost: the
+    // part goes, and nothing of the unit is on file in either folder.
+    bool undone_before = false;
 };
 
 // Undoes a part on its own, in its folder, where its unit's journal is not this program's to roll
 // back: another data folder's journal that holds the unit (its start undoes the rest and removes
 // this part, marked undone), or one that is gone or holds the unit no more, which no committed
-// unit leaves behind a part that holds its files (the part then goes).
-void UndoPartAlone(UnitJournal& part, JournalFolders& folders, const Alone& how, Recovery& out) {
+// unit leaves behind a part that holds its files (the part then goes), or one undone in its data
+// folder alone (the part goes). False where it stays, not undone now.
+bool UndoPartAlone(UnitJournal& part, JournalFolders& folders, const Alone& how, Recovery& out) {
     const JournalContents& c = part.contents();
+    const bool goes = how.journal_gone || how.undone_before;
     if (c.files.empty()) {
-        if (how.journal_gone) RemoveJournal(part);
-        return;  // undone here already; its unit's journal's rollback removes it
+        if (goes) RemoveJournal(part);
+        return true;  // undone here already; its unit's journal's rollback removes it
     }
     JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
     {
         Holds holds;
         if (std::optional<Stay> stay = PutBack({&part}, folders, holds, done)) {
             Stays(out, *stay, part, {&part}, folders);
-            return;
+            return false;
         }
-        if (how.journal_gone) RemoveJournal(part);
-        else MarkPartUndone(part);
+        if (goes) RemoveJournal(part);
+        else KeepWithNoFiles(part);
     }
     done.data_folder = how.data_folder;
     done.ledger_folder = ShownJournalText(part.folder, 200);
     done.this_data_folder = how.this_data_folder;
     done.unit_journal_gone = how.journal_gone;
     done.undone_on_request = how.on_request;
+    done.unit_undone_before = how.undone_before && done.left.empty();
     if (how.written || how.on_request) out.journals.push_back(std::move(done));
+    return true;
+}
+
+// A unit's journal in this program's data folder kept as a record with no files for the part just
+// dealt with (undone there alone, or committed and let go, its part's folder given up as lost):
+// it goes with its part, taken as a rollback takes a journal; left where it cannot be had now
+// (its own start removes it, or it stays as a record).
+void RemoveKeptRecord(const LinkedFolder& folder, const JournalContents& part) {
+    UnitJournal unit;
+    unit.folder = folder.path;
+    unit.folder_fd = folder.fd->get();
+    unit.name = part.unit_journal.name;
+    bool writable = false;
+    unit.owner = std::make_shared<Descriptor>(OpenInFolder(unit.folder_fd, unit.name, writable));
+    unit.fd = unit.owner->get();
+    if (unit.fd < 0 || !writable || OtherHolds(unit.fd, kJournalWriterByte) || !LockByte(unit.fd, kJournalRecoveryByte))
+        return;
+    unit.locked = true;
+    if (!StillNamed(unit.folder_fd, unit.name, unit.fd)) return;
+    unit.read = ReadBack(unit.fd);
+    if (OfTheUnit(unit.read, part, JournalContents::Role::Unit) && unit.contents().files.empty() &&
+        SettlesItsUnit(unit.contents()))
+        RemoveJournal(unit);
 }
 
 // The part judged by its unit's journal, open at unit_fd in the data folder `folder`: the word of
@@ -84,19 +113,41 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
     if (!OfTheUnit(unit, c, JournalContents::Role::Unit)) {
         // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
         if (c.mark < 5) return RemoveJournal(part);
-        return UndoPartAlone(part, folders,
-                             {.data_folder = ShownJournalText(folder.path, 200),
-                              .this_data_folder = this_data_folder,
-                              .journal_gone = true,
-                              .written = c.WritesData()},
-                             out);
+        UndoPartAlone(part, folders,
+                      {.data_folder = ShownJournalText(folder.path, 200),
+                       .this_data_folder = this_data_folder,
+                       .journal_gone = true,
+                       .written = c.WritesData()},
+                      out);
+        return;
     }
     if (unit.contents.committed) {
+        if (std::optional<Stay> stay = SureOfCommittedMark(unit_fd, "the journal of its work, " + unit_path + ","))
+            return waits(stay->why);
         // Cleared and synced before it goes, as its unit's commit would have: whatever a power
         // loss keeps of the removal, no part of a committed unit comes back holding its files
         // once its unit's journal is gone.
         if (!ClearJournalFile(part)) RaiseIoError(errno);
-        return RemoveJournal(part);
+        RemoveJournal(part);
+        // Let go in this program's data folder, kept for this part alone: it goes with it.
+        if (this_data_folder && unit.contents.files.empty()) RemoveKeptRecord(folder, c);
+        return;
+    }
+    // The data writes began only once the unit's journal named this part as written.
+    const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
+                                     [](const JournalLink& l) { return l.written; });
+    if (UndoneHere(unit.contents)) {
+        // Its files in its data folder were undone there alone, this folder given up as lost: the
+        // part is undone on its own and goes (in this program's data folder, with the record).
+        if (UndoPartAlone(part, folders,
+                          {.data_folder = ShownJournalText(folder.path, 200),
+                           .this_data_folder = this_data_folder,
+                           .written = written,
+                           .undone_before = true},
+                          out) &&
+            this_data_folder)
+            RemoveKeptRecord(folder, c);
+        return;
     }
     if (this_data_folder) {
         // This program's own data folder: the whole unit, through its journal, or nothing.
@@ -109,9 +160,6 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
         if (fd.get() < 0) return;  // gone meanwhile: rolled back by another program
         return RecoverOne(unit_folders, c.unit_journal.name, fd.get(), writable, Pass(), out);
     }
-    // The data writes began only once the unit's journal named this part as written.
-    const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
-                                     [](const JournalLink& l) { return l.written; });
     UndoPartAlone(part, folders, {.data_folder = ShownJournalText(folder.path, 200), .written = written}, out);
 }
 
@@ -135,9 +183,28 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
                 if (unit_fd.get() >= 0 && HoldsUnitsJournal(f->fd->get(), c.unit_journal.name, c))
                     return Judge(part, folders, pass, *f, unit_fd.get(), out);
             }
+        // One given another identity since is the data folder of its work where it holds the journal
+        // of this very unit whose word holds wherever it lies (committed, or undone there alone).
+        if (c.mark >= 5)
+            for (const LinkedFolder& f : back.at) {
+                if (f.match != LinkedFolder::Match::Other) continue;
+                bool writable = false;
+                Descriptor unit_fd(OpenInFolder(f.fd->get(), c.unit_journal.name, writable));
+                if (unit_fd.get() < 0) continue;
+                ReadJournal unit;
+                try {
+                    unit = ReadBack(unit_fd.get());
+                } catch (const RuntimeError&) {
+                    continue;
+                }
+                if (OfTheUnit(unit, c, JournalContents::Role::Unit) && SettlesItsUnit(unit.contents))
+                    return Judge(part, folders, pass, f, unit_fd.get(), out);
+            }
         if (c.files.empty()) return;
-        if (undo_alone)
-            return UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
+        if (undo_alone) {
+            UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
+            return;
+        }
         const std::string where = back.at.empty() ? "" : " (another workstation's folder of that name, or a share "
                                                          "that is not mounted)";
         Stay stay = Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +

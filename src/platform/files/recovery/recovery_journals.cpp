@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
@@ -167,6 +168,14 @@ ReadJournal ReadBack(int fd) {
     return read;
 }
 
+bool UndoneHere(const JournalContents& c) {
+    return c.mark >= 5 && c.role == JournalContents::Role::Unit && !c.committed && c.files.empty() && !c.parts.empty();
+}
+
+bool SettlesItsUnit(const JournalContents& c) {
+    return c.mark >= 5 && c.role == JournalContents::Role::Unit && (c.committed || UndoneHere(c));
+}
+
 bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role) {
     return read.kind == ReadJournal::Kind::Unit && read.contents.role == role && read.contents.mark == c.mark &&
            read.contents.identity == c.identity && read.contents.unit == c.unit;
@@ -188,6 +197,12 @@ bool ClearJournalFile(const UnitJournal& j) {
 
 Stay Waits(std::string why, bool passing) { return {JournalOutcome::Kind::Waiting, std::move(why), passing}; }
 Stay Refuses(std::string why) { return {JournalOutcome::Kind::Refused, std::move(why), false}; }
+
+std::optional<Stay> SureOfCommittedMark(int fd, const std::string& marked) {
+    if (SyncData(fd)) return std::nullopt;
+    return Waits(marked + " marks it saved, but that mark could not be made sure of on disk (" + std::strerror(errno) +
+                 "), so nothing of it is finished or undone yet");
+}
 
 Pass PassOf(const std::string& data_folder) {
     Pass pass;

@@ -113,6 +113,16 @@ struct UnitJournal {
 // earlier version's journal naming a file of another folder).
 std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e);
 
+// Whether a unit's journal (mark 05) names no file of its data folder, not committed: nothing of
+// its unit is on file there (its files undone there alone, its part's folder given up as lost, and
+// the journal kept as a record for that part).
+bool UndoneHere(const JournalContents& c);
+// Whether what a unit's journal says of its unit holds wherever it is found, whatever identity its
+// folder carries: committed (a commit point is never taken back), or undone here (UndoneHere). A
+// part finds such a journal in a folder at its link's paths that lost its identity or was given
+// another, and such a journal keeps no identity from being made (JournalNamingOldIdentity).
+bool SettlesItsUnit(const JournalContents& c);
+
 // Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
 ReadJournal ReadBack(int fd);
 // Whether the journal read is a journal of the unit `c` in the role given: the same mark, unit
@@ -136,6 +146,13 @@ struct Stay {
 };
 Stay Waits(std::string why, bool passing = false);
 Stay Refuses(std::string why);
+
+// A unit's journal read as committed (open at fd) is synced before anything is done on that word:
+// a writer killed between the mark's write and its sync may have left the mark in the page cache
+// only, which a power loss after a part's clear would lose. Where the sync fails, a stay: the
+// journal and its part wait, nothing cleared. `marked` names the journal for the message ("its
+// journal").
+std::optional<Stay> SureOfCommittedMark(int fd, const std::string& marked);
 
 // What one look over a program's folders knows: the data folder of the program that looks,
 // whose clerk it tells and whose units' journals it rolls back.

@@ -196,25 +196,30 @@ std::vector<const UnitJournal*> Listed(const UnitJournal& first, const std::list
 
 }  // namespace
 
-void MarkPartUndone(const UnitJournal& part) {
-    const JournalContents& c = part.contents();
+void KeepWithNoFiles(const UnitJournal& j) {
+    const JournalContents& c = j.contents();
     if (c.files.empty()) return;
-    JournalContents undone;
-    undone.unit = c.unit;
-    undone.identity = c.identity;
-    undone.what = c.what;
-    undone.role = JournalContents::Role::Part;
-    undone.unit_journal = c.unit_journal;
+    JournalContents kept;
+    kept.unit = c.unit;
+    kept.identity = c.identity;
+    kept.what = c.what;
+    kept.role = c.role;
+    kept.parts = c.parts;
+    kept.unit_journal = c.unit_journal;
     JournalImage image;
-    BuildJournalRecord(undone, image);
-    if (!WriteFully(part.fd, image.pieces, part.read.end) || !SyncData(part.fd)) RaiseIoError(errno);
+    BuildJournalRecord(kept, image);
+    if (!WriteFully(j.fd, image.pieces, j.read.end) || !SyncData(j.fd)) RaiseIoError(errno);
 }
 
 void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone) {
+    // Undone here alone already, its part's folder given up as lost: while that folder is not to be
+    // found it waits for nothing and says nothing; once it is back, the part is undone there too
+    // and both go, told only where a file of the part was put back.
+    const bool undone_here = UndoneHere(unit.contents());
     std::list<UnitJournal> parts;
     JournalOutcome done = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
-    if (std::optional<Stay> stay = FindParts(unit, parts, done, alone)) {
-        Stays(out, *stay, unit, Listed(unit, parts), folders);
+    if (std::optional<Stay> stay = FindParts(unit, parts, done, alone && !undone_here)) {
+        if (!(undone_here && stay->offer != AloneOffer::None)) Stays(out, *stay, unit, Listed(unit, parts), folders);
         return;
     }
     {
@@ -225,13 +230,23 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, boo
             Stays(out, *stay, unit, Listed(unit, parts), folders);
             return;
         }
-        for (const UnitJournal& p : parts) MarkPartUndone(p);
-        RemoveJournal(unit);
+        for (const UnitJournal& p : parts) KeepWithNoFiles(p);
+        // Undone here alone, its part's folder lost: kept as a record with no files, so that should
+        // that folder come back, its start knows that nothing of the unit is on file here.
+        if (done.unit_alone) KeepWithNoFiles(unit);
+        else RemoveJournal(unit);
         // A part tied on the journals' word alone stays as a record with no files: the data folder
         // its link names (this one's original, should this be a copy) learns at its start that it
         // was undone here.
         for (const UnitJournal& p : parts)
             if (!p.tied_by_word) RemoveJournal(p);
+    }
+    if (undone_here) {
+        if (!unit.contents().WritesData() || (done.restored.empty() && done.left.empty())) return;
+        done.unit_undone_before = done.left.empty();
+        if (!parts.empty()) done.ledger_folder = ShownJournalText(parts.front().folder, 200);
+        out.journals.push_back(std::move(done));
+        return;
     }
     // A unit's journal that only noted the files its unit created (and named its parts) was
     // left before any data write: nothing the clerk saved or typed was undone.
@@ -239,6 +254,8 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, boo
 }
 
 void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recovery& out, bool alone) {
+    // Let go already (a record with no files): it says nothing while its part's folder is away.
+    const bool let_go = unit.contents().files.empty();
     std::list<UnitJournal> parts;
     std::string lost_in, let_go_in;
     for (const JournalLink& link : unit.contents().parts) {
@@ -250,6 +267,7 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
         // the folder that is not to be found or not mounted there. The clerk is told, and may let
         // the journal go where that folder is lost for good.
         if (found.FolderMissing(folders)) {
+            if (let_go) return;
             if (alone) {
                 let_go_in = folders.named;
                 continue;
@@ -261,12 +279,21 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
         // lost what the unit had written there.
         if (found.UndoneElsewhere(link, parts)) lost_in = folders.named;
     }
+    // Nothing is cleared, let go or told lost on the mark before it is on disk.
+    if (std::optional<Stay> stay = SureOfCommittedMark(unit.fd, "its journal")) {
+        Stays(out, *stay, unit, {&unit}, folders_of_unit);
+        return;
+    }
     // Each part cleared and synced before it goes, then the unit's journal: whatever a power loss
     // keeps of the removals, no part of the unit outlives its committed mark holding its files.
     for (const UnitJournal& p : parts)
         if (!ClearJournalFile(p)) return;
     for (const UnitJournal& p : parts) RemoveJournal(p);
-    RemoveJournal(unit);
+    // Let go, its part's folder lost: kept as a record with no files, which keeps nothing from
+    // being written and says nothing, so that should that folder come back holding the part, its
+    // start finishes it (the unit committed), not undoes it.
+    if (!let_go_in.empty()) KeepWithNoFiles(unit);
+    else RemoveJournal(unit);
     if (!lost_in.empty() || !let_go_in.empty()) {
         JournalOutcome o = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
         o.committed = true;

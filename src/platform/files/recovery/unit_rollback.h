@@ -23,7 +23,8 @@ namespace corvane::recovery {
 // journal removed (the rollback's own commit point) and its part after it (but for a part tied on
 // the journals' word alone, which stays as a record with no files). It waits while its part's
 // folder is not to be found or not the one; with `alone` (the clerk's word that that folder is lost
-// for good), this data folder's files are undone alone.
+// for good), this data folder's files are undone alone, and the journal is kept as a record with
+// no files, which waits for nothing and says nothing until that folder is back (UndoneHere).
 void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone = false);
 
 // A unit's journal marked committed whose program stopped before it was cleared: its part is
@@ -31,11 +32,14 @@ void RollBackUnit(UnitJournal& unit, JournalFolders& folders, Recovery& out, boo
 // files) is told: the ledger folder lost what the unit wrote there. It stays while its part may
 // still be to clear: the part not to be had now, or its folder not to be found or not the one,
 // which the clerk is told (it keeps nothing off its files); with `alone` (the clerk's word that
-// that folder is lost for good), it goes.
+// that folder is lost for good), it is let go: kept as a record with no files, which says nothing
+// while that folder is away and goes once the part is finished or found gone.
 void FinishCommitted(UnitJournal& unit, JournalFolders& folders, Recovery& out, bool alone = false);
 
-// Gives a part, its files put back, a last record of its unit with no files: a start that meets
-// it before its unit's journal is removed has nothing more to undo.
-void MarkPartUndone(const UnitJournal& part);
+// Gives a journal a last record of its unit with no files, its links as they were: a part whose
+// files were put back (a start that meets it before its unit's journal is removed has nothing
+// more to undo), or a unit's journal kept for a part whose folder was given up as lost (undone
+// here alone, or committed and let go: UndoneHere, and a committed mark, say so wherever it is).
+void KeepWithNoFiles(const UnitJournal& j);
 
 }  // namespace corvane::recovery
