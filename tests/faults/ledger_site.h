@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "faults/fault_harness.h"
+#include "faults/write_paths.h"
 
 namespace corvane::faults {
 
@@ -74,13 +75,15 @@ std::string Differences(const FolderState& now, const FolderState& expected);
 
 #define EXPECT_STATE(now, expected) EXPECT_TRUE((now) == (expected)) << Differences((now), (expected))
 
+// A program and the walk of its script: one of the write paths, or a walk of the tests' own.
 struct Work {
+    constexpr Work(const char* program, const char* script) : program(program), script(script) {}
+    constexpr Work(const WritePath& path) : program(path.program), script(path.script) {}
     const char* program;
     const char* script;
 };
-inline constexpr Work kPayment{"vendorpay", "tools/demo/vendorpay.scn"};
-inline constexpr Work kClose{"periodclose", "tools/demo/periodclose.scn"};
-inline constexpr Work kTicketSave{"tickentry", "tools/demo/tickentry.scn"};
+inline constexpr Work kPayment{kVendorPayment};
+inline constexpr Work kClose{kPeriodClose};
 
 std::string ScriptOf(const Work& work);
 

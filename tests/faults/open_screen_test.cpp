@@ -32,9 +32,8 @@
 namespace corvane::faults {
 namespace {
 
-// The ticket screen's save of the demo's ticket (1151), the vendor screen's save of a new vendor,
-// NEWV0001, and its deletion of the vendor KRUEG004.
-constexpr Work kTicketSave{"tickentry", "tools/demo/tickentry.scn"};
+// Besides the ticket screen's save of the demo's ticket (1151, kTicketSave): the vendor screen's
+// save of a new vendor, NEWV0001, and its deletion of the vendor KRUEG004.
 constexpr Work kVendorAdded{"vendormaint", "tests/faults/scenarios/vendor_added.scn"};
 constexpr Work kVendorDeleted{"vendormaint", "tests/faults/scenarios/vendor_delete.scn"};
 
