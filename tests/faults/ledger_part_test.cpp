@@ -221,12 +221,16 @@ TEST_F(LedgerPart, APaymentOverWorkWaitingForItsLedgerFolderSaysToPutItBack) {
     const Finished started = Start(site.yard());
     EXPECT_EQ(Shown(Boxes(started.output)), "WORK WAITING TO BE UNDONE") << started.output;
     EXPECT_NE(started.output.find("put the folder it wrote in back at that path"), std::string::npos) << started.output;
-    // Another payment (the killed one's tickets show paid meanwhile).
-    const Finished refused = RunScenario(kPayment.program, site.yard(), OtherPaymentScript(site), "");
-    EXPECT_EQ(Shown(Boxes(refused.output)), "WORK WAITING TO BE UNDONE; WORK WAITING TO BE UNDONE; ; PAYMENT NOT SAVED")
+    // Another payment to the same vendor: its look-up of the vendor, whose files the killed one
+    // half wrote, is refused at the field, saying to put the folder back (a save over those files
+    // is refused with the same words: the unit of work's tests).
+    const std::string script = site.root + "other-vendor.scn";
+    std::ofstream(script) << "type txtVch DEMO-2\nkey Enter\ntype txtId KRUEG004\nkey Enter\nexpect-focus txtId\n";
+    const Finished refused = RunScenario(kPayment.program, site.yard(), script, "");
+    EXPECT_EQ(Shown(Boxes(refused.output)), "WORK WAITING TO BE UNDONE; WORK WAITING TO BE UNDONE") << refused.output;
+    const size_t look = refused.output.rfind("WORK WAITING TO BE UNDONE");
+    EXPECT_NE(refused.output.find("put the folder it wrote in back at that path", look), std::string::npos)
         << refused.output;
-    EXPECT_NE(refused.output.find("put the folder it wrote in back at that path"), std::string::npos) << refused.output;
-    EXPECT_NE(refused.output.find("Permission Denied. You Must Abort!."), std::string::npos) << refused.output;
     EXPECT_STATE(Data(site.yard()), yard_killed);
     EXPECT_FALSE(fs::exists(site.ledger()));
 

@@ -23,6 +23,7 @@
 
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_yard.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
@@ -304,6 +305,43 @@ TEST(WaitingJournal, AStartWaitsAMomentForAFileHeldForAMoment) {
     EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
     EXPECT_EQ(ReadBytes(dir.path() + "BETA.DAT"), before_beta);
     EXPECT_EQ(JournalIn(dir.path()), "");
+}
+
+// A unit over the files of a journal that waits for its ledger folder (moved away, or a share
+// not mounted) is refused with that journal's error 70, which says to put the folder back at its
+// path, not with the plain "not there" of a ledger folder no work waits for; nothing is written,
+// and once the folder is back the stopped unit is undone whole.
+TEST(WaitingJournal, AUnitOverWorkWaitingForItsLedgerFolderIsToldToPutItBack) {
+    testing::Stopped stopped = testing::StoppedInItsCommit();
+    ASSERT_TRUE(stopped.yard);
+    testing::Yard& y = *stopped.yard;
+    TempFolder elsewhere;
+    const std::string away = elsewhere / "LEDGER";
+    fs::rename(y.ledger, away);
+    const testing::Snapshot killed = testing::Take(y.data);
+
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(mb::No);  // the ledger folder is not lost for good
+    try {
+        UnitOfWork unit;
+        unit.HoldAll({{y.data + "ALPHA.DAT", kLength}, {y.ledger + "GENJRNL.DAT", kLength}});
+        unit.File(y.data + "ALPHA.DAT").Put(1, "later");
+        unit.Commit();
+        ADD_FAILURE() << "saved over the files of work that waits";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::PermissionDenied) << e.description();
+        EXPECT_NE(e.description().find("put the folder it wrote in back at that path"), std::string::npos)
+            << e.description();
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "WORK WAITING TO BE UNDONE");
+    EXPECT_TRUE(testing::Take(y.data) == killed) << testing::Differences(testing::Take(y.data), killed);
+    EXPECT_FALSE(fs::exists(y.ledger));
+
+    fs::rename(away, y.ledger);
+    RecoverJournals(y.data);
+    EXPECT_TRUE(testing::Take(y.data) == testing::Before())
+        << "the stopped unit undone whole, in both folders: " << testing::Differences(testing::Take(y.data), testing::Before());
 }
 
 }  // namespace
