@@ -35,7 +35,7 @@ bool LookUpHeld(const std::string& folder, const IndexedMaster& master, const st
     return ReadLooked(folder, {master.index, master.master}, [&] {
         found = FindIndexed(folder, master, key);
         if (found.kind != IndexedLookUp::Kind::Found) return;
-        MasterHold hold(folder, master.master, R::kLength, kMasterHoldWait);
+        MasterHold hold(folder, master.master, R::kLength, kHeldFileWait);
         read = DecodeRecord<R>(hold.file().Get(found.record));
     }, &field);
 }
