@@ -1,8 +1,9 @@
 // A look-up by key on the large yard (a ticket through TICKLIST.DAT, checked against TICKET.DAT)
 // with the look for the journals of programs gone before and after it (LookUpIndexed), against
-// the same look-up without it; with no journal in the data folder, and with another program's
-// journal in it (a program that saved once and is still running keeps its cleared journal there,
-// holding its writer byte, which each look tests).
+// the same look-up without it (FindIndexed, as a screen's read makes it under its own looks);
+// with no journal in the data folder, and with another program's journal in it (a program that
+// saved once and is still running keeps its cleared journal there, holding its writer byte, which
+// each look tests).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,14 +96,14 @@ void LookUpBoth(benchmark::State& state) {
     Clock::duration without{}, with{};
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        int record = kIndexedTickets.find(folder, number);
-        if (!MasterRecordHoldsKey(folder, kIndexedTickets, record, number)) record = 0;
+        const IndexedLookUp raw = FindIndexed(folder, kIndexedTickets, number);
         const Clock::time_point t1 = Clock::now();
         const IndexedLookUp found = LookUpIndexed(folder, kIndexedTickets, number);
         const Clock::time_point t2 = Clock::now();
         without += t1 - t0;
         with += t2 - t1;
-        if (record <= 0 || found.kind != IndexedLookUp::Kind::Found || found.record != record)
+        if (raw.kind != IndexedLookUp::Kind::Found || found.kind != IndexedLookUp::Kind::Found ||
+            found.record != raw.record)
             state.SkipWithError("the ticket was not found");
     }
     const double n = static_cast<double>(state.iterations());

@@ -127,14 +127,17 @@ void PaymentMenuAForm::ClearPayment() {
 // account index is refused and the field gets the focus back, as typed.
 void PaymentMenuAForm::CheckAccount() {
     const bool blank = TrimBoth(Text1.Text()).empty();
-    // Judged on the index as saved: a stopped save's work over it is undone first, and while it
-    // waits the clerk is told so in place of a verdict.
-    if (!blank && !ReadableNow(folder(), {kAccountListFile.name})) {
+    // Judged on the index as saved: a stopped save's work over it is undone first (and again
+    // where one stopped while it was read), and while it waits the clerk is told so in place of a
+    // verdict.
+    bool found = false;
+    if (!blank && !ReadLooked(folder(), {kAccountListFile.name},
+                              [&] { found = FindAccountSlot(folder(), Text1.Text()) != 0; })) {
         Text1.SetFocus();
         DoEvents();
         return;
     }
-    if (!blank && FindAccountSlot(folder(), Text1.Text()) != 0) return;
+    if (found) return;
     RefuseWith("INVALID ACCOUNT ID", "PAYMENTS");
     Text1.SetFocus();
     DoEvents();

@@ -21,8 +21,6 @@ namespace corvane {
 namespace {
 
 constexpr const char* kAnyLot = "????????";
-constexpr std::chrono::seconds kListWait{3};
-constexpr std::chrono::seconds kNoteWalkWait{3};
 constexpr int kLotIdLength = 8;
 
 std::string Amount(int32_t cents) { return FormatAmountNoCommas(static_cast<double>(cents) / 100.0, 2); }
@@ -65,7 +63,7 @@ std::vector<KeptLot> SelectLots(const std::string& folder, const std::string& pa
     {
         // Other writers are kept out while the lots are selected; another clerk's Ok keeps the
         // list only for the moment of its own selection.
-        const auto lot_list = OpenLockedOut(DataFile(folder, kLotListFile.name), kLotListFile.length, kListWait,
+        const auto lot_list = OpenLockedOut(DataFile(folder, kLotListFile.name), kLotListFile.length, kHeldFileWait,
                                             Share::LockWrite);
         for (int64_t n = 1; n <= lot_count; ++n) {
             const std::string id = lot_list->Get(n).substr(0, kLotIdLength);
@@ -158,7 +156,7 @@ void AddLotRows(const std::string& folder, BalanceFiles& files, const std::strin
         // Other writers are kept out for the walk; another clerk's Save holds the notes only
         // for the moment of its writes.
         const auto note_file = OpenLockedOut(DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length,
-                                             kNoteWalkWait, Share::LockWrite);
+                                             kHeldFileWait, Share::LockWrite);
         WalkRecords<CattleNoteRecord>(*note_file, info.CattleNoteHead, kNoteChainLimit,
                                       [&](int32_t number, const CattleNoteRecord& note) {
                                           notes.push_back({number, note});

@@ -80,11 +80,15 @@ void CommodityPickList::Pick() {
             target_.field->SetText("");
             return;
         }
-        if (!ReadableNow(folder(), kCommodityReads, target_.field)) {
+        CurrentRecords read;
+        if (!ReadLooked(folder(), kCommodityReads, [&] {
+                read = cur;
+                GetCommodity(folder(), read);
+            }, target_.field)) {
             Unload();
             return;
         }
-        GetCommodity(folder(), cur);
+        cur = read;
         target_.field->SetText(id);
         if (target_.name_label) target_.name_label->SetCaption(cur.CurCommodity.CommodityName);
         target_.next_focus->SetFocus();

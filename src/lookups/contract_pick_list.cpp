@@ -5,9 +5,9 @@
 
 #include "common/records/codecs.h"
 #include "common/commodity/commodity_files.h"
-#include "common/commodity/index_damage.h"
 #include "common/commodity/contract_files.h"
 #include "common/commodity/contract_labels.h"
+#include "common/commodity/contract_load.h"
 #include "common/trap/error_trap.h"
 #include "common/records/step_file.h"
 #include "common/text/text_helpers.h"
@@ -78,71 +78,56 @@ void ContractPickList::Pick() {
         return;
     }
     // What the pick loads, as saved: the work of a program stopped in the middle of writing it is
-    // undone first; while it waits, nothing is loaded.
+    // undone first, and again where one stopped while it was read; while it waits, nothing is
+    // loaded.
     bool readable = false;
-    step([&] { readable = ReadableNow(folder(), kContractReads, &contract); });
+    CurrentRecords read;
+    ContractLoad load;
+    step([&] {
+        readable = ReadLooked(folder(), kContractReads, [&] {
+            read = cur;
+            load = LoadContract(folder(), read, id, *target_.last_contract_slot);
+        }, &contract);
+        if (readable) cur = read;
+    });
     if (!readable) {
         step([&] { Unload(); });
         return;
     }
-    IndexedLookUp found;
-    step([&] {
-        found = LookUpIndexed(folder(), kIndexedContracts, id);
-        cur.ContractSlot = found.record;
-    });
-    if (found.refused()) {
-        step([&] {
-            RefuseField(contract, found.text, found.title);
-            Unload();
-        });
-        return;
-    }
-    if (cur.ContractSlot == 0) {
-        // No longer in CONTLIST.DAT: the ticket goes on without a contract.
-        step([&] {
-            RefuseInvalidId(kNoun, contract);
-            target_.commodity->SetFocus();
-            Unload();
-        });
-        return;
-    }
-    step([&] { GetContract(folder(), cur); });
-    // A contract whose commodity is not on file is refused before anything is filled in: there
-    // is no commodity record or dockage table to read for it.
-    int commodity_no = 0;
-    step([&] { commodity_no = ContractCommodityNo(cur.CurContract, cur.CommodityKeyList); });
-    if (commodity_no == 0) {
-        step(refuse);
-        return;
+    switch (load.kind) {
+        case ContractLoad::Kind::Damaged:
+            step([&] {
+                RefuseField(contract, load.text, load.title);
+                Unload();
+            });
+            return;
+        case ContractLoad::Kind::NotOnFile:
+            // No longer in CONTLIST.DAT: the ticket goes on without a contract.
+            step([&] {
+                RefuseInvalidId(kNoun, contract);
+                target_.commodity->SetFocus();
+                Unload();
+            });
+            return;
+        case ContractLoad::Kind::NoCommodity:
+            // A contract whose commodity is not on file is refused before anything is filled in:
+            // there is no commodity record or dockage table to read for it.
+            step(refuse);
+            return;
+        case ContractLoad::Kind::Loaded:
+            break;
     }
     step([&] { contract.SetText(id); });
-    if (cur.ContractSlot != *target_.last_contract_slot) {
-        bool damaged = false;
+    if (load.vendor_looked_up) {
         step([&] {
-            found = LookUpIndexed(folder(), kIndexedVendors, cur.CurContract.VendorId);
-            cur.VendorRecNo = found.record;
-        });
-        step([&] {
-            if (found.refused()) {
-                cur.ContractSlot = 0;
-                damaged = true;
-                RefuseField(contract, found.text, found.title);
-                Unload();
-                return;
-            }
             if (cur.VendorRecNo <= 0) return;  // not on file: the vendor fields stay as they are
-            GetVendor(folder(), cur);
             target_.vendor->SetText(cur.CurVendor.VendorId);
             target_.vendor_name->SetCaption(cur.CurVendor.VendorName.substr(0, kVendorNameShown));
         });
-        if (damaged) return;
         step([&] { *target_.last_contract_slot = CInt(cur.ContractSlot); });
     }
     step([&] { target_.commodity->SetText(cur.CurContract.CommodityId); });
-    step([&] { cur.CommodityNo = commodity_no; });
-    step([&] { GetCommodity(folder(), cur); });
     step([&] { target_.commodity_name->SetCaption(cur.CurCommodity.CommodityName); });
-    step([&] { LoadDockageTables(folder(), cur); });
     const ContractLabels labels = ContractLabelsOf(cur.CurContract);
     step([&] {
         if (labels.has_amounts) target_.balance->SetCaption(labels.balance);

@@ -34,10 +34,6 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
     field.SetText("");
 }
 
-bool ReadableNow(const std::string& folder, const std::vector<std::string>& names, TextBox* field) {
-    return Told(LookBeforeReading(Paths(folder, names), folder), field);
-}
-
 bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
                 TextBox* field) {
     return Told(LookedRead(Paths(folder, names), folder, read), field);

@@ -12,14 +12,16 @@ namespace corvane {
 void RefuseWith(const std::string& prompt, const std::string& title);
 void RefuseField(TextBox& field, const std::string& prompt, const std::string& title);
 
-// Before a screen reads files of the data folder (`names`) whose figures it shows or a save relies
-// on: the work of a program stopped in the middle of writing them is undone first, the clerk told
-// (LookBeforeReading). Where that work cannot be undone now, the clerk is told that it waits, in
-// place of anything read (refused at `field` where one is given): false, and nothing is to be
-// read or shown.
-bool ReadableNow(const std::string& folder, const std::vector<std::string>& names, TextBox* field = nullptr);
-// The same around `read`, with a look after it too (LookedRead): false, and what it read is not to
-// be shown or used.
+// A screen's read of files of the data folder (`names`) whose figures it shows or a save relies on:
+// the work of a program stopped in the middle of writing them is undone before `read` runs, the
+// clerk told (LookBeforeReading); and again after it, where a program stopped in its save while
+// they were read (its holds waited out by the read's open, which then met its files half
+// written): `read` is then run again (LookedRead). Where that work cannot be undone now, the
+// clerk is told that it waits, in place of anything read (refused at `field` where one is given):
+// false, and what `read` read is not to be shown or used.
+//
+// So `read` reads into temporaries (a copy of the program's records), and the screen takes and
+// shows them only once this returns true: a read made again leaves nothing of the first behind.
 bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
                 TextBox* field = nullptr);
 

@@ -1,7 +1,5 @@
 #include "masters/account_index.h"
 
-#include <chrono>
-
 #include "common/records/unit_of_work.h"
 #include "common/records/slot_index.h"
 #include "masters/account_masters.h"
@@ -12,8 +10,6 @@ namespace {
 
 constexpr int kIdWidth = 4;
 constexpr int kSlotWidth = kIdWidth + 1;
-// Another program holds the index alone only while it appends a record.
-constexpr std::chrono::milliseconds kGrowthWait{3000};
 
 // The account number of the first slot holding needle, 0 when none does.
 int Search(const RecordFile& index, const std::string& needle) {
@@ -47,7 +43,8 @@ int FindAccountSlot(const std::string& folder, const std::string& id) {
     // grown it between the two opens, so look again before appending.
     const std::string path = DataFile(folder, kAccountListFile.name);
     UnitOfWork unit;
-    unit.Hold(path, length, kGrowthWait);
+    // Another program holds the index alone only while it appends a record.
+    unit.Hold(path, length, kUnitHoldWait);
     unit.Describe("the growth of the account index (ACCTLIST.DAT)");
     RecordFile& index = unit.File(path);
     int found = Search(index, needle);

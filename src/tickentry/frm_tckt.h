@@ -200,7 +200,7 @@ private:
     // Save (frm_tckt_save.cpp).
     bool RefuseUnsaveable();
     void ClearTicket();
-    bool RoomForNextTicket();
+    void RefuseNoRoom();
     bool PostingOn() const;
 
     // The held commodity record before and after the last average-cost check: when the check

@@ -7,10 +7,13 @@
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
 #include "common/commodity/contract_labels.h"
+#include "common/commodity/contract_load.h"
+#include "common/commodity/current_records.h"
 #include "common/trap/error_trap.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/keyed_read.h"
 #include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/guarded.h"
@@ -84,40 +87,35 @@ void FrmTckt::CheckContract() {
         return;
     }
     cur.ContractSlot = 0;
-    if (!ReadableNow(folder(), kContractReads, &txtCnt)) return;
-    const IndexedLookUp contract = LookUpIndexed(folder(), kIndexedContracts, txtCnt.Text());
-    if (contract.refused()) {
-        RefuseField(txtCnt, contract.text, contract.title);
+    CurrentRecords read;
+    ContractLoad load;
+    if (!ReadLooked(folder(), kContractReads, [&] {
+            read = cur;
+            load = LoadContract(folder(), read, txtCnt.Text(), LastContractSlot);
+        }, &txtCnt))
         return;
-    }
-    cur.ContractSlot = contract.record;
-    if (cur.ContractSlot == 0) {
-        RefuseField(txtCnt, kBadContract, kBadContractTitle);
-        return;
-    }
-    GetContract(folder(), cur);
-
-    // A contract for a commodity that is not on file cannot be entered: there is no commodity
-    // record or dockage table to work the ticket out with.
-    const int commodity = ContractCommodityNo(cur.CurContract, cur.CommodityKeyList);
-    if (commodity == 0) {
-        cur.ContractSlot = 0;
-        RefuseField(txtCnt, kBadContract, kBadContractTitle);
-        return;
+    cur = read;
+    switch (load.kind) {
+        case ContractLoad::Kind::Damaged:
+            RefuseField(txtCnt, load.text, load.title);
+            return;
+        case ContractLoad::Kind::NotOnFile:
+            RefuseField(txtCnt, kBadContract, kBadContractTitle);
+            return;
+        case ContractLoad::Kind::NoCommodity:
+            // A contract for a commodity that is not on file cannot be entered: there is no
+            // commodity record or dockage table to work the ticket out with.
+            cur.ContractSlot = 0;
+            RefuseField(txtCnt, kBadContract, kBadContractTitle);
+            return;
+        case ContractLoad::Kind::Loaded:
+            break;
     }
 
     // The contract names its vendor only when it is not the contract last used, so that a
     // vendor the clerk changed stays while the same contract is entered again.
-    if (cur.ContractSlot != LastContractSlot) {
-        const IndexedLookUp vendor = LookUpIndexed(folder(), kIndexedVendors, cur.CurContract.VendorId);
-        cur.VendorRecNo = vendor.record;
-        if (vendor.refused()) {
-            cur.ContractSlot = 0;
-            RefuseField(txtCnt, vendor.text, vendor.title);
-            return;
-        }
+    if (load.vendor_looked_up) {
         if (cur.VendorRecNo > 0) {
-            GetVendor(folder(), cur);
             txtVend.SetText(cur.CurVendor.VendorId);
             lblAcid.SetCaption(cur.CurVendor.VendorName.substr(0, kNameWidth));
         }
@@ -125,10 +123,7 @@ void FrmTckt::CheckContract() {
     }
 
     txtComm.SetText(cur.CurContract.CommodityId);
-    cur.CommodityNo = commodity;
-    GetCommodity(folder(), cur);
     lblComid.SetCaption(cur.CurCommodity.CommodityName);
-    LoadDockageTables(folder(), cur);
 
     const ContractLabels labels = ContractLabelsOf(cur.CurContract);
     if (labels.has_amounts) {
@@ -154,11 +149,16 @@ void FrmTckt::CheckCommodity() {
             RefuseField(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
-        if (!ReadableNow(folder(), kCommodityReads, &txtComm)) return;
-        GetCommodity(folder(), cur);
+        CurrentRecords read;
+        if (!ReadLooked(folder(), kCommodityReads, [&] {
+                read = cur;
+                GetCommodity(folder(), read);
+                LoadDockageTables(folder(), read);
+            }, &txtComm))
+            return;
+        cur = read;
         lblComid.SetCaption(cur.CurCommodity.CommodityName);
         txtCinv.SetText(txtComm.Text());
-        LoadDockageTables(folder(), cur);
     }});
 }
 
@@ -168,8 +168,8 @@ void FrmTckt::CheckVendor() {
             RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
-        const IndexedLookUp vendor = LookUpIndexed(folder(), kIndexedVendors, txtVend.Text());
-        cur.VendorRecNo = vendor.record;
+        IndexedLookUp vendor;
+        if (!ReadKeyed(folder(), cur, kKeyedVendors, txtVend.Text(), vendor, txtVend)) return;
         if (vendor.refused()) {
             RefuseField(txtVend, vendor.text, vendor.title);
             return;
@@ -178,7 +178,6 @@ void FrmTckt::CheckVendor() {
             RefuseField(txtVend, "Err....Invalid Vendor....Try again !!", "INVALID VENDOR");
             return;
         }
-        GetVendor(folder(), cur);
         lblAcid.SetCaption(cur.CurVendor.VendorName.substr(0, kNameWidth));
     }});
 }
@@ -189,8 +188,8 @@ void FrmTckt::CheckShipper() {
             cur.ShipperRecNo = 0;  // a ticket without a shipper
             return;
         }
-        const IndexedLookUp shipper = LookUpIndexed(folder(), kIndexedShippers, txtShip.Text());
-        cur.ShipperRecNo = shipper.record;
+        IndexedLookUp shipper;
+        if (!ReadKeyed(folder(), cur, kKeyedShippers, txtShip.Text(), shipper, txtShip)) return;
         if (shipper.refused()) {
             RefuseField(txtShip, shipper.text, shipper.title);
             return;
@@ -199,7 +198,6 @@ void FrmTckt::CheckShipper() {
             RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
             return;
         }
-        GetShipper(folder(), cur);
         lblSname.SetCaption(cur.CurShipper.ShipperName.substr(0, kNameWidth));
     }});
 }

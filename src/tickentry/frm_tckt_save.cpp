@@ -5,6 +5,7 @@
 
 #include "common/commodity/commodity_files.h"
 #include "common/commodity/contract_files.h"
+#include "common/commodity/current_records.h"
 #include "common/trap/error_trap.h"
 #include "common/ledger/ledger_accounts.h"
 #include "common/records/unit_of_work.h"
@@ -106,9 +107,7 @@ void FrmTckt::SaveTicket() {
             RefuseField(txtNum, "Err....Ticket already on file....Try again !!", "EXISTING TICKET NUMBER");
             return;
         case TicketSaveOutcome::NoRoom:
-            MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
-            CloseAllFiles();
-            Unload();
+            RefuseNoRoom();
             return;
         case TicketSaveOutcome::NotSaved:
             return;  // the ticket stays on the screen for another try
@@ -130,17 +129,29 @@ void FrmTckt::SaveTicket() {
     }
 
     ClearTicket();
-    // The room left and the next number, as saved: a stopped ticket save's work is undone first.
-    if (!ReadableNow(folder(), {"TICKLIST.DAT", "NXTICK.DAT"}, &txtNum)) return;
-    if (!RoomForNextTicket()) return;
+    // The room left and the next number, as saved: a stopped ticket save's work over them is
+    // undone first, and again where one stopped while they were read.
+    bool room = false, next_read = false;
+    CurrentRecords read;
+    if (!ReadLooked(folder(), {"TICKLIST.DAT", "NXTICK.DAT"}, [&] {
+            read = cur;
+            next_read = false;
+            room = FindTicket(folder(), "") != 0;
+            if (room && optYes.Value()) RunGuarded(ErrorTrap, {[&] {
+                GetNextTicket(folder(), read);
+                next_read = true;
+            }});
+        }, &txtNum))
+        return;
+    cur = read;
+    if (!room) {
+        RefuseNoRoom();
+        return;
+    }
     RunGuarded(ErrorTrap, {
         [&] {
-            if (optYes.Value()) {
-                GetNextTicket(folder(), cur);
-                txtNum.SetText(PlainNumber(cur.NextTicketRec.NextTicket));
-            } else {
-                txtNum.SetText("");
-            }
+            if (!optYes.Value()) txtNum.SetText("");
+            else if (next_read) txtNum.SetText(PlainNumber(cur.NextTicketRec.NextTicket));
         },
         [&] { txtNum.SetFocus(); },
     });
@@ -163,13 +174,11 @@ void FrmTckt::ClearTicket() {
     held_checked_ = false;
 }
 
-// The room check for the next ticket: with no free slot left the program ends.
-bool FrmTckt::RoomForNextTicket() {
-    if (FindTicket(folder(), "") != 0) return true;
+// With no free slot left for another ticket, the program ends.
+void FrmTckt::RefuseNoRoom() {
     MsgBox(kNoRoom, mb::Refusal, "TICKET ENTRY");
     CloseAllFiles();
     Unload();
-    return false;
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "common/text/formatters.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
+#include "lookups/keyed_read.h"
 #include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
@@ -53,36 +54,36 @@ void FrmCvene::LookUpVendor() {
     shown_id_.clear();
     shown_slot_ = 0;
     if (id == kRebuildWord || id == kRepairWord) {
-        // Both read the vendor file as saved: a stopped save's work over it is undone first.
-        if (!ReadableNow(folder(), {"VENDLIST.DAT", "VENDOR.DAT"}, &txtId)) return;
-        if (id == kRebuildWord) {
-            RebuildVendorList(folder());
-        } else {
-            RepairVendorFile(folder(), cur.CurVendor);
-        }
+        // Both work from the vendor file as saved: a stopped save's work over it is undone first;
+        // where a save stopped while they read it, that work is undone after them and they run
+        // again over the files as saved.
+        if (!ReadLooked(folder(), {kIndexedVendors.index, kIndexedVendors.master}, [&] {
+                if (id == kRebuildWord) {
+                    RebuildVendorList(folder());
+                } else {
+                    RepairVendorFile(folder(), cur.CurVendor);
+                }
+            }, &txtId))
+            return;
         txtId.SetText("");
         txtId.SetFocus();
         return;
     }
     IndexedLookUp found;
+    bool readable = false;
     RunGuarded(ErrorTrap, {
+        [&] { readable = ReadKeyed(folder(), cur, kKeyedVendors, id, found, txtId); },
         [&] {
-            found = LookUpIndexed(folder(), kIndexedVendors, id);
-            cur.VendorRecNo = found.record;
-        },
-        [&] {
+            if (!readable) return;
             if (found.kind == IndexedLookUp::Kind::Damaged) {
                 // An index entry past the end of VENDOR.DAT or at another vendor's record: shown
                 // or saved, it would load NULs or overwrite that vendor.
                 RefuseDamagedIndex();
-            } else if (found.kind == IndexedLookUp::Kind::Waits) {
-                RefuseField(txtId, found.text, found.title);
             } else if (cur.VendorRecNo == 0) {
                 // A new vendor: the ID stays, the fields keep what they show, Save adds it.
                 shown_id_ = id;
                 RefuseWith("Err....That Vendor is not on file !!!!....Try again !!", "VENDORS ON FILE");
             } else {
-                GetVendor(folder(), cur);
                 ShowVendor();
             }
         },

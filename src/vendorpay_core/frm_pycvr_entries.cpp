@@ -25,16 +25,18 @@ namespace corvane {
 namespace {
 
 constexpr int kGridRows = 18;
-// A master record read with other programs locked out for the read, as the record routines
-// read it, waiting a moment for another workstation's hold; once the work of a program stopped in
-// the middle of writing it, or its index, is undone. False, the clerk told at `field`, while that
-// work waits.
+// A key looked up through its index and the record found read with other programs locked out for
+// the read, as the record routines read it (waiting a moment for another workstation's hold),
+// under one look before and one after for the work of a program stopped in the middle of writing
+// the index or the master (ReadLooked). False, the clerk told at `field`, while that work waits.
 template <class R>
-bool ReadHeld(const std::string& folder, const char* index, const char* file, int64_t record, R& read,
-              TextBox& field) {
-    return ReadLooked(folder, {index, file}, [&] {
-        MasterHold hold(folder, file, R::kLength, kMasterHoldWait);
-        read = DecodeRecord<R>(hold.file().Get(record));
+bool LookUpHeld(const std::string& folder, const IndexedMaster& master, const std::string& key, IndexedLookUp& found,
+                R& read, TextBox& field) {
+    return ReadLooked(folder, {master.index, master.master}, [&] {
+        found = FindIndexed(folder, master, key);
+        if (found.kind != IndexedLookUp::Kind::Found) return;
+        MasterHold hold(folder, master.master, R::kLength, kHeldFileWait);
+        read = DecodeRecord<R>(hold.file().Get(found.record));
     }, &field);
 }
 
@@ -57,8 +59,13 @@ void FrmPycvr::LookUpVendor() {
     RunGuarded(ErrorTrap, {[&] {
         if (edition_.popup_switch && optPopN.Value()) SSCommand1.SetVisible(false);
         // An empty ID would find the first free slot: it is refused like an ID not on file.
-        const IndexedLookUp found =
-            TrimBoth(txtId.Text()).empty() ? IndexedLookUp() : LookUpIndexed(folder(), kIndexedVendors, txtId.Text());
+        IndexedLookUp found;
+        VendorRecord vendor;
+        if (!TrimBoth(txtId.Text()).empty() &&
+            !LookUpHeld(folder(), kIndexedVendors, txtId.Text(), found, vendor, txtId)) {
+            State.VendorSlot = 0;
+            return;
+        }
         if (found.refused()) {
             State.VendorSlot = 0;
             RefuseField(txtId, found.text, found.title);
@@ -68,11 +75,6 @@ void FrmPycvr::LookUpVendor() {
         if (slot == 0) {
             State.VendorSlot = 0;
             RefuseField(txtId, "Err....Invalid Vendor Id....Try again !!", "INVALID VENDOR ID");
-            return;
-        }
-        VendorRecord vendor;
-        if (!ReadHeld(folder(), "VENDLIST.DAT", "VENDOR.DAT", slot, vendor, txtId)) {
-            State.VendorSlot = 0;
             return;
         }
         State.VendorSlot = slot;
@@ -144,7 +146,12 @@ void FrmPycvr::LookUpTicket() {
                    "TOO MANY TICKETS");
             return;
         }
-        const IndexedLookUp found = LookUpIndexed(folder(), kIndexedTickets, txtTck.Text());
+        IndexedLookUp found;
+        TicketRecord ticket;
+        if (!LookUpHeld(folder(), kIndexedTickets, txtTck.Text(), found, ticket, txtTck)) {
+            State.TicketSlot = 0;
+            return;
+        }
         const int slot = found.record;
         State.TicketSlot = slot;
         if (found.refused()) {
@@ -153,11 +160,6 @@ void FrmPycvr::LookUpTicket() {
         }
         if (slot == 0) {
             RefuseField(txtTck, "Err....Invalid Ticket Id....Try again !!", "INVALID TICKET ID");
-            return;
-        }
-        TicketRecord ticket;
-        if (!ReadHeld(folder(), "TICKLIST.DAT", "TICKET.DAT", slot, ticket, txtTck)) {
-            State.TicketSlot = 0;
             return;
         }
         State.Ticket = ticket;

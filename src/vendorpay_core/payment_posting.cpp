@@ -78,7 +78,7 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     const std::string vendor_path = DataFile(request.folder, "VENDOR.DAT");
     std::vector<UnitFile> files = {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}};
     for (UnitFile& f : books->Files(request)) files.push_back(std::move(f));
-    unit.HoldAll(files, kMasterHoldWait);
+    unit.HoldAll(files, kUnitHoldWait);
     unit.Describe("the payment of voucher " + TrimBoth(NulsToSpaces(std::string(request.voucher_text))));
     RecordFile& ticket_file = unit.File(ticket_path);
     RecordFile& vendor_file = unit.File(vendor_path);

@@ -2,7 +2,6 @@
 // A payment as the screen hands it to the Ok: the vendor, the tickets with their amounts, the
 // texts of the screen's fields and the run's settings. Everything the Ok needs is in here, so
 // the payment's work runs (and is tested) without the screen.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,6 @@
 #include "vendorpay_core/payment_edition.h"
 
 namespace corvane {
-
-// Another workstation's payment or ticket save holds a master (TICKET.DAT, VENDOR.DAT) only for
-// the moment of its own writes: the payment programs wait this long for it before the conflict
-// is reported (error 70).
-inline constexpr std::chrono::seconds kMasterHoldWait{3};
 
 // At most this many tickets in one payment.
 inline constexpr int kMaxPaymentTickets = 250;

@@ -24,6 +24,13 @@ namespace fs = std::filesystem;
 
 Finished RunScenario(const std::string& program, const std::string& folder, const std::string& script,
                      const std::string& fault, const std::function<void()>& while_stopped) {
+    return RunStoppedScenario(program, folder, script, fault, [&](pid_t) {
+        if (while_stopped) while_stopped();
+    });
+}
+
+Finished RunStoppedScenario(const std::string& program, const std::string& folder, const std::string& script,
+                            const std::string& fault, const std::function<void(pid_t)>& while_stopped) {
     const std::string log = folder.substr(0, folder.find_last_not_of('/')) + ".out";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -51,7 +58,7 @@ Finished RunScenario(const std::string& program, const std::string& folder, cons
     ::waitpid(pid, &run.status, WUNTRACED);
     if (WIFSTOPPED(run.status)) {
         run.stopped = true;
-        if (while_stopped) while_stopped();
+        if (while_stopped) while_stopped(pid);
         ::kill(pid, SIGCONT);
         ::waitpid(pid, &run.status, 0);
     }

@@ -3,6 +3,8 @@
 // absolute path, and the real programs run on it by the scenario runner in a child process that
 // is stopped or killed at one of its write calls: the fixture of the tests of the ledger
 // folder's part of the work (ledger_folder_test.cpp, ledger_part_test.cpp).
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +28,9 @@ struct Finished {
 // program then goes on to its end.
 Finished RunScenario(const std::string& program, const std::string& folder, const std::string& script,
                      const std::string& fault, const std::function<void()>& while_stopped = {});
+// The same, `while_stopped` given the program's process: one killed there ends the run killed.
+Finished RunStoppedScenario(const std::string& program, const std::string& folder, const std::string& script,
+                            const std::string& fault, const std::function<void(pid_t)>& while_stopped);
 
 // The titles of the message boxes a run showed, in order.
 std::vector<std::string> Boxes(const std::string& output);

@@ -7,90 +7,32 @@
 // a time; the other program is a process of the test that holds the file with the same share
 // locks. The two are put in order by what the screen's process is doing (reading its next line,
 // or sleeping in its wait for the file), never by a sleep.
-#include <fcntl.h>
+//
+// A save that is killed while a check waits for its files leaves them half written the moment its
+// holds go: the check reads them again once that work is undone, and shows the records as saved
+// before it.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <chrono>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "common/commodity/commodity_files.h"
+#include "common/records/unit_of_work.h"
 #include "platform/files/other_program.h"
+#include "platform/files/write_faults.h"
+#include "support/fed_screen.h"
 #include "support/folder_bytes.h"
 #include "support/temp_folder.h"
-#include "support/watched_process.h"
 #include "support/yard_builder.h"
 #include "tickentry_fixture.h"
 
-extern char** environ;
-
 namespace corvane::testing {
 namespace {
-
-// The real ticket screen in a process of its own, its script written to it a line at a time.
-class FedScreen {
-public:
-    FedScreen() = default;
-    ~FedScreen() {
-        if (to_screen_ >= 0) ::close(to_screen_);
-    }
-    FedScreen(const FedScreen&) = delete;
-    FedScreen& operator=(const FedScreen&) = delete;
-
-    // Starts the program on the folder; false when it could not be started.
-    bool Start(const std::string& program, const std::string& folder) {
-        output_path_ = folder + "screen.out";
-        ::signal(SIGPIPE, SIG_IGN);
-        int in[2];
-        if (::pipe2(in, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const std::string tool = std::string(CORVANE_BINARY_DIR) + "/tools/scenario/scenario";
-        std::vector<std::string> args = {tool, "--press-enter", program, folder, "-"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const bool spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        to_screen_ = in[1];
-        if (spawned) process.Watch(pid);
-        return spawned;
-    }
-
-    void Type(const std::string& lines) {
-        ASSERT_EQ(::write(to_screen_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    }
-
-    // No more lines: the script ends, and so does the program. What it printed, and how it ended.
-    std::string Finish(int& status) {
-        ::close(to_screen_);
-        to_screen_ = -1;
-        status = process.End();
-        return Output();
-    }
-
-    std::string Output() const {
-        std::ifstream in(output_path_);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    // Its main thread: waiting for its next line once every line written has run, sleeping
-    // between its tries of a file another program holds (its only sleep in a look-up).
-    WatchedProcess process;
-
-private:
-    std::string output_path_;
-    int to_screen_ = -1;
-};
 
 // A ticket typed up to its contract, C100 (corn from AGRI): the next Enter checks it.
 constexpr char kUpToTheContract[] = "type txtNum 5001\nkey Enter\nkey Enter\nkeys C100\n";
@@ -141,6 +83,138 @@ TEST_F(AnotherProgramsHold, AFileHeldPastTheWaitIsStillRefusedWithError70) {
     EXPECT_EQ(holder.Close(0), 0);
     EXPECT_EQ(ReadBytes(dir.path() + "CONTRACT.DAT"), contracts);
 }
+
+// Another program's save of the commodity CORN (its name changed), a unit of work in a process of
+// the test, stopped (SIGSTOP) at the n-th write call of its commit: its journal names the record,
+// its writer is alive, and it holds COMMODS.DAT with every other program locked out.
+class StoppedSave {
+public:
+    static constexpr char kHalfSavedName[] = "HALF SAVED NAME ";
+
+    // Forked before the screen starts, whose pipe it must not keep open; saves when told to.
+    StoppedSave(const std::string& folder, int64_t n) {
+        if (::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
+        char c = 0;
+        if (::read(go_[0], &c, 1) != 1) ::_exit(2);
+        try {
+            const std::string path = folder + "COMMODS.DAT";
+            UnitOfWork unit;
+            unit.Describe("the commodity CORN");
+            unit.Hold(path, CommodityRecord::kLength);
+            std::string record = unit.File(path).Get(1);
+            record.replace(4, 16, kHalfSavedName);
+            unit.File(path).Put(1, record);
+            ArmWriteFault(n, WriteFaultAction::Stop);
+            unit.Commit();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ~StoppedSave() {
+        ::close(go_[0]);
+        ::close(go_[1]);
+        Kill();
+    }
+    StoppedSave(const StoppedSave&) = delete;
+    StoppedSave& operator=(const StoppedSave&) = delete;
+
+    // Lets it save: whether it stood still at its n-th write call (false: it ended first).
+    bool Stopped() {
+        char c = 1;
+        if (pid_ <= 0 || ::write(go_[1], &c, 1) != 1) return false;
+        const auto give_up = std::chrono::steady_clock::now() + kHangGuard;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < give_up) {
+            const pid_t seen = ::waitpid(pid_, &status, WUNTRACED | WNOHANG);
+            if (seen == pid_ && WIFSTOPPED(status)) return true;
+            if (seen == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Killed where it stands: its writer is gone, its journal hot, its holds let go.
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// The first write call of that save at which, stopped there, COMMODS.DAT holds what it writes:
+// its commit is under way, and a kill there leaves its work to be undone.
+int64_t FirstStopAfterWritingTheCommodity() {
+    for (int64_t n = 1; n < 60; ++n) {
+        TempFolder dir;
+        YardBuilder yard(dir.path());
+        BuildScenarioYard(yard);
+        const std::string before = ReadBytes(dir.path() + "COMMODS.DAT");
+        StoppedSave save(dir.path(), n);
+        if (!save.Stopped()) return 0;
+        if (ReadBytes(dir.path() + "COMMODS.DAT") != before) return n;
+    }
+    return 0;
+}
+
+// A check of the ticket screen that reads the commodity: what is typed before the other program
+// saves, and the line that starts the check.
+struct CommodityRead {
+    const char* name;
+    const char* before;
+    const char* check;
+};
+
+const CommodityRead kCommodityReads[] = {
+    {"TheContractCheck", kUpToTheContract, "key Enter\n"},
+    {"TheCommodityCheck", "type txtNum 5001\nkey Enter\nkey Enter\nkeys C100\nkey Enter\nexpect-focus txtComm\n",
+     "key Enter\n"},
+};
+
+void PrintTo(const CommodityRead& r, std::ostream* out) { *out << r.name; }
+
+class ASaveKilledWhileACheckWaits : public ::testing::TestWithParam<CommodityRead> {};
+
+TEST_P(ASaveKilledWhileACheckWaits, ShowsTheRecordsAsSavedBeforeIt) {
+    const CommodityRead& r = GetParam();
+    const int64_t n = FirstStopAfterWritingTheCommodity();
+    ASSERT_GT(n, 0) << "no write call of the save finds COMMODS.DAT written";
+    TempFolder dir;
+    YardBuilder yard(dir.path());
+    BuildScenarioYard(yard);
+    const std::string commodities = ReadBytes(dir.path() + "COMMODS.DAT");
+    StoppedSave save(dir.path(), n);
+    FedScreen screen;
+    ASSERT_TRUE(screen.Start("tickentry", dir.path()));
+    screen.Type(r.before);
+    ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+    ASSERT_TRUE(save.Stopped());
+    ASSERT_NE(ReadBytes(dir.path() + "COMMODS.DAT"), commodities) << "the save stopped before it wrote";
+    screen.Type(r.check);
+    ASSERT_TRUE(screen.process.Sleeps()) << "the check did not wait for the save's files\n" << screen.Output();
+    save.Kill();
+    ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+    screen.Type("expect lblComid \"YELLOW CORN     \"\n");
+    int status = 0;
+    const std::string shown = screen.Finish(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(shown.find(StoppedSave::kHalfSavedName), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WORK UNDONE"), std::string::npos) << shown;
+    EXPECT_EQ(ReadBytes(dir.path() + "COMMODS.DAT"), commodities);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnotherProgramsHold, ASaveKilledWhileACheckWaits, ::testing::ValuesIn(kCommodityReads),
+                         [](const ::testing::TestParamInfo<CommodityRead>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvane::testing

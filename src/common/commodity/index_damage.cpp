@@ -33,23 +33,24 @@ bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master
 
 IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key) {
     IndexedLookUp found;
-    const ReadLook look = LookedRead({folder + master.index, folder + master.master}, folder, [&] {
-        found = IndexedLookUp();
-        found.record = master.find(folder, key);
-        if (found.record <= 0) {
-            found.record = 0;
-            return;
-        }
-        found.kind = MasterRecordHoldsKey(folder, master, found.record, key) ? IndexedLookUp::Kind::Found
-                                                                            : IndexedLookUp::Kind::Damaged;
-    });
+    const ReadLook look = LookedRead({folder + master.index, folder + master.master}, folder,
+                                     [&] { found = FindIndexed(folder, master, key); });
     if (look.waits()) return IndexedLookUp{IndexedLookUp::Kind::Waits, 0, look.title, look.text};
-    if (found.kind == IndexedLookUp::Kind::Damaged) {
-        found.record = 0;
-        found.title = kDamagedIndexTitle;
-        found.text = DamagedIndexMessage(master);
-    }
     return found;
+}
+
+IndexedLookUp FindIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key) {
+    IndexedLookUp found;
+    found.record = master.find(folder, key);
+    if (found.record <= 0) {
+        found.record = 0;
+        return found;
+    }
+    if (MasterRecordHoldsKey(folder, master, found.record, key)) {
+        found.kind = IndexedLookUp::Kind::Found;
+        return found;
+    }
+    return IndexedLookUp{IndexedLookUp::Kind::Damaged, 0, kDamagedIndexTitle, DamagedIndexMessage(master)};
 }
 
 std::string DamagedIndexMessage(const IndexedMaster& master) {

@@ -53,5 +53,9 @@ struct IndexedLookUp {
 // an entry apart from its master is then damaged (DamagedIndexMessage), and a key found is on
 // file. No error trap of its own beyond the look-up's.
 IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key);
+// The same look-up as the files lie, never Waits: for a read that goes on to read the record it
+// finds (or other files), run whole under one look before it and one after it (ReadLooked,
+// LookedRead) over files that name the index and the master.
+IndexedLookUp FindIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key);
 
 }  // namespace corvane

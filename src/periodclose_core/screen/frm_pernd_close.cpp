@@ -1,5 +1,9 @@
 // The forward-balance screen's Ok (the new period checked, the question asked), the answer and
 // the close it starts on either road.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "common/settings/default_printer.h"
 #include "common/trap/error_action.h"
 #include "lots/lot_files.h"
@@ -41,18 +45,19 @@ void FrmPernd::ValidatePeriod() {
     if (running_) return;
     GuardedSteps step(ErrorActionTrap);
     // The period is judged on the dates and the days as saved: the work of a program stopped in
-    // the middle of writing them is undone first; while it waits, the clerk is told so.
-    ReadLook look;
-    if (!step([&] {
-            look = LookBeforeReading({DataFile(folder(), "DATEMAST.DAT"), DataFile(folder(), kCalendarFile.name)},
-                                     folder());
-        }))
-        return;
-    if (look.waits()) {
-        MsgBox(look.text, mb::Refusal, look.title);
-        return;
-    }
-    if (!step([&] { Dates = ReadDateMaster(folder(), Access::Read); })) return;
+    // the middle of writing them is undone before each read, and again after it where one stopped
+    // while they were read (its holds waited out by the read); while it waits, the clerk is told
+    // so.
+    const std::vector<std::string> read = {DataFile(folder(), "DATEMAST.DAT"), DataFile(folder(), kCalendarFile.name)};
+    const auto readable = [&](const std::function<void()>& what) {
+        ReadLook look;
+        if (!step([&] { look = LookedRead(read, folder(), what); })) return false;
+        if (look.waits()) MsgBox(look.text, mb::Refusal, look.title);
+        return !look.waits();
+    };
+    DateMaster dates = Dates;
+    if (!readable([&] { dates = ReadDateMaster(folder(), Access::Read); })) return;
+    Dates = dates;
     // The options the clerk chose are kept whatever the checks find; the class name only for a
     // period that passes them.
     if (edition.stored_options) {
@@ -61,7 +66,7 @@ void FrmPernd::ValidatePeriod() {
     }
     const CloseOptions options = ReadOptions();
     PeriodCheck check = PeriodCheck::Ok;
-    if (!step([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
+    if (!readable([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
     if (!PeriodAccepted(check)) return;
     if (edition.class_name) {
         class_name_ = Text3.Text();
