@@ -12,6 +12,11 @@
 #include "platform/files/write_faults.h"
 
 namespace corvane {
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 namespace {
 
 // Past the pieces a call filled or wrote whole, and into the one it did in part.

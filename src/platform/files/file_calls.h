@@ -2,15 +2,30 @@
 // The file layer's checked system calls on a descriptor: whole writes and reads at an offset, a
 // cut and a data sync, each retried when a signal interrupts it. The calls that change a file
 // ask the write-fault seam first (write_faults.h), so that a fault test meets them as it meets
-// a failing disk.
+// a failing disk. And the owner of a descriptor, which closes it.
 #include <sys/types.h>
 #include <sys/uio.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace corvane {
+
+// A descriptor this code opened, closed when it goes (-1: none).
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 // Asks the write-fault seam before a system call that changes a file (a deletion, a folder
 // sync): false with errno set when the call is to fail.

@@ -13,7 +13,9 @@
 #include <mutex>
 
 #include "platform/files/folder_paths.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/own_journals.h"
 #include "platform/files/recovery/recovery_journals.h"
 
 namespace corvane::recovery {

@@ -18,7 +18,9 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/own_journals.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
 #include "platform/files/recovery/folder_watch.h"

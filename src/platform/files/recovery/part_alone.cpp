@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_locks.h"
 #include "platform/files/recovery/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
 #include "platform/files/recovery/unit_rollback.h"
