@@ -20,11 +20,11 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/journal_files/own_journals.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
 #include "platform/files/recovery/folder_watch.h"
-#include "platform/files/recovery/linked_folders.h"
 #include "platform/files/recovery/part_alone.h"
 #include "platform/files/recovery/recovery_journals.h"
 #include "platform/files/recovery/unit_rollback.h"
@@ -248,68 +248,6 @@ Recovery UndoAlone(const JournalOutcome& waiting) {
     const Pass pass = waiting.may_undo_alone == AloneOffer::Part ? Pass() : PassOf(folders.own());
     RecoverOne(folders, name, fd.get(), writable, pass, out, true);
     return out;
-}
-
-namespace recovery {
-namespace {
-
-// Whether the part a link of the unit's journal `c` names may name the identity of the folder the
-// unit's journal lies in: it holds the unit and gives that folder an identity, or it cannot be
-// looked at.
-bool OtherMayNameIdentity(const std::string& from, const JournalLink& link, const JournalContents& c, bool data) {
-    const LinkedFolders found = FindLinkedFolders(from, link, c.mark, data);
-    const std::vector<const LinkedFolder*> same = found.Same();
-    if (same.empty()) return true;
-    bool writable = false;
-    Descriptor fd(OpenInFolder(same.front()->fd->get(), link.name, writable));
-    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return true;
-    if (!S_ISREG(st.st_mode)) return false;
-    try {
-        const ReadJournal other = ReadBack(fd.get());
-        return OfTheUnit(other, c, JournalContents::Role::Part) &&
-               other.contents.unit_journal.folder_identity != FolderIdentity{};
-    } catch (const RuntimeError&) {
-        return true;
-    }
-}
-
-}  // namespace
-}  // namespace recovery
-
-std::string JournalNamingOldIdentity(const std::string& folder_in) {
-    JournalFolders folders(folder_in);
-    if (folders.own_fd() < 0) return "";
-    for (const std::string& name : JournalNames(folders.own())) {
-        const std::string shown = ShownJournalText(folders.own() + name, 200);
-        bool writable = false;
-        Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-        if (fd.get() < 0) {
-            if (errno == ENOENT || !NoJournal(errno).empty()) continue;
-            return shown;
-        }
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0) return shown;
-        if (!S_ISREG(st.st_mode) || IsOwnJournal(st) || OtherHolds(fd.get(), kJournalWriterByte)) continue;
-        ReadJournal read;
-        try {
-            read = ReadBack(fd.get());
-        } catch (const RuntimeError&) {
-            return shown;
-        }
-        // A part's unit's journal finds it by the two journals' word in its folder whatever identity
-        // that folder carries; a part looks for its unit's journal only in a folder that carries
-        // the identity it gives, or none.
-        // Nor one whose word holds wherever it lies: its part finds it whatever identity its folder
-        // carries.
-        if (read.kind != ReadJournal::Kind::Unit || read.contents.mark < 5 ||
-            read.contents.role != JournalContents::Role::Unit || SettlesItsUnit(read.contents))
-            continue;
-        for (const JournalLink& link : read.contents.parts)
-            if (OtherMayNameIdentity(folders.own(), link, read.contents, link.written)) return shown;
-    }
-    return "";
 }
 
 void RaiseBlockedByJournal(const JournalOutcome& journal) {

@@ -8,7 +8,7 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/journal_files/journal_locks.h"
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
 #include "platform/files/recovery/unit_rollback.h"
 #include "platform/runtime/runtime_error.h"

@@ -11,7 +11,7 @@
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/journal_files/journal_locks.h"
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
 
 namespace corvane::recovery {

@@ -1,4 +1,4 @@
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/linked_folders.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,9 +10,12 @@
 #include <cstring>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_read.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace corvane::recovery {
+namespace corvane {
 
 std::vector<const LinkedFolder*> LinkedFolders::Same() const {
     std::vector<const LinkedFolder*> out;
@@ -103,4 +106,4 @@ bool HoldsUnitsJournal(int dir, const std::string& name, const JournalContents& 
     }
 }
 
-}  // namespace corvane::recovery
+}  // namespace corvane
