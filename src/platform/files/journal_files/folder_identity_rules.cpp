@@ -3,18 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal_files/journal_file.h"
-#include "platform/files/journal_files/journal_locks.h"
 #include "platform/files/journal_files/journal_read.h"
 #include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/journal_files/own_journals.h"
-#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
@@ -26,19 +23,9 @@ bool OtherMayNameIdentity(const std::string& from, const JournalLink& link, cons
     const LinkedFolders found = FindLinkedFolders(from, link, c.mark, data);
     const std::vector<const LinkedFolder*> same = found.Same();
     if (same.empty()) return true;
-    bool writable = false;
-    Descriptor fd(OpenInFolder(same.front()->fd->get(), link.name, writable));
-    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return true;
-    if (!S_ISREG(st.st_mode)) return false;
-    try {
-        const ReadJournal other = ReadBack(fd.get());
-        return OfTheUnit(other, c, JournalContents::Role::Part) &&
-               other.contents.unit_journal.folder_identity != FolderIdentity{};
-    } catch (const RuntimeError&) {
-        return true;
-    }
+    const NamedJournal part = LookAtJournal(same.front()->fd->get(), link.name, LiveJournal::Read);
+    return part.Unknown() || (part.Holds(c, JournalContents::Role::Part) &&
+                              part.read.contents.unit_journal.folder_identity != FolderIdentity{});
 }
 
 }  // namespace
@@ -49,21 +36,13 @@ std::string JournalNamingOldIdentity(const std::string& folder_in) {
     if (dir.get() < 0) return "";
     for (const std::string& name : JournalNames(folder)) {
         const std::string shown = ShownJournalText(folder + name, 200);
-        bool writable = false;
-        Descriptor fd(OpenInFolder(dir.get(), name, writable));
-        if (fd.get() < 0) {
-            if (errno == ENOENT || !NoJournal(errno).empty()) continue;
-            return shown;
-        }
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0) return shown;
-        if (!S_ISREG(st.st_mode) || IsOwnJournal(st) || OtherHolds(fd.get(), kJournalWriterByte)) continue;
-        ReadJournal read;
-        try {
-            read = ReadBack(fd.get());
-        } catch (const RuntimeError&) {
-            return shown;
-        }
+        const NamedJournal j = LookAtJournal(dir.get(), name, LiveJournal::Skip);
+        using State = NamedJournal::State;
+        if (j.state == State::Missing || j.state == State::NoJournal) continue;
+        if (j.state == State::Unopenable || j.state == State::Unstated) return shown;
+        if (IsOwnJournal(j.st) || j.live) continue;
+        if (j.state == State::Unreadable) return shown;
+        const ReadJournal& read = j.read;
         // A part's unit's journal finds it by the two journals' word in its folder whatever identity
         // that folder carries; a part looks for its unit's journal only in a folder that carries
         // the identity it gives, or none.

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
 
 namespace corvane {
 
-ReadJournal ReadBack(int fd) {
-    ReadJournal read;
+int TryReadBack(int fd, ReadJournal& read) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) RaiseIoError(errno);
+    if (::fstat(fd, &st) != 0) return errno;
     const bool ok = ReadJournalRecords(
         [fd, size = static_cast<int64_t>(st.st_size)](int64_t offset, size_t n, std::string& out) {
             // No more memory than the file holds, whatever length a header gives.
@@ -25,8 +25,51 @@ ReadJournal ReadBack(int fd) {
             return true;
         },
         read);
-    if (!ok) RaiseIoError(errno);
+    return ok ? 0 : errno != 0 ? errno : EIO;
+}
+
+ReadJournal ReadBack(int fd) {
+    ReadJournal read;
+    if (const int error = TryReadBack(fd, read)) RaiseIoError(error);
     return read;
+}
+
+bool NamedJournal::Holds(const JournalContents& c, JournalContents::Role role) const {
+    return state == State::Read && OfTheUnit(read, c, role);
+}
+
+bool NamedJournal::Unknown() const {
+    return state == State::Unopenable || state == State::Unstated || state == State::Unreadable;
+}
+
+NamedJournal LookAtJournal(int dir, const std::string& name, LiveJournal live) {
+    using State = NamedJournal::State;
+    NamedJournal j;
+    j.fd = std::make_shared<Descriptor>(OpenInFolder(dir, name, j.writable));
+    if (j.fd->get() < 0) {
+        j.error = errno;
+        j.what = NoJournal(j.error);
+        j.state = j.error == ENOENT ? State::Missing : !j.what.empty() ? State::NoJournal : State::Unopenable;
+        return j;
+    }
+    if (::fstat(j.fd->get(), &j.st) != 0) {
+        j.error = errno;
+        j.state = State::Unstated;
+        return j;
+    }
+    if (!S_ISREG(j.st.st_mode)) {
+        j.what = "not a plain file";
+        j.state = State::NoJournal;
+        return j;
+    }
+    j.live = OtherHolds(j.fd->get(), kJournalWriterByte);
+    if (j.live && live == LiveJournal::Skip) {
+        j.state = State::Live;
+        return j;
+    }
+    j.error = TryReadBack(j.fd->get(), j.read);
+    j.state = j.error == 0 ? State::Read : State::Unreadable;
+    return j;
 }
 
 bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role) {

@@ -11,9 +11,6 @@
 
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
-#include "platform/files/journal_files/journal_file.h"
-#include "platform/files/journal_files/journal_read.h"
-#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -90,20 +87,6 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
     }
     out.named = ShownJournalText(named, 200);
     return out;
-}
-
-bool HoldsUnitsJournal(int dir, const std::string& name, const JournalContents& c) {
-    bool writable = false;
-    Descriptor fd(OpenInFolder(dir, name, writable));
-    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return true;
-    if (!S_ISREG(st.st_mode)) return false;
-    try {
-        return OfTheUnit(ReadBack(fd.get()), c, JournalContents::Role::Unit);
-    } catch (const RuntimeError&) {
-        return true;
-    }
 }
 
 }  // namespace corvane

@@ -58,8 +58,4 @@ struct LinkedFolders {
 // folder had none yet, and any folder at its paths is taken.
 LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark, bool data);
 
-// Whether the journal `name` in the folder open at dir is a unit's journal of the unit `c`. A
-// file there that cannot be read counts as one: it may be.
-bool HoldsUnitsJournal(int dir, const std::string& name, const JournalContents& c);
-
 }  // namespace corvane

@@ -82,26 +82,38 @@ void RemoveKeptRecord(const LinkedFolder& folder, const JournalContents& part) {
         RemoveJournal(unit);
 }
 
-// The part judged by its unit's journal, open at unit_fd in the data folder `folder`: the word of
-// a journal that can be read and holds the unit, or its absence.
-void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const LinkedFolder& folder, int unit_fd,
-           Recovery& out) {
+// The part judged by its unit's journal, looked at in the data folder `folder`: the word of a
+// journal that can be read and holds the unit, or its absence.
+void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const LinkedFolder& folder,
+           const NamedJournal& named, Recovery& out) {
     const JournalContents& c = part.contents();
     const std::string unit_path = ShownJournalText(folder.path, 200) + ShownJournalText(c.unit_journal.name);
     const auto waits = [&](std::string why) {
         if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
     };
-    struct stat st;
-    if (::fstat(unit_fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return waits("the journal of its work, " + unit_path + ", is not a plain file");
-    // The unit's program runs: not hot, whatever it holds.
-    if (OtherHolds(unit_fd, kJournalWriterByte)) return;
-    ReadJournal unit;
-    try {
-        unit = ReadBack(unit_fd);
-    } catch (const RuntimeError&) {
-        return waits("the journal of its work, " + unit_path + ", cannot be read");
+    using State = NamedJournal::State;
+    if (named.state == State::Missing) {
+        // Gone: a unit whose part holds its files never committed (the commit clears the part
+        // before it lets its journal go). A journal of mark 04 made no such promise: its part waits.
+        if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
+        UndoPartAlone(part, folders,
+                      {.data_folder = ShownJournalText(folder.path, 200),
+                       .this_data_folder = pass.Is(folder.st),
+                       .journal_gone = true,
+                       .written = c.WritesData()},
+                      out);
+        return;
     }
+    if (named.state == State::Unopenable)
+        return waits("the journal of its work, " + unit_path + ", cannot be opened by this user (" +
+                     std::strerror(named.error) + ")");
+    if (named.state == State::NoJournal) return waits("the journal of its work, " + unit_path + ", is " + named.what);
+    if (named.state == State::Unstated) return waits("the journal of its work, " + unit_path + ", is not a plain file");
+    // The unit's program runs: not hot, whatever it holds.
+    if (named.live) return;
+    if (named.state == State::Unreadable) return waits("the journal of its work, " + unit_path + ", cannot be read");
+    const ReadJournal& unit = named.read;
+    const int unit_fd = named.fd->get();
     if (unit.kind == ReadJournal::Kind::Refused)
         return waits("the journal of its work, " + unit_path + ", was not used");
     if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
@@ -168,9 +180,6 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
 void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, Recovery& out, bool undo_alone) {
     const JournalContents& c = part.contents();
     const std::string journal = ShownJournalText(c.unit_journal.name);
-    const auto waits = [&](std::string why) {
-        if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
-    };
     const LinkedFolders back = FindLinkedFolders(part.folder, c.unit_journal, c.mark, c.WritesData());
     const std::vector<const LinkedFolder*> same = back.Same();
     if (same.empty()) {
@@ -178,27 +187,18 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
         // where it holds the journal of this very unit that the part names.
         if (c.mark >= 5)
             for (const LinkedFolder* f : back.Lost()) {
-                bool writable = false;
-                Descriptor unit_fd(OpenInFolder(f->fd->get(), c.unit_journal.name, writable));
-                if (unit_fd.get() >= 0 && HoldsUnitsJournal(f->fd->get(), c.unit_journal.name, c))
-                    return Judge(part, folders, pass, *f, unit_fd.get(), out);
+                const NamedJournal named = LookAtJournal(f->fd->get(), c.unit_journal.name, LiveJournal::Read);
+                if (named.fd->get() >= 0 && named.MayHold(c, JournalContents::Role::Unit))
+                    return Judge(part, folders, pass, *f, named, out);
             }
         // One given another identity since is the data folder of its work where it holds the journal
         // of this very unit whose word holds wherever it lies (committed, or undone there alone).
         if (c.mark >= 5)
             for (const LinkedFolder& f : back.at) {
                 if (f.match != LinkedFolder::Match::Other) continue;
-                bool writable = false;
-                Descriptor unit_fd(OpenInFolder(f.fd->get(), c.unit_journal.name, writable));
-                if (unit_fd.get() < 0) continue;
-                ReadJournal unit;
-                try {
-                    unit = ReadBack(unit_fd.get());
-                } catch (const RuntimeError&) {
-                    continue;
-                }
-                if (OfTheUnit(unit, c, JournalContents::Role::Unit) && SettlesItsUnit(unit.contents))
-                    return Judge(part, folders, pass, f, unit_fd.get(), out);
+                const NamedJournal named = LookAtJournal(f.fd->get(), c.unit_journal.name, LiveJournal::Read);
+                if (named.Holds(c, JournalContents::Role::Unit) && SettlesItsUnit(named.read.contents))
+                    return Judge(part, folders, pass, f, named, out);
             }
         if (c.files.empty()) return;
         if (undo_alone) {
@@ -219,25 +219,7 @@ void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, R
     // The first of them is the data folder of its work (a copy of a tree that holds both folders
     // names its own first): the journal is looked for there alone.
     const LinkedFolder& data = *same.front();
-    const std::string unit_path = ShownJournalText(data.path, 200) + journal;
-    bool writable = false;
-    Descriptor unit_fd(OpenInFolder(data.fd->get(), c.unit_journal.name, writable));
-    if (unit_fd.get() >= 0) return Judge(part, folders, pass, data, unit_fd.get(), out);
-    if (errno != ENOENT) {
-        const std::string what = NoJournal(errno);
-        return waits("the journal of its work, " + unit_path + ", " +
-                     (what.empty() ? "cannot be opened by this user (" + std::string(std::strerror(errno)) + ")"
-                                   : "is " + what));
-    }
-    // Gone: a unit whose part holds its files never committed (the commit clears the part before
-    // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
-    if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
-    UndoPartAlone(part, folders,
-                  {.data_folder = ShownJournalText(data.path, 200),
-                   .this_data_folder = pass.Is(data.st),
-                   .journal_gone = true,
-                   .written = c.WritesData()},
-                  out);
+    Judge(part, folders, pass, data, LookAtJournal(data.fd->get(), c.unit_journal.name, LiveJournal::Skip), out);
 }
 
 }  // namespace corvane::recovery
