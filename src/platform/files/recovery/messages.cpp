@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/files/again_words.h"
-#include "platform/files/journal_recovery.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/recovery/messages.h"
 #include "platform/runtime/msgbox.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
@@ -411,6 +413,12 @@ void ShowRecovery(const Recovery& recovery) {
         if (MsgBox(m.text, mb::YesNo | mb::Exclamation | mb::DefaultButton2, m.title) == mb::Yes)
             ShowRecovery(UndoAlone(*m.offer));
     }
+}
+
+void RaiseBlockedByJournal(const JournalOutcome& journal) {
+    throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" +
+                                                  journal.journal + ": the work of a stopped program, " +
+                                                  journal.what + ", waits to be undone: " + journal.why + ")");
 }
 
 }  // namespace corvane

@@ -13,7 +13,8 @@
 #include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace corvane::recovery {
+namespace corvane {
+namespace recovery {
 
 JournalFolders::JournalFolders(std::string own) : own_(WithSlash(std::move(own))) {
     own_fd_.reset(new Descriptor(::open(own_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
@@ -136,4 +137,31 @@ JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journa
     return out.journals.back();
 }
 
-}  // namespace corvane::recovery
+}  // namespace recovery
+
+void Recovery::Add(Recovery more) {
+    for (JournalOutcome& o : more.journals) journals.push_back(std::move(o));
+}
+
+const JournalOutcome* Recovery::Blocking(const std::string& path) const {
+    struct stat file {}, folder {};
+    const bool have_file = ::stat(path.c_str(), &file) == 0;
+    const bool have_folder = ::stat(FolderOf(path).c_str(), &folder) == 0;
+    for (const JournalOutcome& o : journals) {
+        if (o.kind == JournalOutcome::Kind::Undone) continue;
+        if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
+            return &o;
+        if (!have_file) continue;
+        for (const auto& [d, i] : o.files)
+            if (d == file.st_dev && i == file.st_ino) return &o;
+    }
+    return nullptr;
+}
+
+bool Recovery::Waits() const {
+    for (const JournalOutcome& o : journals)
+        if (o.kind == JournalOutcome::Kind::Waiting) return true;
+    return false;
+}
+
+}  // namespace corvane

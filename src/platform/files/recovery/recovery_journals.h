@@ -1,16 +1,7 @@
 #pragma once
-// The recovery's own pieces, shared by its rooms (journal_recovery.h is its face): a journal of
-// a unit open for its rollback, the folders a journal's files lie in, the locks a rollback takes,
-// and how a journal that stays is said.
-//
-//   recovery_journals.cpp  opening, reading, locking and removing journals
-//   linked_folders.cpp     the folders a link names, and whether each is the one it names
-//   unit_rollback.cpp      a unit's journal: its part found and tied to it, rolled back whole
-//   put_back.cpp           the files of a unit's journals checked, held and put back
-//   part_alone.cpp         a part met on its own, judged by its unit's journal
-//   messages.cpp           what the clerk is told
-//   folder_watch.cpp       what the last look before a read saw of each folder
-//   journal_recovery.cpp   the look over a program's folders
+// The recovery's own pieces, shared by its rooms (journal_recovery.h is its face, and maps them):
+// a journal of a unit open for its rollback, the folders a journal's files lie in, why a journal
+// stays, and the outcomes that say so; a journal removed or cleared under its recovery byte.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -129,18 +120,5 @@ void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders&
 // off (those of all the journals of its unit that were read).
 JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
                       const std::vector<const UnitJournal*>& journals, JournalFolders& folders);
-
-// What a running screen tells the clerk in place of anything read from files that a journal which
-// cannot be dealt with now names (LookBeforeReading): the work of a stopped program waits, and the
-// files are not to be read before it is undone; a journal not used is told as a start tells it.
-std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o);
-
-// A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled
-// back whole with its part, finished where it committed, or said to stay.
-// With `undo_alone`, a journal that waits for a folder that is not to be found, or not the one, is
-// dealt with in its own folder alone, on the clerk's word that that folder is lost for good
-// (UndoAlone).
-void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
-                Recovery& out, bool undo_alone = false);
 
 }  // namespace corvane::recovery
