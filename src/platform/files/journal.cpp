@@ -139,7 +139,17 @@ std::string JournalFolderFor(const std::string& folder, const std::string& unit_
                                " is neither the folder of the work's first file nor its ledger folder)");
 }
 
-void DropKeptWritesAtEnd();
+// The program ends inside a unit: nothing of it reached the files, and the files its holds
+// created (still empty) go, as the unit's release would have removed them, before the notes
+// of them are cleared.
+void DropKeptWritesAtEnd() {
+    for (const UnitRecords& r : Kept().records)
+        for (const std::string& path : r.created_paths) {
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+        }
+    DropKeptWrites();
+}
 
 void RemoveOwnJournals() {
     DropKeptWritesAtEnd();
@@ -573,22 +583,6 @@ PendingFile* PendingWritesOf(SharedFile* file, bool writing) {
     }
     return file->pending.get();
 }
-
-namespace {
-
-// The program ends inside a unit: nothing of it reached the files, and the files its holds
-// created (still empty) go, as the unit's release would have removed them, before the notes
-// of them are cleared.
-void DropKeptWritesAtEnd() {
-    for (const UnitRecords& r : Kept().records)
-        for (const std::string& path : r.created_paths) {
-            struct stat st;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
-        }
-    DropKeptWrites();
-}
-
-}  // namespace
 
 void ForgetInheritedJournal() {
     // The parent's files and journal are the parent's; a unit the child began before its first

@@ -16,12 +16,14 @@
 //   put_back.cpp           the files of a unit's journals checked, held and put back
 //   recovery_journals.cpp  the rooms' shared pieces: a journal open for its rollback, the folders
 //                          its files lie in, why a journal stays, the outcomes (Recovery)
-// Below the recovery and the commit (journal.h) alike, which call them and never each other:
-// journal_files/ (a journal by its name in its folder, journal_file.h; its lock bytes,
-// journal_locks.h; read back, and looked at by the name another journal gives it, journal_read.h;
-// this program's own and given-up journals, own_journals.h; old bytes put back, old_bytes.h; the
-// folders a link names, linked_folders.h; when a lost folder identity is made again,
-// folder_identity_rules.h), the layout (journal_layout.h) and the folder identity (folder_identity.h).
+// Below the recovery and the commit (journal.h) alike, which call them and never each other, lies
+// what both need of journal files, in journal_files/: a journal by its name in its folder
+// (journal_file.h), its lock bytes (journal_locks.h), a journal read back and one looked at by the
+// name another journal gives it (journal_read.h), this program's own and given-up journals
+// (own_journals.h), old bytes put back (old_bytes.h), the folders a link names (linked_folders.h)
+// and when a lost folder identity is made again (folder_identity_rules.h); and the layout
+// (journal_layout.h) and the folder identity (folder_identity.h). The declarations below follow
+// the files' order.
 //
 // A unit's journal is hot when its writer is gone (no program holds its writer byte) and it
 // holds a unit. It is rolled back whole with its part (journal_layout.h): the part found in the

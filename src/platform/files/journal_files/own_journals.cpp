@@ -30,7 +30,9 @@ bool IsOwnJournal(const struct stat& st) {
     return false;
 }
 
-void RememberGivenUp(const OwnJournal& journal) { GivenUpJournals().push_back({journal.name, journal.dev, journal.ino}); }
+void RememberGivenUp(const OwnJournal& journal) {
+    GivenUpJournals().push_back({journal.name, journal.dev, journal.ino});
+}
 
 bool IsGivenUpJournal(const std::string& name, const struct stat& st) {
     for (const GivenUpJournal& j : GivenUpJournals())

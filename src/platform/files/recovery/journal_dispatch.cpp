@@ -191,7 +191,8 @@ Recovery RecoverJournals(const std::string& folder_in, const std::string& data_f
 Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name, int fd) {
     Recovery out;
     JournalFolders folders(folder);
-    if (folders.own_fd() >= 0) RecoverWhole(RecoverOne(folders, name, fd, true, PassOf(folders.own()), out, false), out);
+    if (folders.own_fd() >= 0)
+        RecoverWhole(RecoverOne(folders, name, fd, true, PassOf(folders.own()), out, false), out);
     return out;
 }
 
