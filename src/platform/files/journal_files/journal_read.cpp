@@ -10,7 +10,9 @@
 #include "platform/files/journal_files/journal_locks.h"
 
 namespace corvane {
+namespace {
 
+// Reads the journal open at fd into `read`: 0, or the errno of a failed read.
 int TryReadBack(int fd, ReadJournal& read) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return errno;
@@ -27,6 +29,8 @@ int TryReadBack(int fd, ReadJournal& read) {
         read);
     return ok ? 0 : errno != 0 ? errno : EIO;
 }
+
+}  // namespace
 
 ReadJournal ReadBack(int fd) {
     ReadJournal read;

@@ -12,8 +12,6 @@
 
 namespace corvane {
 
-// Reads the journal open at fd into `read`: 0, or the errno of a failed read.
-int TryReadBack(int fd, ReadJournal& read);
 // Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
 ReadJournal ReadBack(int fd);
 
@@ -34,7 +32,7 @@ struct NamedJournal {
         Read,        // read back (`read`)
     };
     State state = State::Missing;
-    std::shared_ptr<Descriptor> fd;  // open from Unstated on
+    std::shared_ptr<Descriptor> fd;  // open from Unstated on (-1 before)
     bool writable = false;           // open read/write
     struct stat st {};               // from Live on
     bool live = false;               // its writer runs (from Live on)
