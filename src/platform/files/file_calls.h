@@ -2,10 +2,11 @@
 // The file layer's checked system calls on a descriptor: whole writes and reads at an offset, a
 // cut and a data sync, each retried when a signal interrupts it. The calls that change a file
 // ask the write-fault seam first (write_faults.h), so that a fault test meets them as it meets
-// a failing disk. And the owner of a descriptor, which closes it.
+// a failing disk. And the owner of a descriptor, which closes it, and locks of a byte of a file.
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -47,6 +48,15 @@ bool SyncData(int fd);
 // syncs of several files that follow wait for writes already under way side by side rather than
 // one file's after another's. Changes nothing a reader sees; a failure is left to the sync.
 void StartWriteback(int fd);
+// Locks of one byte of the file open at fd, taken through its open file description (F_OFD_*):
+// they hold while a descriptor of that description is open, and go with the process. Whether
+// another open holds the byte (a lock that cannot be tested counts as held); the byte taken, not
+// waiting (false with errno where another open holds it), or tried again for up to `wait`; and
+// the byte let go.
+bool OtherHolds(int fd, off_t byte);
+bool LockByte(int fd, off_t byte);
+bool LockByteWithin(int fd, off_t byte, std::chrono::milliseconds wait);
+void UnlockByte(int fd, off_t byte);
 // Random bits from the system, for names and identities that no other workstation gives.
 uint64_t RandomBits();
 
