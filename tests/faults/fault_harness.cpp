@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/record_file.h"
 #include "support/folder_bytes.h"
 #include "support/hang_guard.h"

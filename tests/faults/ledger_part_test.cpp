@@ -21,6 +21,7 @@
 #include "faults/ledger_site.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/other_program.h"
 #include "support/folder_bytes.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/ledger_folder.h"
 #include "support/folder_bytes.h"

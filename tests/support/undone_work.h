@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_recovery.h"
 
 namespace corvane::testing {

@@ -17,6 +17,7 @@
 #include "common/ledger/ledger_batch.h"
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "support/undone_work.h"
 #include "platform/files/write_faults.h"
 #include "support/folder_bytes.h"

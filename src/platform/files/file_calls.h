@@ -2,15 +2,31 @@
 // The file layer's checked system calls on a descriptor: whole writes and reads at an offset, a
 // cut and a data sync, each retried when a signal interrupts it. The calls that change a file
 // ask the write-fault seam first (write_faults.h), so that a fault test meets them as it meets
-// a failing disk.
+// a failing disk. And the owner of a descriptor, which closes it, and locks of a byte of a file.
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace corvane {
+
+// A descriptor this code opened, closed when it goes (-1: none).
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 // Asks the write-fault seam before a system call that changes a file (a deletion, a folder
 // sync): false with errno set when the call is to fail.
@@ -32,6 +48,15 @@ bool SyncData(int fd);
 // syncs of several files that follow wait for writes already under way side by side rather than
 // one file's after another's. Changes nothing a reader sees; a failure is left to the sync.
 void StartWriteback(int fd);
+// Locks of one byte of the file open at fd, taken through its open file description (F_OFD_*):
+// they hold while a descriptor of that description is open, and go with the process. Whether
+// another open holds the byte (a lock that cannot be tested counts as held); the byte taken, not
+// waiting (false with errno where another open holds it), or tried again for up to `wait`; and
+// the byte let go.
+bool OtherHolds(int fd, off_t byte);
+bool LockByte(int fd, off_t byte);
+bool LockByteWithin(int fd, off_t byte, std::chrono::milliseconds wait);
+void UnlockByte(int fd, off_t byte);
 // Random bits from the system, for names and identities that no other workstation gives.
 uint64_t RandomBits();
 

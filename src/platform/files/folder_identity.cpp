@@ -18,25 +18,11 @@ namespace {
 constexpr char kMark[8] = {'C', 'V', 'F', 'O', 'L', 'D', 'I', 'D'};
 constexpr size_t kFileSize = sizeof kMark + sizeof(FolderIdentity);
 
-class Closer {
-public:
-    explicit Closer(int fd) : fd_(fd) {}
-    ~Closer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Closer(const Closer&) = delete;
-    Closer& operator=(const Closer&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 FolderIdentityRead ReadFolderIdentity(int dir) {
     FolderIdentityRead out;
-    Closer fd(::openat(dir, kFolderIdentityName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    Descriptor fd(::openat(dir, kFolderIdentityName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return out;
         out.kind = FolderIdentityRead::Kind::Unreadable;
@@ -101,7 +87,7 @@ FolderIdentityError::FolderIdentityError(int number, const std::string& path, co
 
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     const std::string path = folder + kFolderIdentityName;
-    Closer dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
         if (!make) return {};
         RaiseOpenError(errno, folder);
@@ -123,7 +109,7 @@ FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     std::memcpy(bytes, kMark, sizeof kMark);
     std::memcpy(bytes + sizeof kMark, identity.data(), sizeof identity);
     std::string temp;
-    Closer fd(CreateTempFile(folder, temp));
+    Descriptor fd(CreateTempFile(folder, temp));
     if (fd.get() < 0) RaiseIdentityError(errno, path, "cannot be made");
     bool ok = WriteFully(fd.get(), bytes, sizeof bytes, 0) && ::fchmod(fd.get(), 0444) == 0 && SyncData(fd.get()) &&
               FileChangeAllowed();

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <strings.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -29,8 +27,12 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/folder_identity_rules.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/old_bytes.h"
+#include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_layout.h"
-#include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/shared_file.h"
@@ -83,39 +85,6 @@ uint64_t& UnitCounter() {
     return counter;
 }
 
-// This program's journal files, one a folder, each locked for as long as the program runs.
-struct OwnJournal {
-    std::string folder;
-    std::string path;
-    std::string name;
-    int fd = -1;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool folder_synced = false;
-    bool mode_taken = false;  // it has taken the mode and group of the data it guards
-    bool live = false;  // it may hold a unit (or a note of created files): it is not cleared
-    int64_t size = 0;   // the file's length, as this program wrote it
-};
-
-// A list: the unit holds its journals by reference while it makes another.
-std::list<OwnJournal>& OwnJournals() {
-    static std::list<OwnJournal> journals;
-    return journals;
-}
-
-// The journals this program gave up, its unit's work in them, when that unit's commit failed
-// (CommitLeftToNextStart): by name and file, for as long as the program runs.
-struct GivenUpJournal {
-    std::string name;
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
-
-std::vector<GivenUpJournal>& GivenUpJournals() {
-    static std::vector<GivenUpJournal> journals;
-    return journals;
-}
-
 bool SyncFolder(const std::string& folder) {
     if (!FileChangeAllowed()) return false;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -127,30 +96,9 @@ bool SyncFolder(const std::string& folder) {
     return ok;
 }
 
-bool LockWriterByte(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kJournalWriterByte;
-    fl.l_len = 1;
-    const auto give_up = std::chrono::steady_clock::now() + kWriterLockWait;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Whether the name is still the file open at fd: a name is removed only while it is the file
-// this program holds.
-bool NamesFile(const std::string& path, int fd) {
-    struct stat named, open;
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
-}
-
+// A name is removed only while it is the file this program holds.
 void UnlinkIfOwn(const std::string& path, int fd) {
-    if (NamesFile(path, fd)) ::unlink(path.c_str());
+    if (StillNamed(AT_FDCWD, path, fd)) ::unlink(path.c_str());
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -191,7 +139,17 @@ std::string JournalFolderFor(const std::string& folder, const std::string& unit_
                                " is neither the folder of the work's first file nor its ledger folder)");
 }
 
-void DropKeptWritesAtEnd();
+// The program ends inside a unit: nothing of it reached the files, and the files its holds
+// created (still empty) go, as the unit's release would have removed them, before the notes
+// of them are cleared.
+void DropKeptWritesAtEnd() {
+    for (const UnitRecords& r : Kept().records)
+        for (const std::string& path : r.created_paths) {
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+        }
+    DropKeptWrites();
+}
 
 void RemoveOwnJournals() {
     DropKeptWritesAtEnd();
@@ -266,7 +224,7 @@ OwnJournal& JournalIn(const std::string& folder) {
             if (errno == EEXIST && tries < 100) continue;
             RaiseOpenError(errno, unnamed);
         }
-        if (!LockWriterByte(j.fd)) {
+        if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait)) {
             int e = errno;
             UnlinkIfOwn(unnamed, j.fd);
             ::close(j.fd);
@@ -512,7 +470,7 @@ void AbandonUnitJournals() {
     for (UnitRecords& r : Kept().records)
         if (r.note_end != 0) {
             OwnJournal& journal = JournalIn(r.folder);
-            GivenUpJournals().push_back({journal.name, journal.dev, journal.ino});
+            RememberGivenUp(journal);
             AbandonJournal(journal);
             r.note_end = 0;
         }
@@ -626,22 +584,6 @@ PendingFile* PendingWritesOf(SharedFile* file, bool writing) {
     return file->pending.get();
 }
 
-namespace {
-
-// The program ends inside a unit: nothing of it reached the files, and the files its holds
-// created (still empty) go, as the unit's release would have removed them, before the notes
-// of them are cleared.
-void DropKeptWritesAtEnd() {
-    for (const UnitRecords& r : Kept().records)
-        for (const std::string& path : r.created_paths) {
-            struct stat st;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
-        }
-    DropKeptWrites();
-}
-
-}  // namespace
-
 void ForgetInheritedJournal() {
     // The parent's files and journal are the parent's; a unit the child began before its first
     // file call (this runs at that call) goes on keeping the child's writes.
@@ -656,7 +598,7 @@ void ForgetInheritedJournal() {
     k.what = std::move(what);
     for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
     OwnJournals().clear();
-    GivenUpJournals().clear();
+    ForgetGivenUpJournals();
 }
 
 void DropKeptWrites() {
@@ -814,45 +756,6 @@ void CommitKeptWrites() {
     k.records.front().note_end = 0;
     DropKeptWrites();
 }
-
-bool PutBackOldBytes(int fd, const JournalEntry& e) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    // The pages this program kept of the file are read again after it.
-    if (SharedFile* shared = FindSharedFile(st.st_dev, st.st_ino); shared && shared->cache) shared->cache->Forget();
-    for (const JournalEntry::Bytes& r : e.old)
-        if (!WriteFully(fd, r.data, r.size, r.offset)) return false;
-    const int64_t length = e.old_length < 0 ? 0 : e.old_length;
-    if (st.st_size != length && !CutTo(fd, length)) return false;
-    return SyncData(fd);
-}
-
-bool IsJournalName(const std::string& name) {
-    if (name.size() < 13 || ::strncasecmp(name.c_str(), "CORVANE-", 8) != 0) return false;
-    if (::strcasecmp(name.c_str() + name.size() - 4, ".JNL") != 0) return false;
-    for (size_t i = 8; i < name.size() - 4; ++i)
-        if (!((name[i] >= '0' && name[i] <= '9') || name[i] == '-')) return false;
-    return true;
-}
-
-bool IsUnnamedJournalName(const std::string& name) {
-    return name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".NEW") == 0 &&
-           IsJournalName(name.substr(0, name.size() - 4));
-}
-
-bool IsOwnJournal(const struct stat& st) {
-    for (const OwnJournal& j : OwnJournals())
-        if (j.dev == st.st_dev && j.ino == st.st_ino) return true;
-    return false;
-}
-
-bool IsGivenUpJournal(const std::string& name, const struct stat& st) {
-    for (const GivenUpJournal& j : GivenUpJournals())
-        if (j.dev == st.st_dev && j.ino == st.st_ino && j.name == name) return true;
-    return false;
-}
-
-void ForgetGivenUpJournals() { GivenUpJournals().clear(); }
 
 CommitLeftToNextStart::CommitLeftToNextStart(std::string told)
     : RuntimeError(57, StandardErrorDescription(57) + " (" + told + ")"), told_(std::move(told)) {}

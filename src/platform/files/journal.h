@@ -30,8 +30,6 @@
 // share was gone) gives the journals up too, for the next start to undo the unit whole.
 //
 // A journal whose writer is gone is rolled back by the next start or unit (journal_recovery.h).
-#include <sys/stat.h>
-
 #include <string>
 
 #include "platform/runtime/runtime_error.h"
@@ -40,7 +38,6 @@ namespace corvane {
 
 class SharedFile;
 class PendingFile;
-struct JournalEntry;
 
 // Starts keeping the writes of held files in this program (one unit at a time).
 void BeginKeptWrites();
@@ -101,30 +98,5 @@ void ForgetInheritedJournal();
 // the file is not kept by the running unit (written as always). With `writing`, a kept file
 // that has no writes yet starts keeping them.
 PendingFile* PendingWritesOf(SharedFile* file, bool writing);
-
-// The journal's file name pattern: CORVANE-<number>.JNL in the folder.
-bool IsJournalName(const std::string& name);
-// The name a journal is made under before it takes its journal name: CORVANE-<number>.JNL.NEW.
-bool IsUnnamedJournalName(const std::string& name);
-
-// For the recovery: whether the file (its fstat) is one of this program's own journals.
-bool IsOwnJournal(const struct stat& st);
-// For the recovery: whether the journal `name` (its fstat) is one this program gave up when its
-// unit's commit failed (CommitLeftToNextStart). The next start finishes or undoes its unit, as the
-// error told the clerk; until then it waits for this program, keeping its units off the files it
-// names, whatever its writer byte says (a close on a share that was gone may leave its lock
-// standing there).
-bool IsGivenUpJournal(const std::string& name, const struct stat& st);
-// For the tests, which play the next start of a program in the process that gave its journals up:
-// to that start they are another program's, whose writer is gone.
-void ForgetGivenUpJournals();
-// Puts a file's old bytes and length back as the entry keeps them (a file the unit created is
-// cut to nothing) through fd, and syncs it; false with errno at the first failure.
-bool PutBackOldBytes(int fd, const JournalEntry& entry);
-
-// The bytes of a journal file that its programs lock: the writer's for as long as it runs (its
-// journal is not hot while it is held), the recovery's while one program rolls it back.
-inline constexpr off_t kJournalWriterByte = 0;
-inline constexpr off_t kJournalRecoveryByte = 1;
 
 }  // namespace corvane

@@ -2,6 +2,29 @@
 // The recovering side of the rollback journal (journal.h writes it): finding the journals that
 // programs gone left in a folder, checking them, and rolling them back.
 //
+// Its files in recovery/, top to bottom; each calls only files below it:
+//   journal_recovery.cpp   the looks over a program's folders: at its start, before a report run,
+//                          before a running screen's read
+//   folder_watch.cpp       what the last look before a read saw of each folder
+//   messages.cpp           what the clerk is told, and the question whether a folder is lost for
+//                          good (the clerk's Yes goes to the dispatcher: UndoAlone)
+//   journal_dispatch.cpp   the dispatcher: the journals of a folder, each opened, told apart and
+//                          handed to its room, and the whole unit a part's judge leaves to it
+//   part_alone.cpp         a part met on its own, judged by its unit's journal
+//   unit_rollback.cpp      a unit's journal: its part found and tied to it, rolled back whole, or
+//                          finished where the unit committed
+//   put_back.cpp           the files of a unit's journals checked, held and put back
+//   recovery_journals.cpp  the rooms' shared pieces: a journal open for its rollback, the folders
+//                          its files lie in, why a journal stays, the outcomes (Recovery)
+// Below the recovery and the commit (journal.h) alike, which call them and never each other, lies
+// what both need of journal files, in journal_files/: a journal by its name in its folder
+// (journal_file.h), its lock bytes (journal_locks.h), a journal read back and one looked at by the
+// name another journal gives it (journal_read.h), this program's own and given-up journals
+// (own_journals.h), old bytes put back (old_bytes.h), the folders a link names (linked_folders.h)
+// and when a lost folder identity is made again (folder_identity_rules.h); and the layout
+// (journal_layout.h) and the folder identity (folder_identity.h). The declarations below follow
+// the files' order.
+//
 // A unit's journal is hot when its writer is gone (no program holds its writer byte) and it
 // holds a unit. It is rolled back whole with its part (journal_layout.h): the part found in the
 // folder the unit's journal names, carrying the identity it gives, and rolled back with it only
@@ -142,31 +165,7 @@ struct Recovery {
     bool Waits() const;
 };
 
-// Rolls back every hot journal in folder, deletes the journals and unnamed journal files that
-// programs gone left and that hold no unit, and says what it found of each journal that held a
-// unit. A rollback that fails part-way, and a failed read of a journal, raise their run-time
-// error and leave that journal to be rolled back again.
-// `data_folder` is the data folder of the program that looks (the folder itself when not
-// given): a part whose unit's journal lies there is rolled back with that journal, whole.
-Recovery RecoverJournals(const std::string& folder, const std::string& data_folder = "");
-
-// The messages that tell the clerk what the recovery found, one a kind (none when nothing):
-// title and text.
-std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery);
-// Shows them. A journal that waits for a folder that is not to be found, or not the one, is told
-// with a question, No the default: where the clerk answers that the folder is lost for good, what
-// the offer says is done (UndoAlone), and what was done is told.
-void ShowRecovery(const Recovery& recovery);
-// A journal that waits for a folder lost for good (`may_undo_alone`), dealt with in its own folder
-// alone. A part is undone there, as a start of another data folder undoes one whose unit's journal
-// it can read: its files put back, and the part kept as a record with no files, so that its data
-// folder, should it come back, knows what became of it. A unit's journal has this data folder's
-// files put back, and goes. A committed unit's journal goes. Looked at again under its lock first:
-// nothing is done where it no longer waits for that folder.
-Recovery UndoAlone(const JournalOutcome& waiting);
-// The run-time error 70 that refuses a unit of work over the files of a journal that waits or
-// was refused, naming the journal.
-[[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);
+// The looks over a program's folders (recovery/journal_recovery.cpp).
 
 // At the start of a program, before any form loads, in every folder the program writes
 // (FoldersWrittenBy): removes the temporary files of whole-file replacements whose writer is
@@ -227,20 +226,39 @@ ReadLook LookedRead(const std::vector<std::string>& files, const std::string& da
 void SetFolderChangeMargin(std::chrono::nanoseconds margin);
 uint64_t FolderListings();
 
-// A folder that lost its identity file gets a new one only where no journal in another folder may
-// still name the identity it had, to look for it: the journal (as shown) of work a program gone
-// left in the folder whose other journal may, or "" when none may. A unit's journal of mark 05
-// whose part, in another folder, still holds the unit and gives this folder an identity, or
-// cannot be looked at (its folder not to be found, or not the one its link names, or the part
-// unreadable), may; as may a journal this user cannot read. A part may not (its unit's journal
-// finds it by the two journals' word whatever identity its folder carries), nor a journal of one
-// folder, one of an earlier version (its links give no identity), one that was not used (its
-// words undo nothing), or a unit's journal whose part is gone or cleared.
-std::string JournalNamingOldIdentity(const std::string& folder);
-
 // The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
 std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);
 
+// What the clerk is told (recovery/messages.cpp).
+
+// The messages that tell the clerk what the recovery found, one a kind (none when nothing):
+// title and text.
+std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery& recovery);
+// Shows them. A journal that waits for a folder that is not to be found, or not the one, is told
+// with a question, No the default: where the clerk answers that the folder is lost for good, what
+// the offer says is done (UndoAlone), and what was done is told.
+void ShowRecovery(const Recovery& recovery);
+// The run-time error 70 that refuses a unit of work over the files of a journal that waits or
+// was refused, naming the journal.
+[[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);
+
+// The dispatcher (recovery/journal_dispatch.cpp).
+
+// Rolls back every hot journal in folder, deletes the journals and unnamed journal files that
+// programs gone left and that hold no unit, and says what it found of each journal that held a
+// unit. A rollback that fails part-way, and a failed read of a journal, raise their run-time
+// error and leave that journal to be rolled back again.
+// `data_folder` is the data folder of the program that looks (the folder itself when not
+// given): a part whose unit's journal lies there is rolled back with that journal, whole.
+Recovery RecoverJournals(const std::string& folder, const std::string& data_folder = "");
+
+// A journal that waits for a folder lost for good (`may_undo_alone`), dealt with in its own folder
+// alone. A part is undone there, as a start of another data folder undoes one whose unit's journal
+// it can read: its files put back, and the part kept as a record with no files, so that its data
+// folder, should it come back, knows what became of it. A unit's journal has this data folder's
+// files put back, and goes. A committed unit's journal goes. Looked at again under its lock first:
+// nothing is done where it no longer waits for that folder.
+Recovery UndoAlone(const JournalOutcome& waiting);
 // For the tests: RecoverJournals' work on one journal file that the caller opened earlier (fd,
 // read/write), as a start that was slow to take its lock would do it.
 Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name, int fd);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
 #include "platform/files/pending_writes.h"
@@ -63,14 +64,7 @@ pid_t TempFileWriter(const std::string& name) {
 // the file, once it has its name, is never refused to another program's open for it. Taken
 // through fd's open file description, it holds while any descriptor of that description is
 // open, and goes with the process.
-bool LockWriterByte(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kShareLockBase + 8;
-    fl.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
+constexpr off_t kTempWriterByte = kShareLockBase + 8;
 
 // The writes the running unit of work keeps of the file at resolved, when it holds the file
 // (with writing: starting to keep them); nullptr otherwise.
@@ -191,7 +185,7 @@ void WriteTextFile(const std::string& path, std::string_view text) {
 int CreateTempFile(const std::string& folder, std::string& path) {
     path = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) LockWriterByte(fd);
+    if (fd >= 0) LockByte(fd, kTempWriterByte);
     return fd;
 }
 
@@ -212,7 +206,7 @@ void RemoveAbandonedTempFiles(const std::string& folder_in) {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockWriterByte(fd) && CheckWriteFault() == 0) {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockByte(fd, kTempWriterByte) && CheckWriteFault() == 0) {
             ::unlink(path.c_str());
         }
         ::close(fd);

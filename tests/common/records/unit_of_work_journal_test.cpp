@@ -23,6 +23,7 @@
 #include "common/records/unit_of_work.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_layout.h"
 #include "support/undone_work.h"
 #include "platform/files/record_file.h"

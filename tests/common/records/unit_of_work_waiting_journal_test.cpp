@@ -23,6 +23,9 @@
 
 #include "common/records/unit_of_work.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_yard.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"

@@ -27,6 +27,7 @@
 #include "platform/files/folder_identity.h"
 #include "platform/files/heap_meter.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_locks.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/journal_yard.h"

@@ -20,6 +20,7 @@
 
 #include "platform/files/folder_identity.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temp_folder.h"

@@ -12,9 +12,11 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
-#include "platform/files/journal.h"
-#include "platform/files/recovery/recovery_journals.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/own_journals.h"
 
 namespace corvane::recovery {
 namespace {

@@ -1,114 +1,29 @@
+// The looks of the recovery (journal_recovery.h) over a program's folders: at its start, before a
+// report run reads, and before a running screen reads; each hands the folders' journals to the
+// dispatcher (RecoverJournals) and tells the clerk what it found (ShowRecovery). A running
+// screen's look is cheap where no program stopped (folder_watch.h).
 #include "platform/files/journal_recovery.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <thread>
 #include <tuple>
 #include <utility>
 
-#include "platform/files/file_calls.h"
-#include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
+#include "platform/files/folder_paths.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
 #include "platform/files/recovery/folder_watch.h"
-#include "platform/files/recovery/linked_folders.h"
-#include "platform/files/recovery/part_alone.h"
-#include "platform/files/recovery/recovery_journals.h"
-#include "platform/files/recovery/unit_rollback.h"
+#include "platform/files/recovery/messages.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace recovery {
 namespace {
-
-// Not rolled back by this user: a journal it can read but not write.
-void ReadOnly(UnitJournal& j, JournalFolders& folders, Recovery& out) {
-    j.read = ReadBack(j.fd);
-    if (j.read.kind == ReadJournal::Kind::Nothing) return;
-    if (j.read.kind == ReadJournal::Kind::Refused) {
-        Stays(out, Refuses(j.read.why), j, {&j}, folders);
-        return;
-    }
-    Stays(out, Waits("this user may not write the journal"), j, {&j}, folders);
-}
-
-// A journal this program gave up when its unit's commit failed, its files neither made sure of
-// nor put back: where it holds the unit not committed (a unit's journal without its committed
-// mark, or a part), the next start undoes the unit, as the commit's error told the clerk, and
-// until then it keeps this program's units off its files (a unit over them now would be half
-// undone by that start). True when it stays so; a unit's journal marked committed, or cleared,
-// is dealt with as any other.
-bool GivenUpStays(UnitJournal& j, JournalFolders& folders, Recovery& out) {
-    j.read = ReadBack(j.fd);
-    if (j.read.kind != ReadJournal::Kind::Unit) return false;
-    if (j.contents().role == JournalContents::Role::Unit && j.contents().committed) return false;
-    Stays(out,
-          Waits("its commit failed in this program, and its files could be neither made sure of nor put back (the "
-                "disk or its share failed): the next start of a program on its data folder undoes it"),
-          j, {&j}, folders);
-    return true;
-}
-
-// A journal of the folder, open at fd, read and dealt with under its recovery byte.
-void RecoverLocked(UnitJournal& j, JournalFolders& folders, const Pass& pass, Recovery& out, bool undo_alone) {
-    j.read = ReadBack(j.fd);
-    if (j.read.kind == ReadJournal::Kind::Nothing) {
-        // Never whole, or cleared: no data write can have begun under it.
-        RemoveJournal(j);
-        return;
-    }
-    if (j.read.kind == ReadJournal::Kind::Refused) {
-        Stays(out, Refuses(j.read.why), j, {&j}, folders);
-        return;
-    }
-    if (j.contents().mark >= 4 && j.contents().role == JournalContents::Role::Part)
-        return RecoverPart(j, folders, pass, out, undo_alone);
-    if (j.contents().committed) return FinishCommitted(j, folders, out, undo_alone);
-    RollBackUnit(j, folders, out, undo_alone);
-}
-
-// An unnamed journal file (CORVANE-<number>-<digits>.JNL.NEW) whose writer is gone: it never
-// held a unit.
-void RemoveUnnamed(JournalFolders& folders, const std::string& name) {
-    const long writer = std::strtol(name.c_str() + 8, nullptr, 10);
-    if (writer == ::getpid() || (writer > 0 && (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM))) return;
-    bool writable = false;
-    Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-    struct stat st;
-    if (fd.get() < 0 || !writable || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    // Its writer locks it at once and keeps the lock (a writer on another workstation too).
-    if (!LockByte(fd.get(), kJournalWriterByte) || !StillNamed(folders.own_fd(), name, fd.get())) return;
-    if (FileChangeAllowed()) ::unlinkat(folders.own_fd(), name.c_str(), 0);
-}
-
-// A file in a journal's name that cannot be opened: a link or a folder is no journal of ours
-// (not used); any other failure leaves this user unable to tell what it holds, so every file of
-// its folder waits for it.
-void Unopenable(JournalFolders& folders, const std::string& name, int error, Recovery& out) {
-    const std::string path = folders.own() + name;
-    if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV) {
-        out.journals.push_back(Outcome(JournalOutcome::Kind::Refused, path, {},
-                                       error == ELOOP ? "it is a link, not a plain file" : "it is not a plain file"));
-        return;
-    }
-    JournalOutcome o = Outcome(JournalOutcome::Kind::Waiting, path, {},
-                               std::string("this user cannot open it (") + std::strerror(error) + ")");
-    o.whole_folder = true;
-    o.folder = folders.Identity();
-    out.journals.push_back(std::move(o));
-}
 
 // Whether the journal that stays names one of the files (or every file of its folder).
 bool NamesAny(const JournalOutcome& o, const std::vector<std::string>& files) {
@@ -117,9 +32,9 @@ bool NamesAny(const JournalOutcome& o, const std::vector<std::string>& files) {
 }
 
 // Recovers the folders, and looks again for a while while a journal waits only for a moment
-// (another program rolls it back, or holds one of its files for its own save), so that its end
-// is not taken for a wait; with `files`, only while such a journal names one of them. What was
-// undone stays undone.
+// (another program rolls it back, or holds one of its files for its own save: as long as an open
+// waits for a file another program holds, kHeldFileWait), so that its end is not taken for a
+// wait; with `files`, only while such a journal names one of them. What was undone stays undone.
 Recovery RecoverFolders(const std::vector<std::string>& folders, const std::vector<std::string>* files = nullptr) {
     Recovery undone, waiting;
     const auto look = [&] {
@@ -134,7 +49,7 @@ Recovery RecoverFolders(const std::vector<std::string>& folders, const std::vect
         });
     };
     look();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto give_up = std::chrono::steady_clock::now() + kHeldFileWait;
     while (passing() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         look();
@@ -142,203 +57,6 @@ Recovery RecoverFolders(const std::vector<std::string>& folders, const std::vect
     undone.Add(std::move(waiting));
     return undone;
 }
-
-}  // namespace
-
-void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
-                Recovery& out, bool undo_alone) {
-    UnitJournal j;
-    j.folder = folders.own();
-    j.folder_fd = folders.own_fd();
-    j.name = name;
-    j.fd = fd;
-    if (::fstat(fd, &j.st) != 0) RaiseIoError(errno);
-    if (!S_ISREG(j.st.st_mode)) {
-        Stays(out, Refuses("it is not a plain file"), j, {}, folders);
-        return;
-    }
-    if (IsOwnJournal(j.st)) return;
-    // Given up by this program: its writer is gone, whatever a lock left on a share says.
-    if (IsGivenUpJournal(name, j.st) && GivenUpStays(j, folders, out)) return;
-    // Its writer is running: not hot, whatever it holds.
-    if (OtherHolds(fd, kJournalWriterByte)) return;
-    if (!writable) return ReadOnly(j, folders, out);
-    // One program rolls it back at a time; the lock that says its writer is alive is only tested.
-    if (!LockByte(fd, kJournalRecoveryByte)) {
-        j.read = ReadBack(fd);
-        if (j.read.kind == ReadJournal::Kind::Nothing) return;
-        Stays(out, Waits("another program is undoing it at this moment", true), j, {&j}, folders);
-        return;
-    }
-    j.locked = true;
-    // Another program may have rolled it back and deleted it between our open and our lock: a
-    // copy of it no longer named is stale, and newer work may lie over its files.
-    if (OtherHolds(fd, kJournalWriterByte) || !StillNamed(folders.own_fd(), name, fd)) return;
-    RecoverLocked(j, folders, pass, out, undo_alone);
-}
-
-}  // namespace recovery
-
-using namespace recovery;
-
-void Recovery::Add(Recovery more) {
-    for (JournalOutcome& o : more.journals) journals.push_back(std::move(o));
-}
-
-const JournalOutcome* Recovery::Blocking(const std::string& path) const {
-    struct stat file {}, folder {};
-    const bool have_file = ::stat(path.c_str(), &file) == 0;
-    const bool have_folder = ::stat(FolderOf(path).c_str(), &folder) == 0;
-    for (const JournalOutcome& o : journals) {
-        if (o.kind == JournalOutcome::Kind::Undone) continue;
-        if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
-            return &o;
-        if (!have_file) continue;
-        for (const auto& [d, i] : o.files)
-            if (d == file.st_dev && i == file.st_ino) return &o;
-    }
-    return nullptr;
-}
-
-bool Recovery::Waits() const {
-    for (const JournalOutcome& o : journals)
-        if (o.kind == JournalOutcome::Kind::Waiting) return true;
-    return false;
-}
-
-Recovery RecoverJournals(const std::string& folder_in, const std::string& data_folder) {
-    Recovery out;
-    JournalFolders folders(folder_in);
-    if (folders.own_fd() < 0) return out;
-    const Pass pass = PassOf(data_folder.empty() ? folders.own() : data_folder);
-    for (const std::string& name : UnnamedJournalNames(folders.own())) RemoveUnnamed(folders, name);
-    for (const std::string& name : JournalNames(folders.own())) {
-        bool writable = false;
-        Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-        if (fd.get() < 0) {
-            // Gone meanwhile: rolled back by another program, or its program ended.
-            if (errno != ENOENT) Unopenable(folders, name, errno, out);
-            continue;
-        }
-        RecoverOne(folders, name, fd.get(), writable, pass, out);
-    }
-    return out;
-}
-
-Recovery RecoverOpenedJournal(const std::string& folder, const std::string& name, int fd) {
-    Recovery out;
-    JournalFolders folders(folder);
-    if (folders.own_fd() >= 0) RecoverOne(folders, name, fd, true, PassOf(folders.own()), out);
-    return out;
-}
-
-Recovery UndoAlone(const JournalOutcome& waiting) {
-    Recovery out;
-    if (waiting.may_undo_alone == AloneOffer::None || waiting.alone_path.empty()) return out;
-    const std::string name = NameOf(waiting.alone_path);
-    JournalFolders folders(FolderOf(waiting.alone_path));
-    if (folders.own_fd() < 0 || !IsJournalName(name)) return out;
-    bool writable = false;
-    Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-    if (fd.get() < 0) return out;  // dealt with meanwhile by another program
-    // Looked at again under its lock as a start does: dealt with alone only while it still waits
-    // for that folder. A unit's journal lies in the data folder of the program that asks.
-    const Pass pass = waiting.may_undo_alone == AloneOffer::Part ? Pass() : PassOf(folders.own());
-    RecoverOne(folders, name, fd.get(), writable, pass, out, true);
-    return out;
-}
-
-namespace recovery {
-namespace {
-
-// Whether the part a link of the unit's journal `c` names may name the identity of the folder the
-// unit's journal lies in: it holds the unit and gives that folder an identity, or it cannot be
-// looked at.
-bool OtherMayNameIdentity(const std::string& from, const JournalLink& link, const JournalContents& c, bool data) {
-    const LinkedFolders found = FindLinkedFolders(from, link, c.mark, data);
-    const std::vector<const LinkedFolder*> same = found.Same();
-    if (same.empty()) return true;
-    bool writable = false;
-    Descriptor fd(OpenInFolder(same.front()->fd->get(), link.name, writable));
-    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return true;
-    if (!S_ISREG(st.st_mode)) return false;
-    try {
-        const ReadJournal other = ReadBack(fd.get());
-        return OfTheUnit(other, c, JournalContents::Role::Part) &&
-               other.contents.unit_journal.folder_identity != FolderIdentity{};
-    } catch (const RuntimeError&) {
-        return true;
-    }
-}
-
-}  // namespace
-}  // namespace recovery
-
-std::string JournalNamingOldIdentity(const std::string& folder_in) {
-    JournalFolders folders(folder_in);
-    if (folders.own_fd() < 0) return "";
-    for (const std::string& name : JournalNames(folders.own())) {
-        const std::string shown = ShownJournalText(folders.own() + name, 200);
-        bool writable = false;
-        Descriptor fd(OpenInFolder(folders.own_fd(), name, writable));
-        if (fd.get() < 0) {
-            if (errno == ENOENT || !NoJournal(errno).empty()) continue;
-            return shown;
-        }
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0) return shown;
-        if (!S_ISREG(st.st_mode) || IsOwnJournal(st) || OtherHolds(fd.get(), kJournalWriterByte)) continue;
-        ReadJournal read;
-        try {
-            read = ReadBack(fd.get());
-        } catch (const RuntimeError&) {
-            return shown;
-        }
-        // A part's unit's journal finds it by the two journals' word in its folder whatever identity
-        // that folder carries; a part looks for its unit's journal only in a folder that carries
-        // the identity it gives, or none.
-        // Nor one whose word holds wherever it lies: its part finds it whatever identity its folder
-        // carries.
-        if (read.kind != ReadJournal::Kind::Unit || read.contents.mark < 5 ||
-            read.contents.role != JournalContents::Role::Unit || SettlesItsUnit(read.contents))
-            continue;
-        for (const JournalLink& link : read.contents.parts)
-            if (OtherMayNameIdentity(folders.own(), link, read.contents, link.written)) return shown;
-    }
-    return "";
-}
-
-void RaiseBlockedByJournal(const JournalOutcome& journal) {
-    throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" +
-                                                  journal.journal + ": the work of a stopped program, " +
-                                                  journal.what + ", waits to be undone: " + journal.why + ")");
-}
-
-std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
-    std::vector<std::string> folders{WithSlash(data_folder)};
-    std::string ledger;
-    try {
-        ledger = LedgerFolder(folders.front());
-    } catch (const RuntimeError&) {
-        return folders;  // settings that name no such folder: nothing there to undo
-    }
-    struct stat a, b;
-    if (::stat(ledger.c_str(), &b) != 0 || !S_ISDIR(b.st_mode)) return folders;
-    if (::stat(folders.front().c_str(), &a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return folders;
-    folders.push_back(WithSlash(ledger));
-    return folders;
-}
-
-void RollBackAtStart(const std::string& data_folder) {
-    const std::vector<std::string> folders = FoldersWrittenBy(data_folder);
-    for (const std::string& folder : folders) RemoveAbandonedTempFiles(folder);
-    ShowRecovery(RecoverFolders(folders));
-}
-
-namespace recovery {
-namespace {
 
 // The folders a read of `files` looks over: the data folder first, then each other folder of the
 // files once.
@@ -420,6 +138,38 @@ constexpr int kMostReads = 10;
 }  // namespace
 }  // namespace recovery
 
+using namespace recovery;
+
+std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
+    std::vector<std::string> folders{WithSlash(data_folder)};
+    std::string ledger;
+    try {
+        ledger = LedgerFolder(folders.front());
+    } catch (const RuntimeError&) {
+        return folders;  // settings that name no such folder: nothing there to undo
+    }
+    struct stat a, b;
+    if (::stat(ledger.c_str(), &b) != 0 || !S_ISDIR(b.st_mode)) return folders;
+    if (::stat(folders.front().c_str(), &a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return folders;
+    folders.push_back(WithSlash(ledger));
+    return folders;
+}
+
+void RollBackAtStart(const std::string& data_folder) {
+    const std::vector<std::string> folders = FoldersWrittenBy(data_folder);
+    for (const std::string& folder : folders) RemoveAbandonedTempFiles(folder);
+    ShowRecovery(RecoverFolders(folders));
+}
+
+bool ReadyToRead(const std::string& data_folder) {
+    const Recovery found = RecoverFolders({WithSlash(data_folder)});
+    ShowRecovery(found);
+    // A committed unit's journal that waits to finish its part elsewhere leaves its files whole.
+    return std::none_of(found.journals.begin(), found.journals.end(), [](const JournalOutcome& o) {
+        return o.kind != JournalOutcome::Kind::Undone && !o.committed;
+    });
+}
+
 ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder) {
     return Look(files, data_folder, FoldersOfRead(files, data_folder));
 }
@@ -448,14 +198,5 @@ ReadLook LookedRead(const std::vector<std::string>& files, const std::string& da
 void SetFolderChangeMargin(std::chrono::nanoseconds margin) { SetChangeMargin(margin); }
 
 uint64_t FolderListings() { return Listings(); }
-
-bool ReadyToRead(const std::string& data_folder) {
-    const Recovery found = RecoverFolders({WithSlash(data_folder)});
-    ShowRecovery(found);
-    // A committed unit's journal that waits to finish its part elsewhere leaves its files whole.
-    return std::none_of(found.journals.begin(), found.journals.end(), [](const JournalOutcome& o) {
-        return o.kind != JournalOutcome::Kind::Undone && !o.committed;
-    });
-}
 
 }  // namespace corvane

@@ -1,15 +1,20 @@
 // What the clerk is told of the journals a recovery found (journal_recovery.h): one message a
 // unit, however many of its journals were met, each of a size a message box holds whatever a
-// journal names.
+// journal names. The outcomes of a unit are gathered into what is told of it (OnePerUnit); then
+// one maker a kind of message, chosen by the outcome's kind and flags (MessageOf), each named for
+// what it tells.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/files/again_words.h"
-#include "platform/files/journal_recovery.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/recovery/messages.h"
 #include "platform/runtime/msgbox.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 namespace {
@@ -187,196 +192,252 @@ struct Message {
     const JournalOutcome* offer = nullptr;
 };
 
+// The units undone whole, with nothing of them on file: told in one message.
+Message AllUndone(const std::vector<std::string>& whats) {
+    return {"WORK UNDONE", "Err....A program stopped while writing " + Joined(whats) +
+                               ": what it had begun to write was undone, and nothing of it is on file...." +
+                               AgainWordsFor(whats).verb + " it again !!"};
+}
+
+// Undone whole in a copy of a data folder, whose part in the ledger folder was undone there as the
+// work of the folder it was copied from.
+Message UndoneInACopy(const Told& t) {
+    const JournalOutcome& o = t.o;
+    return {"WORK UNDONE", "Err....A program stopped while writing " + o.what +
+                               ": what it had begun to write was undone, and nothing of it is on file. "
+                               "This data folder is a copy of the data folder " + t.part_undone_for +
+                               " that wrote it: what it had written in the ledger folder " + t.part_undone_in +
+                               " was undone there as that folder's work, which it "
+                               "is told of when a program starts there...." +
+                               AgainWordsFor(o.what).verb + " it again !!"};
+}
+
+// A part undone in its ledger folder alone, as the clerk asked, its data folder lost for good.
+Message PartUndoneAsAsked(const JournalOutcome& o) {
+    return {"WORK UNDONE", "Err....As asked, what a program working on the data folder " + o.data_folder +
+                               " had written in the ledger folder " + o.ledger_folder + " while writing " + o.what +
+                               " was undone there....Should that data folder come back: "
+                               "where it had not saved " + o.what + ", a program started "
+                               "there undoes the rest of it; where it had, that folder "
+                               "keeps it, and its start says that the ledger folder lost "
+                               "its posting !!"};
+}
+
+// A committed unit whose part was undone in its ledger folder from elsewhere: the ledger folder
+// lost the posting.
+Message PostingLost(const JournalOutcome& o) {
+    return {"LEDGER POSTING UNDONE",
+            "Err...." + Capitalized(o.what) + " was saved in this data folder, but what it "
+            "had written in the ledger folder " + o.ledger_folder + " was undone there "
+            "from elsewhere: at another yard's start, on its clerk's word that this data "
+            "folder was lost for good, or at the start of a copy of this data folder while "
+            "this one was away....It stays on file here: have its posting made again in "
+            "the ledger folder " + o.ledger_folder + " !!"};
+}
+
+// A committed unit's journal let go, as the clerk asked, its ledger folder lost for good.
+Message JournalLetGo(const JournalOutcome& o) {
+    return {"JOURNAL LET GO",
+            "Err....As asked, the journal " + o.journal + " of " + o.what + " was let go: "
+            "it is whole in this data folder, and nothing waits for the ledger folder " +
+            o.ledger_folder + " any more....Should that folder come back still holding "
+            "the journal of its posting, that posting is kept and finished there, as "
+            "saved !!"};
+}
+
+// The ledger folder's part undone now that that folder is back, its data folder's part undone
+// there alone when the ledger folder was given up as lost: nothing of it is left on file.
+Message UndoneInBothFolders(const JournalOutcome& o) {
+    const AgainWords again = AgainWordsFor(o.what);
+    const std::string both = "nothing of it is on file in either folder....";
+    return {"WORK UNDONE",
+            PartAlone(o) && !o.this_data_folder
+                ? "Err....A program working on the data folder " + o.data_folder + " stopped while "
+                  "writing " + o.what + ": what it had written in the ledger folder " + o.ledger_folder +
+                  " was undone, and what it had written in that data folder had been undone there when "
+                  "this ledger folder was given up as lost, so " + both + "It is to be " + again.done +
+                  " again there, not here, unless it was " + again.done + " again since !!"
+                : "Err....What a program had written in the ledger folder " + o.ledger_folder +
+                  " while writing " + o.what + " was undone there now that that folder is back; what "
+                  "it had written in this data folder had been undone here when that folder was given "
+                  "up as lost, so " + both + again.verb + " it again, unless it was " + again.done +
+                  " again since !!"};
+}
+
+// Another data folder's part undone in the ledger folder, its unit never saved.
+Message NeverSavedThere(const JournalOutcome& o) {
+    return {"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
+                               " stopped while writing " + o.what +
+                               ", before it was saved: what it had begun in the ledger "
+                               "folder " + o.ledger_folder +
+                               " was undone, and nothing of it is on file....It is to be " +
+                               AgainWordsFor(o.what).done + " again there, not here !!"};
+}
+
+// Undone here alone, as the clerk asked, its ledger folder lost for good.
+Message UndoneHereAsAsked(const JournalOutcome& o) {
+    return {"WORK UNDONE", "Err....As asked, what a program had written in this data "
+                           "folder while writing " + o.what + " was undone here alone, "
+                           "and nothing of it is on file here....Should the ledger "
+                           "folder " +
+                               o.ledger_folder + " come back, the next program started "
+                               "on a yard that names it undoes what it had written there...." +
+                               AgainWordsFor(o.what).verb + " it again !!"};
+}
+
+// Undone here, its part in the ledger folder undone there already from elsewhere.
+Message PartUndoneFromElsewhere(const JournalOutcome& o) {
+    return {"WORK UNDONE", "Err....A program stopped while writing " + o.what +
+                               ": what it had begun to write here was undone, and what it "
+                               "had written in the ledger folder " + o.part_found_undone +
+                               " had been undone there already from elsewhere (at another "
+                               "yard's start, or at the start of a copy of this data "
+                               "folder), so nothing of it is on file...." +
+                               AgainWordsFor(o.what).verb + " it again !!"};
+}
+
+// Another data folder's work, undone in the ledger folder they share: its own clerk is told at its
+// start, and nothing of this clerk's is to be entered again.
+Message AnotherDataFoldersWork(const JournalOutcome& o) {
+    return {"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
+                               " stopped while writing " + o.what + ": what it had written in "
+                               "the ledger folder " + o.ledger_folder + " was undone....Nothing "
+                               "of this data folder's work was undone, and nothing is to be " +
+                               AgainWordsFor(o.what).done + " again here: the data folder " + o.data_folder +
+                               " is told of it when a program starts there !!"};
+}
+
+// A journal this user cannot open: every file of its folder waits for it.
+Message FolderWaits(const JournalOutcome& o) {
+    return {"WORK WAITING TO BE UNDONE",
+            "Err....The journal " + o.journal + " may hold work a program stopped while "
+            "writing, and it cannot be undone: " + o.why + "....No program can write the "
+            "files of its folder until it is undone: start this program again once that "
+            "is mended !!"};
+}
+
+// A committed unit's journal that waits for its part's folder, with the question whether to let
+// it go.
+Message WaitsToBeFinished(const JournalOutcome& o) {
+    return {"WORK WAITING TO BE FINISHED",
+            "Err...." + Capitalized(o.what) + " is saved in this data folder, but the journal " + o.journal +
+                " of its work stays until its posting in the ledger folder is finished: " + o.why +
+                "....It keeps nothing from being written meanwhile....If that ledger folder "
+                "is lost for good, or the folder at its path is it with its identity file lost and made "
+                "again since, nothing of it is left to do here: Yes lets the journal go (should that "
+                "ledger folder come back still holding the journal of its posting, that posting is kept "
+                "and finished there). Let the journal go now?",
+            &o};
+}
+
+// Work that waits for a folder that is not to be found, or not the one, with the question whether
+// that folder is lost for good: what the clerk is told, what is said where another folder is at
+// its path, and the question.
+Message AskedWhetherLost(const Told& t, const std::string& told, const std::string& another_at_path,
+                         const std::string& question) {
+    return {"WORK WAITING TO BE UNDONE",
+            WaitingLeadIn(t.o, t.undone_too) + told + (t.o.folder_at_path ? another_at_path : "") + question, &t.o};
+}
+
+// A part that waits for its data folder, with the question whether to undo it in the ledger
+// folder alone.
+Message PartWaitsForItsDataFolder(const Told& t) {
+    const JournalOutcome& o = t.o;
+    return AskedWhetherLost(t,
+                            "No program can write the files it names until it is undone: this yard's saves "
+                            "that write them are refused until then. Put that data folder, or a backup of it, "
+                            "back at its place and start a program there....If it is lost for good (its disk "
+                            "or workstation gone, and no backup of it), not only off or not mounted here, its "
+                            "work can be undone in the ledger folder alone: Yes takes " + o.what + " out of "
+                            "the ledger folder even where it was saved on that workstation.",
+                            " The folder now at " + o.data_folder + " is another one (this "
+                            "workstation's own data folder, it may be): the question is not "
+                            "about it.",
+                            " Undo it there now?");
+}
+
+// A unit's journal that waits for its part's folder, with the question whether to undo this data
+// folder's files alone.
+Message UnitWaitsForItsLedgerFolder(const Told& t) {
+    return AskedWhetherLost(t,
+                            "No program can write the files it names until it is undone....If that "
+                            "ledger folder is lost for good (and no backup of it), what it wrote in this data "
+                            "folder can be undone here alone: Yes puts this data folder's files back as they "
+                            "were before it, and what it wrote in that ledger folder is undone there should it "
+                            "come back.",
+                            " The folder now at its path is another one: the question is not about it.",
+                            " Undo it here now?");
+}
+
+// Work that waits to be undone, for what the clerk is to mend first.
+Message WorkWaits(const Told& t) {
+    return {"WORK WAITING TO BE UNDONE",
+            WaitingLeadIn(t.o, t.undone_too) + "No program can write the files it names until it is undone: start "
+                                               "this program again once that is mended !!"};
+}
+
+// A journal not used: nothing was undone with it, and it is to be removed once its files are
+// checked.
+Message NotUsed(const Told& t) {
+    const JournalOutcome& o = t.o;
+    return {"JOURNAL NOT USED",
+            "Err....The journal " + o.journal + " was not used: " + o.why + ". Nothing was undone" +
+                (t.undone_too.empty() ? "" : " with it (" + Joined(t.undone_too) + ")") + "....Have " +
+                (o.named.empty() ? std::string("the files it names") : Joined(o.named)) +
+                " checked, then remove the journal" +
+                (o.parts.empty() ? std::string() : " and the journal " + Joined(o.parts) + " of its work") + " !!"};
+}
+
+// The message of a unit whose journals undid something, by what became of it; none where it is
+// told with the others undone whole (AllUndone).
+std::optional<Message> UndoneMessage(const Told& t) {
+    const JournalOutcome& o = t.o;
+    if (!t.part_undone_for.empty() && Weight(o) == 0) return UndoneInACopy(t);
+    if (Weight(o) == 0) return std::nullopt;
+    if (o.undone_on_request) return PartUndoneAsAsked(o);
+    if (o.posting_lost) return PostingLost(o);
+    if (o.committed && o.unit_alone) return JournalLetGo(o);
+    if (o.unit_undone_before) return UndoneInBothFolders(o);
+    if (PartAlone(o) && NeverWritten(o)) return NeverSavedThere(o);
+    if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone || !o.part_gone_from.empty())
+        return Message{"WORK UNDONE IN PART", UndoneInPart(t)};
+    if (o.unit_alone) return UndoneHereAsAsked(o);
+    if (!o.part_found_undone.empty()) return PartUndoneFromElsewhere(o);
+    return AnotherDataFoldersWork(o);
+}
+
+// The message of a unit whose work waits, by what it waits for and what the clerk may be asked.
+Message WaitingMessage(const Told& t) {
+    const JournalOutcome& o = t.o;
+    if (o.whole_folder) return FolderWaits(o);
+    switch (o.may_undo_alone) {
+        case AloneOffer::Finish: return WaitsToBeFinished(o);
+        case AloneOffer::Part: return PartWaitsForItsDataFolder(t);
+        case AloneOffer::Unit: return UnitWaitsForItsLedgerFolder(t);
+        case AloneOffer::None: break;
+    }
+    return WorkWaits(t);
+}
+
+std::optional<Message> MessageOf(const Told& t) {
+    switch (t.o.kind) {
+        case JournalOutcome::Kind::Undone: return UndoneMessage(t);
+        case JournalOutcome::Kind::Waiting: return WaitingMessage(t);
+        case JournalOutcome::Kind::Refused: return NotUsed(t);
+    }
+    return std::nullopt;
+}
+
+// The messages of the units told, in their order, those undone whole with nothing of them on file
+// first, in one message.
 std::vector<Message> Messages(const std::vector<Told>& told) {
     std::vector<Message> messages;
     std::vector<std::string> undone;
     for (const Told& t : told)
         if (Weight(t.o) == 0 && t.part_undone_for.empty()) undone.push_back(t.o.what);
-    if (!undone.empty())
-        messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + Joined(undone) +
-                                               ": what it had begun to write was undone, and nothing of it is on "
-                                               "file...." + AgainWordsFor(undone).verb + " it again !!"});
-    for (const Told& t : told) {
-        const JournalOutcome& o = t.o;
-        switch (o.kind) {
-            case JournalOutcome::Kind::Undone:
-                if (!t.part_undone_for.empty() && Weight(o) == 0) {
-                    messages.push_back(
-                        {"WORK UNDONE", "Err....A program stopped while writing " + o.what +
-                                            ": what it had begun to write was undone, and nothing of it is on file. "
-                                            "This data folder is a copy of the data folder " + t.part_undone_for +
-                                            " that wrote it: what it had written in the ledger folder " +
-                                            t.part_undone_in + " was undone there as that folder's work, which it "
-                                            "is told of when a program starts there...." +
-                                            AgainWordsFor(o.what).verb + " it again !!"});
-                    break;
-                }
-                if (Weight(o) == 0) break;
-                if (o.undone_on_request) {
-                    messages.push_back({"WORK UNDONE", "Err....As asked, what a program working on the data folder " +
-                                                           o.data_folder + " had written in the ledger folder " +
-                                                           o.ledger_folder + " while writing " + o.what +
-                                                           " was undone there....Should that data folder come back: "
-                                                           "where it had not saved " + o.what + ", a program started "
-                                                           "there undoes the rest of it; where it had, that folder "
-                                                           "keeps it, and its start says that the ledger folder lost "
-                                                           "its posting !!"});
-                    break;
-                }
-                if (o.posting_lost) {
-                    messages.push_back({"LEDGER POSTING UNDONE",
-                                        "Err...." + Capitalized(o.what) + " was saved in this data folder, but what it "
-                                        "had written in the ledger folder " + o.ledger_folder + " was undone there "
-                                        "from elsewhere: at another yard's start, on its clerk's word that this data "
-                                        "folder was lost for good, or at the start of a copy of this data folder while "
-                                        "this one was away....It stays on file here: have its posting made again in "
-                                        "the ledger folder " + o.ledger_folder + " !!"});
-                    break;
-                }
-                if (o.committed && o.unit_alone) {
-                    messages.push_back({"JOURNAL LET GO",
-                                        "Err....As asked, the journal " + o.journal + " of " + o.what + " was let go: "
-                                        "it is whole in this data folder, and nothing waits for the ledger folder " +
-                                        o.ledger_folder + " any more....Should that folder come back still holding "
-                                        "the journal of its posting, that posting is kept and finished there, as "
-                                        "saved !!"});
-                    break;
-                }
-                if (o.unit_undone_before) {
-                    // Its data folder's part was undone there alone when this ledger folder was given
-                    // up as lost: the rest, undone now that it is back, leaves nothing on file.
-                    const AgainWords again = AgainWordsFor(o.what);
-                    const std::string both = "nothing of it is on file in either folder....";
-                    messages.push_back(
-                        {"WORK UNDONE",
-                         PartAlone(o) && !o.this_data_folder
-                             ? "Err....A program working on the data folder " + o.data_folder + " stopped while "
-                               "writing " + o.what + ": what it had written in the ledger folder " + o.ledger_folder +
-                               " was undone, and what it had written in that data folder had been undone there when "
-                               "this ledger folder was given up as lost, so " + both + "It is to be " + again.done +
-                               " again there, not here, unless it was " + again.done + " again since !!"
-                             : "Err....What a program had written in the ledger folder " + o.ledger_folder +
-                               " while writing " + o.what + " was undone there now that that folder is back; what "
-                               "it had written in this data folder had been undone here when that folder was given "
-                               "up as lost, so " + both + again.verb + " it again, unless it was " + again.done +
-                               " again since !!"});
-                    break;
-                }
-                if (PartAlone(o) && NeverWritten(o)) {
-                    messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
-                                                           " stopped while writing " + o.what +
-                                                           ", before it was saved: what it had begun in the ledger "
-                                                           "folder " + o.ledger_folder +
-                                                           " was undone, and nothing of it is on file....It is to be " +
-                                                           AgainWordsFor(o.what).done + " again there, not here !!"});
-                    break;
-                }
-                if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone || !o.part_gone_from.empty()) {
-                    messages.push_back({"WORK UNDONE IN PART", UndoneInPart(t)});
-                    break;
-                }
-                if (o.unit_alone) {
-                    messages.push_back({"WORK UNDONE", "Err....As asked, what a program had written in this data "
-                                                       "folder while writing " + o.what + " was undone here alone, "
-                                                       "and nothing of it is on file here....Should the ledger "
-                                                       "folder " +
-                                                       o.ledger_folder + " come back, the next program started on a "
-                                                       "yard that names it undoes what it had written there...." +
-                                                       AgainWordsFor(o.what).verb + " it again !!"});
-                    break;
-                }
-                if (!o.part_found_undone.empty()) {
-                    messages.push_back({"WORK UNDONE", "Err....A program stopped while writing " + o.what +
-                                                           ": what it had begun to write here was undone, and what it "
-                                                           "had written in the ledger folder " + o.part_found_undone +
-                                                           " had been undone there already from elsewhere (at another "
-                                                           "yard's start, or at the start of a copy of this data "
-                                                           "folder), so nothing of it is on file...." +
-                                                           AgainWordsFor(o.what).verb + " it again !!"});
-                    break;
-                }
-                // Another data folder's work, undone in the ledger folder they share: its own
-                // clerk is told at its start, and nothing of this clerk's is to be entered again.
-                messages.push_back({"WORK UNDONE", "Err....A program working on the data folder " + o.data_folder +
-                                                       " stopped while writing " + o.what + ": what it had written in "
-                                                       "the ledger folder " + o.ledger_folder + " was undone....Nothing "
-                                                       "of this data folder's work was undone, and nothing is to be " +
-                                                       AgainWordsFor(o.what).done + " again here: the data folder " +
-                                                       o.data_folder +
-                                                       " is told of it when a program starts there !!"});
-                break;
-            case JournalOutcome::Kind::Waiting: {
-                if (o.whole_folder) {
-                    messages.push_back({"WORK WAITING TO BE UNDONE",
-                                        "Err....The journal " + o.journal + " may hold work a program stopped while "
-                                        "writing, and it cannot be undone: " + o.why + "....No program can write the "
-                                        "files of its folder until it is undone: start this program again once that "
-                                        "is mended !!"});
-                    break;
-                }
-                if (o.may_undo_alone == AloneOffer::Finish) {
-                    messages.push_back(
-                        {"WORK WAITING TO BE FINISHED",
-                         "Err...." + Capitalized(o.what) + " is saved in this data folder, but the journal " +
-                             o.journal + " of its work stays until its posting in the ledger folder is finished: " +
-                             o.why + "....It keeps nothing from being written meanwhile....If that ledger folder "
-                             "is lost for good, or the folder at its path is it with its identity file lost and made "
-                             "again since, nothing of it is left to do here: Yes lets the journal go (should that "
-                             "ledger folder come back still holding the journal of its posting, that posting is kept "
-                             "and finished there). Let the journal go now?",
-                         &o});
-                    break;
-                }
-                const std::string stopped = WaitingLeadIn(o, t.undone_too);
-                if (o.may_undo_alone == AloneOffer::Part) {
-                    messages.push_back(
-                        {"WORK WAITING TO BE UNDONE",
-                         stopped + "No program can write the files it names until it is undone: this yard's saves "
-                                   "that write them are refused until then. Put that data folder, or a backup of it, "
-                                   "back at its place and start a program there....If it is lost for good (its disk "
-                                   "or workstation gone, and no backup of it), not only off or not mounted here, its "
-                                   "work can be undone in the ledger folder alone: Yes takes " + o.what + " out of "
-                                   "the ledger folder even where it was saved on that workstation." +
-                             (o.folder_at_path ? " The folder now at " + o.data_folder + " is another one (this "
-                                                 "workstation's own data folder, it may be): the question is not "
-                                                 "about it."
-                                               : "") +
-                             " Undo it there now?",
-                         &o});
-                    break;
-                }
-                if (o.may_undo_alone == AloneOffer::Unit) {
-                    messages.push_back(
-                        {"WORK WAITING TO BE UNDONE",
-                         stopped + "No program can write the files it names until it is undone....If that "
-                                   "ledger folder is lost for good (and no backup of it), what it wrote in this data "
-                                   "folder can be undone here alone: Yes puts this data folder's files back as they "
-                                   "were before it, and what it wrote in that ledger folder is undone there should it "
-                                   "come back." +
-                             (o.folder_at_path ? " The folder now at its path is another one: the question is not "
-                                                 "about it."
-                                               : "") +
-                             " Undo it here now?",
-                         &o});
-                    break;
-                }
-                messages.push_back({"WORK WAITING TO BE UNDONE",
-                                    stopped + "No program can write the files it names until it is undone: start "
-                                              "this program again once that is mended !!"});
-                break;
-            }
-            case JournalOutcome::Kind::Refused:
-                messages.push_back(
-                    {"JOURNAL NOT USED",
-                     "Err....The journal " + o.journal + " was not used: " + o.why + ". Nothing was undone" +
-                         (t.undone_too.empty() ? "" : " with it (" + Joined(t.undone_too) + ")") + "....Have " +
-                         (o.named.empty() ? std::string("the files it names") : Joined(o.named)) +
-                         " checked, then remove the journal" +
-                         (o.parts.empty() ? std::string() : " and the journal " + Joined(o.parts) + " of its work") +
-                         " !!"});
-                break;
-        }
-    }
+    if (!undone.empty()) messages.push_back(AllUndone(undone));
+    for (const Told& t : told)
+        if (std::optional<Message> m = MessageOf(t)) messages.push_back(std::move(*m));
     return messages;
 }
 
@@ -411,6 +472,12 @@ void ShowRecovery(const Recovery& recovery) {
         if (MsgBox(m.text, mb::YesNo | mb::Exclamation | mb::DefaultButton2, m.title) == mb::Yes)
             ShowRecovery(UndoAlone(*m.offer));
     }
+}
+
+void RaiseBlockedByJournal(const JournalOutcome& journal) {
+    throw RuntimeError(err::PermissionDenied, StandardErrorDescription(err::PermissionDenied) + " (" +
+                                                  journal.journal + ": the work of a stopped program, " +
+                                                  journal.what + ", waits to be undone: " + journal.why + ")");
 }
 
 }  // namespace corvane

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
 #include "platform/files/recovery/unit_rollback.h"
 #include "platform/runtime/runtime_error.h"
@@ -82,47 +82,62 @@ void RemoveKeptRecord(const LinkedFolder& folder, const JournalContents& part) {
         RemoveJournal(unit);
 }
 
-// The part judged by its unit's journal, open at unit_fd in the data folder `folder`: the word of
-// a journal that can be read and holds the unit, or its absence.
-void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const LinkedFolder& folder, int unit_fd,
-           Recovery& out) {
+// The part judged by its unit's journal, looked at in the data folder `folder`: the word of a
+// journal that can be read and holds the unit, or its absence. What it leaves to the dispatcher:
+// the whole unit, where that journal lies in this program's data folder and holds the unit not
+// committed.
+std::optional<WholeUnit> Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass,
+                               const LinkedFolder& folder, const NamedJournal& named, Recovery& out) {
     const JournalContents& c = part.contents();
     const std::string unit_path = ShownJournalText(folder.path, 200) + ShownJournalText(c.unit_journal.name);
-    const auto waits = [&](std::string why) {
+    const auto waits = [&](std::string why) -> std::optional<WholeUnit> {
         if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
+        return std::nullopt;
     };
-    struct stat st;
-    if (::fstat(unit_fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return waits("the journal of its work, " + unit_path + ", is not a plain file");
-    // The unit's program runs: not hot, whatever it holds.
-    if (OtherHolds(unit_fd, kJournalWriterByte)) return;
-    ReadJournal unit;
-    try {
-        unit = ReadBack(unit_fd);
-    } catch (const RuntimeError&) {
-        return waits("the journal of its work, " + unit_path + ", cannot be read");
-    }
-    if (unit.kind == ReadJournal::Kind::Refused)
-        return waits("the journal of its work, " + unit_path + ", was not used");
-    if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
-        Stays(out, Refuses("the journal it names as its work's, " + unit_path + ", is no unit's journal"), part, {&part},
-              folders);
-        return;
-    }
     const bool this_data_folder = pass.Is(folder.st);
-    if (!OfTheUnit(unit, c, JournalContents::Role::Unit)) {
-        // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
-        if (c.mark < 5) return RemoveJournal(part);
+    // Its unit's journal gone, or holding the unit no more: a unit whose part holds its files never
+    // committed (the commit clears the part before it lets its journal go): the part is undone and
+    // goes.
+    const auto unit_gone = [&]() -> std::optional<WholeUnit> {
         UndoPartAlone(part, folders,
                       {.data_folder = ShownJournalText(folder.path, 200),
                        .this_data_folder = this_data_folder,
                        .journal_gone = true,
                        .written = c.WritesData()},
                       out);
-        return;
+        return std::nullopt;
+    };
+    using State = NamedJournal::State;
+    if (named.state == State::Missing) {
+        // A journal of mark 04 made no such promise: its part waits.
+        if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
+        return unit_gone();
+    }
+    if (named.state == State::Unopenable)
+        return waits("the journal of its work, " + unit_path + ", cannot be opened by this user (" +
+                     std::strerror(named.error) + ")");
+    if (named.state == State::NoJournal) return waits("the journal of its work, " + unit_path + ", is " + named.what);
+    if (named.state == State::Unstated) return waits("the journal of its work, " + unit_path + ", is not a plain file");
+    // The unit's program runs: not hot, whatever it holds.
+    if (named.live) return std::nullopt;
+    if (named.state == State::Unreadable) return waits("the journal of its work, " + unit_path + ", cannot be read");
+    const ReadJournal& unit = named.read;
+    if (unit.kind == ReadJournal::Kind::Refused)
+        return waits("the journal of its work, " + unit_path + ", was not used");
+    if (unit.kind == ReadJournal::Kind::Unit && unit.contents.role != JournalContents::Role::Unit) {
+        Stays(out, Refuses("the journal it names as its work's, " + unit_path + ", is no unit's journal"), part, {&part},
+              folders);
+        return std::nullopt;
+    }
+    if (!OfTheUnit(unit, c, JournalContents::Role::Unit)) {
+        // Cleared, or another unit's since: a journal of mark 04 was cleared at its commit.
+        if (c.mark >= 5) return unit_gone();
+        RemoveJournal(part);
+        return std::nullopt;
     }
     if (unit.contents.committed) {
-        if (std::optional<Stay> stay = SureOfCommittedMark(unit_fd, "the journal of its work, " + unit_path + ","))
+        if (std::optional<Stay> stay =
+                SureOfCommittedMark(named.fd->get(), "the journal of its work, " + unit_path + ","))
             return waits(stay->why);
         // Cleared and synced before it goes, as its unit's commit would have: whatever a power
         // loss keeps of the removal, no part of a committed unit comes back holding its files
@@ -131,7 +146,7 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
         RemoveJournal(part);
         // Let go in this program's data folder, kept for this part alone: it goes with it.
         if (this_data_folder && unit.contents.files.empty()) RemoveKeptRecord(folder, c);
-        return;
+        return std::nullopt;
     }
     // The data writes began only once the unit's journal named this part as written.
     const bool written = std::any_of(unit.contents.parts.begin(), unit.contents.parts.end(),
@@ -147,97 +162,61 @@ void Judge(UnitJournal& part, JournalFolders& folders, const Pass& pass, const L
                           out) &&
             this_data_folder)
             RemoveKeptRecord(folder, c);
-        return;
+        return std::nullopt;
     }
-    if (this_data_folder) {
-        // This program's own data folder: the whole unit, through its journal, or nothing.
-        UnlockByte(part.fd, kJournalRecoveryByte);
-        part.locked = false;
-        JournalFolders unit_folders(folder.path);
-        if (unit_folders.own_fd() < 0) return;
-        bool writable = false;
-        Descriptor fd(OpenInFolder(unit_folders.own_fd(), c.unit_journal.name, writable));
-        if (fd.get() < 0) return;  // gone meanwhile: rolled back by another program
-        return RecoverOne(unit_folders, c.unit_journal.name, fd.get(), writable, Pass(), out);
-    }
+    // This program's own data folder: the whole unit, through its journal, or nothing.
+    if (this_data_folder) return WholeUnit{folder.path, c.unit_journal.name};
     UndoPartAlone(part, folders, {.data_folder = ShownJournalText(folder.path, 200), .written = written}, out);
+    return std::nullopt;
 }
 
 }  // namespace
 
-void RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, Recovery& out, bool undo_alone) {
+std::optional<WholeUnit> RecoverPart(UnitJournal& part, JournalFolders& folders, const Pass& pass, Recovery& out,
+                                     bool undo_alone) {
     const JournalContents& c = part.contents();
     const std::string journal = ShownJournalText(c.unit_journal.name);
-    const auto waits = [&](std::string why) {
-        if (!c.files.empty()) Stays(out, Waits(std::move(why)), part, {&part}, folders);
-    };
     const LinkedFolders back = FindLinkedFolders(part.folder, c.unit_journal, c.mark, c.WritesData());
     const std::vector<const LinkedFolder*> same = back.Same();
-    if (same.empty()) {
-        // A folder at its link's paths that lost its identity file is the data folder of its work
-        // where it holds the journal of this very unit that the part names.
-        if (c.mark >= 5)
-            for (const LinkedFolder* f : back.Lost()) {
-                bool writable = false;
-                Descriptor unit_fd(OpenInFolder(f->fd->get(), c.unit_journal.name, writable));
-                if (unit_fd.get() >= 0 && HoldsUnitsJournal(f->fd->get(), c.unit_journal.name, c))
-                    return Judge(part, folders, pass, *f, unit_fd.get(), out);
-            }
-        // One given another identity since is the data folder of its work where it holds the journal
-        // of this very unit whose word holds wherever it lies (committed, or undone there alone).
-        if (c.mark >= 5)
-            for (const LinkedFolder& f : back.at) {
-                if (f.match != LinkedFolder::Match::Other) continue;
-                bool writable = false;
-                Descriptor unit_fd(OpenInFolder(f.fd->get(), c.unit_journal.name, writable));
-                if (unit_fd.get() < 0) continue;
-                ReadJournal unit;
-                try {
-                    unit = ReadBack(unit_fd.get());
-                } catch (const RuntimeError&) {
-                    continue;
-                }
-                if (OfTheUnit(unit, c, JournalContents::Role::Unit) && SettlesItsUnit(unit.contents))
-                    return Judge(part, folders, pass, f, unit_fd.get(), out);
-            }
-        if (c.files.empty()) return;
-        if (undo_alone) {
-            UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
-            return;
-        }
-        const std::string where = back.at.empty() ? "" : " (another workstation's folder of that name, or a share "
-                                                         "that is not mounted)";
-        Stay stay = Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
-                          where + ": it waits for the journal " + journal + " of its work there");
-        stay.offer = AloneOffer::Part;
-        stay.folder_at_path = !back.at.empty();
-        JournalOutcome& o = Stays(out, stay, part, {&part}, folders);
-        o.data_folder = back.named;
-        o.ledger_folder = ShownJournalText(part.folder, 200);
-        return;
-    }
     // The first of them is the data folder of its work (a copy of a tree that holds both folders
     // names its own first): the journal is looked for there alone.
-    const LinkedFolder& data = *same.front();
-    const std::string unit_path = ShownJournalText(data.path, 200) + journal;
-    bool writable = false;
-    Descriptor unit_fd(OpenInFolder(data.fd->get(), c.unit_journal.name, writable));
-    if (unit_fd.get() >= 0) return Judge(part, folders, pass, data, unit_fd.get(), out);
-    if (errno != ENOENT) {
-        const std::string what = NoJournal(errno);
-        return waits("the journal of its work, " + unit_path + ", " +
-                     (what.empty() ? "cannot be opened by this user (" + std::string(std::strerror(errno)) + ")"
-                                   : "is " + what));
+    if (!same.empty()) {
+        const LinkedFolder& data = *same.front();
+        return Judge(part, folders, pass, data, LookAtJournal(data.fd->get(), c.unit_journal.name, LiveJournal::Skip),
+                     out);
     }
-    // Gone: a unit whose part holds its files never committed (the commit clears the part before
-    // it lets its journal go). A journal of mark 04 made no such promise: its part waits.
-    if (c.mark < 5) return waits("the journal of its work, " + unit_path + ", is not there");
-    UndoPartAlone(part, folders,
-                  {.data_folder = ShownJournalText(data.path, 200),
-                   .this_data_folder = pass.Is(data.st),
-                   .journal_gone = true,
-                   .written = c.WritesData()},
-                  out);
+    // A folder at its link's paths that lost its identity file is the data folder of its work
+    // where it holds the journal of this very unit that the part names.
+    if (c.mark >= 5)
+        for (const LinkedFolder* f : back.Lost()) {
+            const NamedJournal named = LookAtJournal(f->fd->get(), c.unit_journal.name, LiveJournal::Read);
+            if (named.fd->get() >= 0 && named.MayHold(c, JournalContents::Role::Unit))
+                return Judge(part, folders, pass, *f, named, out);
+        }
+    // One given another identity since is the data folder of its work where it holds the journal
+    // of this very unit whose word holds wherever it lies (committed, or undone there alone).
+    if (c.mark >= 5)
+        for (const LinkedFolder& f : back.at) {
+            if (f.match != LinkedFolder::Match::Other) continue;
+            const NamedJournal named = LookAtJournal(f.fd->get(), c.unit_journal.name, LiveJournal::Read);
+            if (named.Holds(c, JournalContents::Role::Unit) && SettlesItsUnit(named.read.contents))
+                return Judge(part, folders, pass, f, named, out);
+        }
+    if (c.files.empty()) return std::nullopt;
+    if (undo_alone) {
+        UndoPartAlone(part, folders, {.data_folder = back.named, .on_request = true, .written = true}, out);
+        return std::nullopt;
+    }
+    const std::string where = back.at.empty() ? "" : " (another workstation's folder of that name, or a share "
+                                                     "that is not mounted)";
+    Stay stay = Waits(back.NotTheOne("the data folder", "of its work", "is not the one its work was written from") +
+                      where + ": it waits for the journal " + journal + " of its work there");
+    stay.offer = AloneOffer::Part;
+    stay.folder_at_path = !back.at.empty();
+    JournalOutcome& o = Stays(out, stay, part, {&part}, folders);
+    o.data_folder = back.named;
+    o.ledger_folder = ShownJournalText(part.folder, 200);
+    return std::nullopt;
 }
 
 }  // namespace corvane::recovery

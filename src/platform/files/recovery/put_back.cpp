@@ -10,7 +10,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
+#include "platform/files/journal_files/old_bytes.h"
 #include "platform/files/share_locks.h"
 #include "platform/runtime/runtime_error.h"
 

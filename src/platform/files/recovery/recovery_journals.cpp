@@ -1,6 +1,5 @@
 #include "platform/files/recovery/recovery_journals.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -11,88 +10,11 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace corvane::recovery {
-namespace {
-
-struct flock ByteLock(short type, off_t byte) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    return fl;
-}
-
-}  // namespace
-
-namespace {
-
-std::vector<std::string> NamesIn(const std::string& folder, bool (*is)(const std::string&)) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (is(e->d_name)) names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
-
-std::vector<std::string> JournalNames(const std::string& folder) { return NamesIn(folder, IsJournalName); }
-std::vector<std::string> UnnamedJournalNames(const std::string& folder) {
-    return NamesIn(folder, IsUnnamedJournalName);
-}
-
-Descriptor::~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool OtherHolds(int fd, off_t byte) {
-    struct flock fl = ByteLock(F_WRLCK, byte);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
-    return fl.l_type != F_UNLCK;
-}
-
-bool LockByte(int fd, off_t byte) {
-    struct flock fl = ByteLock(F_WRLCK, byte);
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
-void UnlockByte(int fd, off_t byte) {
-    struct flock fl = ByteLock(F_UNLCK, byte);
-    ::fcntl(fd, F_OFD_SETLK, &fl);
-}
-
-int OpenInFolder(int dir, const std::string& name, bool& writable) {
-    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    writable = true;
-    int fd = ::openat(dir, name.c_str(), O_RDWR | kFlags);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        writable = false;
-        fd = ::openat(dir, name.c_str(), O_RDONLY | kFlags);
-    }
-    return fd;
-}
-
-bool StillNamed(int dir, const std::string& name, int fd) {
-    struct stat named, open;
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 &&
-           ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
-}
-
-std::string NoJournal(int error) {
-    if (error == ELOOP) return "a link, not a plain file";
-    if (error == EISDIR) return "a folder, not a plain file";
-    if (error == ENXIO || error == ENODEV) return "not a plain file";
-    return "";
-}
+namespace corvane {
+namespace recovery {
 
 JournalFolders::JournalFolders(std::string own) : own_(WithSlash(std::move(own))) {
     own_fd_.reset(new Descriptor(::open(own_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
@@ -147,38 +69,6 @@ std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, co
 
 UnitJournal::~UnitJournal() {
     if (locked) UnlockByte(fd, kJournalRecoveryByte);
-}
-
-ReadJournal ReadBack(int fd) {
-    ReadJournal read;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) RaiseIoError(errno);
-    const bool ok = ReadJournalRecords(
-        [fd, size = static_cast<int64_t>(st.st_size)](int64_t offset, size_t n, std::string& out) {
-            // No more memory than the file holds, whatever length a header gives.
-            n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), std::max<int64_t>(size - offset, 0)));
-            out.resize(n);
-            const ssize_t got = ReadFully(fd, out.data(), n, offset);
-            if (got < 0) return false;
-            out.resize(static_cast<size_t>(got));
-            return true;
-        },
-        read);
-    if (!ok) RaiseIoError(errno);
-    return read;
-}
-
-bool UndoneHere(const JournalContents& c) {
-    return c.mark >= 5 && c.role == JournalContents::Role::Unit && !c.committed && c.files.empty() && !c.parts.empty();
-}
-
-bool SettlesItsUnit(const JournalContents& c) {
-    return c.mark >= 5 && c.role == JournalContents::Role::Unit && (c.committed || UndoneHere(c));
-}
-
-bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role) {
-    return read.kind == ReadJournal::Kind::Unit && read.contents.role == role && read.contents.mark == c.mark &&
-           read.contents.identity == c.identity && read.contents.unit == c.unit;
 }
 
 void RemoveJournal(const UnitJournal& j) {
@@ -247,4 +137,31 @@ JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journa
     return out.journals.back();
 }
 
-}  // namespace corvane::recovery
+}  // namespace recovery
+
+void Recovery::Add(Recovery more) {
+    for (JournalOutcome& o : more.journals) journals.push_back(std::move(o));
+}
+
+const JournalOutcome* Recovery::Blocking(const std::string& path) const {
+    struct stat file {}, folder {};
+    const bool have_file = ::stat(path.c_str(), &file) == 0;
+    const bool have_folder = ::stat(FolderOf(path).c_str(), &folder) == 0;
+    for (const JournalOutcome& o : journals) {
+        if (o.kind == JournalOutcome::Kind::Undone) continue;
+        if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
+            return &o;
+        if (!have_file) continue;
+        for (const auto& [d, i] : o.files)
+            if (d == file.st_dev && i == file.st_ino) return &o;
+    }
+    return nullptr;
+}
+
+bool Recovery::Waits() const {
+    for (const JournalOutcome& o : journals)
+        if (o.kind == JournalOutcome::Kind::Waiting) return true;
+    return false;
+}
+
+}  // namespace corvane

@@ -1,16 +1,7 @@
 #pragma once
-// The recovery's own pieces, shared by its rooms (journal_recovery.h is its face): a journal of
-// a unit open for its rollback, the folders a journal's files lie in, the locks a rollback takes,
-// and how a journal that stays is said.
-//
-//   recovery_journals.cpp  opening, reading, locking and removing journals
-//   linked_folders.cpp     the folders a link names, and whether each is the one it names
-//   unit_rollback.cpp      a unit's journal: its part found and tied to it, rolled back whole
-//   put_back.cpp           the files of a unit's journals checked, held and put back
-//   part_alone.cpp         a part met on its own, judged by its unit's journal
-//   messages.cpp           what the clerk is told
-//   folder_watch.cpp       what the last look before a read saw of each folder
-//   journal_recovery.cpp   the look over a program's folders
+// The recovery's own pieces, shared by its rooms (journal_recovery.h is its face, and maps them):
+// a journal of a unit open for its rollback, the folders a journal's files lie in, why a journal
+// stays, and the outcomes that say so; a journal removed or cleared under its recovery byte.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,43 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/journal_file.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/journal_read.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/journal_recovery.h"
 
 namespace corvane::recovery {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor();
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-// The names of the journals in the folder, in order; and of the unnamed journal files
-// (CORVANE-<number>-<digits>.JNL.NEW) that programs make before they give them their names.
-std::vector<std::string> JournalNames(const std::string& folder);
-std::vector<std::string> UnnamedJournalNames(const std::string& folder);
-
-// Whether another open holds the byte (a lock that cannot be tested counts as held).
-bool OtherHolds(int fd, off_t byte);
-bool LockByte(int fd, off_t byte);
-void UnlockByte(int fd, off_t byte);
-
-// Opens name in the folder open at dir without following a link; read/write when this user
-// may, else read-only (writable says which); -1 with errno.
-int OpenInFolder(int dir, const std::string& name, bool& writable);
-// Whether name in the folder open at dir is still the file open at fd.
-bool StillNamed(int dir, const std::string& name, int fd);
-// What a file in a journal's name is, where it cannot be opened as a journal: "" when this user
-// may not open it (or the system failed to).
-std::string NoJournal(int error);
 
 // The folders a journal's files lie in: its own, and the ledger folder its settings name.
 class JournalFolders {
@@ -113,21 +76,6 @@ struct UnitJournal {
 // earlier version's journal naming a file of another folder).
 std::optional<int> EntryFolder(JournalFolders& folders, const UnitJournal& j, const JournalEntry& e);
 
-// Whether a unit's journal (mark 05) names no file of its data folder, not committed: nothing of
-// its unit is on file there (its files undone there alone, its part's folder given up as lost, and
-// the journal kept as a record for that part).
-bool UndoneHere(const JournalContents& c);
-// Whether what a unit's journal says of its unit holds wherever it is found, whatever identity its
-// folder carries: committed (a commit point is never taken back), or undone here (UndoneHere). A
-// part finds such a journal in a folder at its link's paths that lost its identity or was given
-// another, and such a journal keeps no identity from being made (JournalNamingOldIdentity).
-bool SettlesItsUnit(const JournalContents& c);
-
-// Reads the journal open at fd; raises the I/O error of a failed read (the journal stays).
-ReadJournal ReadBack(int fd);
-// Whether the journal read is a journal of the unit `c` in the role given: the same mark, unit
-// and identity.
-bool OfTheUnit(const ReadJournal& read, const JournalContents& c, JournalContents::Role role);
 // Removes a journal from its folder while the name is still the file open at fd.
 void RemoveJournal(const UnitJournal& j);
 // Clears a journal (its header overwritten with NULs) and syncs it: whatever a power loss on its
@@ -172,18 +120,5 @@ void FilesNamed(const std::vector<const UnitJournal*>& journals, JournalFolders&
 // off (those of all the journals of its unit that were read).
 JournalOutcome& Stays(Recovery& out, const Stay& stay, const UnitJournal& journal,
                       const std::vector<const UnitJournal*>& journals, JournalFolders& folders);
-
-// What a running screen tells the clerk in place of anything read from files that a journal which
-// cannot be dealt with now names (LookBeforeReading): the work of a stopped program waits, and the
-// files are not to be read before it is undone; a journal not used is told as a start tells it.
-std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o);
-
-// A unit's journal, open at fd in the folders given, read and dealt with as a start does: rolled
-// back whole with its part, finished where it committed, or said to stay.
-// With `undo_alone`, a journal that waits for a folder that is not to be found, or not the one, is
-// dealt with in its own folder alone, on the clerk's word that that folder is lost for good
-// (UndoAlone).
-void RecoverOne(JournalFolders& folders, const std::string& name, int fd, bool writable, const Pass& pass,
-                Recovery& out, bool undo_alone = false);
 
 }  // namespace corvane::recovery

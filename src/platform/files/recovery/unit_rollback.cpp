@@ -10,8 +10,8 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/journal.h"
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/linked_folders.h"
 #include "platform/files/recovery/put_back.h"
 
 namespace corvane::recovery {
@@ -46,7 +46,9 @@ Tie TieOf(const UnitJournal& part, const UnitJournal& unit) {
             named.st_dev == open.st_dev && named.st_ino == open.st_ino)
             return Tie::Tied;
         const bool this_folder = f.st.st_dev == own.st_dev && f.st.st_ino == own.st_ino;
-        if (c.mark >= 5 && !this_folder && HoldsUnitsJournal(f.fd->get(), c.unit_journal.name, c)) elsewhere = true;
+        if (c.mark >= 5 && !this_folder &&
+            LookAtJournal(f.fd->get(), c.unit_journal.name, LiveJournal::Read).MayHold(c, JournalContents::Role::Unit))
+            elsewhere = true;
     }
     if (c.mark < 5) return Tie::None;
     return elsewhere ? Tie::Copy : Tie::ByWord;
@@ -64,23 +66,30 @@ std::optional<Stay> TakePart(const UnitJournal& unit, const JournalLink& link, c
     part.folder = folder.path;
     part.folder_owner = folder.fd;
     part.folder_fd = folder.fd->get();
-    bool writable = true;
-    part.owner = std::make_shared<Descriptor>(OpenInFolder(part.folder_fd, part.name, writable));
-    part.fd = part.owner->get();
     const auto none = [&](Tie found = Tie::None) {
         tie = found;
         tied.pop_back();
         return std::nullopt;
     };
-    if (part.fd < 0) {
-        if (errno == ENOENT || !NoJournal(errno).empty()) return none();
-        return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user (" +
-                     std::strerror(errno) + ")");
-    }
-    if (::fstat(part.fd, &part.st) != 0) RaiseIoError(errno);
     // A part whose writer runs is another program's.
-    if (!S_ISREG(part.st.st_mode) || OtherHolds(part.fd, kJournalWriterByte)) return none();
-    part.read = ReadBack(part.fd);
+    NamedJournal named = LookAtJournal(part.folder_fd, part.name, LiveJournal::Skip);
+    using State = NamedJournal::State;
+    switch (named.state) {
+        case State::Missing:
+        case State::NoJournal:
+        case State::Live: return none();
+        case State::Unopenable:
+            return Waits("its journal " + ShownJournalText(part.path(), 200) + " cannot be opened by this user (" +
+                         std::strerror(named.error) + ")");
+        case State::Unstated:
+        case State::Unreadable: RaiseIoError(named.error);
+        case State::Read: break;
+    }
+    part.owner = named.fd;
+    part.fd = part.owner->get();
+    part.st = named.st;
+    part.read = std::move(named.read);
+    const bool writable = named.writable;
     if (const Tie t = TieOf(part, unit); !IsTied(t))
         return none(t == Tie::Copy && part.contents().files.empty() ? Tie::Undone : t);
     if (!writable) return Waits("this user may not write its journal " + ShownJournalText(part.path(), 200));

@@ -4,7 +4,7 @@
 // identity the link gives (folder_identity.h). A folder at a path the link names that carries
 // another identity, or none, may still be the one the unit wrote in (its identity file lost, or
 // the folder moved and another put in its place): what the two journals of the unit say of each
-// other decides then (unit_rollback.h, part_alone.h), the identity only keeping a wrong folder
+// other decides then (the recovery, journal_recovery.h), the identity only keeping a wrong folder
 // out.
 #include <sys/stat.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/journal_layout.h"
-#include "platform/files/recovery/recovery_journals.h"
 
-namespace corvane::recovery {
+namespace corvane {
 
 // A folder that a link names, found and open.
 struct LinkedFolder {
@@ -58,8 +58,4 @@ struct LinkedFolders {
 // folder had none yet, and any folder at its paths is taken.
 LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link, int mark, bool data);
 
-// Whether the journal `name` in the folder open at dir is a unit's journal of the unit `c`. A
-// file there that cannot be read counts as one: it may be.
-bool HoldsUnitsJournal(int dir, const std::string& name, const JournalContents& c);
-
-}  // namespace corvane::recovery
+}  // namespace corvane

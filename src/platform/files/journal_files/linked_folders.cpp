@@ -1,4 +1,4 @@
-#include "platform/files/recovery/linked_folders.h"
+#include "platform/files/journal_files/linked_folders.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "platform/files/folder_identity.h"
-#include "platform/runtime/runtime_error.h"
+#include "platform/files/folder_paths.h"
 
-namespace corvane::recovery {
+namespace corvane {
 
 std::vector<const LinkedFolder*> LinkedFolders::Same() const {
     std::vector<const LinkedFolder*> out;
@@ -89,18 +89,4 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
     return out;
 }
 
-bool HoldsUnitsJournal(int dir, const std::string& name, const JournalContents& c) {
-    bool writable = false;
-    Descriptor fd(OpenInFolder(dir, name, writable));
-    if (fd.get() < 0) return errno != ENOENT && NoJournal(errno).empty();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return true;
-    if (!S_ISREG(st.st_mode)) return false;
-    try {
-        return OfTheUnit(ReadBack(fd.get()), c, JournalContents::Role::Unit);
-    } catch (const RuntimeError&) {
-        return true;
-    }
-}
-
-}  // namespace corvane::recovery
+}  // namespace corvane
