@@ -240,7 +240,9 @@ TEST_P(MeetingCase, UndoesTheStoppedSaveBeforeItReads) {
         Killed(met, m.killed, n);
         // The state the issue met: the file written, the other not.
         EXPECT_NE(testing::ReadBytes(met.yard() + m.written), written_before);
-        if (m.unwritten) EXPECT_EQ(testing::ReadBytes(met.yard() + m.unwritten), unwritten_before);
+        if (m.unwritten) {
+            EXPECT_EQ(testing::ReadBytes(met.yard() + m.unwritten), unwritten_before);
+        }
     });
 
     EXPECT_EQ(shown.find("ERROR line"), std::string::npos) << shown;

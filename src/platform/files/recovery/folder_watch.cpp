@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -50,6 +51,25 @@ Watch& TheWatch() {
 }
 
 bool Same(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The folder's identity and change time, asked of the file system itself: a network share (NFS)
+// answers a plain stat from the attributes it cached, for up to a minute, and would not show a
+// journal another workstation made meanwhile; a forced one goes to the server (a local disk
+// answers it as a plain stat).
+struct FolderNow {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec changed {};
+};
+bool StatFolder(int dir, const char* path, FolderNow& now) {
+    struct statx st {};
+    const int flags = AT_STATX_FORCE_SYNC | (*path ? 0 : AT_EMPTY_PATH);
+    if (::statx(dir, path, flags, STATX_INO | STATX_CTIME, &st) != 0) return false;
+    now.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
+    now.ino = st.stx_ino;
+    now.changed = {static_cast<time_t>(st.stx_ctime.tv_sec), static_cast<long>(st.stx_ctime.tv_nsec)};
+    return true;
+}
 
 struct timespec Now() {
     struct timespec now {};
@@ -110,9 +130,9 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
     const auto it = w.looks.find(folder.empty() || folder.back() != '/' ? WithSlash(folder) : folder);
     if (it == w.looks.end() || !it->second.trusted) return true;
     const Look& look = it->second;
-    struct stat st {};
-    if (::stat(it->first.c_str(), &st) != 0 || st.st_dev != look.dev || st.st_ino != look.ino ||
-        !Same(st.st_ctim, look.changed))
+    FolderNow now;
+    if (!StatFolder(AT_FDCWD, it->first.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
+        !Same(now.changed, look.changed))
         return true;
     if (std::any_of(look.live.begin(), look.live.end(),
                     [](const std::shared_ptr<Descriptor>& fd) { return !OtherHolds(fd->get(), kJournalWriterByte); }))
@@ -127,11 +147,11 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     // The folder's time taken before its listing: a journal made after it changes that time.
     const struct timespec looked = Now();
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat st {};
-    if (dir.get() >= 0 && ::fstat(dir.get(), &st) == 0) {
-        look.dev = st.st_dev;
-        look.ino = st.st_ino;
-        look.changed = st.st_ctim;
+    FolderNow now;
+    if (dir.get() >= 0 && StatFolder(dir.get(), "", now)) {
+        look.dev = now.dev;
+        look.ino = now.ino;
+        look.changed = now.changed;
         look.trusted = ListJournals(dir.get(), folder, stays, look.live, look.live_files);
         std::sort(look.live_files.begin(), look.live_files.end());
     }
