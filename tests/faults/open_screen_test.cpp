@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
-#include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
+#include "platform/forms/program_start.h"
 #include "platform/forms/scenario.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
@@ -100,8 +100,7 @@ std::string RunOpen(const char* program, const std::string& folder, const std::s
     RunScenario(
         driver, text, out,
         [&] {
-            RollBackAtStart(folder);
-            screen->Start();
+            StartProgram(*screen, app);
             started = true;
         },
         true, {},
