@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -58,6 +59,21 @@ protected:
         ASSERT_TRUE(waited) << "the screen did not wait for the close's files";
     }
 
+    // A period close started on the site, its first line `first`, while the other close stands in
+    // its commit; `then` is done once the start's read of the dates waits for the close's holds,
+    // before the close is killed.
+    static void StartedWhileTheCloseStands(testing::FedScreen& screen, const Site& site, const std::string& dates,
+                                           const std::string& first, const std::function<void()>& then = {}) {
+        ASSERT_NO_FATAL_FAILURE(CloseKilledWhile(site, dates, [&] {
+            if (!screen.Start("periodclose", site.yard(), site.root + "screen.out")) return false;
+            screen.Type(first + "\n");  // the first line starts it
+            const bool waited = screen.process.Sleeps();
+            if (then) then();
+            return waited;
+        }));
+        ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+    }
+
     // The screen's end: its lines all held, the close's work undone and told once, DATEMAST.DAT as
     // before it, and nothing of it left for a start to undo.
     static void EndsAsSavedBefore(testing::FedScreen& screen, const Site& site, const std::string& dates) {
@@ -105,14 +121,27 @@ TEST_F(ReadWaitingOnASave, TheStartProposesThePeriodAfterTheOneSavedBeforeAKille
     const Site site = yards_->Fresh("started");
     const std::string dates = testing::ReadBytes(site.yard() + "DATEMAST.DAT");
     testing::FedScreen screen;
-    ASSERT_NO_FATAL_FAILURE(CloseKilledWhile(site, dates, [&] {
-        if (!screen.Start("periodclose", site.yard(), site.root + "screen.out")) return false;
-        screen.Type("expect CSDate 04/01/2011\n");  // its first line starts it
-        return screen.process.Sleeps();
-    }));
-    ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+    ASSERT_NO_FATAL_FAILURE(StartedWhileTheCloseStands(screen, site, dates, "expect CSDate 04/01/2011"));
     screen.Type("expect CSDATE2 04/30/2011\n");
     EndsAsSavedBefore(screen, site, dates);
+}
+
+// The same, the close's ledger folder moved away while it stands still: once it dies, its work
+// cannot be undone (its part lies in a folder that is not there). The start tells the clerk so as
+// a start does, with the start's question whether that folder is lost for good (No, the default),
+// once.
+TEST_F(ReadWaitingOnASave, TheStartTellsAsAStartDoesOfAKilledCloseWhoseWorkWaits) {
+    const Site site = yards_->Fresh("waits");
+    const std::string dates = testing::ReadBytes(site.yard() + "DATEMAST.DAT");
+    testing::FedScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartedWhileTheCloseStands(screen, site, dates, "dump", [&] {
+        std::filesystem::rename(site.ledger(), site.root + "gl-away/");
+    }));
+    int status = 0;
+    const std::string shown = screen.Finish(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(Shown(Boxes(shown)), "WORK WAITING TO BE UNDONE") << shown;
+    EXPECT_NE(shown.find("MSGBOX 308 \"WORK WAITING TO BE UNDONE\""), std::string::npos) << shown;
 }
 
 }  // namespace
