@@ -5,6 +5,7 @@
 #include "common/trap/error_action.h"
 #include "common/trap/error_trap.h"
 #include "common/text/text_helpers.h"
+#include "lookups/refusal.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/conversions.h"
@@ -149,17 +150,23 @@ DatePicker::DatePicker(Application& app, PickedDate& picked, DatePickerOptions o
 void DatePicker::LoadPicker() {
     processing_.clear();
     const std::string folder = app().DataFolder();
+    // Where a stopped program's work over DATEMAST.DAT waits, the clerk is told, and the calendar
+    // opens on no date of the file, none handed on.
+    bool waits = false;
     RunGuarded(options_.trap, {
         [&] {
             if (options_.start_year) CSCalendar1.SetYear(*options_.start_year);
         },
         [&] { Combo1.SetText(MonthName(Today().month)); },
         [&] {
-            DateMaster dates = ReadDateMaster(folder);
+            DateMaster dates;
+            waits = !ReadLooked(folder, {kDateMasterFile}, [&] { dates = ReadDateMaster(folder); });
+            if (waits) return;
             processing_ = dates.processing;
             if (options_.dates_read) options_.dates_read(dates);
         },
         [&] {
+            if (waits) return;
             // Month from characters 1-2, day from 4-5, and the year "19" or "20" before
             // characters 7-8: 19 only when they read above 80.
             const int month = WholeNumber(Mid(processing_, 1, 2));
@@ -170,11 +177,15 @@ void DatePicker::LoadPicker() {
             CSCalendar1.SetDay(day);
             CSCalendar1.SetYear(year);
         },
-        [&] { Combo1.SetText(MonthName(PlatformDate(processing_).month)); },
+        [&] {
+            if (!waits) Combo1.SetText(MonthName(PlatformDate(processing_).month));
+        },
         [&] {
             for (const std::string& name : kMonthNames) Combo1.AddItem(name);
         },
-        [&] { Text1.SetText(FormatDate(PlatformDate(processing_), "yyyy")); },
+        [&] {
+            if (!waits) Text1.SetText(FormatDate(PlatformDate(processing_), "yyyy"));
+        },
     });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The date pickers: a "CALENDAR" dialog with a month list, a year box with "<" and ">" buttons
 // and a calendar control, which opens on the processing date of DATEMAST.DAT and hands the
-// chosen date back through the program's PickedDate. The calendar has the focus at opening;
-// its highlighted day, clicked or moved to with the arrow keys, is the day that OK (or Enter
-// on the calendar) takes. One class serves every instance:
+// chosen date back through the program's PickedDate. DATEMAST.DAT is read as a running screen
+// reads (ReadLooked): where the work of a program stopped while writing it waits, the clerk is
+// told, and the calendar opens on no date of the file, handing none on. The calendar has the
+// focus at opening; its highlighted day, clicked or moved to with the arrow keys, is the day
+// that OK (or Enter on the calendar) takes. One class serves every instance:
 //
 //   frmDate4  (tickentry)    OK also fills frmTckt.CSDate and moves the focus to txtCnt
 //   frmDat13  (tickreport)   OK also fills frmTkrpt.txtDate ("mm-dd-yy", the date taken at

@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
-#include "platform/files/journal_recovery.h"
 #include "platform/files/other_program.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
+#include "platform/forms/program_start.h"
 #include "platform/forms/scenario.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
@@ -100,8 +100,7 @@ std::string RunOpen(const char* program, const std::string& folder, const std::s
     RunScenario(
         driver, text, out,
         [&] {
-            RollBackAtStart(folder);
-            screen->Start();
+            StartProgram(*screen, app);
             started = true;
         },
         true, {},
@@ -332,6 +331,58 @@ TEST_F(OpenScreen, AfterNoAtTheStartNoFigureIsShownFromTheFilesThatWait) {
     EXPECT_EQ(run.output.find("OVERPAID"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("0.00"), std::string::npos) << "a figure shown: " << run.output;
     EXPECT_STATE(WithoutJournals(Data(site.yard())), killed);
+}
+
+// The calendar's read of DATEMAST.DAT on the customer payment screen, which hands the billing
+// period on to the payment's judgement of its date: another workstation's period close killed in
+// its commit, the new period written, the payment dated in the period as saved. The calendar
+// undoes the close before it reads, tells the clerk once, and hands on the period as saved: the
+// payment goes on, and DATEMAST.DAT is as before the close.
+TEST_F(OpenScreen, TheCalendarHandsOnThePeriodAsSavedBeforeAKilledClose) {
+    int64_t n = 0;
+    const Site before = BeforeTheWork(kClose, "acctpayments", "DATEMAST.DAT", n);
+    ASSERT_GT(n, 0);
+    const Site met = CopyOf(*yards_, before, "met");
+    const std::string dates = testing::ReadBytes(met.yard() + "DATEMAST.DAT");
+    const std::string shown =
+        RunOpen("acctpayments", met.yard(), Script("tests/faults/scenarios/payment_dated_on_the_calendar.scn"),
+                [&](int line) {
+                    if (line != 9) return;  // the amount typed; the calendar next
+                    Killed(met, kClose, n);
+                    EXPECT_NE(testing::ReadBytes(met.yard() + "DATEMAST.DAT"), dates);
+                });
+    EXPECT_EQ(shown.find("ERROR line"), std::string::npos) << shown;
+    const std::vector<std::string> boxes = Boxes(shown);
+    ASSERT_EQ(boxes.size(), 1u) << Listed(boxes) << "\n" << shown;
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find(':')), "WORK UNDONE") << boxes[0];
+    EXPECT_EQ(testing::ReadBytes(met.yard() + "DATEMAST.DAT"), dates);
+}
+
+// The same, while another program holds a file the stopped close wrote, so that its work cannot be
+// undone yet: the calendar tells the clerk that it waits, opens on its own date, and hands on no
+// period; the payment, its date typed, is judged on the period read at the start, and is taken
+// once that program has let go (the close undone then).
+TEST_F(OpenScreen, TheCalendarHandsOnNoPeriodWhileTheKilledCloseWaits) {
+    int64_t n = 0;
+    const Site before = BeforeTheWork(kClose, "acctpayments", "DATEMAST.DAT", n);
+    ASSERT_GT(n, 0);
+    const Site met = CopyOf(*yards_, before, "met");
+    testing::OtherProgram holder;
+    const std::string shown =
+        RunOpen("acctpayments", met.yard(), Script("tests/faults/scenarios/payment_calendar_waits.scn"), [&](int line) {
+            if (line == 9) {
+                Killed(met, kClose, n);
+                // Held for a run of its own, say: nobody else may open it.
+                EXPECT_EQ(holder.Open(met.yard() + "DRUGS.DAT", 1, Access::Read, Share::LockReadWrite), 0);
+            }
+            if (line == 13) EXPECT_EQ(holder.Close(0), 0);  // the date typed; the Ok next
+        });
+    EXPECT_EQ(shown.find("ERROR line"), std::string::npos) << shown;
+    const std::vector<std::string> boxes = Boxes(shown);
+    ASSERT_EQ(boxes.size(), 2u) << Listed(boxes) << "\n" << shown;
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find(':')), "WORK WAITING TO BE UNDONE") << boxes[0];
+    EXPECT_NE(boxes[0].find("DRUGS.DAT is in use by another program"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find(':')), "WORK UNDONE") << boxes[1];
 }
 
 // What the screen was shown changed on file before its Save, by another workstation's save that

@@ -14,11 +14,11 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/files/journal_recovery.h"
 #include "platform/files/write_faults.h"
 #include "platform/forms/application.h"
 #include "platform/forms/driver.h"
 #include "platform/forms/program.h"
+#include "platform/forms/program_start.h"
 #include "platform/forms/scenario.h"
 #include "platform/qtforms/runtime_folder.h"
 #include "platform/runtime/msgbox.h"
@@ -76,9 +76,9 @@ int RunScript(int argc, char** argv) {
         return 2;
     }
     bool ok = RunScenario(driver, *script, std::cout, [&] {
-        // Work that a program stopped in the middle of writing is undone before any form loads.
-        RollBackAtStart(app.DataFolder());
-        program->Start();
+        // Work that a program stopped in the middle of writing is undone before the forms load,
+        // and looked for again after they loaded.
+        StartProgram(*program, app);
     });
     if (write_calls) std::cout << "WRITE CALLS " << WriteCalls() << "\n";
     return ok ? 0 : 1;

@@ -3,7 +3,7 @@
 namespace corvane {
 
 DateMaster ReadDateMaster(const std::string& data_folder, Access access, Share share) {
-    RecordFile file(DataFile(data_folder, "DATEMAST.DAT"), kDateMasterLength, access, share);
+    RecordFile file(DataFile(data_folder, kDateMasterFile), kDateMasterLength, access, share);
     DateMaster dates;
     dates.processing = file.Get(1);
     dates.period_start = file.Get(2);

@@ -9,6 +9,7 @@
 
 namespace corvane {
 
+inline constexpr const char* kDateMasterFile = "DATEMAST.DAT";
 inline constexpr int kDateMasterLength = 8;
 
 // The three records as stored (a record never written holds 8 NULs).

@@ -151,8 +151,25 @@ void Application::FormHidden(Form& form, bool unloading) {
     }
 }
 
+void Application::UnloadForAnotherStart() {
+    unloading_for_start_ = true;
+    try {
+        for (;;) {
+            auto loaded = std::find_if(forms_.begin(), forms_.end(),
+                                       [&](Form* f) { return f->IsLoaded() && f != active_form_; });
+            if (loaded == forms_.end()) break;
+            (*loaded)->Unload();
+        }
+        if (active_form_ && active_form_->IsLoaded()) active_form_->Unload();
+    } catch (...) {
+        unloading_for_start_ = false;
+        throw;
+    }
+    unloading_for_start_ = false;
+}
+
 void Application::FormUnloadedCheck() {
-    if (!ever_loaded_ || finished_) return;
+    if (!ever_loaded_ || finished_ || unloading_for_start_) return;
     for (Form* f : forms_) {
         if (f->IsLoaded()) return;
     }

@@ -87,6 +87,11 @@ public:
     const std::vector<Form*>& ShownForms() const { return shown_; }
     // True once every form that was loaded has been unloaded: the program has ended.
     bool Finished() const { return finished_; }
+    // Unloads every loaded form, so that the program's start can load its forms afresh: the
+    // program has not ended (the backend is not told so, Finished stays as it was). The active
+    // form goes last, so that no form underneath becomes active and runs its focus events on
+    // the way.
+    void UnloadForAnotherStart();
 
     // Focus (Control::SetFocus calls this).
     void SetFocus(Control& control);
@@ -136,6 +141,7 @@ private:
     int depth_ = 0;
     bool ever_loaded_ = false;
     bool finished_ = false;
+    bool unloading_for_start_ = false;
     std::vector<std::function<void()>> during_do_events_;
     Application* previous_current_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
-#include "platform/files/journal_recovery.h"
+#include "platform/forms/program_start.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
 #include "platform/qtforms/runtime_folder.h"
@@ -58,9 +58,9 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
         EndProgram(1);
     });
     try {
-        // Work that a program stopped in the middle of writing is undone before any form loads.
-        RollBackAtStart(app.DataFolder());
-        program->Start();
+        // Work that a program stopped in the middle of writing is undone before the forms load,
+        // and looked for again after they loaded.
+        StartProgram(*program, app);
         backend.RethrowPending();
         if (app.Finished()) return 0;
         for (;;) {

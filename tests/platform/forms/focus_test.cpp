@@ -187,6 +187,24 @@ TEST_F(SampleTest, TheLastFormUnloadedEndsTheProgram) {
     EXPECT_EQ(app.ActiveForm(), nullptr);
 }
 
+// A start made again over its first forms: every form unloads, the one on top last, so that the
+// form underneath runs no focus event on the way, and the program has not ended; the start then
+// loads its forms afresh.
+TEST_F(SampleTest, UnloadingForAnotherStartEndsNothingAndRunsNoFocusEvent) {
+    driver.TypeInto(entry.txtNum, "1002");
+    pop.Show();
+    ASSERT_EQ(app.ActiveForm(), &pop);
+    size_t m = Mark();
+    app.UnloadForAnotherStart();
+    EXPECT_EQ(Log(m), (Lines{"unload frmEntry", "unload popVend"}));
+    EXPECT_FALSE(app.Finished());
+    EXPECT_FALSE(entry.IsLoaded());
+    EXPECT_FALSE(pop.IsLoaded());
+    program.Start();
+    EXPECT_EQ(entry.txtNum.Text(), "1001");
+    EXPECT_TRUE(entry.txtNum.HasFocus());
+}
+
 TEST_F(SampleTest, AnUnexpectedMessageBoxFailsWithItsText) {
     driver.TypeInto(entry.txtNum, "X");
     try {

@@ -35,6 +35,23 @@ protected:
     FrmEntry& e = program.frmEntry;
 };
 
+// A start made again over its first window (a stopped save undone after the loads): the window
+// comes back with what the load put in it afresh, the first field focused.
+TEST_F(FocusLook, AStartMadeAgainShowsItsWindowAfresh) {
+    app.RunEvent([&] { e.txtNum.SetText("1234"); });
+    app.UnloadForAnotherStart();
+    EXPECT_EQ(backend.WindowOf(e), nullptr);
+    program.Start();
+    QWidget* window = backend.WindowOf(e);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    auto* num = qobject_cast<QLineEdit*>(backend.WidgetOf(e.txtNum));
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(num->text(), "1001");
+    EXPECT_EQ(backend.FocusWidgetOf(e.txtNum), QApplication::focusWidget());
+}
+
 TEST_F(FocusLook, AFocusedButtonIsDrawnOtherwiseThanAnUnfocusedOne) {
     QWidget* exit = backend.WidgetOf(e.cmdExit);
     ASSERT_NE(exit, nullptr);
