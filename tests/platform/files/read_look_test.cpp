@@ -179,6 +179,44 @@ TEST(ReadLook, WhatWasReadWhileAProgramStoppedInItsSaveIsReadAgain) {
     ADD_FAILURE() << "no write call of the save finds ALPHA.DAT written";
 }
 
+// A save another program makes whole while the files are read, its program running on after it:
+// what was read is as saved (the save's holds keep the read's opens from its files until it is
+// whole), so nothing is read again, and a read that tells the clerk something tells it once.
+TEST(ReadLook, ASaveMadeWholeWhileTheFilesAreReadDoesNotReadThemAgain) {
+    ChangeMargin trusted(std::chrono::nanoseconds(0));
+    ScopedRecordingMessageBoxes boxes;
+    Yard y;
+    int go[2] = {-1, -1}, done[2] = {-1, -1};
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) ::_exit(2);
+        SaveTicket(y, "ticket 5001", "second", "second");
+        if (::write(done[1], &c, 1) != 1) ::_exit(2);
+        ::pause();  // runs on, keeping its journal, until the test ends it
+        ::_exit(0);
+    }
+    int reads = 0;
+    bool saved = false;
+    const ReadLook look = LookedRead({y.data + "ALPHA.DAT"}, y.data, [&] {
+        if (reads++ > 0) return;
+        char c = 1;
+        pollfd p{done[0], POLLIN, 0};
+        saved = ::write(go[1], &c, 1) == 1 && ::poll(&p, 1, static_cast<int>(kHangGuard.count())) == 1 &&
+                ::read(done[0], &c, 1) == 1;
+    });
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+    EXPECT_EQ(reads, 1) << "read again for a save that was whole";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 // A look at a folder changed just before it is not trusted: a journal made in the same tick of
 // the folder's time stamp would leave that time as it was. This program's own journal, kept
 // between its units, does not keep a look from being trusted.

@@ -163,6 +163,11 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     w.looks[folder] = std::move(look);
 }
 
+bool FolderStamp::AliveStillAt(const FolderStamp& later) const {
+    return known == later.known && dev == later.dev && ino == later.ino &&
+           std::includes(later.live.begin(), later.live.end(), live.begin(), live.end());
+}
+
 FolderStamp StampOf(const std::string& folder) {
     Watch& w = TheWatch();
     std::lock_guard<std::mutex> lock(w.mutex);

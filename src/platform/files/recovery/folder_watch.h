@@ -42,16 +42,19 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
 void RememberFolder(const std::string& folder, const std::vector<JournalOutcome>& stays);
 
 // What the folder's last remembered look saw: the folder and the journals with a live writer in
-// it. Two stamps alike, and nothing undone by the second look, no journal over the folder's files
-// went hot between them but one made, killed and rolled back by another program again in
-// between. The folder's change time is left out: a read may make a file of its own in the folder
+// it. Every journal alive at one stamp alive still at a later one, and nothing undone by the
+// later look, no journal over the folder's files went hot between them but one made, killed and
+// rolled back by another program again in between. A journal made meanwhile whose writer still
+// lives changes nothing read: its writer's commit holds its files, which a read's open waits out,
+// whole. The folder's change time is left out: a read may make a file of its own in the folder
 // (an open for writing makes a missing file), which is no journal.
 struct FolderStamp {
     bool known = false;
     dev_t dev = 0;
     ino_t ino = 0;
     std::vector<std::pair<dev_t, ino_t>> live;
-    bool operator==(const FolderStamp&) const = default;
+    // Whether `later` is of the same folder and every journal alive here is alive there.
+    bool AliveStillAt(const FolderStamp& later) const;
 };
 FolderStamp StampOf(const std::string& folder);
 

@@ -131,6 +131,13 @@ std::vector<FolderStamp> Stamps(const std::vector<std::string>& folders) {
     return stamps;
 }
 
+bool AllAliveStill(const std::vector<FolderStamp>& before, const std::vector<FolderStamp>& now) {
+    if (before.size() != now.size()) return false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!before[i].AliveStillAt(now[i])) return false;
+    return true;
+}
+
 // Reads of one LookedRead at the most, while programs keep starting and stopping under them: the
 // last is taken.
 constexpr int kMostReads = 10;
@@ -182,14 +189,14 @@ ReadLook LookedRead(const std::vector<std::string>& files, const std::string& da
     std::vector<FolderStamp> before = Stamps(folders);
     for (int reads = 1;; ++reads) {
         read();
-        // The same journals alive as at the look before the read, and nothing undone: what was
-        // read is as saved. Otherwise a program may have stopped in its save while it was read:
-        // it is read again, after the look that undid its work.
+        // Every journal alive at the look before the read alive still, and nothing undone: what
+        // was read is as saved. Otherwise a program may have stopped in its save while it was
+        // read: it is read again, after the look that undid its work.
         const ReadLook after = Look(files, data_folder, folders);
         if (after.waits()) return after;
         std::vector<FolderStamp> now = Stamps(folders);
         if (after.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
-        else if (now == before) return look;
+        else if (AllAliveStill(before, now)) return look;
         if (reads == kMostReads) return look;
         before = std::move(now);
     }
