@@ -452,8 +452,14 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
 
 namespace recovery {
 
-std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o) {
+std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o, Reader reader) {
     if (o.kind == JournalOutcome::Kind::Refused) return RecoveryMessages(Recovery{{o}}).front();
+    if (reader == Reader::Start)
+        return {"WORK WAITING TO BE UNDONE",
+                WaitingLeadIn(o) + "The files it names are not damaged, but this program reads them as it starts, "
+                                   "and cannot read them until that work is undone: it ends here, having shown "
+                                   "nothing of them and written nothing. " +
+                    (o.passing ? "Start it again in a moment !!" : "Start it again once that is mended !!")};
     return {"WORK WAITING TO BE UNDONE",
             WaitingLeadIn(o) + "The files it names are not damaged, but cannot be read until it is undone: nothing "
                                "was loaded or written. " +
