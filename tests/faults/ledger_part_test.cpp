@@ -41,31 +41,6 @@ struct Payment {
     int64_t half = 0, whole = 0, committed = 0;
 };
 
-// The first 8 bytes of each journal of the folder.
-std::vector<std::string> JournalMarks(const std::string& folder) {
-    std::vector<std::string> marks;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (IsJournalName(e.path().filename().string())) marks.push_back(testing::ReadBytes(e.path().string()).substr(0, 8));
-    return marks;
-}
-
-// A write call of the work after `whole` at which its unit's journal is marked committed and its
-// ledger part still holds its files (`part_mark` "CVJRNL05"), or is cleared (NULs).
-int64_t CommittedPoint(const Yards& yards, const Work& work, int64_t whole,
-                       const std::string& part_mark = "CVJRNL05") {
-    for (int64_t n = whole + 1; n <= whole + 8; ++n) {
-        const Site site = yards.Fresh("probe");
-        bool committed = false;
-        RunScenario(work.program, site.yard(), ScriptOf(work), std::to_string(n) + ":stop", [&] {
-            const std::vector<std::string> unit = JournalMarks(site.yard()), part = JournalMarks(site.ledger());
-            committed = std::count(unit.begin(), unit.end(), "CVJDONE5") == 1 &&
-                        std::count(part.begin(), part.end(), part_mark) == 1;
-        });
-        if (committed) return n;
-    }
-    return 0;
-}
-
 // The journals of the folder that hold a unit's part with no files: parts undone in their folder
 // and kept for the data folder they name.
 size_t PartsLeft(const std::string& folder) {

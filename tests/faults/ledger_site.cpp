@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -187,6 +188,27 @@ bool UnderWayAt(const Yards& yards, const Work& work, int64_t n, bool ledger_wri
 int64_t CommitPoint(const Yards& yards, const Work& work, int64_t write_calls, bool ledger_written) {
     for (int64_t n = write_calls; n > 0 && n > write_calls - 200; --n)
         if (UnderWayAt(yards, work, n, ledger_written)) return n;
+    return 0;
+}
+
+std::vector<std::string> JournalMarks(const std::string& folder) {
+    std::vector<std::string> marks;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (IsJournalName(e.path().filename().string())) marks.push_back(testing::ReadBytes(e.path().string()).substr(0, 8));
+    return marks;
+}
+
+int64_t CommittedPoint(const Yards& yards, const Work& work, int64_t whole, const std::string& part_mark) {
+    for (int64_t n = whole + 1; n <= whole + 8; ++n) {
+        const Site site = yards.Fresh("probe");
+        bool committed = false;
+        RunScenario(work.program, site.yard(), ScriptOf(work), std::to_string(n) + ":stop", [&] {
+            const std::vector<std::string> unit = JournalMarks(site.yard()), part = JournalMarks(site.ledger());
+            committed = std::count(unit.begin(), unit.end(), "CVJDONE5") == 1 &&
+                        std::count(part.begin(), part.end(), part_mark) == 1;
+        });
+        if (committed) return n;
+    }
     return 0;
 }
 

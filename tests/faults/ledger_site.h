@@ -106,6 +106,15 @@ Clean CleanRun(const Yards& yards, const Work& work, const std::function<void(co
 // already). Tried from the end of the work back, as a commit is its last writes.
 int64_t CommitPoint(const Yards& yards, const Work& work, int64_t write_calls, bool ledger_written = false);
 
+// A write call of the work after `whole` (CommitPoint with `ledger_written`) at which its unit's
+// journal is marked committed and its ledger part still holds its files (`part_mark` "CVJRNL05"),
+// or is cleared (NULs).
+int64_t CommittedPoint(const Yards& yards, const Work& work, int64_t whole,
+                       const std::string& part_mark = "CVJRNL05");
+
+// The first 8 bytes of each journal of the folder.
+std::vector<std::string> JournalMarks(const std::string& folder);
+
 // The first write call of the commit under way at `last` (CommitPoint with `ledger_written`) at
 // which the ledger folder's general journal is written: killed there, the ledger part is half
 // written; at `last`, whole.

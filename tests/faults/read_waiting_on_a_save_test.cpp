@@ -129,7 +129,8 @@ TEST_F(ReadWaitingOnASave, TheStartProposesThePeriodAfterTheOneSavedBeforeAKille
 // The same, the close's ledger folder moved away while it stands still: once it dies, its work
 // cannot be undone (its part lies in a folder that is not there). The start tells the clerk so as
 // a start does, with the start's question whether that folder is lost for good (No, the default),
-// once.
+// once; then that its first screen cannot read the dates the close half wrote, and the program
+// ends with no screen shown.
 TEST_F(ReadWaitingOnASave, TheStartTellsAsAStartDoesOfAKilledCloseWhoseWorkWaits) {
     const Site site = yards_->Fresh("waits");
     const std::string dates = testing::ReadBytes(site.yard() + "DATEMAST.DAT");
@@ -140,8 +141,10 @@ TEST_F(ReadWaitingOnASave, TheStartTellsAsAStartDoesOfAKilledCloseWhoseWorkWaits
     int status = 0;
     const std::string shown = screen.Finish(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-    EXPECT_EQ(Shown(Boxes(shown)), "WORK WAITING TO BE UNDONE") << shown;
+    EXPECT_EQ(Shown(Boxes(shown)), "WORK WAITING TO BE UNDONE; WORK WAITING TO BE UNDONE") << shown;
     EXPECT_NE(shown.find("MSGBOX 308 \"WORK WAITING TO BE UNDONE\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("this program reads them as it starts"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("FORM "), std::string::npos) << "a screen shown: " << shown;
 }
 
 }  // namespace

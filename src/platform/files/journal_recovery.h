@@ -171,14 +171,21 @@ struct Recovery {
 // (FoldersWrittenBy): removes the temporary files of whole-file replacements whose writer is
 // gone, rolls back the hot journals, and tells the clerk, once, what was undone and what waits.
 // A journal that waits for a moment only (another program rolls it back, or holds one of its
-// files for its own save) is looked at again for a while first.
-void RollBackAtStart(const std::string& data_folder);
+// files for its own save) is looked at again for a while first. The journals it found that stay
+// (waiting or not used), as they were before the clerk answered its questions: the program's
+// first forms look again before they read a file one of them names.
+Recovery RollBackAtStart(const std::string& data_folder);
 
 // Before a program that only reads walks the files of the data folder (a report run): rolls
 // back the journals that programs stopped since its start left, as a start does, and tells the
 // clerk. False, with the clerk told which journal, when one waits or was not used there: its
 // files may be half written, and the run must not go on.
 bool ReadyToRead(const std::string& data_folder);
+
+// Who reads files that a journal which cannot be dealt with now names, for what the clerk is told
+// in place of anything read from them: a running screen, which loads nothing from them; or a
+// program's start, whose first forms read them, and which ends there.
+enum class Reader { Screen, Start };
 
 // What a running program may do with files it is about to read (LookBeforeReading).
 struct ReadLook {
@@ -211,7 +218,9 @@ struct ReadLook {
 // clock a little behind this workstation's, leaves the time as it was) is listed again at the
 // next look.
 // `files` are paths, their names matched without regard to case as the data folder's are.
-ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder);
+// `reader`: who is told, where the work waits.
+ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder,
+                           Reader reader = Reader::Screen);
 
 // Reads as `read` does, with a look before it and one after it: a program that stopped in its save
 // while the files were being read (its hold waited out by the read's open) had left them half

@@ -15,6 +15,7 @@
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
+#include "platform/files/open_watch.h"
 #include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
@@ -134,11 +135,13 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
     EnsureOwnProcess();
     if (RecordFile* server = ServerOf(path); server && server->is_open()) {
         path_ = server->path_;
+        OpenWatch::Opening(path_);
         shared_ = AcquireSharedAgain(server->shared_, access, share, wait);
     } else {
         struct stat st;
         bool found;
         path_ = Resolve(path, st, found);
+        OpenWatch::Opening(path_);
         shared_ = AcquireShared(path_, found ? &st : nullptr, access, share, wait);
     }
     fd_ = SharedFileDescriptor(shared_);

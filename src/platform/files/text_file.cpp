@@ -13,6 +13,7 @@
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/journal.h"
+#include "platform/files/open_watch.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/record_file.h"
@@ -88,6 +89,7 @@ int64_t TextFileLength(const std::string& path) {
 
 std::string ReadTextFile(const std::string& path) {
     std::string resolved = ResolvePath(path);
+    OpenWatch::Opening(resolved);
     if (const PendingFile* pending = KeptWrites(resolved, false)) {
         std::string text(static_cast<size_t>(pending->Length()), '\0');
         if (pending->Read(text.data(), text.size(), 0) < 0) RaiseIoError(errno);

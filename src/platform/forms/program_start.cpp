@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files/journal_recovery.h"
+#include "platform/files/open_watch.h"
 #include "platform/forms/application.h"
 #include "platform/forms/program.h"
+#include "platform/runtime/end_program.h"
+#include "platform/runtime/msgbox.h"
 
 namespace corvane {
 namespace {
@@ -28,22 +32,64 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 // Starts made at the most while programs keep stopping under the loads: the last stands.
 constexpr int kMostStarts = 5;
 
+// The clerk told that the work of a stopped program waits on files the first forms read, and the
+// program ended: it cannot start before that work is undone.
+[[noreturn]] void EndOver(const ReadLook& look) {
+    MsgBox(look.text, mb::Exclamation, look.title);
+    EndProgram();
+}
+
 }  // namespace
 
 void StartProgram(Program& program, Application& app) {
     const std::string folder = app.DataFolder();
     for (int starts = 1;; ++starts) {
-        RollBackAtStart(folder);
+        const Recovery waiting = RollBackAtStart(folder);
+        // The files the loads open, each noted before it is opened. One that work told waiting by
+        // the start names is looked at then: where that work waits still, the program ends there,
+        // before anything of it is read (what is loaded so far came from other files).
+        std::set<std::string> read;
+        bool looking = false;  // the look's own opens (the ledger folder's setting) are not the loads'
+        const auto opening = [&](const std::string& path) {
+            if (looking) return;
+            read.insert(path);
+            if (waiting.journals.empty() || !waiting.Blocking(path)) return;
+            looking = true;
+            ReadLook look;
+            try {
+                look = LookBeforeReading({path}, folder, Reader::Start);
+            } catch (...) {
+                looking = false;
+                throw;
+            }
+            looking = false;
+            if (look.waits()) EndOver(look);
+        };
         int loads = 0;
         const auto load = [&] {
             if (loads++ > 0) app.UnloadForAnotherStart();
+            const OpenWatch watch(opening);
             program.Start();
         };
         ReadLook look = LookedRead(FilesIn(folder), folder, load);
-        // Work that waits since the start's rollback (told by it): the forms load over it, and
-        // the rest of the folder is looked at after them all the same.
+        // Work that waits since the start's rollback (told by it): the forms load over it, kept off
+        // the files it names, and the rest of the folder is looked at after them all the same.
         if (look.waits() && loads == 0) look = LookedRead({}, folder, load);
-        if (!look.waits() || starts == kMostStarts) return;
+        if (look.waits() && starts < kMostStarts) {
+            app.UnloadForAnotherStart();
+            continue;
+        }
+        // The files the loads read, looked at once more in every folder they lie in: work whose
+        // program stopped while they were read, or that the looks around the loads did not judge
+        // over them (they looked over the data folder alone, or over no file while work waited).
+        // Where such work waits, no form shows what was read: the clerk is told, and the program
+        // ends. Where it was undone, the start is made again.
+        const ReadLook last = LookBeforeReading({read.begin(), read.end()}, folder, Reader::Start);
+        if (last.waits()) {
+            app.UnloadForAnotherStart();
+            EndOver(last);
+        }
+        if (last.kind == ReadLook::Kind::Clear || starts == kMostStarts) return;
         app.UnloadForAnotherStart();
     }
 }

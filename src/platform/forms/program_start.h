@@ -8,9 +8,12 @@
 // running screen's read is (LookedRead). Where the look after them undid such work (told as a
 // start tells it), every form is unloaded and the forms load afresh, before the clerk works on
 // them; where such work waits (it cannot be undone now), the start is made again, which tells
-// the clerk so as a start does. Work that waits over the data folder's files since the start
-// itself was told by it, and the forms load over it as they always did; the look after them then
-// still undoes and reloads.
+// the clerk so as a start does. Work that waits since the start itself was told by it, and the
+// forms load over it, but read no figure from the files it names: their open meets it (OpenWatch),
+// the clerk is told that the program cannot read them until that work is undone, and the program
+// ends. The files the loads read are looked at once more after them, in every folder they lie in:
+// where work waits over them, no form is left showing what was read, the clerk is told, and the
+// program ends.
 namespace corvane {
 
 class Application;

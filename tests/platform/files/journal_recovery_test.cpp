@@ -498,6 +498,13 @@ TEST(JournalRecovery, ALookBeforeAReadUndoesAStoppedUnitOrSaysWhatKeepsItFromIt)
     EXPECT_EQ(refused.kind, ReadLook::Kind::Waits);
     EXPECT_EQ(refused.title, "JOURNAL NOT USED");
     EXPECT_NE(refused.text.find("NEW.DAT is not a plain file"), std::string::npos) << refused.text;
+    // At a start whose first forms read it, the clerk is told that the program ends there.
+    const ReadLook at_start = LookBeforeReading({y.data + "ALPHA.DAT"}, y.data, Reader::Start);
+    EXPECT_EQ(at_start.title, "JOURNAL NOT USED");
+    EXPECT_NE(at_start.text.find("NEW.DAT is not a plain file"), std::string::npos) << at_start.text;
+    EXPECT_TRUE(at_start.text.ends_with(" of its work before this program is started again: it reads those files as "
+                                        "it starts, and ends here, having shown nothing of them and written nothing !!"))
+        << at_start.text;
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_SAME(Take(y.data), half);
     // A file it does not name is read.

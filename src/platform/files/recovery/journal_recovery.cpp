@@ -78,7 +78,7 @@ std::vector<std::string> FoldersOfRead(const std::vector<std::string>& files, co
 
 // The look over the folders of a read of `files`.
 ReadLook Look(const std::vector<std::string>& given, const std::string& data_folder,
-              const std::vector<std::string>& folders) {
+              const std::vector<std::string>& folders, Reader reader = Reader::Screen) {
     // The files as the data folder names them, whatever the case of the names given: resolved
     // only where a journal's files are to be matched, which a look over unchanged folders never
     // needs.
@@ -105,7 +105,7 @@ ReadLook Look(const std::vector<std::string>& given, const std::string& data_fol
     for (const std::string& file : files) {
         if (const JournalOutcome* waits = found.Blocking(file)) {
             verdict.kind = ReadLook::Kind::Waits;
-            std::tie(verdict.title, verdict.text) = VerdictWaitsMessage(*waits);
+            std::tie(verdict.title, verdict.text) = VerdictWaitsMessage(*waits, reader);
             break;
         }
     }
@@ -118,7 +118,7 @@ ReadLook Look(const std::vector<std::string>& given, const std::string& data_fol
     ShowRecovery(undone);
     if (verdict.waits()) return verdict;
     // The clerk read the message at leisure: another program may have stopped meanwhile.
-    const ReadLook again = Look(given, data_folder, folders);
+    const ReadLook again = Look(given, data_folder, folders, reader);
     if (again.waits()) return again;
     verdict.kind = ReadLook::Kind::Undone;
     return verdict;
@@ -162,10 +162,13 @@ std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
     return folders;
 }
 
-void RollBackAtStart(const std::string& data_folder) {
+Recovery RollBackAtStart(const std::string& data_folder) {
     const std::vector<std::string> folders = FoldersWrittenBy(data_folder);
     for (const std::string& folder : folders) RemoveAbandonedTempFiles(folder);
-    ShowRecovery(RecoverFolders(folders));
+    Recovery found = RecoverFolders(folders);
+    ShowRecovery(found);
+    std::erase_if(found.journals, [](const JournalOutcome& o) { return o.kind == JournalOutcome::Kind::Undone; });
+    return found;
 }
 
 bool ReadyToRead(const std::string& data_folder) {
@@ -177,8 +180,8 @@ bool ReadyToRead(const std::string& data_folder) {
     });
 }
 
-ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder) {
-    return Look(files, data_folder, FoldersOfRead(files, data_folder));
+ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder, Reader reader) {
+    return Look(files, data_folder, FoldersOfRead(files, data_folder), reader);
 }
 
 ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,

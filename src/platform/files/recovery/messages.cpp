@@ -452,8 +452,21 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
 
 namespace recovery {
 
-std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o) {
-    if (o.kind == JournalOutcome::Kind::Refused) return RecoveryMessages(Recovery{{o}}).front();
+std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o, Reader reader) {
+    if (o.kind == JournalOutcome::Kind::Refused) {
+        std::pair<std::string, std::string> told = RecoveryMessages(Recovery{{o}}).front();
+        if (reader == Reader::Start && told.second.ends_with(" !!"))
+            told.second = told.second.substr(0, told.second.size() - 3) +
+                          " before this program is started again: it reads those files as it starts, and ends here, "
+                          "having shown nothing of them and written nothing !!";
+        return told;
+    }
+    if (reader == Reader::Start)
+        return {"WORK WAITING TO BE UNDONE",
+                WaitingLeadIn(o) + "The files it names are not damaged, but this program reads them as it starts, "
+                                   "and cannot read them until that work is undone: it ends here, having shown "
+                                   "nothing of them and written nothing. " +
+                    (o.passing ? "Start it again in a moment !!" : "Start it again once that is mended !!")};
     return {"WORK WAITING TO BE UNDONE",
             WaitingLeadIn(o) + "The files it names are not damaged, but cannot be read until it is undone: nothing "
                                "was loaded or written. " +
