@@ -375,7 +375,9 @@ TEST_F(OpenScreen, TheCalendarHandsOnNoPeriodWhileTheKilledCloseWaits) {
                 // Held for a run of its own, say: nobody else may open it.
                 EXPECT_EQ(holder.Open(met.yard() + "DRUGS.DAT", 1, Access::Read, Share::LockReadWrite), 0);
             }
-            if (line == 13) EXPECT_EQ(holder.Close(0), 0);  // the date typed; the Ok next
+            if (line == 13) {
+                EXPECT_EQ(holder.Close(0), 0);  // the date typed; the Ok next
+            }
         });
     EXPECT_EQ(shown.find("ERROR line"), std::string::npos) << shown;
     const std::vector<std::string> boxes = Boxes(shown);
