@@ -18,10 +18,21 @@
 #include "common/commodity/ticket_files.h"
 #include "common/records/structure_record.h"
 #include "common/records/unit_of_work.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
 namespace {
+
+// The folder looked at, then left alone for longer than a look's margin and looked at again, as a
+// yard's folder mostly is: a look is trusted once a listing is made the margin after this
+// workstation first saw the folder's change time (docs/saves.md), so the looks that follow list
+// nothing.
+void Settle(const std::string& folder) {
+    LookBeforeReading({}, folder);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    LookBeforeReading({}, folder);
+}
 
 // A copy of the large yard of its own, since another program's journal is left in it.
 const std::string& LookYard() {
@@ -29,8 +40,7 @@ const std::string& LookYard() {
     static const bool copied = [] {
         std::filesystem::copy(DemoYardFolder(YardSize::Large, 5), dir.path(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        // Left alone for longer than a look's margin, as a yard's folder mostly is.
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        Settle(dir.path());
         return true;
     }();
     (void)copied;
@@ -114,12 +124,12 @@ void LookUpBoth(benchmark::State& state) {
     state.counters["added_pct"] = 100.0 * (us_with - us_without) / us_without;
 }
 
-// The other program, started once for the run, and the folder then left alone for longer than a
-// look's margin, so that the looks measure a folder as a yard's day leaves it.
+// The other program, started once for the run, and the folder then settled again, so that the
+// looks measure a folder as a yard's day leaves it.
 bool OtherProgramSaved() {
     static SavedOnce other(LookYard());
     static const bool settled = [] {
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        Settle(LookYard());
         return true;
     }();
     return other.saved() && settled;

@@ -645,8 +645,9 @@ TEST_F(LedgerPart, ASavedPaymentWaitingForItsLedgerFolderIsToldAndMayBeLetGo) {
 // undone in the data folder alone; each journal stays as a record with no files, which says
 // nothing at the starts that follow. The share mounted again, the first start that meets the
 // ledger part (the yard's own, or another yard's on that ledger folder) finishes the committed
-// payment there, keeping it, and undoes the other, saying that nothing of it is on file in either
-// folder; the record goes with the part, or at the yard's next start.
+// payment there, keeping it, and says so (naming the data folder whose work it is, to another
+// yard's clerk), and undoes the other, saying that nothing of it is on file in either folder; the
+// record goes with the part, or at the yard's next start.
 TEST_F(LedgerPart, AFolderThatComesBackAfterYesIsFinishedOrUndoneAsTheRecordSays) {
     struct Row {
         bool committed;
@@ -670,7 +671,12 @@ TEST_F(LedgerPart, AFolderThatComesBackAfterYesIsFinishedOrUndoneAsTheRecordSays
         fs::rename(share, first.ledger());
         const Finished back = Start((row.other_yard_first ? second : first).yard());
         if (row.committed) {
-            EXPECT_EQ(Shown(Boxes(back.output)), "") << back.output;
+            EXPECT_EQ(Shown(Boxes(back.output)), "WORK FINISHED") << back.output;
+            EXPECT_NE(back.output.find("finished as it was saved: the work is whole in both folders"),
+                      std::string::npos)
+                << back.output;
+            EXPECT_EQ(back.output.find("(the work of the data folder") != std::string::npos, row.other_yard_first)
+                << back.output;
         } else {
             EXPECT_EQ(Shown(Boxes(back.output)), "WORK UNDONE") << back.output;
             EXPECT_NE(back.output.find("nothing of it is on file in either folder"), std::string::npos) << back.output;

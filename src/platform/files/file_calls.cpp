@@ -141,11 +141,13 @@ struct flock ByteLock(short type, off_t byte) {
 
 }  // namespace
 
-bool OtherHolds(int fd, off_t byte) {
+ByteHolder WhoHolds(int fd, off_t byte) {
     struct flock fl = ByteLock(F_WRLCK, byte);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
-    return fl.l_type != F_UNLCK;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return ByteHolder::Unknown;
+    return fl.l_type != F_UNLCK ? ByteHolder::Other : ByteHolder::None;
 }
+
+bool OtherHolds(int fd, off_t byte) { return WhoHolds(fd, byte) != ByteHolder::None; }
 
 bool LockByte(int fd, off_t byte) {
     struct flock fl = ByteLock(F_WRLCK, byte);

@@ -49,10 +49,13 @@ bool SyncData(int fd);
 // one file's after another's. Changes nothing a reader sees; a failure is left to the sync.
 void StartWriteback(int fd);
 // Locks of one byte of the file open at fd, taken through its open file description (F_OFD_*):
-// they hold while a descriptor of that description is open, and go with the process. Whether
-// another open holds the byte (a lock that cannot be tested counts as held); the byte taken, not
-// waiting (false with errno where another open holds it), or tried again for up to `wait`; and
-// the byte let go.
+// they hold while a descriptor of that description is open, and go with the process. Who holds
+// the byte, as the system answers (Unknown: the test itself was refused, a lock service not
+// answering); whether another open holds it (a lock that cannot be tested counts as held); the
+// byte taken, not waiting (false with errno where another open holds it), or tried again for up
+// to `wait`; and the byte let go.
+enum class ByteHolder { None, Other, Unknown };
+ByteHolder WhoHolds(int fd, off_t byte);
 bool OtherHolds(int fd, off_t byte);
 bool LockByte(int fd, off_t byte);
 bool LockByteWithin(int fd, off_t byte, std::chrono::milliseconds wait);

@@ -30,6 +30,7 @@
 #include "platform/files/journal_files/folder_identity_rules.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/journal_stamp.h"
 #include "platform/files/journal_files/old_bytes.h"
 #include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_layout.h"
@@ -224,12 +225,16 @@ OwnJournal& JournalIn(const std::string& folder) {
             if (errno == EEXIST && tries < 100) continue;
             RaiseOpenError(errno, unnamed);
         }
-        if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait)) {
+        // Its stamp with its writer byte, before it is named: other programs' reads never find it
+        // named and unstamped, and take it for an earlier version's.
+        const JournalStamp stamped{JournalStamp::Writer::Stamped, 0, false};
+        if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait) || !SetJournalStamp(j.fd, {}, stamped)) {
             int e = errno;
             UnlinkIfOwn(unnamed, j.fd);
             ::close(j.fd);
             RaiseIoError(e);
         }
+        j.stamp = stamped;
         // Its mode and group before it takes its name, so that no start ever finds it named and
         // unreadable to a clerk who may read the data.
         if (struct stat dir; ::stat(folder.c_str(), &dir) == 0) TakeModeOf(j, dir);
@@ -254,6 +259,43 @@ OwnJournal& JournalIn(const std::string& folder) {
 }
 
 constexpr char kClearedHead[kClearedHeader] = {};
+
+// Every journal of the running commit stamped as committing (journal_stamp.h), from before its
+// first record is written to the commit's end, whichever way it ends, so that another program's
+// read that overlaps it is made again once it is whole. A journal given up meanwhile (closed) lost
+// its stamp with its locks.
+class CommitStamped {
+public:
+    // Raises the I/O error where a stamp cannot be set: nothing is written then.
+    explicit CommitStamped(const std::list<UnitRecords>& records) {
+        for (const UnitRecords& r : records) {
+            OwnJournal& j = JournalIn(r.folder);
+            JournalStamp to = j.stamp;
+            to.commits = (to.commits + 1) % kStampedCommits;
+            to.committing = true;
+            if (!SetJournalStamp(j.fd, j.stamp, to)) {
+                const int error = errno;
+                End();
+                RaiseIoError(error);
+            }
+            j.stamp = to;
+        }
+    }
+    ~CommitStamped() { End(); }
+    CommitStamped(const CommitStamped&) = delete;
+    CommitStamped& operator=(const CommitStamped&) = delete;
+
+private:
+    static void End() {
+        for (OwnJournal& j : OwnJournals()) {
+            if (!j.stamp.committing) continue;
+            JournalStamp to = j.stamp;
+            to.committing = false;
+            if (SetJournalStamp(j.fd, j.stamp, to)) j.stamp = to;
+        }
+    }
+};
+
 
 // Clears the journal: it holds no unit after it. Its header is overwritten with NULs and its
 // blocks stay for the next unit: a sync of a file whose length and blocks are as they were
@@ -655,6 +697,13 @@ void CommitKeptWrites() {
         for (const UnitRecords& r : k.records) JournalIn(r.folder);
         NeedIdentities(std::any_of(entry_folders.begin(), entry_folders.end(),
                                    [&](const std::string& f) { return f != k.folder; }));
+    } catch (...) {
+        DropKeptWrites();
+        throw;
+    }
+    std::optional<CommitStamped> stamped;
+    try {
+        stamped.emplace(k.records);
     } catch (...) {
         DropKeptWrites();
         throw;

@@ -18,7 +18,8 @@
 //                          its files lie in, why a journal stays, the outcomes (Recovery)
 // Below the recovery and the commit (journal.h) alike, which call them and never each other, lies
 // what both need of journal files, in journal_files/: a journal by its name in its folder
-// (journal_file.h), its lock bytes (journal_locks.h), a journal read back and one looked at by the
+// (journal_file.h), its lock bytes (journal_locks.h), the stamp of its writer's commits that other
+// programs' reads test (journal_stamp.h), a journal read back and one looked at by the
 // name another journal gives it (journal_read.h), this program's own and given-up journals
 // (own_journals.h), old bytes put back (old_bytes.h), the folders a link names (linked_folders.h)
 // and when a lost folder identity is made again (folder_identity_rules.h); and the layout
@@ -60,6 +61,7 @@
 // journal of another folder, a link or other file in a journal's name) is not applied: nothing
 // is written, it stays, and the clerk is told.
 #include <sys/types.h>
+#include <time.h>
 
 #include <array>
 #include <chrono>
@@ -138,6 +140,10 @@ struct JournalOutcome {
     bool unit_undone_before = false;
     // Undone, a part undone alone because the clerk asked it (UndoAlone).
     bool undone_on_request = false;
+    // Undone, a part in `ledger_folder`, that folder back, whose unit's journal in `data_folder` had
+    // been let go as committed when that folder was given up as lost ("JOURNAL LET GO"): the part
+    // was finished (cleared), not undone, and the work is whole in both folders.
+    bool finished_after_let_go = false;
     // Undone, a committed unit's journal let go: its work is whole in this data folder, but its
     // part was found undone in its ledger folder (`ledger_folder`) from elsewhere (on the clerk's
     // word at another yard's start that this data folder was lost for good, or by a copy's start):
@@ -213,10 +219,10 @@ struct ReadLook {
 // Cheap where no program stopped: each folder's last look is remembered (its identity, its change
 // time to the nanosecond, and the journals then in it with a live writer), and a folder whose
 // change time has not moved, whose journals' writers all still hold their byte, and where no
-// journal that stays names the files, is not listed again. A folder changed within a few seconds
-// of its look (kFolderChangeMargin: a change in the same tick of its time stamp, or a share's
-// clock a little behind this workstation's, leaves the time as it was) is listed again at the
-// next look.
+// journal that stays names the files, is not listed again. A folder is listed again at every look
+// until a listing is made at least kFolderChangeMargin after this workstation first saw its change
+// time, by its own monotonic clock: a change in the same tick of a coarse time stamp leaves the
+// time as it was, and a file server's clock need not agree with this workstation's.
 // `files` are paths, their names matched without regard to case as the data folder's are.
 // `reader`: who is told, where the work waits.
 ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder,
@@ -225,15 +231,23 @@ ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::str
 // Reads as `read` does, with a look before it and one after it: a program that stopped in its save
 // while the files were being read (its hold waited out by the read's open) had left them half
 // written, and they are read again once its work is undone; so they are where the look after the
-// read finds another journal alive than the look before it did. Waits: what `read` read is not to
-// be shown or used.
+// read finds another journal alive than the look before it did. A running program's save whose
+// holds let reads in (the customer payment's lot files are held against writers only) writes the
+// files while they are read: a commit under way over them at a look is waited for (as long as an
+// open waits for a held file) before the read, and a read that a commit overlapped (its journal's
+// stamp moved, journal_stamp.h) is made again. Waits: what `read` read is not to be shown or used
+// (work that cannot be undone now, a commit that did not end in time, or files read again as often
+// as a read may be and never whole); `reader` says who is told.
 ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
-                    const std::function<void()>& read);
+                    const std::function<void()>& read, Reader reader = Reader::Screen);
 
-// For the tests: how near to a look a folder's change time keeps that look from being trusted
-// (3 s by default), and how many looks have listed a folder since the program started.
+// For the tests: how long after this workstation first saw a folder's change time a listing of it
+// is trusted (3 s by default), how many looks have listed a folder since the program started, and
+// folders' change times as a file server would give them (coarse, or behind this workstation's
+// clock; none: as the file system gives them).
 void SetFolderChangeMargin(std::chrono::nanoseconds margin);
 uint64_t FolderListings();
+void SetFolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served);
 
 // The data folder and the ledger folder its LEDGRPOS.DAT names, when there is one, each once.
 std::vector<std::string> FoldersWrittenBy(const std::string& data_folder);
@@ -247,6 +261,10 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
 // with a question, No the default: where the clerk answers that the folder is lost for good, what
 // the offer says is done (UndoAlone), and what was done is told.
 void ShowRecovery(const Recovery& recovery);
+// What a running program tells the clerk in place of anything read where files were read again as
+// often as a read may be, and each time another program had saved over them or stopped while
+// writing them meanwhile: their work waits, as where it cannot be undone now.
+ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader);
 // The run-time error 70 that refuses a unit of work over the files of a journal that waits or
 // was refused, naming the journal.
 [[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);

@@ -29,7 +29,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return files;
 }
 
-// Starts made at the most while programs keep stopping under the loads: the last stands.
+// Starts made at the most while programs keep stopping or saving under the loads.
 constexpr int kMostStarts = 5;
 
 // The clerk told that the work of a stopped program waits on files the first forms read, and the
@@ -71,13 +71,18 @@ void StartProgram(Program& program, Application& app) {
             const OpenWatch watch(opening);
             program.Start();
         };
-        ReadLook look = LookedRead(FilesIn(folder), folder, load);
+        ReadLook look = LookedRead(FilesIn(folder), folder, load, Reader::Start);
         // Work that waits since the start's rollback (told by it): the forms load over it, kept off
-        // the files it names, and the rest of the folder is looked at after them all the same.
-        if (look.waits() && loads == 0) look = LookedRead({}, folder, load);
-        if (look.waits() && starts < kMostStarts) {
+        // the files it names, and the rest of the folder is looked at after them all the same. Work
+        // that the rollback did not tell (a save elsewhere stopped while the loads waited for its
+        // commit to end) makes the start again, as work found after the loads does.
+        if (look.waits() && loads == 0 && !waiting.journals.empty()) look = LookedRead({}, folder, load, Reader::Start);
+        // Work that waits over what the loads read, or they could not be read whole: the start is
+        // made again, and the last one allowed tells the clerk why it ends.
+        if (look.waits()) {
             app.UnloadForAnotherStart();
-            continue;
+            if (starts < kMostStarts) continue;
+            EndOver(look);
         }
         // The files the loads read, looked at once more in every folder they lie in: work whose
         // program stopped while they were read, or that the looks around the loads did not judge
@@ -89,8 +94,11 @@ void StartProgram(Program& program, Application& app) {
             app.UnloadForAnotherStart();
             EndOver(last);
         }
-        if (last.kind == ReadLook::Kind::Clear || starts == kMostStarts) return;
+        if (last.kind == ReadLook::Kind::Clear) return;
         app.UnloadForAnotherStart();
+        // Programs kept stopping under the loads of every start allowed: nothing they read is
+        // shown, and the clerk is told that their work waits.
+        if (starts == kMostStarts) EndOver(NeverReadWhole({read.begin(), read.end()}, Reader::Start));
     }
 }
 

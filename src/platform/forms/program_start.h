@@ -13,7 +13,9 @@
 // the clerk is told that the program cannot read them until that work is undone, and the program
 // ends. The files the loads read are looked at once more after them, in every folder they lie in:
 // where work waits over them, no form is left showing what was read, the clerk is told, and the
-// program ends.
+// program ends. A start is made five times at the most while programs keep saving over the files
+// or stopping under the loads: past that, the clerk is told that their work waits, and the program
+// ends.
 namespace corvane {
 
 class Application;

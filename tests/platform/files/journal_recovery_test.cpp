@@ -714,6 +714,10 @@ TEST(JournalRecovery, ACreatedFileIsHeldBeforeItIsRemoved) {
     ASSERT_EQ(r.journals.size(), 1u);
     EXPECT_EQ(r.journals[0].kind, JournalOutcome::Kind::Waiting);
     EXPECT_NE(r.journals[0].why.find("NEW.DAT is in use by another program"), std::string::npos);
+    // A wait that passes once the other program lets go: the clerk is to start again in a moment.
+    const auto told = RecoveryMessages(r);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].second.ends_with("start this program again in a moment !!")) << told[0].second;
     EXPECT_TRUE(fs::exists(y.data + "NEW.DAT"));
     ASSERT_EQ(other.Close(0), 0);
     r = RecoverJournals(y.data);

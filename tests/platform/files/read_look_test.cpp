@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,7 +64,7 @@ public:
         }
         char c = 0;
         pollfd p{ready_[0], POLLIN, 0};
-        ready = ::poll(&p, 1, static_cast<int>(kHangGuard.count())) == 1 && ::read(ready_[0], &c, 1) == 1;
+        ready = ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) == 1 && ::read(ready_[0], &c, 1) == 1;
     }
     ~Workstation() {
         for (int fd : {ready_[0], ready_[1], go_[0], go_[1]}) ::close(fd);
@@ -179,44 +181,6 @@ TEST(ReadLook, WhatWasReadWhileAProgramStoppedInItsSaveIsReadAgain) {
     ADD_FAILURE() << "no write call of the save finds ALPHA.DAT written";
 }
 
-// A save another program makes whole while the files are read, its program running on after it:
-// what was read is as saved (the save's holds keep the read's opens from its files until it is
-// whole), so nothing is read again, and a read that tells the clerk something tells it once.
-TEST(ReadLook, ASaveMadeWholeWhileTheFilesAreReadDoesNotReadThemAgain) {
-    ChangeMargin trusted(std::chrono::nanoseconds(0));
-    ScopedRecordingMessageBoxes boxes;
-    Yard y;
-    int go[2] = {-1, -1}, done[2] = {-1, -1};
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
-        char c = 0;
-        if (::read(go[0], &c, 1) != 1) ::_exit(2);
-        SaveTicket(y, "ticket 5001", "second", "second");
-        if (::write(done[1], &c, 1) != 1) ::_exit(2);
-        ::pause();  // runs on, keeping its journal, until the test ends it
-        ::_exit(0);
-    }
-    int reads = 0;
-    bool saved = false;
-    const ReadLook look = LookedRead({y.data + "ALPHA.DAT"}, y.data, [&] {
-        if (reads++ > 0) return;
-        char c = 1;
-        pollfd p{done[0], POLLIN, 0};
-        saved = ::write(go[1], &c, 1) == 1 && ::poll(&p, 1, static_cast<int>(kHangGuard.count())) == 1 &&
-                ::read(done[0], &c, 1) == 1;
-    });
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-    for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
-    EXPECT_EQ(reads, 1) << "read again for a save that was whole";
-    EXPECT_TRUE(boxes.shown().empty());
-}
-
 // A look at a folder changed just before it is not trusted: a journal made in the same tick of
 // the folder's time stamp would leave that time as it was. This program's own journal, kept
 // between its units, does not keep a look from being trusted.
@@ -232,6 +196,54 @@ TEST(ReadLook, AFolderChangedJustBeforeItsLookIsListedAgain) {
         EXPECT_EQ(FolderListings(), listed + 1);
     }
     ChangeMargin trusted(std::chrono::nanoseconds(0));
+    ASSERT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);
+    const uint64_t listed = FolderListings();
+    EXPECT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);
+    EXPECT_EQ(FolderListings(), listed);
+}
+
+// Folders' change times as a file server gives them, for one test.
+class ServedTime {
+public:
+    explicit ServedTime(std::function<struct timespec(const struct timespec&)> served) {
+        SetFolderTimeAsServed(std::move(served));
+    }
+    ~ServedTime() { SetFolderTimeAsServed({}); }
+};
+
+// A file server that stamps coarsely, its clock behind this workstation's: a journal made after a
+// look leaves the folder's change time as it was, and that time lies long before the look. The
+// look is trusted only once a listing is made the margin after this workstation first saw that
+// time, by its own clock: the next look lists the folder again and finds the journal of a program
+// killed in its save since. Once the margin has passed, a listing is trusted, and the looks after
+// it list nothing while nothing changes.
+TEST(ReadLook, AJournalUnderACoarseClockBehindThisWorkstationsIsFound) {
+    const ServedTime coarse([](const struct timespec&) { return timespec{1000000000, 0}; });
+    ScopedRecordingMessageBoxes boxes;
+    boxes.Answer(mb::OK);
+    const std::vector<std::string> alpha{"ALPHA.DAT"};
+    for (int64_t n = 1; n < 40; ++n) {
+        Yard y;
+        Workstation other(y, false, n);
+        ASSERT_TRUE(other.ready);
+        const Snapshot before = Take(y.data);
+        const std::vector<std::string> files{y.data + "ALPHA.DAT"};
+        ASSERT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);
+        ASSERT_TRUE(other.KilledInItsSave()) << "its save ended before write call " << n;
+        if (Read(y.data + "ALPHA.DAT") == before.at("ALPHA.DAT")) continue;
+        EXPECT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Undone);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, "WORK UNDONE");
+        EXPECT_SAME(Take(y.data), before);
+        break;
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u) << "no write call of the save finds ALPHA.DAT written";
+
+    const ChangeMargin margin(std::chrono::milliseconds(1));
+    Yard y;
+    const std::vector<std::string> files{y.data + "ALPHA.DAT"};
+    ASSERT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the margin passes on this workstation's clock
     ASSERT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);
     const uint64_t listed = FolderListings();
     EXPECT_EQ(LookBeforeReading(files, y.data).kind, ReadLook::Kind::Clear);

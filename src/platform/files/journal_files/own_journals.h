@@ -13,6 +13,8 @@
 #include <list>
 #include <string>
 
+#include "platform/files/journal_files/journal_stamp.h"
+
 namespace corvane {
 
 // One journal file of this program, in one folder.
@@ -27,6 +29,7 @@ struct OwnJournal {
     bool mode_taken = false;  // it has taken the mode and group of the data it guards
     bool live = false;  // it may hold a unit (or a note of created files): it is not cleared
     int64_t size = 0;   // the file's length, as this program wrote it
+    JournalStamp stamp;  // what its stamp lock says to other programs' reads (journal_stamp.h)
 };
 
 // This program's journal files, one a folder; a list, so that the commit holds its journals by

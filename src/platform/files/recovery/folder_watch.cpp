@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -17,7 +18,10 @@
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_locks.h"
+#include "platform/files/journal_files/journal_read.h"
 #include "platform/files/journal_files/own_journals.h"
+#include "platform/files/journal_layout.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane::recovery {
 namespace {
@@ -26,15 +30,21 @@ namespace {
 // this (a test process over many folders) every look is forgotten and made afresh.
 constexpr size_t kFoldersRemembered = 32;
 
+// A journal whose writer was alive at a look: open, to test that writer's byte and stamp again.
+struct LiveJournal {
+    std::shared_ptr<Descriptor> fd;
+    std::string path;
+    FolderStamp::Live seen;
+};
+
 struct Look {
     bool trusted = false;
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec changed {};
-    // The journals whose writer was alive, open to test that writer's byte, and which files they
-    // are.
-    std::vector<std::shared_ptr<Descriptor>> live;
-    std::vector<std::pair<dev_t, ino_t>> live_files;
+    // When this workstation first saw the folder at that change time (its monotonic clock).
+    std::chrono::steady_clock::time_point first_seen{};
+    std::vector<LiveJournal> live;  // in order of device and inode
     std::vector<JournalOutcome> stays;
 };
 
@@ -61,6 +71,12 @@ struct FolderNow {
     ino_t ino = 0;
     struct timespec changed {};
 };
+// For the tests: the change time as a file server would give it (FolderTimeAsServed).
+std::function<struct timespec(const struct timespec&)>& ServedTime() {
+    static auto* served = new std::function<struct timespec(const struct timespec&)>;
+    return *served;
+}
+
 bool StatFolder(int dir, const char* path, FolderNow& now) {
     struct statx st {};
     const int flags = AT_STATX_FORCE_SYNC | (*path ? 0 : AT_EMPTY_PATH);
@@ -68,17 +84,8 @@ bool StatFolder(int dir, const char* path, FolderNow& now) {
     now.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
     now.ino = st.stx_ino;
     now.changed = {static_cast<time_t>(st.stx_ctime.tv_sec), static_cast<long>(st.stx_ctime.tv_nsec)};
+    if (ServedTime()) now.changed = ServedTime()(now.changed);
     return true;
-}
-
-struct timespec Now() {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now;
-}
-
-std::chrono::nanoseconds Between(const struct timespec& from, const struct timespec& to) {
-    return std::chrono::seconds(to.tv_sec - from.tv_sec) + std::chrono::nanoseconds(to.tv_nsec - from.tv_nsec);
 }
 
 bool Stays(const std::vector<JournalOutcome>& stays, const std::string& path) {
@@ -87,9 +94,9 @@ bool Stays(const std::vector<JournalOutcome>& stays, const std::string& path) {
 
 // The folder listed: whether every journal in it is one that cannot be hot without the folder
 // changing or a writer's byte being let go (its writer alive, this program's own, or one the look
-// left as it is), and the journals with a live writer, open.
+// left as it is), and the journals with a live writer, open, with their stamps.
 bool ListJournals(int dir, const std::string& folder, const std::vector<JournalOutcome>& stays,
-                  std::vector<std::shared_ptr<Descriptor>>& live, std::vector<std::pair<dev_t, ino_t>>& files) {
+                  std::vector<LiveJournal>& live) {
     const int listing = ::dup(dir);
     if (listing < 0) return false;
     DIR* d = ::fdopendir(listing);
@@ -110,16 +117,46 @@ bool ListJournals(int dir, const std::string& folder, const std::vector<JournalO
             continue;
         }
         if (IsOwnJournal(st)) continue;
-        if (OtherHolds(fd->get(), kJournalWriterByte)) {
-            live.push_back(std::move(fd));
-            files.emplace_back(st.st_dev, st.st_ino);
+        const JournalStamp stamp = ReadJournalStamp(fd->get());
+        if (stamp.writer == JournalStamp::Writer::Stamped || stamp.writer == JournalStamp::Writer::Unstamped) {
+            live.push_back({std::move(fd), path, {st.st_dev, st.st_ino, stamp}});
             continue;
         }
-        // Its writer gone: one the look left as it is, or one that came or went hot since.
+        // Its writer gone (or not to be told): one the look left as it is, or one that came or
+        // went hot since.
         all_known = all_known && Stays(stays, path);
     }
     ::closedir(d);
+    std::sort(live.begin(), live.end(), [](const LiveJournal& a, const LiveJournal& b) { return a.seen < b.seen; });
     return all_known;
+}
+
+std::string Upper(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// What a journal's commit under way names of the files read (names in upper case, as
+// `read_names` holds them): every one of them where its record cannot be read yet.
+void NamedByCommit(CommitUnderWay& commit, const std::vector<std::string>& read_names,
+                   const std::vector<std::string>& read_paths) {
+    ReadJournal read;
+    try {
+        read = ReadBack(commit.fd->get());
+    } catch (const RuntimeError&) {
+        read = ReadJournal();
+    }
+    if (read.kind != ReadJournal::Kind::Unit) {
+        commit.named = read_paths;
+        return;
+    }
+    commit.what = ShownJournalText(read.contents.what);
+    for (const JournalEntry& e : read.contents.files) {
+        if (e.new_length == -1) continue;  // a note of a file its holds made: not written by the commit
+        const std::string name = Upper(e.name);
+        for (size_t i = 0; i < read_names.size(); ++i)
+            if (read_names[i] == name) commit.named.push_back(read_paths[i]);
+    }
 }
 
 }  // namespace
@@ -129,14 +166,17 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
     std::lock_guard<std::mutex> lock(w.mutex);
     const auto it = w.looks.find(folder.empty() || folder.back() != '/' ? WithSlash(folder) : folder);
     if (it == w.looks.end() || !it->second.trusted) return true;
-    const Look& look = it->second;
+    Look& look = it->second;
     FolderNow now;
     if (!StatFolder(AT_FDCWD, it->first.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
         !Same(now.changed, look.changed))
         return true;
-    if (std::any_of(look.live.begin(), look.live.end(),
-                    [](const std::shared_ptr<Descriptor>& fd) { return !OtherHolds(fd->get(), kJournalWriterByte); }))
-        return true;
+    for (LiveJournal& j : look.live) {
+        j.seen.stamp = ReadJournalStamp(j.fd->get());
+        if (j.seen.stamp.writer != JournalStamp::Writer::Stamped &&
+            j.seen.stamp.writer != JournalStamp::Writer::Unstamped)
+            return true;
+    }
     return std::any_of(look.stays.begin(), look.stays.end(), matters);
 }
 
@@ -144,28 +184,53 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     const std::string folder = WithSlash(folder_in);
     Look look;
     look.stays = stays;
-    // The folder's time taken before its listing: a journal made after it changes that time.
-    const struct timespec looked = Now();
+    // The time taken before the listing: the listing sees every change made up to it.
+    const auto listed = std::chrono::steady_clock::now();
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderNow now;
     if (dir.get() >= 0 && StatFolder(dir.get(), "", now)) {
         look.dev = now.dev;
         look.ino = now.ino;
         look.changed = now.changed;
-        look.trusted = ListJournals(dir.get(), folder, stays, look.live, look.live_files);
-        std::sort(look.live_files.begin(), look.live_files.end());
+        look.first_seen = listed;
+        look.trusted = ListJournals(dir.get(), folder, stays, look.live);
     }
     Watch& w = TheWatch();
     std::lock_guard<std::mutex> lock(w.mutex);
     ++w.listings;
-    if (look.trusted && Between(look.changed, looked) < w.margin) look.trusted = false;
+    // A change time seen before keeps the moment it was first seen: the look is trusted once a
+    // listing is made kFolderChangeMargin after it, whatever the file server's clock says.
+    if (const auto it = w.looks.find(folder); it != w.looks.end() && it->second.dev == look.dev &&
+                                              it->second.ino == look.ino && Same(it->second.changed, look.changed))
+        look.first_seen = std::min(look.first_seen, it->second.first_seen);
+    if (look.trusted && listed - look.first_seen < w.margin) look.trusted = false;
     if (w.looks.size() >= kFoldersRemembered && !w.looks.count(folder)) w.looks.clear();
     w.looks[folder] = std::move(look);
 }
 
 bool FolderStamp::AliveStillAt(const FolderStamp& later) const {
-    return known == later.known && dev == later.dev && ino == later.ino &&
-           std::includes(later.live.begin(), later.live.end(), live.begin(), live.end());
+    if (known != later.known || dev != later.dev || ino != later.ino) return false;
+    const auto same_file = [](const Live& a, const Live& b) { return a.dev == b.dev && a.ino == b.ino; };
+    for (const Live& j : live)
+        if (std::none_of(later.live.begin(), later.live.end(), [&](const Live& l) { return same_file(j, l); }))
+            return false;
+    return true;
+}
+
+bool FolderStamp::UnwrittenUntil(const FolderStamp& later) const {
+    if (!AliveStillAt(later)) return false;
+    for (const Live& l : later.live) {
+        if (l.stamp.writer != JournalStamp::Writer::Stamped) continue;
+        const auto here = std::lower_bound(live.begin(), live.end(), l);
+        const bool seen_here = here != live.end() && here->dev == l.dev && here->ino == l.ino;
+        if (!seen_here) {
+            if (l.stamp.commits != 0 || l.stamp.committing) return false;
+            continue;
+        }
+        if (here->stamp.writer != JournalStamp::Writer::Stamped) continue;
+        if (here->stamp != l.stamp || l.stamp.committing) return false;
+    }
+    return true;
 }
 
 FolderStamp StampOf(const std::string& folder) {
@@ -178,14 +243,48 @@ FolderStamp StampOf(const std::string& folder) {
     stamp.known = true;
     stamp.dev = look.dev;
     stamp.ino = look.ino;
-    stamp.live = look.live_files;
+    for (const LiveJournal& j : look.live) stamp.live.push_back(j.seen);
     return stamp;
+}
+
+bool CommitUnderWay::Over() const {
+    const JournalStamp now = ReadJournalStamp(fd->get());
+    return now.writer != JournalStamp::Writer::Stamped || now.commits != stamp.commits || !now.committing;
+}
+
+std::vector<CommitUnderWay> CommitsUnderWay(const std::string& folder_in, const std::vector<std::string>& files) {
+    const std::string folder = WithSlash(folder_in);
+    std::vector<CommitUnderWay> commits;
+    {
+        Watch& w = TheWatch();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        const auto it = w.looks.find(folder);
+        if (it == w.looks.end()) return commits;
+        for (const LiveJournal& j : it->second.live)
+            if (j.seen.stamp.writer == JournalStamp::Writer::Stamped && j.seen.stamp.committing)
+                commits.push_back({j.fd, j.seen.stamp, j.path, "", {}});
+    }
+    if (commits.empty()) return commits;
+    // The files of the read in this folder, by their names.
+    std::vector<std::string> names, paths;
+    for (const std::string& f : files)
+        if (FolderOf(f) == folder) {
+            names.push_back(Upper(NameOf(f)));
+            paths.push_back(f);
+        }
+    for (CommitUnderWay& c : commits) NamedByCommit(c, names, paths);
+    std::erase_if(commits, [](const CommitUnderWay& c) { return c.named.empty(); });
+    return commits;
 }
 
 void SetChangeMargin(std::chrono::nanoseconds margin) {
     Watch& w = TheWatch();
     std::lock_guard<std::mutex> lock(w.mutex);
     w.margin = margin;
+}
+
+void FolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served) {
+    ServedTime() = std::move(served);
 }
 
 uint64_t Listings() {

@@ -126,8 +126,20 @@ std::optional<WholeUnit> RecoverOne(JournalFolders& folders, const std::string& 
     if (IsOwnJournal(j.st)) return std::nullopt;
     // Given up by this program: its writer is gone, whatever a lock left on a share says.
     if (IsGivenUpJournal(name, j.st) && GivenUpStays(j, folders, out)) return std::nullopt;
-    // Its writer is running: not hot, whatever it holds.
-    if (OtherHolds(fd, kJournalWriterByte)) return std::nullopt;
+    // Its writer is running: not hot, whatever it holds. Where the system will not say (it refused
+    // the test of the lock: a lock service not answering), whether its writer runs is not known: a
+    // journal that holds a unit is neither undone nor passed over, but waits.
+    switch (WhoHolds(fd, kJournalWriterByte)) {
+        case ByteHolder::Other: return std::nullopt;
+        case ByteHolder::Unknown:
+            j.read = ReadBack(fd);
+            if (j.read.kind == ReadJournal::Kind::Nothing) return std::nullopt;
+            Stays(out, Waits("whether the program that wrote it still runs cannot be told (the system did not answer "
+                             "the test of its lock)"),
+                  j, {&j}, folders);
+            return std::nullopt;
+        case ByteHolder::None: break;
+    }
     if (!writable) {
         ReadOnly(j, folders, out);
         return std::nullopt;

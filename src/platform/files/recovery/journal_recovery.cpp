@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -131,16 +132,52 @@ std::vector<FolderStamp> Stamps(const std::vector<std::string>& folders) {
     return stamps;
 }
 
-bool AllAliveStill(const std::vector<FolderStamp>& before, const std::vector<FolderStamp>& now) {
+// Whether nothing changed the files between two looks: every journal alive at the first alive
+// still at the second, and no running program's commit under way or made between them.
+bool UnwrittenBetween(const std::vector<FolderStamp>& before, const std::vector<FolderStamp>& now) {
     if (before.size() != now.size()) return false;
     for (size_t i = 0; i < before.size(); ++i)
-        if (!before[i].AliveStillAt(now[i])) return false;
+        if (!before[i].UnwrittenUntil(now[i])) return false;
     return true;
 }
 
-// Reads of one LookedRead at the most, while programs keep starting and stopping under them: the
-// last is taken.
+// Reads of one LookedRead at the most, while programs keep starting, saving and stopping under
+// them: past it, the clerk is told that their work waits, and nothing read is shown.
 constexpr int kMostReads = 10;
+
+// The commits of running programs under way over the files at the folders' last looks, waited
+// for as long as an open waits for a file another program holds (kHeldFileWait), trying again
+// after half a millisecond and then at pauses that double up to 10 ms. Once they have ended the
+// folders are looked at again (a program may have stopped in its commit: its work is undone
+// then); where one has not, the clerk is told that another program is saving over the files, and
+// nothing is to be read.
+ReadLook WaitForCommits(const std::vector<std::string>& files, const std::string& data_folder,
+                        const std::vector<std::string>& folders, Reader reader) {
+    std::vector<CommitUnderWay> commits;
+    for (const std::string& folder : folders) {
+        std::vector<CommitUnderWay> more = CommitsUnderWay(folder, files);
+        commits.insert(commits.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    if (commits.empty()) return {};
+    const auto give_up = std::chrono::steady_clock::now() + kHeldFileWait;
+    auto pause = std::chrono::microseconds(500);
+    const auto over = [&] {
+        return std::all_of(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return c.Over(); });
+    };
+    while (!over()) {
+        if (std::chrono::steady_clock::now() >= give_up) {
+            const auto still = std::find_if(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return !c.Over(); });
+            const CommitUnderWay& c = still == commits.end() ? commits.front() : *still;
+            ReadLook saving;
+            saving.kind = ReadLook::Kind::Waits;
+            std::tie(saving.title, saving.text) = SavingMessage(c.what, c.named, reader);
+            return saving;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
+    }
+    return Look(files, data_folder, folders, reader);
+}
 
 }  // namespace
 }  // namespace recovery
@@ -185,28 +222,43 @@ ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::str
 }
 
 ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
-                    const std::function<void()>& read) {
+                    const std::function<void()>& read, Reader reader) {
     const std::vector<std::string> folders = FoldersOfRead(files, data_folder);
-    ReadLook look = Look(files, data_folder, folders);
+    ReadLook look = Look(files, data_folder, folders, reader);
     if (look.waits()) return look;
-    std::vector<FolderStamp> before = Stamps(folders);
     for (int reads = 1;; ++reads) {
+        // Another running program's commit under way over the files: the read waits for its end.
+        const ReadLook waited = WaitForCommits(files, data_folder, folders, reader);
+        if (waited.waits()) return waited;
+        if (waited.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
+        const std::vector<FolderStamp> before = Stamps(folders);
         read();
-        // Every journal alive at the look before the read alive still, and nothing undone: what
-        // was read is as saved. Otherwise a program may have stopped in its save while it was
-        // read: it is read again, after the look that undid its work.
-        const ReadLook after = Look(files, data_folder, folders);
+        // Every journal alive at the look before the read alive still, nothing undone, and no
+        // running program's commit under way or made meanwhile: what was read is as saved.
+        // Otherwise a program may have stopped in its save while it was read, or saved over the
+        // files while they were read (its holds let reads in): they are read again, after the look
+        // that undid the stopped work, or once that commit has ended.
+        const ReadLook after = Look(files, data_folder, folders, reader);
         if (after.waits()) return after;
-        std::vector<FolderStamp> now = Stamps(folders);
         if (after.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
-        else if (AllAliveStill(before, now)) return look;
-        if (reads == kMostReads) return look;
-        before = std::move(now);
+        else if (UnwrittenBetween(before, Stamps(folders))) return look;
+        if (reads == kMostReads) return NeverReadWhole(files, reader);
     }
+}
+
+ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader) {
+    ReadLook look;
+    look.kind = ReadLook::Kind::Waits;
+    std::tie(look.title, look.text) = NeverReadWholeMessage(files, reader);
+    return look;
 }
 
 void SetFolderChangeMargin(std::chrono::nanoseconds margin) { SetChangeMargin(margin); }
 
 uint64_t FolderListings() { return Listings(); }
+
+void SetFolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served) {
+    FolderTimeAsServed(std::move(served));
+}
 
 }  // namespace corvane

@@ -12,6 +12,8 @@
 
 #include "platform/files/again_words.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/folder_paths.h"
+#include "platform/files/journal_layout.h"
 #include "platform/files/recovery/messages.h"
 #include "platform/runtime/msgbox.h"
 #include "platform/runtime/runtime_error.h"
@@ -245,6 +247,17 @@ Message JournalLetGo(const JournalOutcome& o) {
             "saved !!"};
 }
 
+// The ledger folder back after its unit's journal was let go as committed (JournalLetGo): its
+// posting found there and finished as saved, whole in both folders.
+Message FinishedAfterLetGo(const JournalOutcome& o) {
+    return {"WORK FINISHED",
+            "The ledger folder " + o.ledger_folder + " is back, and the posting of " + o.what +
+                (o.this_data_folder ? "" : " (the work of the data folder " + o.data_folder + ")") +
+                ", whose journal was let go when that folder was given up as lost, was found there and "
+                "finished as it was saved: the work is whole in both folders....Nothing of it is to be "
+                "entered again."};
+}
+
 // The ledger folder's part undone now that that folder is back, its data folder's part undone
 // there alone when the ledger folder was given up as lost: nothing of it is left on file.
 Message UndoneInBothFolders(const JournalOutcome& o) {
@@ -369,11 +382,13 @@ Message UnitWaitsForItsLedgerFolder(const Told& t) {
                             " Undo it here now?");
 }
 
-// Work that waits to be undone, for what the clerk is to mend first.
+// Work that waits to be undone: for what the clerk is to mend first, or, where the wait is only
+// passing (another program undoes it, or holds one of its files, this moment), for a moment.
 Message WorkWaits(const Told& t) {
     return {"WORK WAITING TO BE UNDONE",
             WaitingLeadIn(t.o, t.undone_too) + "No program can write the files it names until it is undone: start "
-                                               "this program again once that is mended !!"};
+                                               "this program again " +
+                (t.o.passing ? "in a moment !!" : "once that is mended !!")};
 }
 
 // A journal not used: nothing was undone with it, and it is to be removed once its files are
@@ -397,6 +412,7 @@ std::optional<Message> UndoneMessage(const Told& t) {
     if (o.undone_on_request) return PartUndoneAsAsked(o);
     if (o.posting_lost) return PostingLost(o);
     if (o.committed && o.unit_alone) return JournalLetGo(o);
+    if (o.finished_after_let_go) return FinishedAfterLetGo(o);
     if (o.unit_undone_before) return UndoneInBothFolders(o);
     if (PartAlone(o) && NeverWritten(o)) return NeverSavedThere(o);
     if (!o.left.empty() || !o.part_left_in.empty() || o.unit_journal_gone || !o.part_gone_from.empty())
@@ -471,6 +487,40 @@ std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o,
             WaitingLeadIn(o) + "The files it names are not damaged, but cannot be read until it is undone: nothing "
                                "was loaded or written. " +
                 (o.passing ? "Try again in a moment !!" : "Try again once that is mended !!")};
+}
+
+namespace {
+
+// The files' plain names, for a message.
+std::vector<std::string> PlainNames(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& p : paths) names.push_back(ShownJournalText(NameOf(p)));
+    return names;
+}
+
+// How a message that nothing was read ends, by who read.
+std::string NothingReadEnding(Reader reader) {
+    if (reader == Reader::Start)
+        return "This program reads them as it starts, and ends here, having shown nothing of them and written "
+               "nothing. Start it again in a moment !!";
+    return "Nothing was loaded or written: try again in a moment !!";
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> SavingMessage(const std::string& what, const std::vector<std::string>& named,
+                                                  Reader reader) {
+    return {"ANOTHER PROGRAM IS SAVING",
+            "Err....Another program is saving " + (what.empty() ? std::string("its work") : what) + " over " +
+                Joined(PlainNames(named)) + " at this moment, and has not ended yet....The files are not damaged, "
+                "but cannot be read before it ends. " + NothingReadEnding(reader)};
+}
+
+std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader) {
+    return {"WORK WAITING TO BE UNDONE",
+            "Err....Other programs kept saving over " + Joined(PlainNames(files)) +
+                ", or stopping while they wrote them, each time they were read....Their work waits: the files "
+                "are not damaged, but could not be read whole. " + NothingReadEnding(reader)};
 }
 
 }  // namespace recovery

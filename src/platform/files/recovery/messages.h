@@ -3,6 +3,7 @@
 // RecoveryMessages, ShowRecovery, RaiseBlockedByJournal).
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files/journal_recovery.h"
 
@@ -13,5 +14,15 @@ namespace corvane::recovery {
 // to be read before it is undone, so that a running screen loads nothing from them, and a start
 // whose first forms read them ends; a journal not used is told as a start tells it.
 std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o, Reader reader);
+
+// What the clerk is told in place of anything read where another running program's commit over the
+// files read (`named`: their paths) did not end within the wait for it: `what` its unit, as the
+// clerk knows it ("" where its journal did not say yet).
+std::pair<std::string, std::string> SavingMessage(const std::string& what, const std::vector<std::string>& named,
+                                                  Reader reader);
+// What the clerk is told in place of anything read where the files (`files`: their paths) were
+// read again as often as a read may be, and each time another program had saved over them or
+// stopped while writing them meanwhile: the work waits, as where it cannot be undone now.
+std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader);
 
 }  // namespace corvane::recovery

@@ -144,8 +144,19 @@ std::optional<WholeUnit> Judge(UnitJournal& part, JournalFolders& folders, const
         // once its unit's journal is gone.
         if (!ClearJournalFile(part)) RaiseIoError(errno);
         RemoveJournal(part);
-        // Let go in this program's data folder, kept for this part alone: it goes with it.
-        if (this_data_folder && unit.contents.files.empty()) RemoveKeptRecord(folder, c);
+        // A unit's journal let go as a record with no files when this folder was given up as lost
+        // ("JOURNAL LET GO"): the clerk who let it go was told that its posting, should this folder
+        // come back holding it, is finished as saved; this start says it was.
+        if (unit.contents.files.empty()) {
+            JournalOutcome finished = Outcome(JournalOutcome::Kind::Undone, part.path(), c, "");
+            finished.data_folder = ShownJournalText(folder.path, 200);
+            finished.ledger_folder = ShownJournalText(part.folder, 200);
+            finished.this_data_folder = this_data_folder;
+            finished.finished_after_let_go = true;
+            out.journals.push_back(std::move(finished));
+            // Let go in this program's data folder, kept for this part alone: it goes with it.
+            if (this_data_folder) RemoveKeptRecord(folder, c);
+        }
         return std::nullopt;
     }
     // The data writes began only once the unit's journal named this part as written.

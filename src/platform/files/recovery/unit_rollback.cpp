@@ -303,6 +303,16 @@ void FinishCommitted(UnitJournal& unit, JournalFolders& folders_of_unit, Recover
     // start finishes it (the unit committed), not undoes it.
     if (!let_go_in.empty()) KeepWithNoFiles(unit);
     else RemoveJournal(unit);
+    // Let go before ("JOURNAL LET GO"), and its part's folder back holding the part: the posting
+    // was finished as saved, as the clerk who let it go was told it would be.
+    if (let_go && !parts.empty() && lost_in.empty()) {
+        JournalOutcome o = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
+        o.finished_after_let_go = true;
+        o.data_folder = ShownJournalText(unit.folder, 200);
+        o.ledger_folder = ShownJournalText(parts.front().folder, 200);
+        o.this_data_folder = true;
+        out.journals.push_back(std::move(o));
+    }
     if (!lost_in.empty() || !let_go_in.empty()) {
         JournalOutcome o = Outcome(JournalOutcome::Kind::Undone, unit.path(), unit.contents(), "");
         o.committed = true;

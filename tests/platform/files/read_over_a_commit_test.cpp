@@ -1,0 +1,281 @@
+// A running program's read meets another running program's commit over the files it reads: a
+// save whose holds let reads in (the customer payment holds its lot files against other writers
+// only) writes them while they are read. The read waits for that commit to end and reads them
+// whole; where the saving program dies there instead, its work is undone and told first; where the
+// commit does not end within the wait, the clerk is told that another program is saving, and
+// nothing read is shown. The other program is a child process, its save stopped at a write call of
+// its commit; the reader is another, put in order with it by what it is blocked in (sleeping in
+// its wait), never by a sleep.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
+#include "platform/files/journal_yard.h"
+#include "platform/files/write_faults.h"
+#include "platform/runtime/msgbox.h"
+#include "support/hang_guard.h"
+#include "support/watched_process.h"
+
+namespace corvane {
+namespace {
+
+using namespace testing;
+
+// A unit over ALPHA.DAT (record 2) and BETA.DAT (record 3), files already there.
+void SaveBoth(const Yard& y, const std::string& what, const std::string& bytes) {
+    Unit unit(what);
+    unit.Hold(y.data + "ALPHA.DAT", kLength).Put(2, bytes);
+    unit.Hold(y.data + "BETA.DAT", kLength).Put(3, bytes);
+    unit.Commit();
+}
+
+// A record of a file, read as a program whose opens the other program's holds let in reads it
+// (the test's holds lock every other program out, so the bytes are read past them).
+std::string RecordOf(const std::string& path, int record) {
+    return Read(path).substr(static_cast<size_t>((record - 1) * kLength), kLength);
+}
+
+// The two records the reads read.
+std::string Records(const Yard& y) { return RecordOf(y.data + "ALPHA.DAT", 2) + "|" + RecordOf(y.data + "BETA.DAT", 3); }
+
+// Another program on the yard, its save of ticket 5001 standing still at its n-th write call;
+// once let go, it runs on (keeping its journal, as a program does between its units) until the
+// test ends it.
+class StandingSave {
+public:
+    StandingSave(const Yard& y, int64_t n) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
+            ArmWriteFault(n, WriteFaultAction::Stop);
+            SaveBoth(y, "ticket 5001", "second");
+            ::pause();
+            ::_exit(0);
+        }
+        int status = 0;
+        stands = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+        if (!stands) pid_ = -1;
+    }
+    ~StandingSave() { Kill(); }
+    void LetGo() { ::kill(pid_, SIGCONT); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    bool stands = false;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Another program on the yard that saves ALPHA.DAT and BETA.DAT each time it is asked (ticket
+// 5000, 5001 and on, each record the ticket's number) and runs on between its saves, keeping its
+// journal, until the test ends it.
+class SavesWhenAsked {
+public:
+    explicit SavesWhenAsked(const Yard& y) {
+        if (::pipe(ask_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
+            char c = 0;
+            for (int k = 5000; ::read(ask_[0], &c, 1) == 1; ++k) {
+                SaveBoth(y, "ticket " + std::to_string(k), std::to_string(k));
+                if (::write(done_[1], &c, 1) != 1) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+    }
+    ~SavesWhenAsked() {
+        for (int fd : {ask_[0], ask_[1], done_[0], done_[1]}) ::close(fd);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // One save, whole: whether it was made.
+    bool SaveNow() {
+        char c = 1;
+        pollfd p{done_[0], POLLIN, 0};
+        return pid_ > 0 && ::write(ask_[1], &c, 1) == 1 &&
+               ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) == 1 &&
+               ::read(done_[0], &c, 1) == 1;
+    }
+
+private:
+    int ask_[2] = {-1, -1}, done_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// A save standing in its commit with ALPHA.DAT written and BETA.DAT not: the first such write call.
+int64_t HalfWritten(const std::string& before) {
+    for (int64_t n = 1; n < 40; ++n) {
+        Yard y;
+        StandingSave other(y, n);
+        if (!other.stands) return 0;
+        const std::string now = Records(y);
+        if (now.substr(0, kLength) != before.substr(0, kLength) && now.substr(kLength) == before.substr(kLength))
+            return n;
+    }
+    return 0;
+}
+
+// A running screen's read of the two records, in a process of its own: what it read each time,
+// how the read ended, and the titles of the boxes it showed, one line each.
+struct Reader {
+    explicit Reader(const Yard& y) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
+            SetFolderChangeMargin(std::chrono::nanoseconds(0));
+            ScopedRecordingMessageBoxes boxes;
+            boxes.Answer(mb::OK);
+            std::string report;
+            const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data,
+                                             [&] { report += "read " + Records(y) + "\n"; });
+            report += look.kind == ReadLook::Kind::Clear    ? "clear\n"
+                      : look.kind == ReadLook::Kind::Undone ? "undone\n"
+                                                            : "waits " + look.title + ": " + look.text + "\n";
+            for (const auto& box : boxes.shown()) report += "box " + box.title + "\n";
+            const bool sent = ::write(out[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+            ::_exit(sent ? 0 : 2);
+        }
+        ::close(out[1]);
+        from_ = out[0];
+        process.Watch(pid);
+    }
+    ~Reader() { ::close(from_); }
+    // What it reported, once it has ended.
+    std::string Report() {
+        std::string report;
+        char buf[4096];
+        pollfd p{from_, POLLIN, 0};
+        while (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) == 1) {
+            const ssize_t n = ::read(from_, buf, sizeof buf);
+            if (n <= 0) break;
+            report.append(buf, static_cast<size_t>(n));
+        }
+        const int status = process.End();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "ended " + std::to_string(status) + "\n";
+        return report;
+    }
+    WatchedProcess process;
+
+private:
+    int from_ = -1;
+};
+
+class ReadOverACommit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Yard y;
+        before_ = Records(y);
+        at_ = HalfWritten(before_);
+    }
+    void SetUp() override { ASSERT_GT(at_, 0) << "no write call stands the save between its two files"; }
+    static std::string before_;
+    static int64_t at_;
+};
+
+std::string ReadOverACommit::before_;
+int64_t ReadOverACommit::at_ = 0;
+
+std::string Line(const std::string& records) { return "read " + records + "\n"; }
+
+// The read waits for the commit standing in it, and then: where the saving program goes on, reads
+// both records as it saved them, nothing said; where it dies there, its work is undone and told,
+// and the records are read as saved before it.
+TEST_F(ReadOverACommit, WaitsForItsEndAndReadsTheFilesWhole) {
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "the saving program dies" : "the saving program goes on");
+        Yard y;
+        StandingSave other(y, at_);
+        ASSERT_TRUE(other.stands);
+        Reader reader(y);
+        ASSERT_TRUE(reader.process.Sleeps()) << reader.Report();
+        if (dies) other.Kill();
+        else other.LetGo();
+        const std::string report = reader.Report();
+        const std::string now = Records(y);
+        EXPECT_EQ(now == before_, dies);
+        EXPECT_EQ(report, Line(now) + (dies ? "undone\nbox WORK UNDONE\n" : "clear\n"));
+    }
+}
+
+// The commit does not end within the wait (its program stands still): nothing is read, and the
+// clerk is told which program saves over which files.
+TEST_F(ReadOverACommit, ACommitThatDoesNotEndIsToldAndNothingIsRead) {
+    Yard y;
+    StandingSave other(y, at_);
+    ASSERT_TRUE(other.stands);
+    Reader reader(y);
+    const std::string report = reader.Report();
+    // Nothing read: the report begins with how the read ended.
+    EXPECT_EQ(report.rfind("waits ANOTHER PROGRAM IS SAVING: Err....Another program is saving ticket 5001 over "
+                           "ALPHA.DAT and BETA.DAT at this moment",
+                           0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("try again in a moment !!"), std::string::npos) << report;
+}
+
+// A save that begins and ends while the files are read, its program running on: the read saw
+// part of it, and is made again; nothing is told.
+TEST_F(ReadOverACommit, ASaveMadeWholeWhileTheFilesAreReadHasThemReadAgain) {
+    SetFolderChangeMargin(std::chrono::nanoseconds(0));
+    ScopedRecordingMessageBoxes boxes;
+    Yard y;
+    SavesWhenAsked other(y);
+    ASSERT_TRUE(other.SaveNow());  // a program that saved once already, its journal kept
+    std::vector<std::string> reads;
+    const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
+        const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
+        // The other program saves both files between this read's two records.
+        if (reads.empty()) {
+            EXPECT_TRUE(other.SaveNow());
+        }
+        reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
+    });
+    SetFolderChangeMargin(std::chrono::seconds(3));
+    EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+    ASSERT_EQ(reads.size(), 2u) << "a read that a save overlapped was taken as read whole";
+    EXPECT_EQ(reads[0], "5000    |5001    ") << "the first read was half of it";
+    EXPECT_EQ(reads[1], Records(y));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Another program saves over the files every time they are read, and runs on: the read is made
+// again as often as a read may be, never whole, and then nothing read is to be shown; the clerk is
+// told that the work waits.
+TEST_F(ReadOverACommit, FilesNeverReadWholeAreNotShown) {
+    SetFolderChangeMargin(std::chrono::nanoseconds(0));
+    Yard y;
+    SavesWhenAsked other(y);
+    int reads = 0;
+    const ReadLook look = LookedRead({y.data + "ALPHA.DAT"}, y.data, [&] {
+        ++reads;
+        EXPECT_TRUE(other.SaveNow());
+    });
+    SetFolderChangeMargin(std::chrono::seconds(3));
+    EXPECT_GT(reads, 1);
+    ASSERT_TRUE(look.waits());
+    EXPECT_EQ(look.title, "WORK WAITING TO BE UNDONE");
+    EXPECT_NE(look.text.find("could not be read whole"), std::string::npos) << look.text;
+}
+
+}  // namespace
+}  // namespace corvane
