@@ -1,6 +1,8 @@
 #include "tickentry/average_cost.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "common/text/formatters.h"
 #include "platform/runtime/conversions.h"
@@ -56,6 +58,16 @@ void Reaverage(AverageCostResult& r, bool prices_change) {
     r.held.UnitPrice = price;
     r.check.VerifiedCost = CSng(cost / 10000.0);
     r.verify = NeedsVerification(r.check.OldAverageCost, r.check.VerifiedCost);
+}
+
+bool SameCostFigures(const CommodityRecord& a, const CommodityRecord& b) {
+    // As stored, bit for bit: a figure read back from the file is the same bytes.
+    const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+    return a.CommodityId == b.CommodityId && a.UnitWeight == b.UnitWeight && a.UnitCost == b.UnitCost &&
+           a.MarkupPercent == b.MarkupPercent && a.PriceAdder == b.PriceAdder && same(a.BaseQuantity, b.BaseQuantity) &&
+           same(a.BaseCost, b.BaseCost) && same(a.InventoryValue, b.InventoryValue) &&
+           same(a.InventoryQuantity, b.InventoryQuantity) && a.FixedPriceFlag == b.FixedPriceFlag &&
+           same(a.PurchasedQuantity[0], b.PurchasedQuantity[0]) && same(a.PurchasedCost[0], b.PurchasedCost[0]);
 }
 
 bool NeedsVerification(float old_average, float new_cost) {

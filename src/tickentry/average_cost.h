@@ -43,6 +43,11 @@ AverageCostResult AddTicketToHeld(const CommodityRecord& held, const PriceCheck&
 // the cost or price overflows a Long, with `r` unchanged.
 void Reaverage(AverageCostResult& r, bool prices_change);
 
+// Whether two records of a commodity hold the same figures its average cost is worked out from
+// (the steps above): its unit weight, cost, markup and adder, its opening stock, its stock on
+// hand, its fixed-price flag and the receipts of accumulator 1.
+bool SameCostFigures(const CommodityRecord& a, const CommodityRecord& b);
+
 // Whether a new cost needs verification: more than 10% away from the old average, in single
 // precision (exactly 10% does not).
 bool NeedsVerification(float old_average, float new_cost);

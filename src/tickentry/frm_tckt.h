@@ -13,6 +13,7 @@
 // of cmdAlter (AlterPrice) are set when the program is put together (tickentry.cpp).
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/commodity/current_records.h"
@@ -178,6 +179,9 @@ private:
     void CheckDate();
     void CheckContract();
     void CheckCommodity();
+    // The ticket's commodity (txtComm) and its dockage tables read into the current records under
+    // the looks for a stopped save's work; false, the clerk told at `field`, while that work waits.
+    bool ReadTicketCommodity(TextBox& field);
     void CheckVendor();
     void CheckShipper();
     void ClearCheckoff();
@@ -201,6 +205,9 @@ private:
     bool RefuseUnsaveable();
     void ClearTicket();
     void RefuseNoRoom();
+    // The save refused for a verified cost whose commodity changed since: the commodity read
+    // again, and the focus in the invoice field, whose leaving verifies the cost again.
+    void RefuseCostChanged();
     bool PostingOn() const;
 
     // The held commodity record before and after the last average-cost check: when the check
@@ -209,6 +216,9 @@ private:
     CommodityRecord held_before_check_;
     CommodityRecord held_after_check_;
     bool held_checked_ = false;
+    // The held record the last check started from, where it showed the PRICE VERIFICATION dialog:
+    // the save stores the verified cost only while the commodity on file holds its cost figures.
+    std::optional<CommodityRecord> verified_from_;
 
     TickEntry& program_;
 

@@ -149,17 +149,23 @@ void FrmTckt::CheckCommodity() {
             RefuseField(txtComm, "Err....Invalid Commodity Id....Try again !!", "INVALID COMMODITY ID");
             return;
         }
-        CurrentRecords read;
-        if (!ReadLooked(folder(), kCommodityReads, [&] {
-                read = cur;
-                GetCommodity(folder(), read);
-                LoadDockageTables(folder(), read);
-            }, &txtComm))
-            return;
-        cur = read;
+        if (!ReadTicketCommodity(txtComm)) return;
         lblComid.SetCaption(cur.CurCommodity.CommodityName);
         txtCinv.SetText(txtComm.Text());
     }});
+}
+
+bool FrmTckt::ReadTicketCommodity(TextBox& field) {
+    cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
+    CurrentRecords read;
+    if (!ReadLooked(folder(), kCommodityReads, [&] {
+            read = cur;
+            GetCommodity(folder(), read);
+            LoadDockageTables(folder(), read);
+        }, &field))
+        return false;
+    cur = read;
+    return true;
 }
 
 void FrmTckt::CheckVendor() {

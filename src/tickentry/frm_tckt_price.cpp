@@ -69,6 +69,8 @@ void FrmTckt::CheckAverageCost() {
     });
     held_after_check_ = cur.CurCommodity;
     held_checked_ = added;
+    verified_from_.reset();
+    if (added && check.verify) verified_from_ = held_before_check_;
 }
 
 }  // namespace corvane

@@ -77,6 +77,7 @@ void FrmTckt::SaveTicket() {
     request.ticket_net = Figures.TicketNet;
     request.ticket_checkoff = Figures.TicketCheckoff;
     request.price = Price;
+    request.verified_from = verified_from_;
     request.accumulator_period = AccumulatorPeriod;
     request.posting = PostingOn();
     request.accounts = &LedgerAccounts;
@@ -123,6 +124,9 @@ void FrmTckt::SaveTicket() {
         case TicketSaveOutcome::ShipperGone:
             cur.ShipperRecNo = 0;
             RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
+            return;
+        case TicketSaveOutcome::CostChanged:
+            RefuseCostChanged();
             return;
         case TicketSaveOutcome::Saved:
             break;
@@ -172,6 +176,20 @@ void FrmTckt::ClearTicket() {
     cur.TicketSlot = 0;
     // The next ticket's average-cost check starts from the commodity record as it is read then.
     held_checked_ = false;
+    verified_from_.reset();
+}
+
+void FrmTckt::RefuseCostChanged() {
+    MsgBox("Err....The cost of " + TrimBoth(cur.CurCommodity.CommodityName) +
+               " has changed on file since it was verified....Nothing was written. Leave the invoice field to "
+               "verify it again !!",
+           mb::Refusal, "COMMODITY COST CHANGED");
+    CloseAllFiles();
+    held_checked_ = false;
+    verified_from_.reset();
+    RunGuarded(ErrorTrap, {[&] {
+        if (ReadTicketCommodity(txtInvce)) txtInvce.SetFocus();
+    }});
 }
 
 // With no free slot left for another ticket, the program ends.

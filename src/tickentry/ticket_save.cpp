@@ -7,6 +7,7 @@
 #include "common/commodity/index_damage.h"
 #include "common/ledger/journal_posting.h"
 #include "common/records/slot_index.h"
+#include "common/records/structure_record.h"
 #include "common/records/unit_of_work.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
@@ -48,6 +49,11 @@ public:
                 found = LookUpAgain();
                 // Room for what the save appends: a full disk is met with nothing written.
                 if (found == TicketSaveOutcome::Saved) ReserveRoom();
+            } catch (const LedgerFolderRefusal&) {
+                // The clerk has been told which folder, and nothing was written: the ticket stays
+                // on the screen as typed, for another Save once the folder is back.
+                unit.Release();
+                return;
             } catch (const RuntimeError&) {
                 unit.Release();  // before the trap's message, which may end the program
                 throw;
@@ -134,7 +140,17 @@ private:
             return TicketSaveOutcome::VendorGone;
         if (cur_.ShipperRecNo != 0 && !again(kIndexedShippers, t_.shipper, cur_.ShipperRecNo))
             return TicketSaveOutcome::ShipperGone;
+        if (in_.verified_from && !CostAsVerified(*in_.verified_from)) return TicketSaveOutcome::CostChanged;
         return TicketSaveOutcome::Saved;
+    }
+
+    // The cost the clerk verified was worked out from the commodity as the screen read it: it is
+    // stored only while the commodity's record holds those figures still.
+    bool CostAsVerified(const CommodityRecord& shown) const {
+        const int slot = FindListSlot(cur_.CommodityKeyList, shown.CommodityId);
+        if (slot <= 0) return false;
+        RecordFile& commodities = unit_->File(DataFile(f_, "COMMODS.DAT"));
+        return SameCostFigures(DecodeRecord<CommodityRecord>(commodities.Get(slot)), shown);
     }
 
     // Room for every record the save writes: its slot's ticket and index record, the masters'

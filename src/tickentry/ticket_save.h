@@ -13,6 +13,7 @@
 // a failure during the writes.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/commodity/current_records.h"
@@ -31,6 +32,10 @@ struct TicketSaveRequest {
     double ticket_net = 0;       // pounds, as the figures last took it
     double ticket_checkoff = 0;  // currency
     PriceCheck price;            // the last average-cost check: its verified cost is stored
+    // The commodity as the average-cost check read it, where the PRICE VERIFICATION dialog showed
+    // its old and new cost for the clerk to verify: the verified cost is stored only while the
+    // commodity still holds the figures that cost was worked out from.
+    std::optional<CommodityRecord> verified_from;
     int16_t accumulator_period = 1;  // 2 when the processing date lies after the period's end
     bool posting = false;            // interfaced and sent to the ledger
     const LedgerAccountTable* accounts = nullptr;  // LEDGACCT.DAT 1 to 25 (read when posting)
@@ -42,12 +47,17 @@ enum class TicketSaveOutcome {
     Saved,    // every step ran (a step the trap continued past included)
     OnFile,   // the number was saved meanwhile: nothing written
     NoRoom,   // the index has no free slot (or the claim failed): nothing written
-    NotSaved,  // a file it writes is held by another program (the trap has said so): nothing written
+    // A file it writes is held by another program (the trap has said so), or the ledger folder
+    // it posts to is not there (the clerk has been told which): nothing written.
+    NotSaved,
     // The contract, vendor or shipper the screen looked up is not on file once the save holds the
     // files (a save that a stopped program had begun was undone by the holds): nothing written.
     ContractGone,
     VendorGone,
     ShipperGone,
+    // The commodity whose cost the clerk verified holds other cost figures once the save holds the
+    // files (another ticket of it saved meanwhile): nothing written.
+    CostChanged,
 };
 
 // Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,

@@ -103,7 +103,9 @@ private:
     // into the shared vendor record, and each amount the clerk left as shown is taken as the
     // file holds it now (a ticket or payment saved meanwhile at another workstation stays
     // counted); amounts the clerk changed and every other field stay as the screen filled them.
-    void TakeStoredAmounts(GuardedSteps& step);
+    // False where an amount the clerk changed was itself changed on file since it was shown: the
+    // clerk's figure was decided from one that no longer holds, and the save is refused.
+    bool TakeStoredAmounts(GuardedSteps& step);
     // At a save, under its hold, with the slot the save found for the ID (`added`: the index had
     // it not, and the save gave it that slot): whether the vendor file holds what the screen was
     // shown, whoever changed it since (another clerk, a stopped save undone). A vendor shown is
@@ -111,6 +113,8 @@ private:
     // typed as a new vendor, saved only where that ID is not on file. Otherwise the save is
     // refused with nothing written.
     bool AsShown(const std::string& id, int slot, int added) const;
+    // The save refused under its hold for what changed since the look-up: nothing written.
+    void RefuseChanged(UnitOfWork& unit, const std::string& id);
     const std::string& folder() const;
 
     // What the last look-up showed: the ID looked up ("" for none since the screen was last
@@ -119,6 +123,7 @@ private:
     std::string shown_id_;
     int shown_slot_ = 0;
     std::array<std::string, 5> shown_amounts_;
+    std::array<int32_t, 5> shown_cents_{};  // the amounts as the look-up read them
 
     VendorMaint& program_;
 

@@ -121,6 +121,7 @@ void FrmCvene::ShowVendor() {
                                       cur.CurVendor.PtdPaid, cur.CurVendor.Outstanding};
             for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
             for (int i = 0; i < 5; ++i) shown_amounts_[i] = amounts[i]->Text();
+            for (int i = 0; i < 5; ++i) shown_cents_[i] = cents[i];
             shown_id_ = TrimBoth(cur.CurVendor.VendorId);
             shown_slot_ = cur.VendorRecNo;
         },
@@ -206,23 +207,31 @@ void FrmCvene::Save() {
             }
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
         } else if (!AsShown(id, slot, added)) {
-            unit.Writing("");
-            unit.Release();
-            RefuseWith("Err....Vendor " + id + " was not saved: the vendor file has changed since it was looked "
-                       "up....Nothing was written. Look the vendor up again !!",
-                       "COMMODITY VENDORS");
+            RefuseChanged(unit, id);
         } else {
-            unit.Written();
             step([&] { cur.VendorRecNo = slot; });
-            if (added == 0 && slot == shown_slot_ && id == shown_id_) TakeStoredAmounts(step);
-            unit.Writing("VENDOR.DAT");
-            step([&] { PutVendor(folder(), cur); });
-            unit.Written();
-            // Both writes reach the files here, both or neither.
-            step([&] { unit.Commit(); });
+            if (added == 0 && slot == shown_slot_ && id == shown_id_ && !TakeStoredAmounts(step)) {
+                RefuseChanged(unit, id);
+            } else {
+                unit.Written();
+                unit.Writing("VENDOR.DAT");
+                step([&] { PutVendor(folder(), cur); });
+                unit.Written();
+                // Both writes reach the files here, both or neither.
+                step([&] { unit.Commit(); });
+            }
         }
     }
     ClearScreen();
+}
+
+void FrmCvene::RefuseChanged(UnitOfWork& unit, const std::string& id) {
+    // Nothing was written: the files are let go before the message waits for the clerk.
+    unit.Writing("");
+    unit.Release();
+    RefuseWith("Err....Vendor " + id + " was not saved: the vendor file has changed since it was looked "
+               "up....Nothing was written. Look the vendor up again !!",
+               "COMMODITY VENDORS");
 }
 
 bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
@@ -233,7 +242,7 @@ bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
     return added != 0;
 }
 
-void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
+bool FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
     const VendorRecord typed = cur.CurVendor;
     bool read = false;
     step([&] {
@@ -242,7 +251,7 @@ void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
     });
     if (!read) {
         cur.CurVendor = typed;
-        return;
+        return true;
     }
     const VendorRecord stored = cur.CurVendor;
     cur.CurVendor = typed;
@@ -250,9 +259,12 @@ void FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
     int32_t VendorRecord::*const fields[5] = {&VendorRecord::YtdAmount, &VendorRecord::YtdPaid,
                                               &VendorRecord::PtdAmount, &VendorRecord::PtdPaid,
                                               &VendorRecord::Outstanding};
+    bool as_shown = true;
     for (int i = 0; i < 5; ++i) {
         if (amounts[i]->Text() == shown_amounts_[i]) cur.CurVendor.*fields[i] = stored.*fields[i];
+        else if (stored.*fields[i] != shown_cents_[i]) as_shown = false;
     }
+    return as_shown;
 }
 
 }  // namespace corvane

@@ -123,6 +123,10 @@ private:
     void LookUpTicket();
     void BookTicketAmount();
     void ShowEntries();
+    // The entries of these tickets (paid or changed since their look-ups) taken out of the
+    // payment, their amounts back in the part not yet given, and the first ticket's number in the
+    // ticket field with the focus.
+    void LookUpAgain(const std::vector<std::string>& tickets);
     bool PopupWanted() const;
 
     VendorPayment& program_;

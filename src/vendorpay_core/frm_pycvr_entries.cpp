@@ -172,7 +172,7 @@ void FrmPycvr::LookUpTicket() {
         State.TicketDue = due / 100;
         State.ProposedAmount = std::min(State.TicketDue, State.PaymentLeft);
         txtDtck.SetText(Fixed2(State.ProposedAmount));
-        State.Pending = PaymentEntry{ticket.TicketNo, slot, 0};
+        State.Pending = PaymentEntry{ticket.TicketNo, slot, 0, ticket.AmountPaid};
         State.PendingAccepted = true;
     }});
 }
@@ -214,6 +214,24 @@ void FrmPycvr::BookTicketAmount() {
         txtTck.SetFocus();
         txtTck.SetText("");
     }
+}
+
+void FrmPycvr::LookUpAgain(const std::vector<std::string>& tickets) {
+    auto& entries = State.Entries;
+    for (const std::string& ticket : tickets) {
+        auto found = std::find_if(entries.begin(), entries.end(), [&](const PaymentEntry& e) { return e.ticket == ticket; });
+        if (found == entries.end()) continue;
+        State.PaymentLeft = RoundCents(State.PaymentLeft + found->amount);
+        entries.erase(found);
+    }
+    State.Pending = {};
+    State.PendingAccepted = false;
+    ShowEntries();
+    lblRem.SetCaption("$$REMAINING " + PadLeft(FormatAmount(State.PaymentLeft, 2), 10));
+    txtDtck.SetText("");
+    // Enter in the ticket field looks the first of them up again, as the ticket now stands.
+    txtTck.SetFocus();
+    txtTck.SetText(TrimBoth(tickets.front()));
 }
 
 void FrmPycvr::ShowEntries() {

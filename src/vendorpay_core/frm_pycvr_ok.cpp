@@ -55,14 +55,23 @@ void FrmPycvr::ApplyOk() {
                    mb::Refusal, "PAYMENT POSTED IN PART");
         });
         RunGuarded(ErrorTrap, {[&] {
-            outcome = ApplyPayment(request, unit);
-            done = true;
+            try {
+                outcome = ApplyPayment(request, unit);
+                done = true;
+            } catch (const LedgerFolderRefusal&) {
+                // The clerk has been told which folder, and nothing was written: the payment stays
+                // on the screen as typed, for another Ok once the folder is back.
+            }
         }});
     }
     if (!done) return;
     if (outcome.refusal) {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();
+        if (!outcome.refusal->changed_tickets.empty()) {
+            LookUpAgain(outcome.refusal->changed_tickets);
+            return;
+        }
         switch (outcome.refusal->focus) {
             case PaymentRefusal::Focus::Voucher: txtVch.SetFocus(); break;
             case PaymentRefusal::Focus::VendorId: txtId.SetFocus(); break;

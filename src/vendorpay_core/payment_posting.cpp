@@ -52,6 +52,24 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
     return std::nullopt;
 }
 
+// Tickets named in a refusal at most; the rest are counted.
+constexpr size_t kTicketsNamed = 5;
+
+// The refusal of the entries whose tickets no longer hold the AmountPaid their look-ups read:
+// "paid" where each of them holds more paid now, "changed" otherwise.
+PaymentRefusal ChangedSinceEntered(const std::vector<std::string>& tickets, bool paid_more) {
+    std::string names;
+    for (size_t i = 0; i < tickets.size() && i < kTicketsNamed; ++i) names += (i ? ", " : "") + TrimBoth(tickets[i]);
+    if (tickets.size() > kTicketsNamed) names += " and " + std::to_string(tickets.size() - kTicketsNamed) + " more";
+    const bool one = tickets.size() == 1;
+    const std::string how = paid_more ? "paid" : "changed";
+    return PaymentRefusal{"Err...." + std::string(one ? "Ticket " : "Tickets ") + names + (one ? " has" : " have") +
+                              " been " + how + " since " + (one ? "it was" : "they were") + " entered....Look " +
+                              (one ? "it" : "them") + " up again !!",
+                          paid_more ? "TICKET PAID SINCE ENTERED" : "TICKET CHANGED SINCE ENTERED", Focus::Ticket,
+                          tickets};
+}
+
 }  // namespace
 
 int32_t EntryCents(double amount) { return CLng(amount * 100); }
@@ -95,6 +113,8 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     voucher_no = TrimBoth(NulsToSpaces(voucher_no));
 
     double paid_total = 0;
+    std::vector<std::string> changed;
+    bool paid_more = true;
     for (const PaymentEntry& entry : request.entries) {
         TicketRecord ticket = DecodeRecord<TicketRecord>(ticket_file.Get(entry.record));
         if (ticket.TicketNo != PadRight(entry.ticket, 8)) {
@@ -108,12 +128,24 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
                                              "TICKET NOT TIED TO THAT VENDOR", Focus::Ticket};
             return outcome;
         }
+        // The amount was decided from the due the look-up showed: another payment since (or the
+        // holds' undoing of a stopped one) leaves it to be looked up again.
+        if (ticket.AmountPaid != entry.paid_when_looked_up) {
+            changed.push_back(entry.ticket);
+            paid_more = paid_more && ticket.AmountPaid > entry.paid_when_looked_up;
+            continue;
+        }
         ticket.AmountPaid = CLng(static_cast<double>(ticket.AmountPaid) + EntryCents(entry.amount));
         ticket.CheckNo = PadRight(check_no, 6);
         ticket.DatePaid = JulianDay(date_paid);
         ticket.VoucherNo = PadRight(voucher_no, 13);
         paid_total += entry.amount;
         outcome.tickets.push_back(ticket);
+    }
+    if (!changed.empty()) {
+        outcome.tickets.clear();
+        outcome.refusal = ChangedSinceEntered(changed, paid_more);
+        return outcome;
     }
     outcome.paid_total = paid_total;
     const int32_t paid_cents = EntryCents(paid_total);

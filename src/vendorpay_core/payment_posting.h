@@ -8,6 +8,11 @@
 // locked out until the stamps are written), the accounts, the check layout, the export file.
 // A refusal or a run-time error up to that point leaves every file as it was. Then the tickets
 // are written, then the vendor, then the books.
+//
+// Each entry's amount was decided from the ticket's due as its look-up showed it, so the entry is
+// paid only while the ticket still holds the AmountPaid that look-up read: a ticket paid by
+// another payment since (another workstation's, or a stopped one undone by the holds) refuses
+// the payment with nothing written, naming every such ticket.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +31,9 @@ struct PaymentRefusal {
     std::string prompt;
     std::string title;
     Focus focus = Focus::Ticket;
+    // The entries whose tickets were paid (or changed) since their look-up, in entry order: the
+    // screen takes them out of the payment to be looked up again.
+    std::vector<std::string> changed_tickets;
 };
 
 struct PaymentOutcome {

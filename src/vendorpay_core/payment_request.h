@@ -2,6 +2,7 @@
 // A payment as the screen hands it to the Ok: the vendor, the tickets with their amounts, the
 // texts of the screen's fields and the run's settings. Everything the Ok needs is in here, so
 // the payment's work runs (and is tested) without the screen.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct PaymentEntry {
     std::string ticket;  // TicketNo, 8 characters
     int record = 0;      // TICKET.DAT record
     double amount = 0;   // currency units
+    // The ticket's AmountPaid (cents) as its look-up read it: the due the screen showed and
+    // proposed was worked out from it. The Ok pays the entry only while the ticket still holds it.
+    int32_t paid_when_looked_up = 0;
 };
 
 struct PaymentRequest {

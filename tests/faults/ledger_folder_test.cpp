@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
+#include "support/fed_screen.h"
 #include "support/folder_bytes.h"
 
 namespace corvane::faults {
@@ -182,26 +183,60 @@ void PostTickets(const Site& site) {
 }
 
 // The ledger folder LEDGRPOS.DAT names is not there (its share not mounted, or the folder moved
-// or renamed) and no work waits: every program that writes it tells the clerk so, naming the
-// folder, with the path error (76) where a number is shown (the close's own message; the payment
-// and the ticket save say it in a box of their own before the error trap's text for it), and
-// writes nothing in either folder, nor anything at that path. The folder back, the same work goes
-// through once.
+// or renamed) and no work waits: the period close tells the clerk so in its own message, naming
+// the folder, with the path error (76), and writes nothing in either folder, nor anything at that
+// path. The folder back, the same close goes through once.
 TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritten) {
+    ASSERT_EQ(yards_->error(), "");
+    const FolderState ledger_before = Data(yards_->Named("before").ledger());
+    // The Quicken edition's close (its older lines) takes the same road through the close's run.
+    const Work work = kClose;
+    const Clean clean = CleanRun(*yards_, work);
+    const Site site = yards_->Fresh("not-there");
+    const FolderState yard_before = Data(site.yard());
+    const std::string share = site.root + "share/";
+    fs::rename(site.ledger(), share);
+
+    const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
+    EXPECT_EQ(Shown(Boxes(run.output)), "Program Error") << run.output;
+    EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
+                              "network folder that is not mounted"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("(run-time error 76: Path not found). Nothing was written and the period is still open."),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(site.ledger()));
+    // But for what the script saved by a write of its own before the work (the report's printer).
+    FolderState expected = yard_before;
+    if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
+    EXPECT_STATE(WithoutJournals(Data(site.yard())), expected);
+    EXPECT_STATE(Data(share), ledger_before);
+
+    fs::rename(share, site.ledger());
+    const Finished again = RunScenario(work.program, site.yard(), ScriptOf(work), "");
+    EXPECT_TRUE(WIFEXITED(again.status) && WEXITSTATUS(again.status) == 0) << again.output;
+    EXPECT_STATE(Data(site.yard()), clean.yard);
+    EXPECT_STATE(Data(site.ledger()), clean.ledger);
+}
+
+// The payment's Ok and the ticket's Save meet the same folder not there: the clerk is told so in
+// a box of their own, naming the folder, and nothing is written in either folder, nor anything at
+// that path; the screen stays as it was, with everything typed. The folder mounted again, the
+// same Ok or Save, pressed again without typing anything again, saves the work once. Each is the
+// real program fed its demo walk a line at a time, the folder put back while it waits for its
+// next line.
+TEST_F(LedgerFolderOfItsOwn, AWorkRefusedForItsLedgerFolderIsSavedByTheNextPressOnceItIsBack) {
     ASSERT_EQ(yards_->error(), "");
     struct Row {
         Work work;
         std::function<void(const Site&)> prepare;
-        const char* boxes;
-        const char* error;
+        const char* press;   // the script's line that saves
+        const char* button;  // the button it presses
     };
-    const char* kTrapText = "That path doesn't exist. You Must Abort!.";
-    const char* kCloseText = "(run-time error 76: Path not found). Nothing was written and the period is still open.";
     const Row rows[] = {
-        {kPayment, nullptr, "LEDGER FOLDER NOT FOUND; ; PAYMENT NOT SAVED", kTrapText},
-        {kTicketSave, PostTickets, "LEDGER FOLDER NOT FOUND; ; TICKET NOT SAVED", kTrapText},
-        // The Quicken edition's close (its older lines) takes the same road through the close's run.
-        {kClose, nullptr, "Program Error", kCloseText},
+        {kPayment, nullptr, "click cmdOk", "cmdOk"},
+        {kTicketSave, PostTickets, "click cmdSave", "cmdSave"},
     };
     const FolderState ledger_before = Data(yards_->Named("before").ledger());
     for (const Row& row : rows) {
@@ -213,23 +248,36 @@ TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritte
         const std::string share = site.root + "share/";
         fs::rename(site.ledger(), share);
 
-        const Finished run = RunScenario(row.work.program, site.yard(), ScriptOf(row.work), "");
-        EXPECT_EQ(Shown(Boxes(run.output)), row.boxes) << run.output;
-        EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
-                                  "network folder that is not mounted"),
-                  std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find(row.error), std::string::npos) << run.output;
+        // The walk up to the press, and what follows it.
+        const std::string script = testing::ReadBytes(ScriptOf(row.work));
+        const size_t press = script.find(std::string("\n") + row.press + "\n");
+        ASSERT_NE(press, std::string::npos) << script;
+        const std::string walk = script.substr(0, press + 1);
+        const std::string rest = script.substr(press + 1);
+
+        testing::FedScreen screen;
+        ASSERT_TRUE(screen.Start(row.work.program, site.yard(), site.root + "screen.out"));
+        // Told at the press, and the screen as it was: the focus on the button pressed.
+        screen.Type(walk + "answer OK\n" + row.press + "\nexpect-msg \"LEDGER FOLDER NOT FOUND\"\nexpect-focus " +
+                    row.button + "\n");
+        ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
         EXPECT_FALSE(fs::exists(site.ledger()));
         // But for what the script saved by a write of its own before the work (the screen's options).
         FolderState expected = yard_before;
         if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
-        EXPECT_STATE(WithoutJournals(Data(site.yard())), expected);
+        EXPECT_STATE(WithoutJournals(Data(site.yard())), WithoutJournals(expected));
         EXPECT_STATE(Data(share), ledger_before);
 
         fs::rename(share, site.ledger());
-        const Finished again = RunScenario(row.work.program, site.yard(), ScriptOf(row.work), "");
-        EXPECT_TRUE(WIFEXITED(again.status) && WEXITSTATUS(again.status) == 0) << again.output;
+        screen.Type(rest);
+        int status = 0;
+        const std::string shown = screen.Finish(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+        EXPECT_EQ(Shown(Boxes(shown)), "LEDGER FOLDER NOT FOUND") << shown;
+        EXPECT_NE(shown.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
+                             "network folder that is not mounted"),
+                  std::string::npos)
+            << shown;
         EXPECT_STATE(Data(site.yard()), clean.yard);
         EXPECT_STATE(Data(site.ledger()), clean.ledger);
     }

@@ -23,6 +23,7 @@
 #include "common/commodity/index_damage.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/records/structure_record.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
 #include "support/folder_bytes.h"
@@ -306,6 +307,41 @@ TEST_F(TicketSaveTest, LeavingTheInvoiceTwiceCountsTheTicketOnce) {
     EXPECT_FALSE(program.frmChnge.IsLoaded());
     EXPECT_NEAR(screen.Price.VerifiedCost, 2.6636f, 0.0001f);
     EXPECT_EQ(cur.CurCommodity.UnitCost, CLng(screen.Price.VerifiedCost * 10000.0));
+}
+
+// The clerk verified the cost of corn in the PRICE VERIFICATION dialog from the costs it showed,
+// and another workstation's ticket of corn was saved before this Save: the figures that cost was
+// worked out from are not on file any more. The Save is refused with nothing written, the clerk
+// told, and the focus put in the invoice field, whose leaving asks again with the costs as they
+// stand now; the cost verified then is stored, both tickets counted.
+TEST_F(TicketSaveTest, ACostVerifiedFromFiguresChangedSinceIsVerifiedAgain) {
+    BuildYard(true, true);
+    Run(std::string(kTicketToInvoice) +
+        "key Enter\nexpect lblChange \"OLD COST >>>  2.5000   2.8895 <<<NEW COST IS\"\n"
+        "type txtNew 2.6\nkey Enter\nclick cmdSdel\nexpect-focus txtCinv\n");
+    // The other ticket: 10,000 pounds for 300.00 into stock and accumulator 1, and the cost its
+    // own check stored.
+    CommodityRecord corn = DecodeRecord<CommodityRecord>(Record("COMMODS.DAT", 176, 1));
+    corn.InventoryQuantity += 1000000;
+    corn.InventoryValue += 30000;
+    corn.PurchasedQuantity[0] += 1000000;
+    corn.PurchasedCost[0] += 30000;
+    corn.UnitCost = 27000;
+    yard.PutCommodityRecord(1, corn);
+    const std::map<std::string, std::string> before = FolderBytes(dir.path());
+
+    Run("answer OK\nclick cmdSave\nexpect-msg \"Err....The cost of YELLOW CORN has changed on file since it was "
+        "verified....Nothing was written. Leave the invoice field to verify it again !!\"\n"
+        "expect-focus txtInvce\nexpect txtNum 1001\nexpect txtCnt C100\nexpect txtInvce INV77\n");
+    EXPECT_TRUE(FolderBytes(dir.path()) == before);
+
+    Run("key Enter\nexpect lblChange \"OLD COST >>>  2.3758   2.7836 <<<NEW COST IS\"\n"
+        "type txtNew 2.7\nkey Enter\nclick cmdSdel\nexpect-focus txtCinv\nclick cmdSave\nexpect txtNum 1002\n");
+    const CommodityRecord saved = DecodeRecord<CommodityRecord>(Record("COMMODS.DAT", 176, 1));
+    EXPECT_EQ(saved.UnitCost, 27000);
+    EXPECT_EQ(saved.InventoryQuantity, corn.InventoryQuantity + 4825000);
+    EXPECT_EQ(saved.PurchasedQuantity[0], corn.PurchasedQuantity[0] + 4825000);
+    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 2), 1, 8), "1001    ");
 }
 
 // The Alter Price button switches the stored flag; a flag never set (a NUL) counts as Yes, so

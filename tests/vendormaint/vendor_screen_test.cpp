@@ -146,15 +146,14 @@ TEST_F(VendorScreen, AVendorAddedAfterTheRepairCarriesTheSpareBytesOfTheLastReco
 
 // A ticket and a payment saved for ACME at other workstations while the screen shows it: the
 // save keeps what they added to the amounts the clerk left alone, and writes the amount the
-// clerk typed (YTD paid) and the address as typed.
+// clerk typed (YTD paid, which neither changed) and the address as typed.
 TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
     RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n");
     VendorRecord now = acme;
     now.YtdAmount += 13956;  // the ticket: 139.56 of business
     now.PtdAmount += 13956;
     now.Outstanding += 13956;
-    now.YtdPaid += 5000;  // the payment: 50.00 paid
-    now.PtdPaid += 5000;
+    now.PtdPaid += 5000;  // the payment: 50.00 paid this period
     now.Outstanding -= 5000;
     yard.PutVendorAt(1, now);
     RunText("type txtAdres \"200 ELM ST\"\ntype txtYtdp 7.00\nclick cmdSave\nexpect txtId \"\"\n");
@@ -170,6 +169,24 @@ TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
     yard.PutVendorAt(1, now);
     RunText("click cmdSave\nexpect txtId \"\"\n");
     EXPECT_EQ(Vendor(1), EncodeRecord(now));
+}
+
+// An amount the clerk typed over was decided from the figure shown: where a payment saved at
+// another workstation changed that very amount since the look-up, the save is refused with
+// nothing written, and the clerk told to look the vendor up again.
+TEST_F(VendorScreen, AnAmountTypedOverOneChangedSinceTheLookUpRefusesTheSave) {
+    RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n");
+    VendorRecord now = acme;
+    now.YtdPaid += 5000;  // the payment: 50.00 paid
+    now.PtdPaid += 5000;
+    now.Outstanding -= 5000;
+    yard.PutVendorAt(1, now);
+    const std::string index = Index();
+    RunText("type txtAdres \"200 ELM ST\"\ntype txtYtdp 7.00\nanswer OK\nclick cmdSave\n"
+            "expect-msg \"Err....Vendor ACME was not saved: the vendor file has changed since it was looked up....Nothing "
+            "was written. Look the vendor up again !!\"\nexpect txtId \"\"\n");
+    EXPECT_EQ(Vendor(1), EncodeRecord(now));
+    EXPECT_EQ(Index(), index);
 }
 
 TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {

@@ -51,6 +51,29 @@ TEST_F(PaymentEntriesTest, OverpaidIsRefusedAndUnderpaidWarnsOnlyWhenThePaymentC
     EXPECT_DOUBLE_EQ(program->frmPycvr.State.PaymentLeft, 0);
 }
 
+// Another workstation's payment paid 19.00 on ticket 2001 after this screen looked it up: the Ok
+// is refused with nothing written; 2001 is taken out of the payment, its amount back in what
+// remains, 2002 stays as booked, and 2001 waits in the ticket field, whose look-up reads it
+// afresh and proposes the 100.00 due now.
+TEST_F(PaymentEntriesTest, ATicketPaidSinceItsLookUpIsTakenOutOfThePaymentAndLookedUpAgain) {
+    BuildYard();
+    Run(PaymentLines("179", {{"2001", "", ""}, {"2002", "", ""}}) + "expect-focus cmdOk\n");
+    TicketRecord ticket = PaymentTicket("2001", "AGRI    ", "CORN", 12000, 100);
+    ticket.AmountPaid = 1900;
+    yard.PutTicketAt(1, ticket);
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1);
+    const std::string vendor = Record("VENDOR.DAT", 157, 1);
+    Run("answer OK\nclick cmdOk\n"
+        "expect-msg \"Err....Ticket 2001 has been paid since it was entered....Look it up again !!\"\n"
+        "expect-focus txtTck\nexpect txtTck 2001\nexpect txtDtck \"\"\nexpect lblRem \"$$REMAINING     119.00\"\n"
+        "expect txtVch V1\nexpect txtAmnt 179\nexpect txtCheck 7001\n");
+    EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, double>>{{"2002    ", 60}}));
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 3, 1), tickets);
+    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
+    Run("key Enter\nexpect txtDtck \" 100.00\"\nkey Enter\nexpect lblRem \"$$REMAINING      19.00\"\n");
+    EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, double>>{{"2002    ", 60}, {"2001    ", 100}}));
+}
+
 TEST_F(PaymentEntriesTest, RefusedTicketsNeverBookTheAmountField) {
     BuildYard();
     Run(PaymentLines("100", {}) +

@@ -76,5 +76,52 @@ TEST_F(PaymentPostingTest, EntriesThatNameNoTicketOfTheVendorAreRefusedWithNothi
     EXPECT_EQ(LedgerRecords("GENJRNL.DAT", 165), 1);
 }
 
+// Each entry's amount was decided from its ticket's due as the look-up read it: a ticket that no
+// longer holds the AmountPaid its look-up read refuses the payment with nothing written, naming
+// every such ticket ("paid" where each holds more paid now); one as read goes through, whether it
+// was paid in part before its look-up or not.
+TEST_F(PaymentPostingTest, ATicketPaidSinceItsLookUpRefusesThePaymentWithNothingWritten) {
+    BuildYard();
+    TicketRecord paid_before = PaymentTicket("2004", "AGRI    ", "CORN", 5000, 0);
+    paid_before.AmountPaid = 2000;
+    yard.AddTicket(paid_before);
+    paid_before.TicketNo = "2005    ";
+    paid_before.AmountPaid = 1000;
+    yard.AddTicket(paid_before);
+    LoadCommodityList(dir.path(), cur);
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 5, 1);
+    const std::string vendor = Record("VENDOR.DAT", 157, 1);
+    struct Case {
+        PaymentRequest request;
+        const char* title;
+        const char* prompt;
+        std::vector<std::string> changed;
+    };
+    const Case cases[] = {
+        {Request({{"2001    ", 1, 10}, {"2004    ", 4, 10, 0}}, 20), "TICKET PAID SINCE ENTERED",
+         "Err....Ticket 2004 has been paid since it was entered....Look it up again !!", {"2004    "}},
+        // 2005 holds less paid than its look-up read (a payment undone since).
+        {Request({{"2004    ", 4, 10, 0}, {"2001    ", 1, 10}, {"2005    ", 5, 10, 3000}}, 30),
+         "TICKET CHANGED SINCE ENTERED",
+         "Err....Tickets 2004, 2005 have been changed since they were entered....Look them up again !!",
+         {"2004    ", "2005    "}},
+    };
+    for (const Case& c : cases) {
+        const PaymentOutcome outcome = ApplyPayment(c.request);
+        ASSERT_TRUE(outcome.refusal) << c.title;
+        EXPECT_EQ(outcome.refusal->title, c.title);
+        EXPECT_EQ(outcome.refusal->prompt, c.prompt);
+        EXPECT_EQ(outcome.refusal->changed_tickets, c.changed);
+    }
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 5, 1), tickets);
+    EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
+    EXPECT_EQ(LedgerRecords("GENJRNL.DAT", 165), 1);
+
+    // Looked up as it stands: paid in part before, and paid again on top.
+    const PaymentOutcome outcome = ApplyPayment(Request({{"2004    ", 4, 10, 2000}}, 10));
+    ASSERT_FALSE(outcome.refusal) << outcome.refusal->prompt;
+    EXPECT_EQ(RawLong(Record("TICKET.DAT", 164, 4), 110), 3000);
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -45,7 +45,8 @@ std::optional<JournalOutcome>& BlockedBy() {
 
 // A hold refused in the end: when a journal that waits was what refused it, or the ledger folder
 // is not there, the clerk is told which, before the error goes on to the program's trap (whose
-// stored text names neither).
+// stored text names neither); the save whose holds found no ledger folder keeps its screen
+// instead (LedgerFolderRefusal).
 [[noreturn]] void GiveUp(const RuntimeError& error) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
@@ -57,9 +58,9 @@ std::optional<JournalOutcome>& BlockedBy() {
         std::string account = missing->account();
         account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
         MsgBox("Err...." + account + ". Nothing was written....Have that folder mounted, or put back at that path, "
-                   "before entering the work again !!",
+                   "then save again: what was typed stays on the screen !!",
                mb::Exclamation, "LEDGER FOLDER NOT FOUND");
-        throw LedgerFolderMissing(*missing);
+        throw LedgerFolderRefusal(*missing);
     }
     throw error;
 }

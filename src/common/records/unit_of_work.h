@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -30,6 +31,15 @@ namespace corvane {
 // How long a unit waits for files another program holds for the moment of its own writes: as
 // long as any open waits for such a file (record_file.h).
 inline constexpr std::chrono::milliseconds kUnitHoldWait = kHeldFileWait;
+
+// A unit's holds refused because the ledger folder is not there (LedgerFolderMissing, error 76),
+// the clerk told which folder ("LEDGER FOLDER NOT FOUND"): nothing was noted or written. A save
+// that catches it keeps its screen as it was, so that the clerk has the folder mounted and saves
+// again; one that does not hands it to its error trap as error 76.
+class LedgerFolderRefusal : public LedgerFolderMissing {
+public:
+    explicit LedgerFolderRefusal(const LedgerFolderMissing& missing) : LedgerFolderMissing(missing) {}
+};
 
 // A file a unit of work holds: its path and record length.
 struct UnitFile {
@@ -58,8 +68,8 @@ public:
     // taken by this call are let go again and the whole list is tried again until `wait` is
     // over, then error 70. Taking all or none means two units waiting for each other's files
     // never keep each other out for good. A file of a ledger folder that is not there is
-    // LedgerFolderMissing (error 76, ledger_folder.h), the clerk told which folder first, unless
-    // a journal that waits for it names a file held before: that journal's error 70 then.
+    // LedgerFolderRefusal (error 76, above), the clerk told which folder first, unless a journal
+    // that waits for it names a file held before: that journal's error 70 then.
     void HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether the unit holds the file at path.
     bool Holds(const std::string& path) const;
