@@ -22,6 +22,7 @@
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
 #include "platform/files/journal.h"
+#include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
 #include "platform/print/printer_codes.h"
@@ -66,6 +67,42 @@ struct RowToPost {
     int32_t note;    // LOTCNOTE.DAT, for "P" and "I"
     char kind;
 };
+
+// Whether the row is posted to its billing record: rows of other kinds, or with no record, add to
+// the export's totals alone.
+bool Posted(const RowToPost& post) {
+    return post.record >= 1 && (post.kind == 'C' || post.kind == 'F' || IsNoteKind(post.kind));
+}
+
+// The files the Save reads and does not hold: the settings, the payer's account and the charge
+// chains the feedlot balance is summed from.
+std::vector<std::string> FilesReadUnheld(const std::string& folder) {
+    return {DataFile(folder, "SYSTEM.DAT"), DataFile(folder, kAccountFile.name), DataFile(folder, kRationChainFile.name),
+            DataFile(folder, kFeeChainFile.name), DataFile(folder, kCreditChainFile.name)};
+}
+
+std::string ReadSystemRecord(const std::string& folder) {
+    RecordFile system(DataFile(folder, "SYSTEM.DAT"), kSystemRecordLength, Access::Read, Share::Default);
+    return system.Get(1);
+}
+
+// The payer's account as it is now; with no account number, the run's record with a blank ID.
+AccountRecord PayerNow(const std::string& folder, const PaymentValues& v) {
+    AccountRecord payer = v.payer;
+    if (v.payer_account == 0) {
+        payer.AccountId = "    ";
+        return payer;
+    }
+    return DecodeRecord<AccountRecord>(ReadRecordBytes(
+        folder, {kAccountFile.name, kAccountFile.length, Access::Read, Share::Default}, v.payer_account));
+}
+
+// Whether the interface is on by SYSTEM.DAT's record 1 as read now.
+bool InterfaceOn(const PaymentSettings& settings, const std::string& system_record) {
+    PaymentSettings now = settings;
+    now.system_record = system_record;
+    return now.InterfaceOn();
+}
 
 // Records of one file read once and changed in memory, written back in record order.
 template <class R>
@@ -144,57 +181,82 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         return outcome;
     }
 
-    // The settings and the payer as they are now.
-    std::string system_record;
-    {
-        RecordFile system(DataFile(folder, "SYSTEM.DAT"), kSystemRecordLength, Access::Read, Share::Default);
-        system_record = system.Get(1);
+    // The rows that carry an amount, as the Ok listed them. A row with no amount is not
+    // compared: nothing is written to it, so what was paid or charged on it meanwhile cannot be
+    // paid twice by this Save, and a clerk is not sent back to list again for an item of the
+    // account that nobody pays.
+    std::vector<ListedRow> listed;
+    for (const RowToPost& post : posts) {
+        if (!Posted(post)) continue;
+        const PaymentRow& row = *post.row;
+        listed.push_back({post.record, IsNoteKind(post.kind) ? post.note : 0, post.kind,
+                          OpenBalance{Cents(row.previous_balance), Cents(row.open_balance)}, row.lot_id,
+                          row.description});
     }
-    AccountRecord payer = v.payer;
-    if (v.payer_account == 0) {
-        payer.AccountId = "    ";
-    } else {
-        payer = DecodeRecord<AccountRecord>(ReadRecordBytes(
-            folder, {kAccountFile.name, kAccountFile.length, Access::Read, Share::Default}, v.payer_account));
-    }
-    PaymentSettings now = run.settings;
-    now.system_record = system_record;
-    const bool interfaced = now.InterfaceOn();
 
     // Every file the Save writes, held before the first write, all of them or none: the lot
     // files with other writers locked out (another clerk's Ok may go on reading them), the
     // register and the export with every other program locked out. A file the hold created
     // and the Save never wrote is removed again when the unit ends.
+    //
+    // Under the holds, the settings, the payer and the rows as they are now. The holds undo the
+    // work a stopped program left over the data folder, but a journal that waits keeps them off
+    // only the files they hold: SYSTEM.DAT, the payer's account and the charge chains, which the
+    // Save reads and does not hold, are read with a look for such work before and after
+    // (LookedRead), as a screen reads them, so that none is read half written.
     const std::string register_path = DataFile(folder, kPaymentRegisterFile);
     const bool any_note = std::any_of(posts.begin(), posts.end(), [](const RowToPost& p) { return IsNoteKind(p.kind); });
-    std::vector<UnitFile> held{{DataFile(folder, kLotInfoFile.name), kLotInfoFile.length, Share::LockWrite}};
-    if (any_note) held.push_back({DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length, Share::LockWrite});
-    held.push_back({DataFile(folder, kPaymentFile.name), kPaymentFile.length, Share::LockWrite});
-    if (print) held.push_back({register_path, 1, Share::LockReadWrite});
-    if (interfaced) held.push_back({export_path, 1, Share::LockReadWrite});
-    UnitOfWork unit;
-    unit.HoldAll(held, kUnitHoldWait);
-    unit.Describe(what);
+    // The export is held where the interface is on as the run knows it; where SYSTEM.DAT says so
+    // only now, the holds are let go and taken again with it.
+    bool hold_export = run.settings.InterfaceOn();
+    std::optional<UnitOfWork> unit;
+    std::string system_record;
+    AccountRecord payer;
+    std::vector<SinceListed> verdicts;
+    for (;;) {
+        std::vector<UnitFile> held{{DataFile(folder, kLotInfoFile.name), kLotInfoFile.length, Share::LockWrite}};
+        if (any_note) held.push_back({DataFile(folder, kCattleNoteChainFile.name), kCattleNoteChainFile.length, Share::LockWrite});
+        held.push_back({DataFile(folder, kPaymentFile.name), kPaymentFile.length, Share::LockWrite});
+        if (print) held.push_back({register_path, 1, Share::LockReadWrite});
+        if (hold_export) held.push_back({export_path, 1, Share::LockReadWrite});
+        unit.emplace();
+        unit->HoldAll(held, kUnitHoldWait);
+        unit->Describe(what);
+        const ReadLook look = LookedRead(FilesReadUnheld(folder), folder, [&] {
+            system_record = ReadSystemRecord(folder);
+            payer = PayerNow(folder, v);
+            LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
+            std::optional<LayoutFile> note_file;
+            if (any_note) note_file.emplace(folder, kCattleNoteChainFile, kOpenDenyWriters);
+            ChainFile rations(folder, kRationChainFile), fees(folder, kFeeChainFile), credits(folder, kCreditChainFile);
+            verdicts = RowsSinceListed(info_file, note_file ? &*note_file : nullptr,
+                                       ChargeChainFiles{rations, fees, credits}, listed, v.payer_account);
+        });
+        if (look.waits()) {
+            unit->Release();
+            outcome.result = SaveOutcome::Result::Waits;
+            outcome.notices.push_back({look.text, mb::Refusal, look.title});
+            return outcome;
+        }
+        if (hold_export || !InterfaceOn(run.settings, system_record)) break;
+        unit.reset();
+        hold_export = true;
+    }
+    const bool interfaced = InterfaceOn(run.settings, system_record);
+    // Whoever changed them since the Ok (another clerk's payment, a close, a stopped save
+    // undone), nothing is posted to a record that is no longer the one listed, nor over a balance
+    // other than the one the clerk spread the check over.
+    if (!AllAsListed(verdicts)) {
+        unit->Release();
+        outcome.result = SaveOutcome::Result::NotAsListed;
+        outcome.notices.push_back(NotAsListedNotice(listed, verdicts));
+        return outcome;
+    }
     {
         LayoutFile info_file(folder, kLotInfoFile, kOpenPlain);
         LayoutFile payment_file(folder, kPaymentFile, kOpenDenyWriters);
         std::optional<LayoutFile> note_file;
         if (any_note) note_file.emplace(folder, kCattleNoteChainFile, kOpenDenyWriters);
-
-        // The records the rows go to, as the Ok listed them: whoever changed them since, nothing
-        // is posted to a record that is no longer the one listed.
-        std::vector<ListedRecord> listed;
-        for (const RowToPost& post : posts)
-            if (post.record >= 1 && (post.kind == 'C' || post.kind == 'F' || IsNoteKind(post.kind)))
-                listed.push_back({post.record, IsNoteKind(post.kind) ? post.note : 0});
-        if (!RecordsAsListed(info_file, note_file ? &*note_file : nullptr, listed, v.payer_account)) {
-            unit.Release();
-            outcome.result = SaveOutcome::Result::NotAsListed;
-            outcome.notices.push_back({"These payments were not posted: the lots' billing records have changed since "
-                                       "they were listed....Nothing was written. Press Ok to list them again.",
-                                       272, kPaymentsTitle});
-            return outcome;
-        }
 
         Changed<LotInfoRecord> infos(info_file);
         std::optional<Changed<CattleNoteRecord>> notes;
@@ -210,8 +272,7 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         for (const RowToPost& post : posts) {
             const PaymentRow& row = *post.row;
             if (interfaced) exports.Add(row.lot_id, row.type, post.cents);
-            if (post.record < 1) continue;
-            if (post.kind != 'C' && post.kind != 'F' && !IsNoteKind(post.kind)) continue;
+            if (!Posted(post)) continue;
             LotInfoRecord& info = infos.at(post.record);
             // Note principal is not part of the billed balance the aging amounts age.
             if (post.kind != 'P') ApplyPaymentToAging(info, post.cents);
@@ -288,7 +349,7 @@ SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, co
         }
         if (interfaced && !export_text.empty()) iif::AppendWithHeader(export_path, iif::PaymentExportHeader(), export_text);
         // Every write reaches the files here, all of them or none.
-        unit.Commit();
+        unit->Commit();
 
         run.counters = register_text.counters();
         if (raw) run.unprinted_register = register_file_text;

@@ -2,10 +2,10 @@
 // The Save of the allocation form: the rows' amounts checked in cents against the check, then
 // every row that carries an amount posted as one unit of work: the billing records (received
 // figures and aging amounts), the cattle notes, one PAYMENTS.DAT record per row chained from
-// its billing record, the payments register and the Quicken export. Every file is held, every
-// record worked out and the room for what is appended reserved before the first write, so a
-// refusal or a failure before that point writes nothing. The register is then printed raw
-// (dot matrix) or kept for Exit (laser).
+// its billing record, the payments register and the Quicken export. Every file is held, each
+// row checked against what the Ok listed (listed_rows.h), every record worked out and the room
+// for what is appended reserved before the first write, so a refusal or a failure before that
+// point writes nothing. The register is then printed raw (dot matrix) or kept for Exit (laser).
 #include <string>
 #include <vector>
 
@@ -20,8 +20,11 @@ struct SaveOutcome {
         NotDisbursed,   // the rows do not add up to the check: nothing posted, the form stays
         AlreadyPosted,  // this Ok's rows were posted by an earlier Save: nothing posted again
         NoPayment,      // no Ok is in hand: nothing posted
-        NotAsListed,    // a billing record or note the rows go to changed since the Ok listed it:
-                        // nothing posted; the entry screen keeps what was typed, for another Ok
+        NotAsListed,    // a billing record or note the rows go to changed since the Ok listed it, or
+                        // what is owed on a row that carries an amount: nothing posted; the entry
+                        // screen keeps what was typed, for another Ok
+        Waits,          // the work of a program stopped in the middle of writing a file the Save
+                        // reads waits to be undone: nothing posted, the form stays for another Save
         Posted,         // posted (the notices may say the register did not print)
     };
     Result result = Result::NoPayment;

@@ -123,48 +123,118 @@ TEST_F(PaymentSaveTest, RowsThatDoNotSpreadTheWholeCheckPostNothing) {
     EXPECT_EQ(ReadTextFile(DataFile(folder(), "QARPAYMT.IIF")).substr(0, 6), "!TRNS\t");
 }
 
-// Between the Ok and the Save, whoever changed them (another clerk's work, a stopped program's
-// undone), the billing record and the note a row was listed from are no longer the payer's: the
-// Save posts nothing, and the entry screen keeps what was typed for another Ok.
-TEST_F(PaymentSaveTest, ARecordNoLongerTheOneListedPostsNothing) {
+// Between the Ok and the Save, whoever changed them (another clerk's payment, a close, a stopped
+// program's work undone): a row's billing record or note is no longer the payer's, or what is owed
+// on a row that carries an amount is not what the grid showed. The Save posts nothing, names the
+// lots (and the items whose balance changed), and the entry screen keeps what was typed for
+// another Ok. The rows of account A001's check of 50.00: lot 1001's feedlot charges (0), feed
+// finance (1), note N1's principal (2) and interest (3), lot 1003's feedlot charges (4).
+TEST_F(PaymentSaveTest, ARowNoLongerAsListedPostsNothingAndNamesItsLot) {
+    const std::string records_changed =
+        "These payments were not posted: the billing records of lot 1001 have changed since they were "
+        "listed....Nothing was written. Press Ok to list them again.";
+    const auto owed_changed = [](const std::string& on) {
+        return "These payments were not posted: what is owed on " + on +
+               " has changed since they were listed, another payment or charge posted meanwhile....Nothing was "
+               "written. Press Ok to list them again.";
+    };
+    const auto info = [this](int32_t record, const std::function<void(LotInfoRecord&)>& change) {
+        LotInfoRecord changed = InfoAt(record);
+        change(changed);
+        yard.Put(kLotInfoFile, record, changed);
+    };
+    const auto note = [this](const std::function<void(CattleNoteRecord&)>& change) {
+        CattleNoteRecord changed = yard.Get<CattleNoteRecord>(kCattleNoteChainFile, note_record);
+        change(changed);
+        yard.Put(kCattleNoteChainFile, note_record, changed);
+    };
+    const auto ration_on_1003 = [this] {
+        LotRationRecord ration = yard.Get<LotRationRecord>(kRationChainFile, InfoAt(5).RationHead);
+        ration.RationAmount[0] += 700;
+        yard.Put(kRationChainFile, InfoAt(5).RationHead, ration);
+    };
     struct Case {
         const char* what;
         std::vector<std::pair<int, std::string>> amounts;
-        std::function<void(LotInfoRecord&)> since;  // billing record 1 changed; none: cut away
+        std::function<void()> since;
+        std::string told;
     };
     const Case cases[] = {
-        {"the billing record another account's", {{0, "50"}}, [](LotInfoRecord& info) { info.InfoAccount = 3; }},
-        {"the billing record gone from the file", {{0, "50"}}, nullptr},
-        {"the note off the billing record's chain", {{2, "50"}}, [](LotInfoRecord& info) { info.CattleNoteHead = 0; }},
+        {"the billing record another account's", {{0, "50"}},
+         [&] { info(1, [](LotInfoRecord& i) { i.InfoAccount = 3; }); }, records_changed},
+        {"the billing record gone from the file", {{0, "50"}},
+         [&] { ASSERT_EQ(::truncate(DataFile(folder(), "LOTINFO.DAT").c_str(), 0), 0); }, records_changed},
+        {"the note off the billing record's chain", {{2, "50"}},
+         [&] { info(1, [](LotInfoRecord& i) { i.CattleNoteHead = 0; }); }, records_changed},
+        {"the charges paid by another payment", {{0, "50"}},
+         [&] { info(1, [](LotInfoRecord& i) { i.ChargePaid[0] += 1000; }); }, owed_changed("lot 1001 (FEEDLOT CHARGES)")},
+        {"the feed finance paid after the period", {{0, "30"}, {1, "20"}},
+         [&] { info(1, [](LotInfoRecord& i) { i.FeedFinancePaid[1] += 500; }); },
+         owed_changed("lot 1001 (FEED FINANCE CHARGES)")},
+        {"the note's principal paid", {{2, "50"}}, [&] { note([](CattleNoteRecord& n) { n.NotePrincipal[0] += 100; }); },
+         owed_changed("lot 1001 (NOTE#N1-PRINCIPLE)")},
+        {"the note's interest charged", {{3, "5"}, {0, "45"}},
+         [&] { note([](CattleNoteRecord& n) { n.NoteSecond[1] += 100; }); }, owed_changed("lot 1001 (NOTE#N1-INTEREST)")},
+        {"a ration charged on lot 1003's chain", {{4, "13"}, {0, "37"}}, ration_on_1003,
+         owed_changed("lot 1003 (FEEDLOT CHARGES)")},
+        {"two lots changed", {{0, "25"}, {1, "12"}, {4, "13"}},
+         [&] {
+             info(1, [](LotInfoRecord& i) {
+                 i.ChargePaid[0] += 1000;
+                 i.FeedFinancePaid[0] += 1000;
+             });
+             ration_on_1003();
+         },
+         owed_changed("lot 1001 (FEEDLOT CHARGES, FEED FINANCE CHARGES) and lot 1003 (FEEDLOT CHARGES)")},
     };
+    const std::vector<std::string> files = {"LOTINFO.DAT", "LOTCNOTE.DAT", "LOTRTN.DAT"};
+    const auto contents = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string& file : files) bytes.push_back(ReadTextFile(DataFile(folder(), file)));
+        return bytes;
+    };
+    const std::vector<std::string> listed = contents();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<PaymentRow> rows;
         PaymentHeader h = Header(1, "50");
         h.print_register = false;
         PaymentRun run = RunAfterOk(h, rows);
-        const std::string info_listed = ReadTextFile(DataFile(folder(), "LOTINFO.DAT"));
-        if (c.since) {
-            LotInfoRecord info = InfoAt(1);
-            c.since(info);
-            yard.Put(kLotInfoFile, 1, info);
-        } else {
-            ASSERT_EQ(::truncate(DataFile(folder(), "LOTINFO.DAT").c_str(), 0), 0);
-        }
-        const std::string info_before = ReadTextFile(DataFile(folder(), "LOTINFO.DAT"));
-        const std::string notes_before = ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT"));
+        ASSERT_EQ(rows.size(), 5u);
+        c.since();
+        const std::vector<std::string> before = contents();
         SaveOutcome out = SavePayment(run, Pay(rows, c.amounts), "yard-office");
         EXPECT_EQ(out.result, SaveOutcome::Result::NotAsListed);
         EXPECT_FALSE(out.close_form);
         ASSERT_EQ(out.notices.size(), 1u);
-        EXPECT_EQ(out.notices[0].prompt,
-                  "These payments were not posted: the lots' billing records have changed since they were "
-                  "listed....Nothing was written. Press Ok to list them again.");
+        EXPECT_EQ(out.notices[0].prompt, c.told);
         EXPECT_FALSE(Exists("PAYMENTS.DAT"));
-        EXPECT_EQ(ReadTextFile(DataFile(folder(), "LOTINFO.DAT")), info_before);
-        EXPECT_EQ(ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT")), notes_before);
-        WriteTextFile(DataFile(folder(), "LOTINFO.DAT"), info_listed);  // as it was, for the next case
+        EXPECT_EQ(contents(), before);
+        EXPECT_NE(run.posted_serial, run.values->serial);
+        for (size_t i = 0; i < files.size(); ++i) WriteTextFile(DataFile(folder(), files[i]), listed[i]);
     }
+}
+
+// What was paid or charged meanwhile on the items the clerk does not pay, or on other lots, stops
+// nothing: the rows that carry an amount owe what the grid showed, and post as listed, each
+// received figure added to as it is now.
+TEST_F(PaymentSaveTest, ChangesToItemsNotPaidHereLetTheSaveThrough) {
+    std::vector<PaymentRow> rows;
+    PaymentHeader h = Header(1, "50");
+    h.print_register = false;
+    PaymentRun run = RunAfterOk(h, rows);
+    LotInfoRecord other = InfoAt(1);
+    other.FeedFinancePaid[0] += 500;  // another clerk's payment of the feed finance
+    yard.Put(kLotInfoFile, 1, other);
+    LotInfoRecord lot_1003 = InfoAt(5);
+    lot_1003.ChargePaid[0] += 300;
+    yard.Put(kLotInfoFile, 5, lot_1003);
+    SaveOutcome out = SavePayment(run, Pay(rows, {{0, "50"}}), "yard-office");
+    ASSERT_EQ(out.result, SaveOutcome::Result::Posted);
+    EXPECT_EQ(InfoAt(1).ChargePaid, (ThreeSlot{7500, 0, 0}));
+    EXPECT_EQ(InfoAt(1).FeedFinancePaid, (ThreeSlot{500, 0, 0}));
+    EXPECT_EQ(InfoAt(5).ChargePaid, (ThreeSlot{300, 0, 0}));
+    EXPECT_EQ(yard.RecordCount(kPaymentFile), 1);
 }
 
 TEST_F(PaymentSaveTest, ASaveIsPostedOnceEvenWhenTheRegisterDidNotPrint) {
@@ -205,29 +275,26 @@ TEST_F(PaymentSaveTest, APrinterThatFailsMidJobLeavesThePaymentPostedAndTheRegis
 }
 
 TEST_F(PaymentSaveTest, AFailureBeforeTheWritesLeavesEveryFileAsItWas) {
-    // A note row whose note record is 0 cannot be read; an overflow of a received figure.
+    // The billing record's received cattle finance near the Long's end, which the interest row
+    // adds to: the note's balances are as listed, and the sum overflows.
     std::vector<PaymentRow> rows;
     PaymentRun run = RunAfterOk(Header(1, "50"), rows);
-    std::vector<PaymentRow> bad = Pay(rows, {{0, "10"}, {2, "40"}});
-    bad[2].link = "0";
-    const std::string info_before = Raw("LOTINFO.DAT", 256, 1);
-    EXPECT_THROW(SavePayment(run, bad, "yard-office"), RuntimeError);
-    EXPECT_EQ(Raw("LOTINFO.DAT", 256, 1), info_before);
-    EXPECT_FALSE(Exists("PAYMENTS.DAT") && yard.RecordCount(kPaymentFile) > 0);
-    EXPECT_FALSE(Exists("ACCPLIST.RPT"));
-    EXPECT_EQ(run.counters.pages, 0);
-
     LotInfoRecord full = InfoAt(1);
-    full.ChargePaid = {INT32_MAX - 100, 0, 0};
+    full.CattleFinancePaid = {INT32_MAX - 100, 0, 0};
     yard.Put(kLotInfoFile, 1, full);
     const std::string full_before = Raw("LOTINFO.DAT", 256, 1);
+    const std::string notes_before = ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT"));
     try {
-        SavePayment(run, Pay(rows, {{0, "50"}}), "yard-office");
+        SavePayment(run, Pay(rows, {{0, "45"}, {3, "5"}}), "yard-office");
         ADD_FAILURE() << "no overflow";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 6);
     }
     EXPECT_EQ(Raw("LOTINFO.DAT", 256, 1), full_before);
+    EXPECT_EQ(ReadTextFile(DataFile(folder(), "LOTCNOTE.DAT")), notes_before);
+    EXPECT_FALSE(Exists("PAYMENTS.DAT") && yard.RecordCount(kPaymentFile) > 0);
+    EXPECT_FALSE(Exists("ACCPLIST.RPT"));
+    EXPECT_EQ(run.counters.pages, 0);
     EXPECT_TRUE(printers.raw_jobs().empty());
     // The Ok is still in hand, not taken for posted.
     EXPECT_NE(run.posted_serial, run.values->serial);

@@ -1,7 +1,8 @@
 // Two clerks posting payments to the lots of one account at the same time: every payment is
 // in PAYMENTS.DAT once, in the chain of its own billing record, and the received figures add
 // up. A Save refused while the other clerk's holds the files (on a busy disk, longer than it
-// waits) is saved again, as its clerk would.
+// waits) is saved again, and one refused because the other clerk paid the same charges since its
+// Ok is listed again first, as its clerk would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,20 +37,24 @@ bool Clerk(const std::string& folder, int clerk) {
             h.payer_account = 1;
             h.check_number = std::to_string(clerk * 100 + i);
             h.print_register = false;
-            GuardedSteps step([&](const RuntimeError& e) {
-                std::fprintf(stderr, "clerk %d, Ok: error %d %s\n", clerk, e.number(), e.description().c_str());
-                return TrapAction::Leave;
-            });
-            PaymentSelection s = SelectPayment(run.settings, h, ++run.oks, step);
-            if (step.left() || s.refusal || s.rows.size() != 5) {
-                std::fprintf(stderr, "clerk %d: Ok %d gave %zu rows\n", clerk, i, s.rows.size());
-                return false;
-            }
-            TakeSelection(run, s);
-            s.rows[0].to_pay = "0.1";
-            s.rows[4].to_pay = "0.1";
             SaveOutcome saved;
-            TryAgainWhileRefused([&] { saved = SavePayment(run, s.rows, ""); });
+            // A Save refused because the other clerk paid the same charges since this Ok listed
+            // them is listed again and saved over the balances left, as its clerk would.
+            do {
+                GuardedSteps step([&](const RuntimeError& e) {
+                    std::fprintf(stderr, "clerk %d, Ok: error %d %s\n", clerk, e.number(), e.description().c_str());
+                    return TrapAction::Leave;
+                });
+                PaymentSelection s = SelectPayment(run.settings, h, ++run.oks, step);
+                if (step.left() || s.refusal || s.rows.size() != 5) {
+                    std::fprintf(stderr, "clerk %d: Ok %d gave %zu rows\n", clerk, i, s.rows.size());
+                    return false;
+                }
+                TakeSelection(run, s);
+                s.rows[0].to_pay = "0.1";
+                s.rows[4].to_pay = "0.1";
+                TryAgainWhileRefused([&] { saved = SavePayment(run, s.rows, ""); });
+            } while (saved.result == SaveOutcome::Result::NotAsListed);
             if (saved.result != SaveOutcome::Result::Posted) {
                 std::fprintf(stderr, "clerk %d: Save %d not posted (%d)\n", clerk, i, static_cast<int>(saved.result));
                 return false;

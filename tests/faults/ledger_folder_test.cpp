@@ -25,16 +25,7 @@ namespace fs = std::filesystem;
 
 const char kBackup[] = "the backup";
 
-class LedgerFolderOfItsOwn : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { yards_ = new Yards; }
-    static void TearDownTestSuite() {
-        delete yards_;
-        yards_ = nullptr;
-    }
-    static Yards* yards_;
-};
-Yards* LedgerFolderOfItsOwn::yards_ = nullptr;
+using LedgerFolderOfItsOwn = OnYards;
 
 // A nightly backup or a copy made to look something up, taken while the work commits, is
 // started elsewhere later: its start undoes its own copy of the data folder and leaves the live

@@ -72,6 +72,19 @@ private:
     std::string error_;
 };
 
+// A test suite on the yards, made once for it.
+class OnYards : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { yards_ = new Yards; }
+    static void TearDownTestSuite() {
+        delete yards_;
+        yards_ = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(yards_->error(), ""); }
+
+    inline static Yards* yards_ = nullptr;
+};
+
 // The data of a site's folders, without the setting that names the ledger folder (each site
 // names its own).
 FolderState Data(const std::string& folder);

@@ -132,15 +132,8 @@ int64_t FirstKillAfterWriting(const Yards& yards, const Work& work, const Site& 
     return low;
 }
 
-class OpenScreen : public ::testing::Test {
+class OpenScreen : public OnYards {
 protected:
-    static void SetUpTestSuite() { yards_ = new Yards; }
-    static void TearDownTestSuite() {
-        delete yards_;
-        yards_ = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(yards_->error(), ""); }
-
     static std::string Script(const char* path) { return std::string(CORVANE_SOURCE_DIR) + "/" + path; }
 
     // A site both programs were started on, and the write call of the other workstation's save at
@@ -157,11 +150,7 @@ protected:
         const Finished killed = RunScenario(work.program, site.yard(), ScriptOf(work), std::to_string(n) + ":kill");
         EXPECT_TRUE(WIFSIGNALED(killed.status)) << killed.output;
     }
-
-    static Yards* yards_;
 };
-
-Yards* OpenScreen::yards_ = nullptr;
 
 // A save killed part-way through its commit, met by a screen open before it died: the clerk is
 // told once what was undone, before anything is read from the files, never that they are damaged,

@@ -357,6 +357,15 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         audit->Release();
         return Refused(refusal);
     }
+    // Another workstation's close of the same period may have ended between the check above and
+    // these holds (this close waited for its audit trail meanwhile): the new period's start is
+    // checked again on the dates as held, so that a period is never billed and rolled forward
+    // twice.
+    if (const PeriodCheck again = CheckNewStart(folder, options.new_start); again != PeriodCheck::Ok) {
+        unit.Release();
+        audit->Release();
+        return Refused(PeriodCheckMessage(again));
+    }
     unit.Describe(std::string(kPeriodCloseWork) + " (new period " + options.new_start + " to " + options.new_end + ")");
     KeptReadFiles kept;
     kept.Keep(folder);

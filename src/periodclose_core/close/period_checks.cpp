@@ -30,6 +30,11 @@ bool RealDate(const std::string& date) {
            back.substr(6, 2) == date.substr(6, 2);
 }
 
+// Whether a new period starting on `new_start` would start before the current period ends.
+bool StartsBeforeEnd(const std::string& new_start, const DateMaster& dates) {
+    return DayNumberLenient(new_start) < DayNumberLenient(dates.period_end);
+}
+
 }  // namespace
 
 std::string PeriodDateFromBox(const std::string& box) {
@@ -93,9 +98,14 @@ PeriodCheck CheckNewPeriod(const std::string& folder, const std::string& new_sta
     const int16_t start_day = DayNumberLenient(dates.period_start);
     const int16_t end_day = DayNumberLenient(dates.period_end);
     if (!PeriodDaysUpdated(folder, start_day, end_day)) return PeriodCheck::DaysNotUpdated;
-    if (DayNumberLenient(new_start) < end_day) return PeriodCheck::StartsTooEarly;
+    if (StartsBeforeEnd(new_start, dates)) return PeriodCheck::StartsTooEarly;
     if (!RealDate(new_end) || DayNumberLenient(new_end) < DayNumberLenient(new_start)) return PeriodCheck::EndNotValid;
     return PeriodCheck::Ok;
+}
+
+PeriodCheck CheckNewStart(const std::string& folder, const std::string& new_start) {
+    return StartsBeforeEnd(new_start, ReadDateMaster(folder, Access::Read)) ? PeriodCheck::StartsTooEarly
+                                                                            : PeriodCheck::Ok;
 }
 
 }  // namespace corvane

@@ -40,4 +40,9 @@ std::string LotListMismatch(const std::string& data_folder);
 // as "MM-DD-YY".
 PeriodCheck CheckNewPeriod(const std::string& data_folder, const std::string& new_start, const std::string& new_end);
 
+// The new period's start against the current period as DATEMAST.DAT holds it now: StartsTooEarly
+// where it starts before that period's end. A close makes it again under its holds, where another
+// close of the same period may have ended since its first check.
+PeriodCheck CheckNewStart(const std::string& data_folder, const std::string& new_start);
+
 }  // namespace corvane
