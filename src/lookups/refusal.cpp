@@ -2,6 +2,7 @@
 
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
+#include "platform/files/taken_together.h"
 #include "platform/runtime/msgbox.h"
 
 namespace corvane {
@@ -36,7 +37,9 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
 
 bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
                 TextBox* field) {
-    return Told(LookedRead(Paths(folder, names), folder, read), field);
+    // The files the read keeps open together are taken whole, or let go of while another program
+    // holds one of them, so that the read never waits for one while it keeps another.
+    return Told(LookedRead(Paths(folder, names), folder, [&] { TakeTogether(read); }), field);
 }
 
 }  // namespace corvane

@@ -20,8 +20,11 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
 // clerk is told that it waits, in place of anything read (refused at `field` where one is given):
 // false, and what `read` read is not to be shown or used.
 //
-// So `read` reads into temporaries (a copy of the program's records), and the screen takes and
-// shows them only once this returns true: a read made again leaves nothing of the first behind.
+// The files `read` keeps open together are taken whole (TakeTogether, platform/files/
+// taken_together.h): where another program holds one of them while `read` keeps another, `read`
+// lets go and is run again. So `read` reads into temporaries (a copy of the program's records), and
+// the screen takes and shows them only once this returns true: a read made again leaves nothing
+// of the first behind.
 bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
                 TextBox* field = nullptr);
 

@@ -119,7 +119,10 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
     // tickets are held against every other program's writes first, to the end of the listing,
     // as a unit of work looks after its holds: a save stopped before the hold is met by the look,
     // and none begins after it. A hold refused (another program's save holds the tickets) is the
-    // error trap's, as the listing's own hold is.
+    // error trap's, as the listing's own hold is. The run takes the tickets, then their index, and
+    // waits for each: every other program that keeps one of them open while it opens the other
+    // (the payment's list of open tickets) lets go of it and reads again (TakeTogether,
+    // platform/files/taken_together.h), and a save holds them all or none (HoldAll).
     std::unique_ptr<RecordFile> tickets;
     RunGuarded(ErrorTrap, {[&] {
         tickets = std::make_unique<RecordFile>(DataFile(folder, "TICKET.DAT"), TicketRecord::kLength, Access::ReadWrite,

@@ -73,13 +73,14 @@ std::vector<std::string> SelectTickets(const TicketFilters& filters, ReportRecor
     const std::string& folder = records.folder();
     GuardedSteps step(ErrorTrap);
     std::unique_ptr<RecordFile> index, tickets;
-    step([&] {
-        index = std::make_unique<RecordFile>(DataFile(folder, "TICKLIST.DAT"), kIndexRecordLength, Access::ReadWrite,
-                                             Share::LockReadWrite);
-    });
+    // The tickets first, then their index, in the order the run holds them (report_run.cpp).
     step([&] {
         tickets = std::make_unique<RecordFile>(DataFile(folder, "TICKET.DAT"), TicketRecord::kLength,
                                                Access::ReadWrite, Share::LockReadWrite);
+    });
+    step([&] {
+        index = std::make_unique<RecordFile>(DataFile(folder, "TICKLIST.DAT"), kIndexRecordLength, Access::ReadWrite,
+                                             Share::LockReadWrite);
     });
     if (!index || !tickets || step.left()) return keys;
     for (int r = 1; r <= kIndexRecords; ++r) {

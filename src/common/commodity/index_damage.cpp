@@ -6,6 +6,7 @@
 #include "common/records/slot_index.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
+#include "platform/files/taken_together.h"
 
 namespace corvane {
 namespace {
@@ -34,7 +35,7 @@ bool MasterRecordHoldsKey(const std::string& folder, const IndexedMaster& master
 IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key) {
     IndexedLookUp found;
     const ReadLook look = LookedRead({folder + master.index, folder + master.master}, folder,
-                                     [&] { found = FindIndexed(folder, master, key); });
+                                     [&] { TakeTogether([&] { found = FindIndexed(folder, master, key); }); });
     if (look.waits()) return IndexedLookUp{IndexedLookUp::Kind::Waits, 0, look.title, look.text};
     return found;
 }

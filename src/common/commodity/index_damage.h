@@ -49,7 +49,8 @@ struct IndexedLookUp {
 };
 
 // Looks key up in the index and checks the record it names, once the work of programs stopped in
-// the middle of writing the index or the master is undone (LookedRead, which tells the clerk):
+// the middle of writing the index or the master is undone (LookedRead, which tells the clerk; the
+// two taken together, platform/files/taken_together.h):
 // an entry apart from its master is then damaged (DamagedIndexMessage), and a key found is on
 // file. No error trap of its own beyond the look-up's.
 IndexedLookUp LookUpIndexed(const std::string& folder, const IndexedMaster& master, const std::string& key);

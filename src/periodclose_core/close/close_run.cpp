@@ -21,6 +21,7 @@
 #include "platform/files/again_words.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
+#include "platform/files/taken_together.h"
 #include "platform/print/page_printer.h"
 #include "platform/print/print_services.h"
 #include "platform/print/printer_codes.h"
@@ -316,8 +317,10 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
         {DataFile(folder, "DATEMAST.DAT"), DataFile(folder, kCalendarFile.name), DataFile(folder, kLotListFile.name),
          DataFile(folder, kLotDataFile.name)},
         folder, [&] {
-            check = CheckNewPeriod(folder, options.new_start, options.new_end);
-            mismatch = check == PeriodCheck::Ok ? LotListMismatch(folder) : std::string();
+            TakeTogether([&] {
+                check = CheckNewPeriod(folder, options.new_start, options.new_end);
+                mismatch = check == PeriodCheck::Ok ? LotListMismatch(folder) : std::string();
+            });
         });
     if (look.waits()) return Refused(look.text);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));

@@ -12,6 +12,7 @@
 #include "periodclose_core/screen/frm_pernd.h"
 #include "periodclose_core/screen/period_close_program.h"
 #include "platform/files/journal_recovery.h"
+#include "platform/files/taken_together.h"
 #include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/print/report_job.h"
@@ -51,7 +52,7 @@ void FrmPernd::ValidatePeriod() {
     const std::vector<std::string> read = {DataFile(folder(), "DATEMAST.DAT"), DataFile(folder(), kCalendarFile.name)};
     const auto readable = [&](const std::function<void()>& what) {
         ReadLook look;
-        if (!step([&] { look = LookedRead(read, folder(), what); })) return false;
+        if (!step([&] { look = LookedRead(read, folder(), [&] { TakeTogether(what); }); })) return false;
         if (look.waits()) MsgBox(look.text, mb::Refusal, look.title);
         return !look.waits();
     };

@@ -19,6 +19,7 @@
 #include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
+#include "platform/files/taken_together.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/runtime_error.h"
@@ -85,6 +86,7 @@ void ForgetInheritedFiles() {
     }
     Registry().clear();
     Servers().clear();
+    ForgetTakenTogether();
     ForgetInheritedSharedFiles();
     ForgetInheritedJournal();
 }
@@ -133,20 +135,29 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
     : record_length_(record_length), access_(access), share_(share) {
     if (record_length <= 0) Raise(59);
     EnsureOwnProcess();
-    if (RecordFile* server = ServerOf(path); server && server->is_open()) {
-        path_ = server->path_;
-        OpenWatch::Opening(path_);
-        shared_ = AcquireSharedAgain(server->shared_, access, share, wait);
-    } else {
-        struct stat st;
-        bool found;
-        path_ = Resolve(path, st, found);
-        OpenWatch::Opening(path_);
-        shared_ = AcquireShared(path_, found ? &st : nullptr, access, share, wait);
+    // Inside files kept together (taken_together.h), an open that would wait while others are
+    // kept lets go of them instead.
+    const TogetherOpen together = PlanTogetherOpen(wait);
+    try {
+        if (RecordFile* server = ServerOf(path); server && server->is_open()) {
+            path_ = server->path_;
+            OpenWatch::Opening(path_);
+            shared_ = AcquireSharedAgain(server->shared_, access, share, together.wait);
+        } else {
+            struct stat st;
+            bool found;
+            path_ = Resolve(path, st, found);
+            OpenWatch::Opening(path_);
+            shared_ = AcquireShared(path_, found ? &st : nullptr, access, share, together.wait);
+        }
+    } catch (const HeldByAnotherProgram&) {
+        if (together.let_go) LetGoAndTakeAgain();
+        throw;
     }
     fd_ = SharedFileDescriptor(shared_);
     InstallCloseAllFiles();
     Registry().insert(this);
+    OpenedTogether(this);
 }
 
 RecordFile::~RecordFile() { Close(); }
@@ -155,6 +166,7 @@ void RecordFile::Close() {
     EnsureOwnProcess();
     if (fd_ < 0) return;
     Registry().erase(this);
+    ClosedTogether(this);
     if (serving_) {
         serving_ = false;
         auto& servers = Servers();

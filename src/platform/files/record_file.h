@@ -42,8 +42,9 @@ public:
     // Opens path (resolved without regard to case, see ResolvePath). A read-only open of a
     // missing file is error 53 (76 when its folder is missing); an open with write access
     // creates it. A conflict with another program's open is tried again until `wait` is over,
-    // then error 70; every other failure is raised at once. A record length of 0 or below is
-    // error 59.
+    // then error 70; every other failure is raised at once. Inside files a read keeps together
+    // (TakeTogether, taken_together.h), such a conflict met while the read keeps another file
+    // lets go of them all instead of waiting. A record length of 0 or below is error 59.
     RecordFile(const std::string& path, int record_length, Access access, Share share,
                std::chrono::milliseconds wait = kHeldFileWait);
     ~RecordFile();

@@ -180,6 +180,8 @@ namespace {
 SharedFile* Claim(SharedFile* file, Access access, Share share, std::chrono::milliseconds wait);
 }  // namespace
 
+HeldByAnotherProgram::HeldByAnotherProgram() : RuntimeError(err::PermissionDenied) {}
+
 ShareClaim ClaimFor(Access access, Share share) {
     ShareClaim c;
     c.read = access != Access::Write;
@@ -308,7 +310,7 @@ SharedFile* Claim(SharedFile* file, Access access, Share share, std::chrono::mil
     std::chrono::microseconds pause = kFirstPause;
     while (!TryClaim(file, claim)) {
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) Raise(err::PermissionDenied);
+        if (now >= deadline) throw HeldByAnotherProgram();
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, kLongestPause);
     }

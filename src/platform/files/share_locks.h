@@ -31,6 +31,7 @@
 
 #include "platform/files/record_file.h"
 #include "platform/files/shared_file.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace corvane {
 
@@ -43,6 +44,14 @@ struct ShareClaim {
 };
 
 ShareClaim ClaimFor(Access access, Share share);
+
+// The refusal (error 70, "Permission denied") of an open that met another program's hold and
+// waited for it as long as it might: told apart from the other refusals (a lock call the system
+// refuses, a file this program may not write) by files kept together (taken_together.h).
+class HeldByAnotherProgram : public RuntimeError {
+public:
+    HeldByAnotherProgram();
+};
 
 // First reserved byte; record data never reaches it.
 inline constexpr off_t kShareLockBase = static_cast<off_t>(1) << 62;
