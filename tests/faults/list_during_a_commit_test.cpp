@@ -41,13 +41,13 @@ bool Lists(const std::string& shown, const std::string& feedlot, const std::stri
     return row("FEEDLOT CHARGES", feedlot) && row("FEED FINANCE CHARGES", finance);
 }
 
-class ListDuringACommit : public ::testing::Test {
+class ListDuringACommit : public OnYards {
 protected:
     // The yards, and the write call at which A's commit has written LOTINFO.DAT and not
     // PAYMENTS.DAT: the first at which, killed there, it has written LOTINFO.DAT (a commit writes a
     // file once, so every later call finds it written too), found by halving its clean run's.
     static void SetUpTestSuite() {
-        yards_ = new Yards;
+        OnYards::SetUpTestSuite();
         if (!yards_->error().empty()) return;
         const Clean clean = CleanRun(*yards_, kCustomer);
         const Site before = yards_->Fresh("before-payment");
@@ -68,12 +68,8 @@ protected:
         }
         if (!killed_at(low).second) at_ = low;
     }
-    static void TearDownTestSuite() {
-        delete yards_;
-        yards_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_EQ(yards_->error(), "");
+        OnYards::SetUp();
         ASSERT_GT(at_, 0) << "no write call finds the payment's commit between LOTINFO.DAT and PAYMENTS.DAT";
     }
 
@@ -103,12 +99,8 @@ protected:
         return shown;
     }
 
-    static Yards* yards_;
-    static int64_t at_;
+    inline static int64_t at_ = 0;
 };
-
-Yards* ListDuringACommit::yards_ = nullptr;
-int64_t ListDuringACommit::at_ = 0;
 
 TEST_F(ListDuringACommit, ShowsThePaymentWholeOnceItsCommitEnds) {
     const std::string shown = ListedWhileAStands("let-go", [](pid_t) {});
