@@ -210,11 +210,8 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
 
 bool FolderStamp::AliveStillAt(const FolderStamp& later) const {
     if (known != later.known || dev != later.dev || ino != later.ino) return false;
-    const auto same_file = [](const Live& a, const Live& b) { return a.dev == b.dev && a.ino == b.ino; };
-    for (const Live& j : live)
-        if (std::none_of(later.live.begin(), later.live.end(), [&](const Live& l) { return same_file(j, l); }))
-            return false;
-    return true;
+    return std::all_of(live.begin(), live.end(),
+                       [&](const Live& j) { return std::binary_search(later.live.begin(), later.live.end(), j); });
 }
 
 bool FolderStamp::UnwrittenUntil(const FolderStamp& later) const {

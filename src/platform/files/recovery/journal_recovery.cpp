@@ -161,16 +161,13 @@ ReadLook WaitForCommits(const std::vector<std::string>& files, const std::string
     if (commits.empty()) return {};
     const auto give_up = std::chrono::steady_clock::now() + kHeldFileWait;
     auto pause = std::chrono::microseconds(500);
-    const auto over = [&] {
-        return std::all_of(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return c.Over(); });
-    };
-    while (!over()) {
+    for (;;) {
+        const auto still = std::find_if(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return !c.Over(); });
+        if (still == commits.end()) break;
         if (std::chrono::steady_clock::now() >= give_up) {
-            const auto still = std::find_if(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return !c.Over(); });
-            const CommitUnderWay& c = still == commits.end() ? commits.front() : *still;
             ReadLook saving;
             saving.kind = ReadLook::Kind::Waits;
-            std::tie(saving.title, saving.text) = SavingMessage(c.what, c.named, reader);
+            std::tie(saving.title, saving.text) = SavingMessage(still->what, still->named, reader);
             return saving;
         }
         std::this_thread::sleep_for(pause);
