@@ -139,8 +139,9 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // The folder whose journal covers a file of `folder` in a unit whose journal lies in
 // `unit_folder`: that folder itself, or the ledger folder its settings name (journalled in a
-// part of its own there). A ledger folder that is not there is LedgerFolderMissing (error 76),
-// nothing noted or written; anything else is error 75: a rollback would not find the file.
+// part of its own there). A ledger folder that is not there (an empty mount point too) is
+// LedgerFolderMissing (error 76), nothing noted or written; anything else is error 75: a rollback
+// would not find the file.
 std::string JournalFolderFor(const std::string& folder, const std::string& unit_folder) {
     if (folder == unit_folder || SameFolder(folder, unit_folder)) return unit_folder;
     std::string ledger;
@@ -148,7 +149,10 @@ std::string JournalFolderFor(const std::string& folder, const std::string& unit_
         ledger = LedgerFolder(unit_folder);
     } catch (const RuntimeError&) {
     }
-    if (!ledger.empty() && SameFolder(folder, ledger)) return AbsoluteFolder(ledger);
+    if (!ledger.empty() && SameFolder(folder, ledger)) {
+        CheckLedgerFolderAt(ledger);
+        return AbsoluteFolder(ledger);
+    }
     if (struct stat st; ::stat(folder.c_str(), &st) != 0) CheckLedgerFolderThere(unit_folder);
     throw RuntimeError(75, StandardErrorDescription(75) + " (" + folder +
                                " is neither the folder of the work's first file nor its ledger folder)");
