@@ -95,7 +95,7 @@ std::set<std::string> Differing(const DataFiles& a, const DataFiles& b) {
     return names;
 }
 
-// B's screen opened and its check made before A's ticket, then B's Save. Returns B's output.
+// Clerk B's ticket screen: its ticket typed and checked before another clerk's work, then its Save.
 class ClerkBsScreen : public ::testing::Test {
 protected:
     void CheckMade(const std::string& ticket) {
