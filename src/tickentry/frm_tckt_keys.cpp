@@ -156,12 +156,16 @@ void FrmTckt::CheckCommodity() {
 }
 
 bool FrmTckt::ReadTicketCommodity(TextBox& field) {
-    cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
+    return ReadCommodity(FindListSlot(cur.CommodityKeyList, txtComm.Text()), true, field);
+}
+
+bool FrmTckt::ReadCommodity(int slot, bool with_dockage, TextBox& field) {
+    cur.CommodityNo = slot;
     CurrentRecords read;
     if (!ReadLooked(folder(), kCommodityReads, [&] {
             read = cur;
             GetCommodity(folder(), read);
-            LoadDockageTables(folder(), read);
+            if (with_dockage) LoadDockageTables(folder(), read);
         }, &field))
         return false;
     cur = read;
