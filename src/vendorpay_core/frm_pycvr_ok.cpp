@@ -69,7 +69,7 @@ void FrmPycvr::ApplyOk() {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();
         if (!outcome.refusal->changed_tickets.empty()) {
-            LookUpAgain(outcome.refusal->changed_tickets);
+            TakeOutChanged(outcome.refusal->changed_tickets, outcome.refusal->to_look_up);
             return;
         }
         switch (outcome.refusal->focus) {
