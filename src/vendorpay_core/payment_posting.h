@@ -33,10 +33,10 @@ struct PaymentRefusal {
     Focus focus = Focus::Ticket;
     // The entries whose tickets were paid (or changed) since their look-up, in entry order: the
     // screen takes them out of the payment.
-    std::vector<std::string> changed_tickets;
+    std::vector<std::string> changed_tickets{};
     // Those of them with something left to pay, in entry order: the screen puts the first back in
     // the ticket field to be looked up again. A ticket paid in full since is only taken out.
-    std::vector<std::string> to_look_up;
+    std::vector<std::string> to_look_up{};
 };
 
 struct PaymentOutcome {
