@@ -8,10 +8,12 @@
 #include <chrono>
 #include <string>
 
+#include "common/commodity/vendor_files.h"
 #include "common/records/unit_of_work.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/guarded.h"
+#include "vendormaint/vendor_to_write.h"
 
 namespace corvane {
 
@@ -99,13 +101,13 @@ private:
     // Refuses a vendor index that does not match VENDOR.DAT, with the words that repair it.
     void RefuseDamagedIndex();
     void Save();
-    // At a save of the vendor the look-up showed, under the save's hold: the vendor is read again
-    // into the shared vendor record, and each amount the clerk left as shown is taken as the
-    // file holds it now (a ticket or payment saved meanwhile at another workstation stays
-    // counted); amounts the clerk changed and every other field stay as the screen filled them.
-    // False where an amount the clerk changed was itself changed on file since it was shown: the
-    // clerk's figure was decided from one that no longer holds, and the save is refused.
-    bool TakeStoredAmounts(GuardedSteps& step);
+    // At a save of the vendor the look-up showed, under the save's hold: the vendor is read again,
+    // and the shared vendor record takes each field the clerk changed as typed and every other
+    // field as the file holds it now (vendor_to_write.h): a ticket, a payment or another clerk's
+    // save since the look-up stays as it was saved. False where a field the clerk changed was
+    // itself changed on file since it was shown: the clerk's figure was decided from one that no
+    // longer holds, and the save is refused (the shared record then holds the vendor as looked up).
+    bool TakeStoredFields(GuardedSteps& step);
     // At a save, under its hold, with the slot the save found for the ID (`added`: the index had
     // it not, and the save gave it that slot): whether the vendor file holds what the screen was
     // shown, whoever changed it since (another clerk, a stopped save undone). A vendor shown is
@@ -113,17 +115,23 @@ private:
     // typed as a new vendor, saved only where that ID is not on file. Otherwise the save is
     // refused with nothing written.
     bool AsShown(const std::string& id, int slot, int added) const;
-    // The save refused under its hold for what changed since the look-up: nothing written.
+    // The save refused under its hold for what changed since the look-up: nothing written, the
+    // screen keeps what was typed, and the focus goes to txtId, where Enter looks the vendor up
+    // again.
     void RefuseChanged(UnitOfWork& unit, const std::string& id);
     const std::string& folder() const;
 
     // What the last look-up showed: the ID looked up ("" for none since the screen was last
-    // cleared) and its slot (0: not on file, taken as a new vendor), and the text of each amount
-    // field.
+    // cleared) and its slot (0: not on file, taken as a new vendor), the vendor as it read it and
+    // the text it put into each field.
     std::string shown_id_;
     int shown_slot_ = 0;
-    std::array<std::string, 5> shown_amounts_;
-    std::array<int32_t, 5> shown_cents_{};  // the amounts as the look-up read them
+    VendorRecord looked_up_;
+    std::array<std::string, kVendorScreenFields> shown_texts_;
+    // The fields in record order (vendor_to_write.h).
+    const std::array<TextBox*, kVendorScreenFields> fields_{
+        &txtName, &txtAdres, &txtCsz, &txtYtdb, &txtYtdp, &txtPtdb, &txtPtdp, &txtOut, &txtCom1,
+        &txtCom2, &txtCom3, &txtCom4, &txtCom5, &txtChk1, &txtChk2, &txtChk3, &txtChk4, &txtChk5};
 
     VendorMaint& program_;
 

@@ -120,10 +120,6 @@ void FrmCvene::ShowVendor() {
             const int32_t cents[5] = {cur.CurVendor.YtdAmount, cur.CurVendor.YtdPaid, cur.CurVendor.PtdAmount,
                                       cur.CurVendor.PtdPaid, cur.CurVendor.Outstanding};
             for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
-            for (int i = 0; i < 5; ++i) shown_amounts_[i] = amounts[i]->Text();
-            for (int i = 0; i < 5; ++i) shown_cents_[i] = cents[i];
-            shown_id_ = TrimBoth(cur.CurVendor.VendorId);
-            shown_slot_ = cur.VendorRecNo;
         },
         [&] {
             // A row without a commodity keeps what it showed; every rate is shown.
@@ -132,6 +128,14 @@ void FrmCvene::ShowVendor() {
                 if (n > 0) commodities[i]->SetText(CommodityKey(cur.CommodityKeyList, n));
                 checkoffs[i]->SetText(FormatFixed(CVS(cur.CurVendor.CheckoffRates.substr(4 * i, 4)), 4));
             }
+        },
+        [&] {
+            // What a save of this vendor compares with: a field whose text is still this one was
+            // left as shown (a commodity row this vendor has none in too, whatever it shows).
+            looked_up_ = cur.CurVendor;
+            for (size_t i = 0; i < fields_.size(); ++i) shown_texts_[i] = fields_[i]->Text();
+            shown_id_ = TrimBoth(cur.CurVendor.VendorId);
+            shown_slot_ = cur.VendorRecNo;
         },
     });
 }
@@ -206,20 +210,22 @@ void FrmCvene::Save() {
                 return;
             }
             RefuseWith("Err....No room for another Vendor !!!!....Try again !!", "COMMODITY VENDORS");
-        } else if (!AsShown(id, slot, added)) {
-            RefuseChanged(unit, id);
         } else {
-            step([&] { cur.VendorRecNo = slot; });
-            if (added == 0 && slot == shown_slot_ && id == shown_id_ && !TakeStoredAmounts(step)) {
+            if (!AsShown(id, slot, added)) {
                 RefuseChanged(unit, id);
-            } else {
-                unit.Written();
-                unit.Writing("VENDOR.DAT");
-                step([&] { PutVendor(folder(), cur); });
-                unit.Written();
-                // Both writes reach the files here, both or neither.
-                step([&] { unit.Commit(); });
+                return;
             }
+            step([&] { cur.VendorRecNo = slot; });
+            if (added == 0 && slot == shown_slot_ && id == shown_id_ && !TakeStoredFields(step)) {
+                RefuseChanged(unit, id);
+                return;
+            }
+            unit.Written();
+            unit.Writing("VENDOR.DAT");
+            step([&] { PutVendor(folder(), cur); });
+            unit.Written();
+            // Both writes reach the files here, both or neither.
+            step([&] { unit.Commit(); });
         }
     }
     ClearScreen();
@@ -232,6 +238,7 @@ void FrmCvene::RefuseChanged(UnitOfWork& unit, const std::string& id) {
     RefuseWith("Err....Vendor " + id + " was not saved: the vendor file has changed since it was looked "
                "up....Nothing was written. Look the vendor up again !!",
                "COMMODITY VENDORS");
+    txtId.SetFocus();
 }
 
 bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
@@ -242,7 +249,7 @@ bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
     return added != 0;
 }
 
-bool FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
+bool FrmCvene::TakeStoredFields(GuardedSteps& step) {
     const VendorRecord typed = cur.CurVendor;
     bool read = false;
     step([&] {
@@ -253,18 +260,11 @@ bool FrmCvene::TakeStoredAmounts(GuardedSteps& step) {
         cur.CurVendor = typed;
         return true;
     }
-    const VendorRecord stored = cur.CurVendor;
-    cur.CurVendor = typed;
-    cur.CurVendor.VendorSpare = stored.VendorSpare;
-    int32_t VendorRecord::*const fields[5] = {&VendorRecord::YtdAmount, &VendorRecord::YtdPaid,
-                                              &VendorRecord::PtdAmount, &VendorRecord::PtdPaid,
-                                              &VendorRecord::Outstanding};
-    bool as_shown = true;
-    for (int i = 0; i < 5; ++i) {
-        if (amounts[i]->Text() == shown_amounts_[i]) cur.CurVendor.*fields[i] = stored.*fields[i];
-        else if (stored.*fields[i] != shown_cents_[i]) as_shown = false;
-    }
-    return as_shown;
+    VendorFieldFlags changed{};
+    for (size_t i = 0; i < fields_.size(); ++i) changed[i] = fields_[i]->Text() != shown_texts_[i];
+    const std::optional<VendorRecord> written = VendorToWrite(typed, changed, looked_up_, cur.CurVendor);
+    cur.CurVendor = written ? *written : looked_up_;
+    return written.has_value();
 }
 
 }  // namespace corvane

@@ -124,9 +124,9 @@ private:
     void BookTicketAmount();
     void ShowEntries();
     // The entries of these tickets (paid or changed since their look-ups) taken out of the
-    // payment, their amounts back in the part not yet given, and the first ticket's number in the
-    // ticket field with the focus.
-    void LookUpAgain(const std::vector<std::string>& tickets);
+    // payment, their amounts back in the part not yet given, and the focus in the ticket field,
+    // which takes the first of `to_look_up` (those with something left to pay), or nothing.
+    void TakeOutChanged(const std::vector<std::string>& tickets, const std::vector<std::string>& to_look_up);
     bool PopupWanted() const;
 
     VendorPayment& program_;

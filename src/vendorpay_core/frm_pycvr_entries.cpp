@@ -19,6 +19,7 @@
 #include "platform/runtime/number_text.h"
 #include "vendorpay_core/frm_pycvr.h"
 #include "vendorpay_core/open_tickets.h"
+#include "vendorpay_core/payment_posting.h"
 #include "vendorpay_core/vendor_payment.h"
 
 namespace corvane {
@@ -167,9 +168,7 @@ void FrmPycvr::LookUpTicket() {
             RefuseField(txtTck, "Err....Ticket not tied to that Vendor....Try again !!", "TICKET NOT TIED TO THAT VENDOR");
             return;
         }
-        const double due = ticket.NetToSupplier > 0 ? (ticket.NetToSupplier - static_cast<double>(ticket.AmountPaid))
-                                                    : (ticket.CommodityCost - static_cast<double>(ticket.AmountPaid));
-        State.TicketDue = due / 100;
+        State.TicketDue = TicketDueCents(ticket) / 100;
         State.ProposedAmount = std::min(State.TicketDue, State.PaymentLeft);
         txtDtck.SetText(Fixed2(State.ProposedAmount));
         State.Pending = PaymentEntry{ticket.TicketNo, slot, 0, ticket.AmountPaid};
@@ -179,7 +178,8 @@ void FrmPycvr::LookUpTicket() {
 
 void FrmPycvr::BookTicketAmount() {
     if (State.TicketSlot <= 0 || !State.PendingAccepted || PadRight(txtTck.Text(), 8) != State.Pending.ticket) return;
-    SSDBGrid1.RemoveAll();
+    // The grid keeps the entries booked while an amount of 0 or one refused books nothing; a
+    // booking shows them anew below.
     const double x = Val(txtDtck.Text());
     if (x == 0) {
         txtDate.SetFocus();
@@ -216,7 +216,7 @@ void FrmPycvr::BookTicketAmount() {
     }
 }
 
-void FrmPycvr::LookUpAgain(const std::vector<std::string>& tickets) {
+void FrmPycvr::TakeOutChanged(const std::vector<std::string>& tickets, const std::vector<std::string>& to_look_up) {
     auto& entries = State.Entries;
     for (const std::string& ticket : tickets) {
         auto found = std::find_if(entries.begin(), entries.end(), [&](const PaymentEntry& e) { return e.ticket == ticket; });
@@ -229,9 +229,10 @@ void FrmPycvr::LookUpAgain(const std::vector<std::string>& tickets) {
     ShowEntries();
     lblRem.SetCaption("$$REMAINING " + PadLeft(FormatAmount(State.PaymentLeft, 2), 10));
     txtDtck.SetText("");
-    // Enter in the ticket field looks the first of them up again, as the ticket now stands.
+    // Enter in the ticket field looks the first with something left to pay up again, as the
+    // ticket now stands.
     txtTck.SetFocus();
-    txtTck.SetText(TrimBoth(tickets.front()));
+    txtTck.SetText(to_look_up.empty() ? std::string() : TrimBoth(to_look_up.front()));
 }
 
 void FrmPycvr::ShowEntries() {

@@ -7,6 +7,8 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
+#include "lookups/refusal.h"
+#include "vendorpay_core/booking_settings.h"
 #include "vendorpay_core/frm_pycvr.h"
 #include "vendorpay_core/payment_posting.h"
 #include "vendorpay_core/vendor_payment.h"
@@ -15,6 +17,22 @@
 namespace corvane {
 
 void FrmPycvr::ApplyOk() {
+    // The settings the payment is booked by, as they stand now: another program of the product may
+    // have changed them since this screen started. While a stopped program's work over them waits,
+    // the clerk is told and nothing is posted; the payment stays on the screen.
+    bool waits = false;
+    RunGuarded(ErrorTrap, {[&] {
+        BookingSettings now;
+        if (!ReadLooked(folder(), BookingSettingsFiles(edition_), [&] { now = ReadBookingSettings(folder(), edition_); })) {
+            waits = true;
+            return;
+        }
+        SystemRecord = now.system_record;
+        FixedAccounts = now.fixed_accounts;
+        cur.CommodityKeyList = now.commodity_key_list;
+    }});
+    if (waits) return;
+
     PaymentRequest request;
     request.folder = folder();
     request.edition = &edition_;
@@ -69,7 +87,7 @@ void FrmPycvr::ApplyOk() {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();
         if (!outcome.refusal->changed_tickets.empty()) {
-            LookUpAgain(outcome.refusal->changed_tickets);
+            TakeOutChanged(outcome.refusal->changed_tickets, outcome.refusal->to_look_up);
             return;
         }
         switch (outcome.refusal->focus) {

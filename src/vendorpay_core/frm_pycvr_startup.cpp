@@ -13,13 +13,13 @@
 #include "platform/forms/application.h"
 #include "platform/print/printer_list.h"
 #include "platform/runtime/guarded.h"
+#include "vendorpay_core/booking_settings.h"
 #include "vendorpay_core/frm_pycvr.h"
 #include "vendorpay_core/vendor_payment.h"
 
 namespace corvane {
 namespace {
 
-constexpr RecordPlace kSystem{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 constexpr int kFirstOption = 1;   // ticket pop-up, or the Quicken choice
 constexpr int kPrintVoucher = 2;
 
@@ -62,10 +62,9 @@ void FrmPycvr::StartUp() {
 }
 
 void FrmPycvr::ReadSettings() {
-    SystemRecord = ReadRecordBytes(folder(), kSystem, 1);
-    FixedAccounts = {};
-    if (SystemSettingsOf(SystemRecord).InterfaceFlag != 'Y') return;
-    FixedAccounts = edition_.books == PaymentBooks::Ledger ? LoadLedgerAccounts(folder()) : LoadQuickenAccounts(folder());
+    SystemRecord = ReadPaymentSystemRecord(folder());
+    FixedAccounts = {};  // none where their read fails
+    FixedAccounts = ReadFixedAccounts(folder(), edition_, SystemRecord);
 }
 
 void FrmPycvr::GetReportDefault(int16_t reportrec) {

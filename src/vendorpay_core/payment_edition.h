@@ -25,7 +25,7 @@ struct PaymentEdition {
     bool popup_switch;            // the "Use Ticket Pop up" option (ledger edition)
     bool grid_resize;             // grids take font size 16 when the form is fitted
     bool sets_help_file;          // start-up sets the help file
-    bool keeps_commodity_list;    // the commodity key list is loaded once at start-up (else at each Ok)
+    bool keeps_commodity_list;    // the commodity key list is loaded at start-up too (both read it at each Ok)
     const char* commodity_accounts_file;  // COMMACCT.DAT or QCOMMACT.DAT
 };
 

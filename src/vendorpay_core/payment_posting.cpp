@@ -55,24 +55,44 @@ std::optional<PaymentRefusal> CheckFigures(const PaymentRequest& request) {
 // Tickets named in a refusal at most; the rest are counted.
 constexpr size_t kTicketsNamed = 5;
 
-// The refusal of the entries whose tickets no longer hold the AmountPaid their look-ups read:
-// "paid" where each of them holds more paid now, "changed" otherwise.
-PaymentRefusal ChangedSinceEntered(const std::vector<std::string>& tickets, bool paid_more) {
+// "Ticket 1001 has been paid since it was entered", "Tickets 1001, 1003 have been ...".
+std::string SinceEntered(const std::vector<std::string>& tickets, const std::string& how) {
     std::string names;
     for (size_t i = 0; i < tickets.size() && i < kTicketsNamed; ++i) names += (i ? ", " : "") + TrimBoth(tickets[i]);
     if (tickets.size() > kTicketsNamed) names += " and " + std::to_string(tickets.size() - kTicketsNamed) + " more";
     const bool one = tickets.size() == 1;
-    const std::string how = paid_more ? "paid" : "changed";
-    return PaymentRefusal{"Err...." + std::string(one ? "Ticket " : "Tickets ") + names + (one ? " has" : " have") +
-                              " been " + how + " since " + (one ? "it was" : "they were") + " entered....Look " +
-                              (one ? "it" : "them") + " up again !!",
-                          paid_more ? "TICKET PAID SINCE ENTERED" : "TICKET CHANGED SINCE ENTERED", Focus::Ticket,
-                          tickets};
+    return std::string(one ? "Ticket " : "Tickets ") + names + (one ? " has" : " have") + " been " + how + " since " +
+           (one ? "it was" : "they were") + " entered";
+}
+
+// The refusal of the entries whose tickets no longer hold the AmountPaid their look-ups read
+// (`changed`, in entry order): those with nothing left to pay (`paid_in_full`) are named as paid
+// in full and taken out of the payment; the others (`to_look_up`) are to be looked up again,
+// named "paid" where each of them holds more paid now, "changed" otherwise.
+PaymentRefusal ChangedSinceEntered(const std::vector<std::string>& changed, const std::vector<std::string>& paid_in_full,
+                                   const std::vector<std::string>& to_look_up, bool paid_more) {
+    std::string prompt = "Err....";
+    if (!paid_in_full.empty()) {
+        prompt += SinceEntered(paid_in_full, "paid in full") + " and " + (paid_in_full.size() == 1 ? "is" : "are") +
+                  " taken out of this payment";
+    }
+    if (!to_look_up.empty()) {
+        if (!paid_in_full.empty()) prompt += "....";
+        prompt += SinceEntered(to_look_up, paid_more ? "paid" : "changed") + "....Look " +
+                  (to_look_up.size() == 1 ? "it" : "them") + " up again";
+    }
+    return PaymentRefusal{prompt + " !!", paid_more ? "TICKET PAID SINCE ENTERED" : "TICKET CHANGED SINCE ENTERED",
+                          Focus::Ticket, changed, to_look_up};
 }
 
 }  // namespace
 
 int32_t EntryCents(double amount) { return CLng(amount * 100); }
+
+double TicketDueCents(const TicketRecord& ticket) {
+    return ticket.NetToSupplier > 0 ? (ticket.NetToSupplier - static_cast<double>(ticket.AmountPaid))
+                                    : (ticket.CommodityCost - static_cast<double>(ticket.AmountPaid));
+}
 
 int TicketCommodityNumber(const std::string& commodity_key_list, const TicketRecord& ticket) {
     return FindListSlot(commodity_key_list, ticket.CommodityId);
@@ -113,7 +133,7 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     voucher_no = TrimBoth(NulsToSpaces(voucher_no));
 
     double paid_total = 0;
-    std::vector<std::string> changed;
+    std::vector<std::string> changed, paid_in_full, to_look_up;
     bool paid_more = true;
     for (const PaymentEntry& entry : request.entries) {
         TicketRecord ticket = DecodeRecord<TicketRecord>(ticket_file.Get(entry.record));
@@ -132,6 +152,7 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
         // holds' undoing of a stopped one) leaves it to be looked up again.
         if (ticket.AmountPaid != entry.paid_when_looked_up) {
             changed.push_back(entry.ticket);
+            (TicketDueCents(ticket) <= 0 ? paid_in_full : to_look_up).push_back(entry.ticket);
             paid_more = paid_more && ticket.AmountPaid > entry.paid_when_looked_up;
             continue;
         }
@@ -144,7 +165,7 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     }
     if (!changed.empty()) {
         outcome.tickets.clear();
-        outcome.refusal = ChangedSinceEntered(changed, paid_more);
+        outcome.refusal = ChangedSinceEntered(changed, paid_in_full, to_look_up, paid_more);
         return outcome;
     }
     outcome.paid_total = paid_total;

@@ -32,8 +32,11 @@ struct PaymentRefusal {
     std::string title;
     Focus focus = Focus::Ticket;
     // The entries whose tickets were paid (or changed) since their look-up, in entry order: the
-    // screen takes them out of the payment to be looked up again.
-    std::vector<std::string> changed_tickets;
+    // screen takes them out of the payment.
+    std::vector<std::string> changed_tickets{};
+    // Those of them with something left to pay, in entry order: the screen puts the first back in
+    // the ticket field to be looked up again. A ticket paid in full since is only taken out.
+    std::vector<std::string> to_look_up{};
 };
 
 struct PaymentOutcome {
@@ -43,6 +46,10 @@ struct PaymentOutcome {
     VendorRecord vendor;                    // the vendor as updated
     double paid_total = 0;
 };
+
+// What is left to pay on a ticket, in cents: its NetToSupplier (its CommodityCost where it has none)
+// less its AmountPaid. Nothing or less is a ticket paid in full.
+double TicketDueCents(const TicketRecord& ticket);
 
 // Applies the payment as one unit of work: every file it writes held and room made before the
 // first write (a held file or a full disk raises its error with nothing written). Run-time

@@ -36,10 +36,10 @@ struct PaymentRequest {
     std::string check_text;       // txtCheck as typed
     std::string date_text;        // txtDate as the date box reads back
     std::string voucher_date;     // the processing date, "MM-DD-YY"
-    std::string system_record;    // SYSTEM.DAT record 1, 256 characters
+    std::string system_record;    // SYSTEM.DAT record 1, 256 characters, as read at the Ok
     CompanyLines company;
-    LedgerAccountTable fixed_accounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25
-    std::string commodity_key_list;     // the program's, as loaded at start-up (ledger edition)
+    LedgerAccountTable fixed_accounts;  // LEDGACCT.DAT or QLEDGACT.DAT 1 to 25, as read at the Ok
+    std::string commodity_key_list;     // COMMODS.DAT's, as read at the Ok
     std::vector<std::string> open_ticket_list;  // the rows the ticket field last listed
     bool print_voucher = true;
     bool send_to_quicken = true;  // Quicken edition: the "send to Quicken" choice

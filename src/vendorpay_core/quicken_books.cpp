@@ -8,8 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "common/commodity/commodity_files.h"
-#include "common/commodity/current_records.h"
 #include "common/iif/iif_writer.h"
 #include "common/ledger/ledger_accounts.h"
 #include "common/text/text_helpers.h"
@@ -44,15 +42,12 @@ public:
     std::optional<PaymentRefusal> Prepare(const PaymentRequest& request, const std::vector<TicketRecord>& tickets,
                                           const VendorRecord& vendor, double) override {
         if (SystemSettingsOf(request.system_record).InterfaceFlag != 'Y' || !request.send_to_quicken) return std::nullopt;
-        // The Quicken edition reads the commodity list afresh for each export.
-        CurrentRecords loaded;
-        LoadCommodityList(request.folder, loaded);
         // One split per commodity account, in the order of each account's first entry.
         std::vector<std::pair<std::string, int64_t>> splits;
         int64_t total = 0;
         for (size_t i = 0; i < tickets.size(); ++i) {
             const std::string account = Exported(ReadQuickenAccount(
-                request.folder, request.edition->commodity_accounts_file, PaymentAccountRecord(TicketCommodityNumber(loaded.CommodityKeyList, tickets[i]))));
+                request.folder, request.edition->commodity_accounts_file, PaymentAccountRecord(TicketCommodityNumber(request.commodity_key_list, tickets[i]))));
             const int64_t cents = EntryCents(request.entries[i].amount);
             total += cents;
             auto it = std::find_if(splits.begin(), splits.end(), [&](const auto& s) { return s.first == account; });

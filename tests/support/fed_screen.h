@@ -7,15 +7,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/hang_guard.h"
 #include "support/watched_process.h"
 
 extern char** environ;
@@ -57,8 +61,18 @@ public:
         return spawned;
     }
 
+    // Writes the lines and returns once the program has taken them from its input (or ended). A
+    // program blocked in its read of the next line and woken by them may still show that read for
+    // a moment, its wake-up queued on another processor: the watch would take it for the wait for
+    // the line after them.
     void Type(const std::string& lines) {
         ASSERT_EQ(::write(to_screen_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        const auto give_up = std::chrono::steady_clock::now() + kHangGuard;
+        int left = 0;
+        while (::ioctl(to_screen_, FIONREAD, &left) == 0 && left > 0 && !process.HasEnded() &&
+               std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
 
     // No more lines: the script ends, and so does the program. What it printed, and how it ended.

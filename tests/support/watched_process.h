@@ -36,6 +36,8 @@ public:
         ended_ = false;
     }
     bool running() const { return pid_ > 0 && !ended_; }
+    // Whether it has ended (reaped by the watch then).
+    bool HasEnded() { return !running() || Ended(); }
 
     // Waits until it sleeps (nanosleep, clock_nanosleep); false once it has ended instead.
     bool Sleeps() {

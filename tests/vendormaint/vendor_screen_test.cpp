@@ -144,10 +144,10 @@ TEST_F(VendorScreen, AVendorAddedAfterTheRepairCarriesTheSpareBytesOfTheLastReco
     EXPECT_EQ(RawText(Vendor(3), 150, 8), "DAVESPAR");
 }
 
-// A ticket and a payment saved for ACME at other workstations while the screen shows it: the
-// save keeps what they added to the amounts the clerk left alone, and writes the amount the
-// clerk typed (YTD paid, which neither changed) and the address as typed.
-TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
+// A ticket and a payment saved for ACME at other workstations, and another clerk's save of its name,
+// a rate and a commodity, while the screen shows it: the save writes what the clerk changed (the
+// address and YTD paid, which nobody else changed) and keeps every other field as stored.
+TEST_F(VendorScreen, ASaveWritesWhatTheClerkChangedAndKeepsTheRestAsStored) {
     RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n");
     VendorRecord now = acme;
     now.YtdAmount += 13956;  // the ticket: 139.56 of business
@@ -155,6 +155,9 @@ TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
     now.Outstanding += 13956;
     now.PtdPaid += 5000;  // the payment: 50.00 paid this period
     now.Outstanding -= 5000;
+    now.VendorName = PadTo("ACME GRAIN & FEED", 32);  // the other clerk
+    now.CommodityNumbers[2] = '\x02';
+    now.CheckoffRates = CheckoffRatesText({0.01f, 0.75f, 0.2f, 0, 1.25f});
     yard.PutVendorAt(1, now);
     RunText("type txtAdres \"200 ELM ST\"\ntype txtYtdp 7.00\nclick cmdSave\nexpect txtId \"\"\n");
     VendorRecord want = now;
@@ -162,31 +165,72 @@ TEST_F(VendorScreen, ASaveKeepsTheAmountsOtherProgramsSavedSinceTheLookUp) {
     want.YtdPaid = 700;
     EXPECT_EQ(Vendor(1), EncodeRecord(want));
 
-    // Looked up again, changed nowhere, and saved: the file's amounts stay as they are.
+    // Looked up again, changed nowhere, and saved: the file stays as it is.
     now = want;
     RunText("type txtId ACME\nkey Enter\nexpect txtYtdp \" 7.00\"\n");
     now.YtdAmount += 100;
     yard.PutVendorAt(1, now);
     RunText("click cmdSave\nexpect txtId \"\"\n");
     EXPECT_EQ(Vendor(1), EncodeRecord(now));
+
+    // CARL looked up after BOB shows BOB's commodities in the rows CARL has none in: left as they
+    // show, CARL keeps none there.
+    const std::string carl = Vendor(4);
+    RunText("type txtId BOB\nkey Enter\ntype txtId CARL\nkey Enter\nexpect txtCom2 MILO\n"
+            "type txtCsz \"ABILENE KS\"\nclick cmdSave\nexpect txtId \"\"\n");
+    VendorRecord carl_now = DecodeRecord<VendorRecord>(carl);
+    carl_now.VendorCityStateZip = PadTo("ABILENE KS", 32);
+    EXPECT_EQ(Vendor(4), EncodeRecord(carl_now));
 }
 
-// An amount the clerk typed over was decided from the figure shown: where a payment saved at
-// another workstation changed that very amount since the look-up, the save is refused with
-// nothing written, and the clerk told to look the vendor up again.
-TEST_F(VendorScreen, AnAmountTypedOverOneChangedSinceTheLookUpRefusesTheSave) {
-    RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n");
-    VendorRecord now = acme;
-    now.YtdPaid += 5000;  // the payment: 50.00 paid
-    now.PtdPaid += 5000;
-    now.Outstanding -= 5000;
-    yard.PutVendorAt(1, now);
-    const std::string index = Index();
-    RunText("type txtAdres \"200 ELM ST\"\ntype txtYtdp 7.00\nanswer OK\nclick cmdSave\n"
-            "expect-msg \"Err....Vendor ACME was not saved: the vendor file has changed since it was looked up....Nothing "
-            "was written. Look the vendor up again !!\"\nexpect txtId \"\"\n");
-    EXPECT_EQ(Vendor(1), EncodeRecord(now));
-    EXPECT_EQ(Index(), index);
+// A field the clerk typed over was decided from what the screen showed: where another workstation
+// changed that very field since the look-up, the save is refused with nothing written, the screen
+// keeps what was typed, and Enter in the ID field looks the vendor up again as it now stands.
+TEST_F(VendorScreen, AFieldTypedOverOneChangedSinceTheLookUpRefusesTheSave) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        void (*change)(VendorRecord&);
+        const char* shown_again;  // the field looked up again after the refusal
+        const char* saved;        // and once the typed text is saved over it
+    };
+    const Case cases[] = {
+        {"txtYtdp", "7.00", [](VendorRecord& v) { v.YtdPaid += 5000; }, " 49.95", " 7.00"},
+        {"txtName", "ACME FEEDS", [](VendorRecord& v) { v.VendorName = PadTo("ACME GRAIN & FEED", 32); },
+         "ACME GRAIN & FEED", "ACME FEEDS"},
+        {"txtChk2", "0.6",
+         [](VendorRecord& v) { v.CheckoffRates.replace(4, 4, CheckoffRatesText({0.75f, 0, 0, 0, 0}), 0, 4); },
+         " 0.7500", " 0.6000"},
+        {"txtCom3", "MILO", [](VendorRecord& v) { v.CommodityNumbers[2] = '\x01'; }, "CORN", "MILO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string field = c.field;
+        const std::string type = "type " + field + " \"" + c.typed + "\"\n";
+        yard.PutVendorAt(1, acme);
+        NewRun();
+        // The focus is in the name field after the look-up: a click into it would look up again.
+        RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n" + type);
+        VendorRecord now = acme;
+        c.change(now);
+        yard.PutVendorAt(1, now);
+        const std::string index = Index();
+        RunText("type txtAdres \"200 ELM ST\"\nanswer OK\nclick cmdSave\n"
+                "expect-msg \"Err....Vendor ACME was not saved: the vendor file has changed since it was looked "
+                "up....Nothing was written. Look the vendor up again !!\"\n"
+                "expect-focus txtId\nexpect txtId ACME\nexpect txtAdres \"200 ELM ST\"\nexpect " + field + " \"" +
+                c.typed + "\"\n");
+        EXPECT_EQ(Vendor(1), EncodeRecord(now));
+        EXPECT_EQ(Index(), index);
+        // Saved again as it stands: the same refusal. Looked up again, the field shows what the
+        // file holds, and what is typed over it now is saved.
+        RunText("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY VENDORS\"\nexpect-focus txtId\n");
+        EXPECT_EQ(Vendor(1), EncodeRecord(now));
+        RunText("key Enter\nexpect " + field + " \"" + c.shown_again + "\"\n" +
+                type +
+                "click cmdSave\nexpect txtId \"\"\n"
+                "type txtId ACME\nkey Enter\nexpect " + field + " \"" + c.saved + "\"\nexpect txtAdres \"100 MAIN ST\"\n");
+    }
 }
 
 TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {

@@ -74,6 +74,24 @@ TEST_F(PaymentEntriesTest, ATicketPaidSinceItsLookUpIsTakenOutOfThePaymentAndLoo
     EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, double>>{{"2002    ", 60}, {"2001    ", 100}}));
 }
 
+// An amount the ticket field books nothing for (0, or one refused as overpaid) leaves the tickets
+// already booked in the grid: a ticket with nothing left to pay is proposed at 0.00, and Enter on
+// it moves on to the date.
+TEST_F(PaymentEntriesTest, AnAmountThatBooksNothingLeavesTheBookedTicketsInTheGrid) {
+    BuildYard();
+    TicketRecord paid = PaymentTicket("2002", "AGRI    ", "MILO", 6000, 0);
+    paid.AmountPaid = 6000;
+    yard.PutTicketAt(2, paid);
+    Run(PaymentLines("179", {{"2001", "", ""}}) + "expect lblRem \"$$REMAINING      60.00\"\n"
+        "type txtTck 2002\nkey Enter\nexpect txtDtck \" 0.00\"\nkey Enter\nexpect-focus txtDate\n");
+    ASSERT_EQ(program->frmPycvr.SSDBGrid1.Rows(), 1);
+    EXPECT_EQ(program->frmPycvr.SSDBGrid1.CellText(0, 0), "2001        119.00");
+    Run("key Enter\ntype txtTck 2002\nkey Enter\ntype txtDtck 0.01\nanswer OK\nkey Enter\n"
+        "expect-msg \"OVERPAID TICKET\"\n");
+    EXPECT_EQ(program->frmPycvr.SSDBGrid1.Rows(), 1);
+    EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, double>>{{"2001    ", 119}}));
+}
+
 TEST_F(PaymentEntriesTest, RefusedTicketsNeverBookTheAmountField) {
     BuildYard();
     Run(PaymentLines("100", {}) +

@@ -78,8 +78,9 @@ TEST_F(PaymentPostingTest, EntriesThatNameNoTicketOfTheVendorAreRefusedWithNothi
 
 // Each entry's amount was decided from its ticket's due as the look-up read it: a ticket that no
 // longer holds the AmountPaid its look-up read refuses the payment with nothing written, naming
-// every such ticket ("paid" where each holds more paid now); one as read goes through, whether it
-// was paid in part before its look-up or not.
+// every such ticket: one with nothing left to pay as paid in full (taken out of the payment), the
+// others to be looked up again ("paid" where each holds more paid now); one as read goes through,
+// whether it was paid in part before its look-up or not.
 TEST_F(PaymentPostingTest, ATicketPaidSinceItsLookUpRefusesThePaymentWithNothingWritten) {
     BuildYard();
     TicketRecord paid_before = PaymentTicket("2004", "AGRI    ", "CORN", 5000, 0);
@@ -88,23 +89,36 @@ TEST_F(PaymentPostingTest, ATicketPaidSinceItsLookUpRefusesThePaymentWithNothing
     paid_before.TicketNo = "2005    ";
     paid_before.AmountPaid = 1000;
     yard.AddTicket(paid_before);
+    paid_before.TicketNo = "2006    ";
+    paid_before.AmountPaid = 5000;  // paid in full
+    yard.AddTicket(paid_before);
     LoadCommodityList(dir.path(), cur);
-    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 5, 1);
+    const std::string tickets = yard.ReadRecordBytes("TICKET.DAT", 164 * 6, 1);
     const std::string vendor = Record("VENDOR.DAT", 157, 1);
     struct Case {
         PaymentRequest request;
         const char* title;
         const char* prompt;
         std::vector<std::string> changed;
+        std::vector<std::string> to_look_up;
     };
     const Case cases[] = {
         {Request({{"2001    ", 1, 10}, {"2004    ", 4, 10, 0}}, 20), "TICKET PAID SINCE ENTERED",
-         "Err....Ticket 2004 has been paid since it was entered....Look it up again !!", {"2004    "}},
+         "Err....Ticket 2004 has been paid since it was entered....Look it up again !!", {"2004    "}, {"2004    "}},
         // 2005 holds less paid than its look-up read (a payment undone since).
         {Request({{"2004    ", 4, 10, 0}, {"2001    ", 1, 10}, {"2005    ", 5, 10, 3000}}, 30),
          "TICKET CHANGED SINCE ENTERED",
          "Err....Tickets 2004, 2005 have been changed since they were entered....Look them up again !!",
-         {"2004    ", "2005    "}},
+         {"2004    ", "2005    "}, {"2004    ", "2005    "}},
+        // 2006 has nothing left to pay.
+        {Request({{"2006    ", 6, 10, 0}, {"2001    ", 1, 10}}, 20), "TICKET PAID SINCE ENTERED",
+         "Err....Ticket 2006 has been paid in full since it was entered and is taken out of this payment !!",
+         {"2006    "}, {}},
+        {Request({{"2004    ", 4, 10, 0}, {"2006    ", 6, 10, 0}, {"2005    ", 5, 10, 0}}, 30),
+         "TICKET PAID SINCE ENTERED",
+         "Err....Ticket 2006 has been paid in full since it was entered and is taken out of this payment....Tickets "
+         "2004, 2005 have been paid since they were entered....Look them up again !!",
+         {"2004    ", "2006    ", "2005    "}, {"2004    ", "2005    "}},
     };
     for (const Case& c : cases) {
         const PaymentOutcome outcome = ApplyPayment(c.request);
@@ -112,8 +126,9 @@ TEST_F(PaymentPostingTest, ATicketPaidSinceItsLookUpRefusesThePaymentWithNothing
         EXPECT_EQ(outcome.refusal->title, c.title);
         EXPECT_EQ(outcome.refusal->prompt, c.prompt);
         EXPECT_EQ(outcome.refusal->changed_tickets, c.changed);
+        EXPECT_EQ(outcome.refusal->to_look_up, c.to_look_up);
     }
-    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 5, 1), tickets);
+    EXPECT_EQ(yard.ReadRecordBytes("TICKET.DAT", 164 * 6, 1), tickets);
     EXPECT_EQ(Record("VENDOR.DAT", 157, 1), vendor);
     EXPECT_EQ(LedgerRecords("GENJRNL.DAT", 165), 1);
 
