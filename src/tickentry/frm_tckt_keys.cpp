@@ -2,6 +2,7 @@
 // shipper, each checked when the focus enters the field after it. A refused field is emptied
 // and gets the focus back, with every file closed.
 #include <string>
+#include <vector>
 
 #include "common/commodity/index_damage.h"
 #include "common/commodity/commodity_files.h"
@@ -13,11 +14,13 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/settings/date_master.h"
 #include "lookups/keyed_read.h"
 #include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
+#include "tickentry/accumulator_period.h"
 #include "tickentry/frm_tckt.h"
 
 namespace corvane {
@@ -158,13 +161,19 @@ void FrmTckt::CheckCommodity() {
 bool FrmTckt::ReadTicketCommodity(TextBox& field) {
     cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
     CurrentRecords read;
-    if (!ReadLooked(folder(), kCommodityReads, [&] {
+    int16_t period = AccumulatorPeriod;
+    // The period read with the commodity: a close since the screen started moves both on.
+    std::vector<std::string> files = kCommodityReads;
+    files.push_back(kDateMasterFile);
+    if (!ReadLooked(folder(), files, [&] {
             read = cur;
             GetCommodity(folder(), read);
             LoadDockageTables(folder(), read);
+            period = AccumulatorPeriodOf(ReadDateMaster(folder(), Access::Read));
         }, &field))
         return false;
     cur = read;
+    AccumulatorPeriod = period;
     return true;
 }
 

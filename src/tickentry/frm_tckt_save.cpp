@@ -79,8 +79,8 @@ void FrmTckt::SaveTicket() {
     request.price = Price;
     request.verified_from = verified_from_;
     request.accumulator_period = AccumulatorPeriod;
+    request.send_to_ledger = OptIYes.Value();
     request.posting = PostingOn();
-    request.accounts = &LedgerAccounts;
     request.hold_wait = HoldWait;
 
     GuardedSteps step(ErrorTrap);

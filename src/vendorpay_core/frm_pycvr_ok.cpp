@@ -65,6 +65,12 @@ void FrmPycvr::ApplyOk() {
         }});
     }
     if (!done) return;
+    // The settings as the payment read them under its holds, for the voucher's printing and the
+    // next payment's first holds.
+    if (!outcome.system_record.empty()) {
+        SystemRecord = outcome.system_record;
+        FixedAccounts = outcome.fixed_accounts;
+    }
     if (outcome.refusal) {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();
