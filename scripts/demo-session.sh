@@ -16,8 +16,10 @@
 # for the daily feeding programs (makeyard --days-fed).
 #
 # With a display, the program's window opens on its edition's yard itself (a program's data
-# folder is the folder of its executable, so the executable is copied there): what the clerk
-# changes stays, a "YES" close too.
+# folder is the folder of its executable, so the executable is copied there, where it differs
+# from the build's, by a new file renamed into place): what the clerk changes stays, a "YES" close
+# too. Another session of the program while its window is open opens a second window on the same
+# yard, as a second clerk's.
 # Without one, the program goes through its demo script, tools/demo/PROGRAM.scn (a scenario
 # script: docs/scenario-scripts.md), in windows drawn offscreen on a 1280 x 1024 screen, on a
 # yard of its edition that makeyard writes afresh for the run in DEMO_DIR/session/PROGRAM (the
@@ -178,7 +180,18 @@ fi
 if [ -n "${DISPLAY:-}" ]; then
   echo "demo: $PROGRAM opens on the demo yard itself: what you change there stays (a \"YES\" close"
   echo "      too); for fresh yards, remove $DEMO_DIR/ and start the demo again"
-  cp "$BUILD_DIR/src/$PROGRAM/$PROGRAM" "$YARD/$PROGRAM"
+  # The yard's copy is replaced only where it differs from the build's, and then by a new file
+  # renamed into place: a window of it open already keeps running its own, and a second window
+  # opens beside it on the same yard.
+  built="$BUILD_DIR/src/$PROGRAM/$PROGRAM"
+  if ! cmp -s "$built" "$YARD/$PROGRAM"; then
+    copy=$(mktemp "$YARD/.$PROGRAM.XXXXXX")
+    if ! { cp "$built" "$copy" && chmod --reference="$built" "$copy" && mv -f "$copy" "$YARD/$PROGRAM"; }; then
+      rm -f "$copy"
+      echo "demo: $PROGRAM could not be copied into $YARD/" >&2
+      exit 1
+    fi
+  fi
   status=0
   "$YARD/$PROGRAM" || status=$?
   exit "$status"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/text/formatters.h"
+#include "common/text/text_helpers.h"
 #include "platform/runtime/conversions.h"
 
 namespace corvane {
@@ -58,6 +59,31 @@ void Reaverage(AverageCostResult& r, bool prices_change) {
     r.held.UnitPrice = price;
     r.check.VerifiedCost = CSng(cost / 10000.0);
     r.verify = NeedsVerification(r.check.OldAverageCost, r.check.VerifiedCost);
+}
+
+CostCheck CheckCost(GuardedSteps& step, const CommodityRecord& held, const PriceCheck& previous, double commodity_cost,
+                    double freight, double inventory_weight, int accumulator, bool prices_change) {
+    CostCheck c;
+    c.result.held = held;
+    c.result.check = previous;
+    c.result.check.VerifiedCost = CSng(held.UnitCost / 10000.0);
+    c.result.check.MarkupValue = held.MarkupPercent / 10000.0;
+    c.result.check.AdderValue = held.PriceAdder / 10000.0;
+    step([&] {
+        c.result = AddTicketToHeld(held, previous, commodity_cost, freight, inventory_weight, accumulator);
+        c.added = true;
+    });
+    if (c.added) step([&] { Reaverage(c.result, prices_change); });
+    return c;
+}
+
+bool PricesChange(const std::string& stored_flag) {
+    std::string flag = stored_flag;
+    return TrimBoth(NulsToSpaces(flag)) != "N";
+}
+
+const char* PriceChangeCaption(bool prices_change) {
+    return prices_change ? "COMMODITY PRICE WILL CHANGE" : "COMMODITY PRICE WILL NOT CHANGE";
 }
 
 bool SameCostFigures(const CommodityRecord& a, const CommodityRecord& b) {

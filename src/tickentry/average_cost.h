@@ -5,8 +5,10 @@
 // again over the period's opening stock and the receipts of accumulator 1, and the unit price
 // derived from it. A new cost more than 10% away from the old average asks for verification.
 #include <cstdint>
+#include <string>
 
 #include "common/commodity/commodity_files.h"
+#include "platform/runtime/guarded.h"
 
 namespace corvane {
 
@@ -42,6 +44,23 @@ AverageCostResult AddTicketToHeld(const CommodityRecord& held, const PriceCheck&
 // verified cost set to it and `verify` to whether it moved more than 10%. Raises error 6 when
 // the cost or price overflows a Long, with `r` unchanged.
 void Reaverage(AverageCostResult& r, bool prices_change);
+
+// The check as the ticket screen makes it when the invoice field is left, each part one step of
+// `step` (the caller's error trap): the ticket added to `held` and, when `prices_change`, the
+// cost averaged again. Where the first part fails, `added` is false and `result` is `held` as it
+// stands with its present cost as the verified cost; where the second fails, `result` is the
+// first part's. The ticket save makes the same check on the commodity as stored under its holds.
+struct CostCheck {
+    AverageCostResult result;
+    bool added = false;
+};
+CostCheck CheckCost(GuardedSteps& step, const CommodityRecord& held, const PriceCheck& previous, double commodity_cost,
+                    double freight, double inventory_weight, int accumulator, bool prices_change);
+
+// Whether tickets move their commodity's cost, from the flag COMLOCK.DAT stores: only "N" (NULs
+// read as blanks, blanks trimmed) says they do not. And what the ticket screen shows for it.
+bool PricesChange(const std::string& stored_flag);
+const char* PriceChangeCaption(bool prices_change);
 
 // Whether two records of a commodity hold the same figures its average cost is worked out from
 // (the steps above): its unit weight, cost, markup and adder, its opening stock, its stock on

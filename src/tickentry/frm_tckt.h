@@ -185,6 +185,8 @@ private:
     // the accumulator period its cost check adds the ticket to, under the looks for a stopped
     // save's work; false, the clerk told at `field`, while that work waits.
     bool ReadTicketCommodity(TextBox& field);
+    // The commodity at `slot` (with its dockage tables where asked) read in the same way.
+    bool ReadCommodity(int slot, bool with_dockage, TextBox& field);
     void CheckVendor();
     void CheckShipper();
     void ClearCheckoff();
@@ -201,6 +203,8 @@ private:
     void ShowCommodityCost();
     void TakeCommodityCost();
     void ShowCheckoff();
+    // The check-off of the vendor the screen holds, shown in txtCheck, without moving the focus.
+    void WorkOutCheckoff();
     void ShowNetToSupplier();
     void ShowTotals();
 
@@ -208,9 +212,15 @@ private:
     bool RefuseUnsaveable();
     void ClearTicket();
     void RefuseNoRoom();
-    // The save refused for a verified cost whose commodity changed since: the commodity read
-    // again, and the focus in the invoice field, whose leaving verifies the cost again.
-    void RefuseCostChanged();
+    // The save refused for the commodity's cost (a verified cost whose commodity changed since, a
+    // cost that now asks for verification, the price-change flag switched): the clerk told, the
+    // inventory commodity read again, and the focus in the invoice field, whose leaving works the
+    // cost out again (and asks, where it moves too much).
+    void AskCostAgain(const std::string& prompt, const std::string& title);
+    bool ReadInventoryCommodity(TextBox& field);
+    // The save refused for a check-off the vendor's rate on file changes: the check-off and the
+    // net to the supplier shown as they are now, the clerk told, the focus on Save.
+    void RefuseCheckoffChanged();
     bool PostingOn() const;
 
     // The held commodity record before and after the last average-cost check: when the check

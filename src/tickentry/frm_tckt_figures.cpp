@@ -86,6 +86,11 @@ void FrmTckt::TakeCommodityCost() {
 }
 
 void FrmTckt::ShowCheckoff() {
+    WorkOutCheckoff();
+    RunGuarded(ErrorTrap, {[&] { txtNsup.SetFocus(); }});
+}
+
+void FrmTckt::WorkOutCheckoff() {
     RunGuarded(ErrorTrap, {
         [&] { cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text()); },
         [&] {
@@ -99,7 +104,6 @@ void FrmTckt::ShowCheckoff() {
             Figures.TicketCheckoff = checkoff.amount;
             txtCheck.SetText(checkoff.text);
         },
-        [&] { txtNsup.SetFocus(); },
     });
 }
 

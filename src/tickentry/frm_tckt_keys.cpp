@@ -159,7 +159,11 @@ void FrmTckt::CheckCommodity() {
 }
 
 bool FrmTckt::ReadTicketCommodity(TextBox& field) {
-    cur.CommodityNo = FindListSlot(cur.CommodityKeyList, txtComm.Text());
+    return ReadCommodity(FindListSlot(cur.CommodityKeyList, txtComm.Text()), true, field);
+}
+
+bool FrmTckt::ReadCommodity(int slot, bool with_dockage, TextBox& field) {
+    cur.CommodityNo = slot;
     CurrentRecords read;
     int16_t period = AccumulatorPeriod;
     // The period read with the commodity: a close since the screen started moves both on.
@@ -168,7 +172,7 @@ bool FrmTckt::ReadTicketCommodity(TextBox& field) {
     if (!ReadLooked(folder(), files, [&] {
             read = cur;
             GetCommodity(folder(), read);
-            LoadDockageTables(folder(), read);
+            if (with_dockage) LoadDockageTables(folder(), read);
             period = AccumulatorPeriodOf(ReadDateMaster(folder(), Access::Read));
         }, &field))
         return false;

@@ -20,57 +20,46 @@ void FrmTckt::AlterPrice() {
         [&] {
             std::string stored = cur.PriceLockFlag;
             const std::string flag = TrimBoth(NulsToSpaces(stored));
-            if (flag.empty() || flag == "N") {
-                cur.PriceLockFlag = "Y";
-                lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
-            } else {
-                cur.PriceLockFlag = "N";
-                lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
-            }
+            const bool change = flag.empty() || flag == "N";
+            cur.PriceLockFlag = change ? "Y" : "N";
+            lblAlter.SetCaption(PriceChangeCaption(change));
         },
         [&] { PutPriceLock(folder(), cur); },
     });
 }
 
 void FrmTckt::CheckAverageCost() {
-    AverageCostResult check;
-    bool added = false;
-    RunGuarded(ErrorTrap, {
-        [&] {
-            // The record the last check left is that record with this ticket already in it.
-            if (!held_checked_ || EncodeRecord(cur.CurCommodity) != EncodeRecord(held_after_check_)) {
-                held_before_check_ = cur.CurCommodity;
-            }
-            check = AddTicketToHeld(held_before_check_, Price, Val(txtCcst.Text()), Figures.TicketFreight,
-                                    Val(txtSwi.Text()), AccumulatorPeriod);
-            Price = check.check;
-            cur.CurCommodity = check.held;
-            added = true;
-        },
-        [&] {
-            if (!added) return;
-            Reaverage(check, cur.PriceLockFlag == "Y");
-            Price = check.check;
-            cur.CurCommodity = check.held;
-        },
-        [&] {
-            if (!check.verify) return;
-            // Shown without waiting: the clerk confirms or types the cost in the dialog, which
-            // sets the verified cost the save stores.
-            program_.frmChnge.Show();
-            app().DoEvents();
-        },
-        [&] {
-            if (!check.verify) return;
-            const CostAndPrice held = PriceFromCost(Price.VerifiedCost, Price.MarkupValue, Price.AdderValue);
-            cur.CurCommodity.UnitCost = held.unit_cost;
-            cur.CurCommodity.UnitPrice = held.unit_price;
-        },
+    GuardedSteps step(ErrorTrap);
+    step([&] {
+        // The record the last check left is that record with this ticket already in it.
+        if (!held_checked_ || EncodeRecord(cur.CurCommodity) != EncodeRecord(held_after_check_)) {
+            held_before_check_ = cur.CurCommodity;
+        }
+    });
+    const CostCheck check = CheckCost(step, held_before_check_, Price, Val(txtCcst.Text()), Figures.TicketFreight,
+                                      Val(txtSwi.Text()), AccumulatorPeriod, cur.PriceLockFlag == "Y");
+    if (check.added) {
+        Price = check.result.check;
+        cur.CurCommodity = check.result.held;
+    }
+    const bool verify = check.added && check.result.verify;
+    step([&] {
+        if (!verify) return;
+        // Shown without waiting: the clerk confirms or types the cost in the dialog, which
+        // sets the verified cost the save stores.
+        program_.frmChnge.Show();
+        app().DoEvents();
+    });
+    step([&] {
+        if (!verify) return;
+        const CostAndPrice held = PriceFromCost(Price.VerifiedCost, Price.MarkupValue, Price.AdderValue);
+        cur.CurCommodity.UnitCost = held.unit_cost;
+        cur.CurCommodity.UnitPrice = held.unit_price;
     });
     held_after_check_ = cur.CurCommodity;
-    held_checked_ = added;
+    held_checked_ = check.added;
     verified_from_.reset();
-    if (added && check.verify) verified_from_ = held_before_check_;
+    if (verify) verified_from_ = held_before_check_;
 }
 
 }  // namespace corvane

@@ -78,6 +78,7 @@ void FrmTckt::SaveTicket() {
     request.ticket_checkoff = Figures.TicketCheckoff;
     request.price = Price;
     request.verified_from = verified_from_;
+    request.prices_change = cur.PriceLockFlag == "Y";
     request.accumulator_period = AccumulatorPeriod;
     request.send_to_ledger = OptIYes.Value();
     request.posting = PostingOn();
@@ -126,7 +127,27 @@ void FrmTckt::SaveTicket() {
             RefuseField(txtShip, "Err....Invalid Shipper....Try again !!", "INVALID SHIPPER");
             return;
         case TicketSaveOutcome::CostChanged:
-            RefuseCostChanged();
+            AskCostAgain("Err....The cost of " + TrimBoth(cur.CurCommodity.CommodityName) +
+                             " has changed on file since it was verified....Nothing was written. Leave the invoice "
+                             "field to verify it again !!",
+                         "COMMODITY COST CHANGED");
+            return;
+        case TicketSaveOutcome::CostToVerify:
+            AskCostAgain("Err....The cost of " + TrimBoth(cur.CurCommodity.CommodityName) +
+                             " as it stands on file now has changed too much: verification required....Nothing "
+                             "was written. Leave the invoice field to verify it !!",
+                         "COMMODITY COST CHANGED");
+            return;
+        case TicketSaveOutcome::PriceSettingChanged: {
+            const std::string caption = PriceChangeCaption(cur.PriceLockFlag == "Y");
+            lblAlter.SetCaption(caption);
+            AskCostAgain("Err....Commodity prices were switched on file since this screen read them: " + caption +
+                             "....Nothing was written. Leave the invoice field to work the cost out again !!",
+                         caption);
+            return;
+        }
+        case TicketSaveOutcome::CheckoffChanged:
+            RefuseCheckoffChanged();
             return;
         case TicketSaveOutcome::Saved:
             break;
@@ -179,17 +200,35 @@ void FrmTckt::ClearTicket() {
     verified_from_.reset();
 }
 
-void FrmTckt::RefuseCostChanged() {
-    MsgBox("Err....The cost of " + TrimBoth(cur.CurCommodity.CommodityName) +
-               " has changed on file since it was verified....Nothing was written. Leave the invoice field to "
-               "verify it again !!",
-           mb::Refusal, "COMMODITY COST CHANGED");
+void FrmTckt::AskCostAgain(const std::string& prompt, const std::string& title) {
+    MsgBox(prompt, mb::Refusal, title);
     CloseAllFiles();
     held_checked_ = false;
     verified_from_.reset();
     RunGuarded(ErrorTrap, {[&] {
-        if (ReadTicketCommodity(txtInvce)) txtInvce.SetFocus();
+        if (ReadInventoryCommodity(txtInvce)) txtInvce.SetFocus();
     }});
+}
+
+// The inventory commodity, whose stock the ticket goes into and whose cost the save stores: the
+// ticket's own commodity with its dockage tables, as the commodity check reads it, or the
+// commodity typed or picked in its place.
+bool FrmTckt::ReadInventoryCommodity(TextBox& field) {
+    const int ticket = FindListSlot(cur.CommodityKeyList, txtComm.Text());
+    const int inventory = FindListSlot(cur.CommodityKeyList, txtCinv.Text());
+    if (inventory == 0 || inventory == ticket) return ReadCommodity(ticket, true, field);
+    return ReadCommodity(inventory, false, field);
+}
+
+void FrmTckt::RefuseCheckoffChanged() {
+    WorkOutCheckoff();
+    ShowNetToSupplier();
+    MsgBox("Err....The checkoff rate of " + TrimBoth(cur.CurVendor.VendorName) +
+               " has changed on file since the vendor was looked up: the checkoff is now " + TrimBoth(txtCheck.Text()) +
+               "....Nothing was written. Save again to save the ticket with it !!",
+           mb::Refusal, "CHECKOFF CHANGED");
+    CloseAllFiles();
+    RunGuarded(ErrorTrap, {[&] { cmdSave.SetFocus(); }});
 }
 
 // With no free slot left for another ticket, the program ends.

@@ -76,13 +76,8 @@ void FrmTckt::ReadPeriod() {
 
 void FrmTckt::ShowPriceChange() {
     GetPriceLock(folder(), cur);
-    std::string flag = cur.PriceLockFlag;
-    if (TrimBoth(NulsToSpaces(flag)) == "N") {
-        lblAlter.SetCaption("COMMODITY PRICE WILL NOT CHANGE");
-    } else {
-        lblAlter.SetCaption("COMMODITY PRICE WILL CHANGE");
-        cur.PriceLockFlag = "Y";
-    }
+    cur.PriceLockFlag = PricesChange(cur.PriceLockFlag) ? "Y" : "N";
+    lblAlter.SetCaption(PriceChangeCaption(cur.PriceLockFlag == "Y"));
 }
 
 void FrmTckt::ProposeTicketNumber() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/commodity/commodity_activity.h"
+#include "common/commodity/current_records.h"
 #include "common/commodity/index_damage.h"
 #include "common/ledger/journal_posting.h"
 #include "common/records/slot_index.h"
@@ -70,6 +71,13 @@ public:
         if (found != TicketSaveOutcome::Saved) {
             NotSaved(unit);
             return found;
+        }
+        // What the screen worked out from records it read before the holds, as they stand now.
+        const TicketSaveOutcome now = FiguresAsStored();
+        if (step_.left()) return NotSaved(unit);
+        if (now != TicketSaveOutcome::Saved) {
+            NotSaved(unit);
+            return now;
         }
         // Every record worked out before the first write: a total the clerk does not let go on
         // ends the program with nothing written.
@@ -190,6 +198,79 @@ private:
         return SameCostFigures(DecodeRecord<CommodityRecord>(commodities.Get(slot)), shown);
     }
 
+    // The figures the screen worked out from records it read before the holds (its start, a
+    // look-up, its last check), taken from the records as stored now: where they change what the
+    // screen showed, the save stops with nothing written and the record as stored is handed back.
+    TicketSaveOutcome FiguresAsStored() {
+        bool prices_change = in_.prices_change;
+        TicketSaveOutcome now = PriceSettingNow(prices_change);
+        if (now == TicketSaveOutcome::Saved) now = CostNow(prices_change);
+        if (now == TicketSaveOutcome::Saved) now = CheckoffNow();
+        return now;
+    }
+
+    // The price-change flag of COMLOCK.DAT, which another workstation's Alter Price switches. It is
+    // one record that no unit writes, read as it stands (one not read leaves the screen's flag).
+    TicketSaveOutcome PriceSettingNow(bool& prices_change) {
+        CurrentRecords lock;
+        GetPriceLock(f_, lock);
+        if (lock.PriceLockFlag.empty()) return TicketSaveOutcome::Saved;
+        prices_change = PricesChange(lock.PriceLockFlag);
+        if (prices_change == in_.prices_change) return TicketSaveOutcome::Saved;
+        cur_.PriceLockRecord = lock.PriceLockRecord;
+        cur_.PriceLockFlag = prices_change ? "Y" : "N";
+        return TicketSaveOutcome::PriceSettingChanged;
+    }
+
+    // The inventory commodity as stored with the ticket in its stock, and the cost and price to
+    // store: the one the clerk verified where the dialog showed it (LookUpAgain has found its
+    // figures unchanged), else the check made again on the commodity as stored now, as the screen
+    // makes it; where that check asks for verification, nothing is written.
+    TicketSaveOutcome CostNow(bool prices_change) {
+        bool read = false;
+        CommodityRecord stored;
+        step_([&] {
+            RecordFile& commodities = unit_->File(DataFile(f_, "COMMODS.DAT"));
+            stored = DecodeRecord<CommodityRecord>(commodities.Get(cur_.CommodityNo));
+            read = true;
+        });
+        if (!read) return TicketSaveOutcome::NotSaved;
+        const bool verified = in_.verified_from.has_value();
+        const CostCheck check = CheckCost(step_, stored, in_.price, Val(t_.commodity_cost), freight_,
+                                          Val(t_.inventory_weight), period_, prices_change && !verified);
+        stock_ = check.result.held;
+        cost_ = verified ? in_.price : check.result.check;
+        if (verified || !check.result.verify) return TicketSaveOutcome::Saved;
+        cur_.CurCommodity = stored;
+        return TicketSaveOutcome::CostToVerify;
+    }
+
+    // The check-off the vendor's rate gives the ticket, as the screen works it out: where the
+    // vendor as stored gives another than the vendor the screen looked up, nothing is written.
+    TicketSaveOutcome CheckoffNow() {
+        if (cur_.VendorRecNo == 0) return TicketSaveOutcome::Saved;
+        bool read = false;
+        VendorRecord stored;
+        step_([&] {
+            stored = DecodeRecord<VendorRecord>(unit_->File(DataFile(f_, "VENDOR.DAT")).Get(cur_.VendorRecNo));
+            read = true;
+        });
+        if (!read) return TicketSaveOutcome::NotSaved;
+        const auto checkoff = [&](const VendorRecord& v) {
+            return VendorCheckoff(v.CommodityNumbers, v.CheckoffRates, FindListSlot(cur_.CommodityKeyList, t_.commodity),
+                                  Val(t_.pay_weight), cur_.CurContract.ContractUnitWeight)
+                .text;
+        };
+        std::string shown, now;
+        step_([&] {
+            shown = checkoff(cur_.CurVendor);
+            now = checkoff(stored);
+        });
+        if (shown == now) return TicketSaveOutcome::Saved;
+        cur_.CurVendor = stored;
+        return TicketSaveOutcome::CheckoffChanged;
+    }
+
     // Room for every record the save writes: its slot's ticket and index record, the masters'
     // records, one new node of each activity chain and up to two journal lines a batch.
     void ReserveRoom() {
@@ -225,7 +306,6 @@ private:
         step_([&] { GetContract(f_, cur_); });
         AddToContract();
         step_([&] { landed_ = Val(t_.commodity_cost) + freight_; });
-        step_([&] { GetCommodity(f_, cur_); });
         AddStockAndCost();
         if (cur_.VendorRecNo != 0) {
             step_([&] { GetVendor(f_, cur_); });
@@ -287,21 +367,11 @@ private:
         step_([&] { c.DeliveredQuantity = Added(c.DeliveredQuantity, t.ShrunkWeightPay); });
     }
 
-    // The inventory commodity's stock and value, and the verified cost with its price.
+    // The inventory commodity as CostNow left it, with the cost it chose and its price.
     void AddStockAndCost() {
+        cur_.CurCommodity = stock_;
         step_([&] {
-            const int a = period_ == 2 ? 1 : 0;
-            const double quantity = Val(t_.inventory_weight) * 100;
-            CommodityRecord c = cur_.CurCommodity;
-            c.InventoryQuantity = Checked(c.InventoryQuantity + quantity);
-            c.PurchasedQuantity[a] = Checked(c.PurchasedQuantity[a] + quantity);
-            c.InventoryValue = Checked(c.InventoryValue + landed_ * 100);
-            c.PurchasedCost[a] = Checked(c.PurchasedCost[a] + landed_ * 100);
-            cur_.CurCommodity = c;
-        });
-        step_([&] {
-            const CostAndPrice stored =
-                PriceFromCost(in_.price.VerifiedCost, in_.price.MarkupValue, in_.price.AdderValue);
+            const CostAndPrice stored = PriceFromCost(cost_.VerifiedCost, cost_.MarkupValue, cost_.AdderValue);
             cur_.CurCommodity.UnitCost = stored.unit_cost;
             cur_.CurCommodity.UnitPrice = stored.unit_price;
         });
@@ -369,6 +439,8 @@ private:
     GuardedSteps& step_;
     double freight_ = 0;
     double landed_ = 0;
+    CommodityRecord stock_;  // the inventory commodity as stored, the ticket in its stock
+    PriceCheck cost_;        // the cost to store, with the markup and adder of its price
     std::string date_text_;
     std::string ticket_no_;
     std::string description_;

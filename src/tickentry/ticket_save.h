@@ -36,6 +36,9 @@ struct TicketSaveRequest {
     // its old and new cost for the clerk to verify: the verified cost is stored only while the
     // commodity still holds the figures that cost was worked out from.
     std::optional<CommodityRecord> verified_from;
+    // The price-change flag as the screen shows it (its start or its last Alter Price): the save
+    // goes on only while COMLOCK.DAT holds the same.
+    bool prices_change = true;
     // The accumulator period the cost check added the ticket to (accumulator_period.h): the save
     // adds the ticket to the accumulator of the period as DATEMAST.DAT stands under its holds.
     int16_t accumulator_period = 1;
@@ -65,12 +68,25 @@ enum class TicketSaveOutcome {
     // files (another ticket of it saved meanwhile), or the accumulator period the cost was worked
     // out for has moved (a close meanwhile): nothing written.
     CostChanged,
+    // Figures the screen worked out from records read before the holds, which the records as
+    // stored now change (nothing written; the current record named is left as stored):
+    // - the price-change flag was switched at another workstation (cur.PriceLockFlag);
+    PriceSettingChanged,
+    // - the cost the PRICE VERIFICATION dialog did not show, worked out again from the inventory
+    //   commodity as stored, moves more than 10% from its average and asks for verification now
+    //   (cur.CurCommodity);
+    CostToVerify,
+    // - the vendor's check-off rate gives the ticket another check-off than the one shown
+    //   (cur.CurVendor).
+    CheckoffChanged,
 };
 
 // Saves the ticket of `request`: cur.CommodityNo (the inventory commodity), cur.ContractSlot,
 // cur.VendorRecNo and cur.ShipperRecNo name the records it adds to, each looked up again by the
 // key the ticket names once the files are held; cur.TicketSlot, cur.CurTicket and the other
-// current records are left as written.
+// current records are left as written. The commodity's cost and price are worked out again from
+// the commodity as stored then, as the screen's check would (where the dialog showed them, the
+// verified cost is stored); the check-off shown is the vendor's as stored.
 // The unit holds the save's files until the save returns.
 TicketSaveOutcome SaveTicket(const std::string& folder, CurrentRecords& cur, const TicketSaveRequest& request,
                              GuardedSteps& step, UnitOfWork& unit);

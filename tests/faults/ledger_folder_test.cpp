@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -173,6 +174,40 @@ void PostTickets(const Site& site) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << options;
 }
 
+// The two ways the ledger folder LEDGRPOS.DAT names is not there: nothing at its path (the folder
+// moved or renamed), and an empty folder at its path (the mount point of a share not mounted).
+struct Absence {
+    const char* name;
+    bool mount_point;
+    const char* told;  // what the clerk is told of the folder, after its path
+};
+const Absence kAbsences[] = {
+    {"nothing at the path", false, " that LEDGRPOS.DAT names is not there: a network folder that is not mounted"},
+    {"an empty mount point", true,
+     " that LEDGRPOS.DAT names is not there (the folder at that path holds none of the ledger's files): a network "
+     "folder that is not mounted"},
+};
+
+// The site's ledger folder taken away to `share`, as `absence` leaves its path.
+void TakeAway(const Site& site, const std::string& share, const Absence& absence) {
+    fs::rename(site.ledger(), share);
+    if (absence.mount_point) fs::create_directory(site.ledger());
+}
+
+// Nothing was made at the ledger folder's path: nothing is there, or the mount point is empty.
+void ExpectNothingMadeAtThePath(const Site& site, const Absence& absence) {
+    if (absence.mount_point)
+        EXPECT_TRUE(fs::is_directory(site.ledger()) && fs::is_empty(site.ledger()));
+    else
+        EXPECT_FALSE(fs::exists(site.ledger()));
+}
+
+// The share mounted again: the folder back at its path.
+void PutBack(const Site& site, const std::string& share, const Absence& absence) {
+    if (absence.mount_point) fs::remove(site.ledger());
+    fs::rename(share, site.ledger());
+}
+
 // The ledger folder LEDGRPOS.DAT names is not there (its share not mounted, or the folder moved
 // or renamed) and no work waits: the period close tells the clerk so in its own message, naming
 // the folder, with the path error (76), and writes nothing in either folder, nor anything at that
@@ -183,32 +218,34 @@ TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritte
     // The Quicken edition's close (its older lines) takes the same road through the close's run.
     const Work work = kClose;
     const Clean clean = CleanRun(*yards_, work);
-    const Site site = yards_->Fresh("not-there");
-    const FolderState yard_before = Data(site.yard());
-    const std::string share = site.root + "share/";
-    fs::rename(site.ledger(), share);
+    for (const Absence& absence : kAbsences) {
+        SCOPED_TRACE(absence.name);
+        const Site site = yards_->Fresh("not-there");
+        const FolderState yard_before = Data(site.yard());
+        const std::string share = site.root + "share/";
+        TakeAway(site, share, absence);
 
-    const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
-    EXPECT_EQ(Shown(Boxes(run.output)), "Program Error") << run.output;
-    EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
-                              "network folder that is not mounted"),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("(run-time error 76: Path not found). Nothing was written and the period is still open."),
-              std::string::npos)
-        << run.output;
-    EXPECT_FALSE(fs::exists(site.ledger()));
-    // But for what the script saved by a write of its own before the work (the report's printer).
-    FolderState expected = yard_before;
-    if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
-    EXPECT_STATE(WithoutJournals(Data(site.yard())), expected);
-    EXPECT_STATE(Data(share), ledger_before);
+        const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
+        EXPECT_EQ(Shown(Boxes(run.output)), "Program Error") << run.output;
+        EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + absence.told), std::string::npos)
+            << run.output;
+        EXPECT_NE(
+            run.output.find("(run-time error 76: Path not found). Nothing was written and the period is still open."),
+            std::string::npos)
+            << run.output;
+        ExpectNothingMadeAtThePath(site, absence);
+        // But for what the script saved by a write of its own before the work (the report's printer).
+        FolderState expected = yard_before;
+        if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
+        EXPECT_STATE(WithoutJournals(Data(site.yard())), expected);
+        EXPECT_STATE(Data(share), ledger_before);
 
-    fs::rename(share, site.ledger());
-    const Finished again = RunScenario(work.program, site.yard(), ScriptOf(work), "");
-    EXPECT_TRUE(WIFEXITED(again.status) && WEXITSTATUS(again.status) == 0) << again.output;
-    EXPECT_STATE(Data(site.yard()), clean.yard);
-    EXPECT_STATE(Data(site.ledger()), clean.ledger);
+        PutBack(site, share, absence);
+        const Finished again = RunScenario(work.program, site.yard(), ScriptOf(work), "");
+        EXPECT_TRUE(WIFEXITED(again.status) && WEXITSTATUS(again.status) == 0) << again.output;
+        EXPECT_STATE(Data(site.yard()), clean.yard);
+        EXPECT_STATE(Data(site.ledger()), clean.ledger);
+    }
 }
 
 // The payment's Ok and the ticket's Save meet the same folder not there: the clerk is told so in
@@ -233,12 +270,6 @@ TEST_F(LedgerFolderOfItsOwn, AWorkRefusedForItsLedgerFolderIsSavedByTheNextPress
     for (const Row& row : rows) {
         SCOPED_TRACE(row.work.program);
         const Clean clean = CleanRun(*yards_, row.work, row.prepare);
-        const Site site = yards_->Fresh("not-there");
-        if (row.prepare) row.prepare(site);
-        const FolderState yard_before = Data(site.yard());
-        const std::string share = site.root + "share/";
-        fs::rename(site.ledger(), share);
-
         // The walk up to the press, and what follows it.
         const std::string script = testing::ReadBytes(ScriptOf(row.work));
         const size_t press = script.find(std::string("\n") + row.press + "\n");
@@ -246,31 +277,60 @@ TEST_F(LedgerFolderOfItsOwn, AWorkRefusedForItsLedgerFolderIsSavedByTheNextPress
         const std::string walk = script.substr(0, press + 1);
         const std::string rest = script.substr(press + 1);
 
-        testing::FedScreen screen;
-        ASSERT_TRUE(screen.Start(row.work.program, site.yard(), site.root + "screen.out"));
-        // Told at the press, and the screen as it was: the focus on the button pressed.
-        screen.Type(walk + "answer OK\n" + row.press + "\nexpect-msg \"LEDGER FOLDER NOT FOUND\"\nexpect-focus " +
-                    row.button + "\n");
-        ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
-        EXPECT_FALSE(fs::exists(site.ledger()));
-        // But for what the script saved by a write of its own before the work (the screen's options).
-        FolderState expected = yard_before;
-        if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
-        EXPECT_STATE(WithoutJournals(Data(site.yard())), WithoutJournals(expected));
-        EXPECT_STATE(Data(share), ledger_before);
+        for (const Absence& absence : kAbsences) {
+            SCOPED_TRACE(absence.name);
+            const Site site = yards_->Fresh("not-there");
+            if (row.prepare) row.prepare(site);
+            const FolderState yard_before = Data(site.yard());
+            const std::string share = site.root + "share/";
+            TakeAway(site, share, absence);
 
-        fs::rename(share, site.ledger());
-        screen.Type(rest);
-        int status = 0;
-        const std::string shown = screen.Finish(status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-        EXPECT_EQ(Shown(Boxes(shown)), "LEDGER FOLDER NOT FOUND") << shown;
-        EXPECT_NE(shown.find("he ledger folder " + site.ledger() + " that LEDGRPOS.DAT names is not there: a "
-                             "network folder that is not mounted"),
-                  std::string::npos)
-            << shown;
-        EXPECT_STATE(Data(site.yard()), clean.yard);
-        EXPECT_STATE(Data(site.ledger()), clean.ledger);
+            testing::FedScreen screen;
+            ASSERT_TRUE(screen.Start(row.work.program, site.yard(), site.root + "screen.out"));
+            // Told at the press, and the screen as it was: the focus on the button pressed.
+            screen.Type(walk + "answer OK\n" + row.press + "\nexpect-msg \"LEDGER FOLDER NOT FOUND\"\nexpect-focus " +
+                        row.button + "\n");
+            ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+            ExpectNothingMadeAtThePath(site, absence);
+            // But for what the script saved by a write of its own before the work (the screen's options).
+            FolderState expected = yard_before;
+            if (clean.yard.count("WRPTDFLT.DAT")) expected["WRPTDFLT.DAT"] = clean.yard.at("WRPTDFLT.DAT");
+            EXPECT_STATE(WithoutJournals(Data(site.yard())), WithoutJournals(expected));
+            EXPECT_STATE(Data(share), ledger_before);
+
+            PutBack(site, share, absence);
+            screen.Type(rest);
+            int status = 0;
+            const std::string shown = screen.Finish(status);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+            EXPECT_EQ(Shown(Boxes(shown)), "LEDGER FOLDER NOT FOUND") << shown;
+            EXPECT_NE(shown.find("he ledger folder " + site.ledger() + absence.told), std::string::npos) << shown;
+            EXPECT_STATE(Data(site.yard()), clean.yard);
+            EXPECT_STATE(Data(site.ledger()), clean.ledger);
+        }
+    }
+}
+
+// A new ledger folder, as the general ledger sets one up: its chart (MAINACCT.DAT, ENTMASTR.DAT)
+// and its check layout, no journal yet. It is the ledger folder: the first payment and the first
+// posted ticket there make its journal files and post, told nothing of the folder.
+TEST_F(LedgerFolderOfItsOwn, ANewLedgerFolderHoldingItsChartAloneGetsItsFirstPosting) {
+    ASSERT_EQ(yards_->error(), "");
+    const std::set<std::string> kept = {"MAINACCT.DAT", "ENTMASTR.DAT", "CHECKFMT.DAT", "PRINTER.DAT"};
+    const std::pair<Work, std::function<void(const Site&)>> works[] = {{kPayment, nullptr},
+                                                                        {kTicketSave, PostTickets}};
+    for (const auto& [work, prepare] : works) {
+        SCOPED_TRACE(work.program);
+        const Site site = yards_->Fresh("new-ledger");
+        if (prepare) prepare(site);
+        for (const auto& entry : fs::directory_iterator(site.ledger()))
+            if (!kept.count(entry.path().filename().string())) fs::remove(entry.path());
+
+        const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+        EXPECT_EQ(run.output.find("LEDGER FOLDER NOT FOUND"), std::string::npos) << run.output;
+        const std::string journal = site.ledger() + "GENJRNL.DAT";
+        EXPECT_TRUE(fs::exists(journal) && fs::file_size(journal) > 0) << "no posting in the new ledger folder";
     }
 }
 

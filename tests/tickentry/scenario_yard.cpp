@@ -61,4 +61,23 @@ void BuildScenarioYard(YardBuilder& yard) {
     yard.AddTicket(MakeTicket("1000"));
 }
 
+CommodityRecord StockedCommodity(const std::string& id, const std::string& name, double hundredths, double cents,
+                                 int32_t cost) {
+    CommodityRecord c = MakeCommodity(id, name);
+    c.UnitWeight = 560000;
+    c.UnitCost = cost;
+    c.FixedPriceFlag = " ";
+    c.BaseQuantity = c.InventoryQuantity = hundredths;
+    c.BaseCost = c.InventoryValue = cents;
+    return c;
+}
+
+CommodityRecord StockedCorn() {
+    CommodityRecord corn = StockedCommodity("CORN", "YELLOW CORN", 5600000, 250000, 25000);
+    corn.MarkupPercent = 100000;
+    corn.PriceAdder = 500;
+    corn.UnitPrice = 28000;
+    return corn;
+}
+
 }  // namespace corvane::testing

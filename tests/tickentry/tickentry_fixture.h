@@ -28,6 +28,15 @@ namespace corvane::testing {
 //  C600 (CORN, AGRI, no price and no unit weight).
 void BuildScenarioYard(YardBuilder& yard);
 
+// A commodity of 56-pound bushels whose price tickets may move, with `hundredths` of a pound in
+// stock since the period began, worth `cents`, at a present cost of `cost` (x 10000).
+CommodityRecord StockedCommodity(const std::string& id, const std::string& name, double hundredths, double cents,
+                                 int32_t cost);
+
+// Corn so stocked: 56,000 pounds worth 2,500.00, an average of 2.50 a bushel, its cost; markup
+// 10% and adder 0.05, a price of 2.80.
+CommodityRecord StockedCorn();
+
 class TickEntryTest : public ::testing::Test {
 protected:
     TickEntryTest() : yard(dir.path()) { app.SetDataFolder(dir.path()); }

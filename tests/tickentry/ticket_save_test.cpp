@@ -47,18 +47,7 @@ protected:
     // 2,500.00, an average of 2.50 a bushel; markup 10%, adder 0.05.
     void BuildYard(bool interfaced, bool send_to_ledger) {
         BuildScenarioYard(yard);
-        CommodityRecord corn = MakeCommodity("CORN", "YELLOW CORN");
-        corn.UnitWeight = 560000;
-        corn.UnitCost = 25000;
-        corn.MarkupPercent = 100000;
-        corn.PriceAdder = 500;
-        corn.UnitPrice = 28000;
-        corn.BaseQuantity = 5600000;
-        corn.BaseCost = 250000;
-        corn.InventoryQuantity = 5600000;
-        corn.InventoryValue = 250000;
-        corn.FixedPriceFlag = " ";
-        yard.PutCommodityRecord(1, corn);
+        yard.PutCommodityRecord(1, StockedCorn());
         SystemSettings system;
         system.InterfaceFlag = interfaced ? 'Y' : 'N';
         yard.System(system);
@@ -295,13 +284,7 @@ TEST_F(TicketSaveTest, LeavingTheInvoiceTwiceCountsTheTicketOnce) {
     BuildYard(false, false);
     // Old average 2.50; with the ticket once the new cost is 2.6636 (6.5% more); counted twice
     // it would be 2.774, beyond 10%.
-    CommodityRecord corn = MakeCommodity("CORN", "YELLOW CORN");
-    corn.UnitWeight = 560000;
-    corn.UnitCost = 25000;
-    corn.FixedPriceFlag = " ";
-    corn.InventoryQuantity = corn.BaseQuantity = 20000000;
-    corn.InventoryValue = corn.BaseCost = 892857.14;
-    yard.PutCommodityRecord(1, corn);
+    yard.PutCommodityRecord(1, StockedCommodity("CORN", "YELLOW CORN", 20000000, 892857.14, 25000));
     Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\nclick txtInvce\nclick txtCinv\n"
                                         "click txtInvce\nclick txtCinv\nexpect-focus txtCinv\n");
     EXPECT_DOUBLE_EQ(cur.CurCommodity.InventoryQuantity, 20000000 + 4825000.0);
@@ -344,6 +327,30 @@ TEST_F(TicketSaveTest, ACostVerifiedFromFiguresChangedSinceIsVerifiedAgain) {
     EXPECT_EQ(saved.InventoryQuantity, corn.InventoryQuantity + 4825000);
     EXPECT_EQ(saved.PurchasedQuantity[0], corn.PurchasedQuantity[0] + 4825000);
     EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 2), 1, 8), "1001    ");
+}
+
+// The worked ticket of corn (no stock yet, so its check moves nothing and asks nothing) goes into
+// milo's stock: 56,000 pounds worth 5,000.00, an average of 5.00. The cost stored for milo is worked
+// out from milo's own figures: with the ticket, 4.2324, 15% down, which asks for verification. The
+// Save is refused with nothing written, milo is read for the check, and leaving the invoice asks
+// about milo; the same Save stores the cost verified, and corn keeps its own.
+TEST_F(TicketSaveTest, AnotherInventoryCommoditysCostIsWorkedOutFromItsOwnFigures) {
+    BuildScenarioYard(yard);
+    yard.PutCommodityRecord(2, StockedCommodity("MILO", "MILO", 5600000, 500000, 50000));
+    const std::string corn = Record("COMMODS.DAT", 176, 1);
+    Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\ntype txtCinv MILO\n");
+    const std::map<std::string, std::string> before = FolderBytes(dir.path());
+    Run("answer OK\nclick cmdSave\nexpect-msg \"Err....The cost of MILO as it stands on file now has changed too much: "
+        "verification required....Nothing was written. Leave the invoice field to verify it !!\"\n"
+        "expect-focus txtInvce\nexpect txtCinv MILO\n");
+    EXPECT_TRUE(FolderBytes(dir.path()) == before);
+    Run("key Enter\nexpect lblDel \"COST OF MILO             HAS CHANGED TOO MUCH...VERIFICATION REQUIRED\"\n"
+        "expect lblChange \"OLD COST >>>  5.0000   4.2324 <<<NEW COST IS\"\nclick cmdSdel\nclick cmdSave\n"
+        "expect txtNum 1002\n");
+    const CommodityRecord saved = DecodeRecord<CommodityRecord>(Record("COMMODS.DAT", 176, 2));
+    EXPECT_EQ(saved.UnitCost, 42324);
+    EXPECT_EQ(saved.InventoryQuantity, 5600000.0 + 4825000);
+    EXPECT_EQ(Record("COMMODS.DAT", 176, 1), corn);
 }
 
 // The Alter Price button switches the stored flag; a flag never set (a NUL) counts as Yes, so

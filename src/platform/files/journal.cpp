@@ -28,6 +28,7 @@
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal_files/folder_identity_rules.h"
+#include "platform/files/journal_files/folder_time.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_locks.h"
 #include "platform/files/journal_files/journal_stamp.h"
@@ -102,6 +103,19 @@ void UnlinkIfOwn(const std::string& path, int fd) {
     if (StillNamed(AT_FDCWD, path, fd)) ::unlink(path.c_str());
 }
 
+// A journal of this program removed, only while its name is still the file it holds, leaving its
+// folder's change time moved for other programs' looks (folder_time.h).
+void RemoveOwnJournal(const OwnJournal& j) {
+    const Descriptor dir(::open(j.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        UnlinkIfOwn(j.path, j.fd);
+        return;
+    }
+    if (!StillNamed(dir.get(), j.name, j.fd)) return;
+    const OwnFolderChange removed(j.folder);
+    UnlinkJournal(dir.get(), j.name, j.fd);
+}
+
 std::string AbsolutePath(const std::string& path) {
     char buf[PATH_MAX];
     if (::realpath(path.c_str(), buf)) return buf;
@@ -125,8 +139,9 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // The folder whose journal covers a file of `folder` in a unit whose journal lies in
 // `unit_folder`: that folder itself, or the ledger folder its settings name (journalled in a
-// part of its own there). A ledger folder that is not there is LedgerFolderMissing (error 76),
-// nothing noted or written; anything else is error 75: a rollback would not find the file.
+// part of its own there). A ledger folder that is not there (an empty mount point too) is
+// LedgerFolderMissing (error 76), nothing noted or written; anything else is error 75: a rollback
+// would not find the file.
 std::string JournalFolderFor(const std::string& folder, const std::string& unit_folder) {
     if (folder == unit_folder || SameFolder(folder, unit_folder)) return unit_folder;
     std::string ledger;
@@ -134,7 +149,10 @@ std::string JournalFolderFor(const std::string& folder, const std::string& unit_
         ledger = LedgerFolder(unit_folder);
     } catch (const RuntimeError&) {
     }
-    if (!ledger.empty() && SameFolder(folder, ledger)) return AbsoluteFolder(ledger);
+    if (!ledger.empty() && SameFolder(folder, ledger)) {
+        CheckLedgerFolderAt(ledger);
+        return AbsoluteFolder(ledger);
+    }
     if (struct stat st; ::stat(folder.c_str(), &st) != 0) CheckLedgerFolderThere(unit_folder);
     throw RuntimeError(75, StandardErrorDescription(75) + " (" + folder +
                                " is neither the folder of the work's first file nor its ledger folder)");
@@ -156,7 +174,7 @@ void RemoveOwnJournals() {
     DropKeptWritesAtEnd();
     for (OwnJournal& j : OwnJournals()) {
         // A journal still holding a unit (its rollback failed) stays for the next start.
-        if (!j.live) UnlinkIfOwn(j.path, j.fd);
+        if (!j.live) RemoveOwnJournal(j);
         ::close(j.fd);
     }
     OwnJournals().clear();
@@ -199,7 +217,7 @@ OwnJournal& JournalIn(const std::string& folder) {
     auto& all = OwnJournals();
     for (auto it = all.begin(); it != all.end();) {
         if (!it->live && !UsedByTheUnit(*it)) {
-            UnlinkIfOwn(it->path, it->fd);
+            RemoveOwnJournal(*it);
             ::close(it->fd);
             it = all.erase(it);
         } else {
@@ -208,6 +226,8 @@ OwnJournal& JournalIn(const std::string& folder) {
     }
     OwnJournal j;
     j.folder = folder;
+    // The folder's change is this program's own, for its looks (folder_time.h).
+    const OwnFolderChange made(folder);
     // The journal is made and its writer byte locked under a name no other program takes for a
     // journal, and only then takes its journal name (a link, which never replaces an existing
     // journal): another program's look for hot journals never finds it unlocked, as it could
@@ -225,10 +245,12 @@ OwnJournal& JournalIn(const std::string& folder) {
             if (errno == EEXIST && tries < 100) continue;
             RaiseOpenError(errno, unnamed);
         }
-        // Its stamp with its writer byte, before it is named: other programs' reads never find it
-        // named and unstamped, and take it for an earlier version's.
+        // Its stamp and the word that it keeps file marks with its writer byte, before it is named:
+        // other programs' reads never find it named and unstamped, and take it for an earlier
+        // version's.
         const JournalStamp stamped{JournalStamp::Writer::Stamped, 0, false};
-        if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait) || !SetJournalStamp(j.fd, {}, stamped)) {
+        if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait) || !SetJournalStamp(j.fd, {}, stamped) ||
+            !KeepFileMarks(j.fd)) {
             int e = errno;
             UnlinkIfOwn(unnamed, j.fd);
             ::close(j.fd);
@@ -262,17 +284,32 @@ constexpr char kClearedHead[kClearedHeader] = {};
 
 // Every journal of the running commit stamped as committing (journal_stamp.h), from before its
 // first record is written to the commit's end, whichever way it ends, so that another program's
-// read that overlaps it is made again once it is whole. A journal given up meanwhile (closed) lost
-// its stamp with its locks.
+// read that overlaps it is made again once it is whole; before the stamp, the file marks of the
+// files the commit writes in the journal's folder (`names`: their plain names, a folder's each),
+// so that a read of other files is not. A journal given up meanwhile (closed) lost its stamp and
+// marks with its locks.
 class CommitStamped {
 public:
-    // Raises the I/O error where a stamp cannot be set: nothing is written then.
-    explicit CommitStamped(const std::list<UnitRecords>& records) {
+    // Raises the I/O error where a stamp or mark cannot be set: nothing is written then.
+    CommitStamped(const std::list<UnitRecords>& records, const std::map<std::string, std::vector<std::string>>& names) {
         for (const UnitRecords& r : records) {
             OwnJournal& j = JournalIn(r.folder);
             JournalStamp to = j.stamp;
             to.commits = (to.commits + 1) % kStampedCommits;
             to.committing = true;
+            if (const auto of = names.find(r.folder); of != names.end())
+                for (const std::string& name : of->second) {
+                    const uint32_t slot = FileMarkSlot(name);
+                    const auto held = j.marks.find(slot);
+                    if (held != j.marks.end() && held->second == to.commits) continue;
+                    if (!SetFileMark(j.fd, slot, held == j.marks.end() ? std::nullopt : std::optional(held->second),
+                                     to.commits)) {
+                        const int error = errno;
+                        End();
+                        RaiseIoError(error);
+                    }
+                    j.marks[slot] = to.commits;
+                }
             if (!SetJournalStamp(j.fd, j.stamp, to)) {
                 const int error = errno;
                 End();
@@ -701,9 +738,14 @@ void CommitKeptWrites() {
         DropKeptWrites();
         throw;
     }
+    // The files the commit writes (and those its holds created), by the folder of their journal.
+    std::map<std::string, std::vector<std::string>> written_names;
+    for (size_t i = 0; i < entries.size(); ++i) written_names[entry_folders[i]].push_back(entries[i].name);
+    for (const UnitRecords& r : k.records)
+        for (const JournalEntry& e : r.created) written_names[r.folder].push_back(e.name);
     std::optional<CommitStamped> stamped;
     try {
-        stamped.emplace(k.records);
+        stamped.emplace(k.records, written_names);
     } catch (...) {
         DropKeptWrites();
         throw;

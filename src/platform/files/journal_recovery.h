@@ -204,6 +204,10 @@ struct ReadLook {
     };
     Kind kind = Kind::Clear;
     std::string title, text;
+    // Waits: not for work that waits, but for another program that was saving over the files,
+    // or kept saving over them (or around them) each time they were read: in a moment they may
+    // be read whole.
+    bool saving = false;
     bool waits() const { return kind == Kind::Waits; }
 };
 
@@ -232,14 +236,26 @@ ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::str
 // while the files were being read (its hold waited out by the read's open) had left them half
 // written, and they are read again once its work is undone; so they are where the look after the
 // read finds another journal alive than the look before it did. A running program's save whose
-// holds let reads in (the customer payment's lot files are held against writers only) writes the
-// files while they are read: a commit under way over them at a look is waited for (as long as an
-// open waits for a held file) before the read, and a read that a commit overlapped (its journal's
-// stamp moved, journal_stamp.h) is made again. Waits: what `read` read is not to be shown or used
-// (work that cannot be undone now, a commit that did not end in time, or files read again as often
-// as a read may be and never whole); `reader` says who is told.
+// holds let reads in (the customer payment's lot files are held against writers only), or a read
+// that opens one file after another, may see part of a commit over the files: a commit under way
+// over them at a look is waited for before the read, and a read that a commit over them overlapped
+// (the stamp of its journal moved and its file marks name one of them, journal_stamp.h) is made
+// again. A commit over other files, under way or made meanwhile, neither delays the read nor has
+// it made again. Where what was written meanwhile cannot be told (a journal made or removed in
+// the folder meanwhile, its change time moved; a program ended; a writer of an earlier version),
+// the read is made again: that is cheap. A read made again pauses first (PauseBetweenTries), and
+// reads are made again within kHeldFileWait of the first (the second whatever the first took).
+// Waits: what `read` read is not to be shown or used: work over the files that cannot be undone
+// now, a commit over them that did not end in time, or reads overlapped every time until the wait
+// was over (`saving`); `reader` says who is told.
 ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
                     const std::function<void()>& read, Reader reader = Reader::Screen);
+// The same for a read whose files are known only once it has been made (a program's first forms,
+// whose loads open what they need): `files_read` says, after each read, the paths it opened. Only
+// those are judged after it, and waited for before it is made again.
+ReadLook LookedReadOfWhatItOpens(const std::string& data_folder, const std::function<void()>& read,
+                                 const std::function<std::vector<std::string>()>& files_read,
+                                 Reader reader = Reader::Start);
 
 // For the tests: how long after this workstation first saw a folder's change time a listing of it
 // is trusted (3 s by default), how many looks have listed a folder since the program started, and
@@ -261,10 +277,10 @@ std::vector<std::pair<std::string, std::string>> RecoveryMessages(const Recovery
 // with a question, No the default: where the clerk answers that the folder is lost for good, what
 // the offer says is done (UndoAlone), and what was done is told.
 void ShowRecovery(const Recovery& recovery);
-// What a running program tells the clerk in place of anything read where files were read again as
-// often as a read may be, and each time another program had saved over them or stopped while
-// writing them meanwhile: their work waits, as where it cannot be undone now.
-ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader);
+// What a running program tells the clerk in place of anything read where files were read again
+// until the read's wait was over, and each time another program had saved over them (`written`),
+// or saved, stopped or ended in their folder, meanwhile: to try again in a moment.
+ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader, bool written);
 // The run-time error 70 that refuses a unit of work over the files of a journal that waits or
 // was refused, naming the journal.
 [[noreturn]] void RaiseBlockedByJournal(const JournalOutcome& journal);

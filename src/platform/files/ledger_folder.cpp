@@ -1,9 +1,12 @@
 #include "platform/files/ledger_folder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "platform/files/folder_identity.h"
+#include "platform/files/journal_files/journal_file.h"
 #include "platform/files/record_file.h"
 
 namespace corvane {
@@ -53,18 +56,62 @@ std::string LedgerFolderFromText(std::string text, const std::string& data_folde
 
 namespace {
 
-std::string LedgerFolderMissingAccount(const std::string& folder) {
-    return "the ledger folder " + folder +
-           " that LEDGRPOS.DAT names is not there: a network folder that is not mounted, or a folder moved or renamed";
+std::string LedgerFolderMissingAccount(const std::string& folder, bool none_of_its_files) {
+    return "the ledger folder " + folder + " that LEDGRPOS.DAT names is not there" +
+           (none_of_its_files ? " (the folder at that path holds none of the ledger's files)" : "") +
+           ": a network folder that is not mounted, or a folder moved or renamed";
+}
+
+// The ledger's files by their names in capitals: the postings', the check batches' and the
+// folder's identity.
+bool IsLedgerFileName(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    static const char* const kNames[] = {"GENJRNL.DAT",  "CHECKBAL.DAT", "CHECKPTR.DAT", "CHECKREC.DAT",
+                                         "MOYRMNMX.DAT", "MAINACCT.DAT", "ENTMASTR.DAT", "CHECKFMT.DAT",
+                                         "PRINTER.DAT",  kFolderIdentityName};
+    for (const char* known : kNames)
+        if (name == known) return true;
+    // A bank's check batch, BATCH and its letter.
+    if (name.size() == 10 && name.compare(0, 5, "BATCH") == 0 && name.compare(6, 4, ".DAT") == 0) return true;
+    return IsJournalName(name);
 }
 
 }  // namespace
 
-LedgerFolderMissing::LedgerFolderMissing(const std::string& folder)
-    : RuntimeError(err::PathNotFound,
-                   StandardErrorDescription(err::PathNotFound) + " (" + LedgerFolderMissingAccount(folder) + ")"),
+LedgerFolderMissing::LedgerFolderMissing(const std::string& folder, bool none_of_its_files)
+    : RuntimeError(err::PathNotFound, StandardErrorDescription(err::PathNotFound) + " (" +
+                                          LedgerFolderMissingAccount(folder, none_of_its_files) + ")"),
       folder_(folder),
-      account_(LedgerFolderMissingAccount(folder)) {}
+      account_(LedgerFolderMissingAccount(folder, none_of_its_files)) {}
+
+bool HoldsLedgerFiles(const std::string& folder) {
+    // The journal the postings write is found at once in a ledger folder in use (a unit that
+    // writes there asks at each commit); the names are read only where it is not there so.
+    const std::string named = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+    struct stat st;
+    if (::stat((named + "GENJRNL.DAT").c_str(), &st) == 0) return true;
+    DIR* d = ::opendir(named.c_str());
+    if (!d) return true;
+    bool found = false;
+    for (dirent* e = ::readdir(d); e && !found; e = ::readdir(d)) found = IsLedgerFileName(e->d_name);
+    ::closedir(d);
+    return found;
+}
+
+void CheckLedgerFolderAt(const std::string& folder) {
+    // Nothing at its path, or no folder there; a folder this user may not look into is there, and
+    // its opens say so.
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw LedgerFolderMissing(folder);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) throw LedgerFolderMissing(folder);
+    // An empty mount point, where a share is not mounted: the files a posting would make there
+    // would not be the ledger's.
+    if (!HoldsLedgerFiles(folder)) throw LedgerFolderMissing(folder, true);
+}
 
 void CheckLedgerFolderThere(const std::string& data_folder) {
     std::string folder;
@@ -73,11 +120,7 @@ void CheckLedgerFolderThere(const std::string& data_folder) {
     } catch (const RuntimeError&) {
         return;
     }
-    // Nothing at its path, or no folder there; a folder this user may not look into is there, and
-    // its opens say so.
-    struct stat st;
-    if (::stat(folder.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : errno == ENOENT || errno == ENOTDIR)
-        throw LedgerFolderMissing(folder);
+    CheckLedgerFolderAt(folder);
 }
 
 std::string LedgerFolder(const std::string& data_folder) {

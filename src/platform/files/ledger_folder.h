@@ -20,12 +20,14 @@ std::string LedgerFolder(const std::string& data_folder);
 // The same conversion of a stored path text.
 std::string LedgerFolderFromText(std::string text, const std::string& data_folder);
 
-// The ledger folder LEDGRPOS.DAT names is not there (nothing at its path, or no folder): a network
-// folder that is not mounted, one moved or renamed. Run-time error 76 (Path not found), whose
-// description names the folder; `account()` is what the clerk is told of it.
+// The ledger folder LEDGRPOS.DAT names is not there (nothing at its path, no folder, or a folder
+// that holds none of the ledger's files: the empty mount point a share not mounted leaves): a
+// network folder that is not mounted, one moved or renamed. Run-time error 76 (Path not found),
+// whose description names the folder; `account()` is what the clerk is told of it.
 class LedgerFolderMissing : public RuntimeError {
 public:
-    explicit LedgerFolderMissing(const std::string& folder);
+    // `none_of_its_files`: a folder is at the path, holding none of the ledger's files.
+    explicit LedgerFolderMissing(const std::string& folder, bool none_of_its_files = false);
     const std::string& folder() const noexcept { return folder_; }
     const std::string& account() const noexcept { return account_; }
 
@@ -33,8 +35,19 @@ private:
     std::string folder_, account_;
 };
 
-// Raises LedgerFolderMissing where the ledger folder the data folder's LEDGRPOS.DAT names is not
-// there. Settings that cannot be read are left to the opens that meet them.
+// Whether `folder` holds any of the ledger's files, named without regard to case: those the
+// postings and the check batches write and read there (GENJRNL.DAT, CHECKBAL.DAT, CHECKPTR.DAT,
+// CHECKREC.DAT, MOYRMNMX.DAT, MAINACCT.DAT, ENTMASTR.DAT, CHECKFMT.DAT, PRINTER.DAT, BATCHx.DAT),
+// its identity file (CORVANE.FID) or a journal of a unit. A ledger the postings can use holds its
+// chart (MAINACCT.DAT, ENTMASTR.DAT) at least. A folder that cannot be read is taken as holding
+// them: its opens say what is wrong with it.
+bool HoldsLedgerFiles(const std::string& folder);
+
+// Raises LedgerFolderMissing where nothing, no folder, or a folder that holds none of the
+// ledger's files (HoldsLedgerFiles) is at `folder`, the ledger folder LEDGRPOS.DAT names.
+void CheckLedgerFolderAt(const std::string& folder);
+// The same for the ledger folder the data folder's LEDGRPOS.DAT names. Settings that cannot be
+// read are left to the opens that meet them.
 void CheckLedgerFolderThere(const std::string& data_folder);
 
 }  // namespace corvane

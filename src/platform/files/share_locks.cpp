@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/folder_time.h"
 #include "platform/files/shared_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -228,7 +230,19 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
     if (!file) {
         int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
         bool writable = true;
-        int fd = ::open(path.c_str(), flags, 0666);
+        int fd = -1;
+        if (!seen && (flags & O_CREAT)) {
+            // A file not found is made: the folder's change is this program's own.
+            int error = 0;
+            {
+                const OwnFolderChange made(FolderOf(path));
+                fd = ::open(path.c_str(), flags, 0666);
+                error = errno;
+            }
+            errno = error;
+        } else {
+            fd = ::open(path.c_str(), flags, 0666);
+        }
         // A file this program may not write (its mode, an immutable file, a read-only file
         // system) is still opened for reading.
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && access == Access::Read) {

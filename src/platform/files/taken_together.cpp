@@ -28,15 +28,6 @@ Together& Running() {
     return together;
 }
 
-// The pause between two tries: long enough that a program waiting for a file this one let go
-// (its tries come at most 10 ms apart, share_locks.cpp) takes it meanwhile, and drawn at random
-// so that two programs that let go of each other's files do not try again in step.
-std::chrono::milliseconds PauseBetweenTries() {
-    static std::minstd_rand draw(static_cast<unsigned>(::getpid()) ^
-                                 static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return std::chrono::milliseconds(10 + static_cast<int>(draw() % 21));
-}
-
 // Closes what the work left open of its files as it was left (an open kept beyond the work's own
 // scope), so that the next try starts keeping nothing.
 void LetGoOfWhatIsOpen(Together& t) {
@@ -59,6 +50,12 @@ private:
 };
 
 }  // namespace
+
+std::chrono::milliseconds PauseBetweenTries() {
+    static std::minstd_rand draw(static_cast<unsigned>(::getpid()) ^
+                                 static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return std::chrono::milliseconds(10 + static_cast<int>(draw() % 21));
+}
 
 void TakeTogether(const std::function<void()>& work, std::chrono::milliseconds wait) {
     Together& t = Running();

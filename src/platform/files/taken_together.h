@@ -30,6 +30,13 @@ namespace corvane {
 // part of it: only the outermost lets go and runs again.
 void TakeTogether(const std::function<void()>& work, std::chrono::milliseconds wait = kHeldFileWait);
 
+// The pause before a try made again: long enough that a program waiting for a file this one let go
+// (its tries come at most 10 ms apart, share_locks.cpp) takes it meanwhile, and drawn at random
+// (10 to 30 ms) so that two programs that let go of each other's files do not try again in step.
+// A read that another program's commit overlapped pauses so too before it is made again
+// (journal_recovery.h, LookedRead).
+std::chrono::milliseconds PauseBetweenTries();
+
 // For RecordFile (record_file.cpp): how long an open may wait for another program's hold, and
 // whether its refusal lets go of the files the running TakeTogether keeps and takes them again.
 struct TogetherOpen {

@@ -1,7 +1,5 @@
 #include "platform/forms/program_start.h"
 
-#include <dirent.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -15,19 +13,6 @@
 
 namespace corvane {
 namespace {
-
-// Every file of the data folder, by path: what the first forms may read.
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return files;
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
-        files.push_back(folder + e->d_name);
-    }
-    ::closedir(d);
-    return files;
-}
 
 // Starts made at the most while programs keep stopping or saving under the loads.
 constexpr int kMostStarts = 5;
@@ -68,20 +53,22 @@ void StartProgram(Program& program, Application& app) {
         int loads = 0;
         const auto load = [&] {
             if (loads++ > 0) app.UnloadForAnotherStart();
+            read.clear();
             const OpenWatch watch(opening);
             program.Start();
         };
-        ReadLook look = LookedRead(FilesIn(folder), folder, load, Reader::Start);
-        // Work that waits since the start's rollback (told by it): the forms load over it, kept off
-        // the files it names, and the rest of the folder is looked at after them all the same. Work
-        // that the rollback did not tell (a save elsewhere stopped while the loads waited for its
-        // commit to end) makes the start again, as work found after the loads does.
-        if (look.waits() && loads == 0 && !waiting.journals.empty()) look = LookedRead({}, folder, load, Reader::Start);
-        // Work that waits over what the loads read, or they could not be read whole: the start is
-        // made again, and the last one allowed tells the clerk why it ends.
+        // The loads under the two looks, judged over the files they opened alone: another program's
+        // save of other files neither delays the start nor ends it. Work that waits since the
+        // start's rollback (told by it): the forms load over it, kept off the files it names.
+        const ReadLook look = LookedReadOfWhatItOpens(
+            folder, load, [&] { return std::vector<std::string>(read.begin(), read.end()); }, Reader::Start);
+        // Work that waits over what the loads read, which the rollback did not tell (a save
+        // elsewhere stopped while the loads waited for its commit to end): the start is made again,
+        // whose rollback tells it as a start does. Another program saving over what they read
+        // until the read's wait was over: the clerk is told, and the program ends.
         if (look.waits()) {
             app.UnloadForAnotherStart();
-            if (starts < kMostStarts) continue;
+            if (!look.saving && starts < kMostStarts) continue;
             EndOver(look);
         }
         // The files the loads read, looked at once more in every folder they lie in: work whose
@@ -97,8 +84,8 @@ void StartProgram(Program& program, Application& app) {
         if (last.kind == ReadLook::Kind::Clear) return;
         app.UnloadForAnotherStart();
         // Programs kept stopping under the loads of every start allowed: nothing they read is
-        // shown, and the clerk is told that their work waits.
-        if (starts == kMostStarts) EndOver(NeverReadWhole({read.begin(), read.end()}, Reader::Start));
+        // shown, and the clerk is told so.
+        if (starts == kMostStarts) EndOver(NeverReadWhole({read.begin(), read.end()}, Reader::Start, false));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/ledger_fixture.h"
+#include "platform/files/ledger_folder.h"
 #include "support/raised_error.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -43,6 +44,46 @@ TEST(LedgerFolder, ReadFromLedgrposAndMatchedWithoutCase) {
 
     std::filesystem::remove(folders.data + "LEDGRPOS.DAT");
     EXPECT_EQ(RaisedError([&] { LedgerFolder(folders.data); }), err::FileNotFound);
+}
+
+// A folder at the ledger's path is the ledger folder where it holds one of the ledger's files,
+// named in any case; an empty one (the mount point of a share not mounted) or one that holds other
+// files only is told as the ledger folder not there (error 76), as is nothing or a file at the path.
+TEST(LedgerFolder, AFolderThatHoldsNoneOfTheLedgersFilesIsNotThere) {
+    struct Case {
+        std::string holds;  // a file in the ledger folder
+        bool there;
+    } cases[] = {
+        {"", false},           {"README.TXT", false},         {"GENJRNL.DAT", true},
+        {"mainacct.dat", true}, {"EntMastr.Dat", true},        {"CHECKFMT.DAT", true},
+        {"BATCHC.DAT", true},  {"BATCH.DAT", false},          {"CORVANE.FID", true},
+        {"CORVANE-812-4471.JNL", true}, {"CORVANE-X.JNL", false},
+    };
+    for (const Case& c : cases) {
+        LedgerFolders folders;
+        if (!c.holds.empty()) folders.Ledger(c.holds, "x");
+        std::string told;
+        const int error = RaisedError([&] {
+            try {
+                CheckLedgerFolderThere(folders.data);
+            } catch (const LedgerFolderMissing& missing) {
+                told = missing.account();
+                throw;
+            }
+        });
+        EXPECT_EQ(error, c.there ? 0 : err::PathNotFound) << c.holds;
+        if (!c.there) {
+            EXPECT_NE(told.find(folders.ledger + " that LEDGRPOS.DAT names is not there (the folder at that path "
+                                                 "holds none of the ledger's files)"),
+                      std::string::npos)
+                << told;
+        }
+    }
+    LedgerFolders folders;
+    std::filesystem::remove(folders.ledger);
+    EXPECT_EQ(RaisedError([&] { CheckLedgerFolderThere(folders.data); }), err::PathNotFound);
+    WriteBytes(folders.data + "LEDGER", "a file");
+    EXPECT_EQ(RaisedError([&] { CheckLedgerFolderThere(folders.data); }), err::PathNotFound);
 }
 
 TEST(ChartAndCashAccounts, IndexesAndOddPositions) {

@@ -20,6 +20,7 @@
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/journal_yard.h"
+#include "platform/files/record_file.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/msgbox.h"
 #include "support/hang_guard.h"
@@ -38,6 +39,19 @@ void SaveBoth(const Yard& y, const std::string& what, const std::string& bytes) 
     unit.Commit();
 }
 
+// A unit over other files than the reads read, already there: GAMMA.DAT beside them, and the
+// ledger folder's GENJRNL.DAT.
+const std::vector<std::string> kOtherFiles = {"GAMMA.DAT", "LEDGER/GENJRNL.DAT"};
+void SaveOthers(const Yard& y, const std::string& what, const std::string& bytes) {
+    Unit unit(what);
+    for (const std::string& file : kOtherFiles) unit.Hold(y.data + file, kLength).Put(2, bytes);
+    unit.Commit();
+}
+void MakeOthers(const Yard& y) {
+    RecordFile g(y.data + "GAMMA.DAT", kLength, Access::ReadWrite, Share::Shared);
+    g.Put(2, "C2");
+}
+
 // A record of a file, read as a program whose opens the other program's holds let in reads it
 // (the test's holds lock every other program out, so the bytes are read past them).
 std::string RecordOf(const std::string& path, int record) {
@@ -47,17 +61,17 @@ std::string RecordOf(const std::string& path, int record) {
 // The two records the reads read.
 std::string Records(const Yard& y) { return RecordOf(y.data + "ALPHA.DAT", 2) + "|" + RecordOf(y.data + "BETA.DAT", 3); }
 
-// Another program on the yard, its save of ticket 5001 standing still at its n-th write call;
-// once let go, it runs on (keeping its journal, as a program does between its units) until the
-// test ends it.
+// Another program on the yard, its save of ticket 5001 (of ALPHA.DAT and BETA.DAT, or of other
+// files) standing still at its n-th write call; once let go, it runs on (keeping its journal, as a
+// program does between its units) until the test ends it.
 class StandingSave {
 public:
-    StandingSave(const Yard& y, int64_t n) {
+    StandingSave(const Yard& y, int64_t n, bool others = false) {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
             ArmWriteFault(n, WriteFaultAction::Stop);
-            SaveBoth(y, "ticket 5001", "second");
+            (others ? SaveOthers : SaveBoth)(y, "ticket 5001", "second");
             ::pause();
             ::_exit(0);
         }
@@ -79,19 +93,19 @@ private:
     pid_t pid_ = -1;
 };
 
-// Another program on the yard that saves ALPHA.DAT and BETA.DAT each time it is asked (ticket
-// 5000, 5001 and on, each record the ticket's number) and runs on between its saves, keeping its
-// journal, until the test ends it.
+// Another program on the yard that saves ALPHA.DAT and BETA.DAT (or other files) each time it is
+// asked (ticket 5000, 5001 and on, each record the ticket's number) and runs on between its saves,
+// keeping its journal, until the test ends it.
 class SavesWhenAsked {
 public:
-    explicit SavesWhenAsked(const Yard& y) {
+    explicit SavesWhenAsked(const Yard& y, bool others = false) {
         if (::pipe(ask_) != 0 || ::pipe(done_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::alarm(static_cast<unsigned>(2 * kHangGuard.count()));
             char c = 0;
             for (int k = 5000; ::read(ask_[0], &c, 1) == 1; ++k) {
-                SaveBoth(y, "ticket " + std::to_string(k), std::to_string(k));
+                (others ? SaveOthers : SaveBoth)(y, "ticket " + std::to_string(k), std::to_string(k));
                 if (::write(done_[1], &c, 1) != 1) ::_exit(2);
             }
             ::_exit(0);
@@ -233,34 +247,138 @@ TEST_F(ReadOverACommit, ACommitThatDoesNotEndIsToldAndNothingIsRead) {
     EXPECT_NE(report.find("try again in a moment !!"), std::string::npos) << report;
 }
 
-// A save that begins and ends while the files are read, its program running on: the read saw
-// part of it, and is made again; nothing is told.
-TEST_F(ReadOverACommit, ASaveMadeWholeWhileTheFilesAreReadHasThemReadAgain) {
-    SetFolderChangeMargin(std::chrono::nanoseconds(0));
-    ScopedRecordingMessageBoxes boxes;
-    Yard y;
-    SavesWhenAsked other(y);
-    ASSERT_TRUE(other.SaveNow());  // a program that saved once already, its journal kept
-    std::vector<std::string> reads;
-    const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
-        const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
-        // The other program saves both files between this read's two records.
-        if (reads.empty()) {
-            EXPECT_TRUE(other.SaveNow());
+// A save that begins and ends while the files are read, its program running on: where it saved
+// them, the read saw part of it, and is made again; where it saved other files (beside them, or in
+// the ledger folder), the read is as it was, and is not made again. Nothing is told.
+TEST_F(ReadOverACommit, ASaveMadeWholeWhileTheFilesAreReadHasThemReadAgainOnlyWhereItSavedThem) {
+    for (const bool others : {false, true}) {
+        SCOPED_TRACE(others ? "a save of other files" : "a save of the files read");
+        SetFolderChangeMargin(std::chrono::nanoseconds(0));
+        ScopedRecordingMessageBoxes boxes;
+        Yard y;
+        MakeOthers(y);
+        SavesWhenAsked other(y, others);
+        ASSERT_TRUE(other.SaveNow());  // a program that saved once already, its journal kept
+        std::vector<std::string> reads;
+        const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
+            const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
+            // The other program saves between this read's two records.
+            if (reads.empty()) {
+                EXPECT_TRUE(other.SaveNow());
+            }
+            reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
+        });
+        SetFolderChangeMargin(std::chrono::seconds(3));
+        EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+        if (others) {
+            EXPECT_EQ(reads.size(), 1u) << "a save of other files had the read made again";
+        } else {
+            ASSERT_EQ(reads.size(), 2u) << "a read that a save overlapped was taken as read whole";
+            EXPECT_EQ(reads[0], "5000    |5001    ") << "the first read was half of it";
         }
-        reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
-    });
+        EXPECT_EQ(reads.back(), Records(y));
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+}
+
+// Another program's save of other files stands in its commit: the read neither waits for it nor
+// is refused, and is made once.
+TEST_F(ReadOverACommit, ACommitOverOtherFilesNeitherDelaysNorRefusesTheRead) {
+    SetFolderChangeMargin(std::chrono::nanoseconds(0));
+    Yard y;
+    MakeOthers(y);
+    // Its journal made (write call 1), its first record being written: its commit under way.
+    StandingSave other(y, 2, true);
+    ASSERT_TRUE(other.stands);
+    int reads = 0;
+    const ReadLook look =
+        LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] { ++reads; });
     SetFolderChangeMargin(std::chrono::seconds(3));
-    EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
-    ASSERT_EQ(reads.size(), 2u) << "a read that a save overlapped was taken as read whole";
-    EXPECT_EQ(reads[0], "5000    |5001    ") << "the first read was half of it";
-    EXPECT_EQ(reads[1], Records(y));
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(look.kind, ReadLook::Kind::Clear) << look.title << ": " << look.text;
+    EXPECT_EQ(reads, 1);
+}
+
+// A program that makes its journal, saves the files and ends (its journal removed: the period
+// close), or is killed once it has saved, all between the read's two records, leaves no journal
+// alive for the look after the read to find; the read is made again all the same, also where the
+// file server gives the folder's change time to the two seconds only: where a look over a folder
+// unchanged is trusted at once, the ended program's removal of its journal left the change time
+// moved; where a look is trusted only once the folder stayed unchanged for a while (as it is),
+// the look after the read lists the folder, finds the killed program's journal and removes it.
+TEST_F(ReadOverACommit, ASaveWhoseJournalCameAndWentWhileTheFilesWereReadHasThemReadAgain) {
+    struct Case {
+        const char* name;
+        bool coarse, killed;
+        std::chrono::nanoseconds margin;
+    };
+    for (const Case c : {Case{"ends", false, false, std::chrono::nanoseconds(0)},
+                         Case{"ends, the server's times coarse", true, false, std::chrono::nanoseconds(0)},
+                         Case{"killed after its save, the server's times coarse", true, true, std::chrono::seconds(3)}}) {
+        SCOPED_TRACE(c.name);
+        SetFolderChangeMargin(c.margin);
+        if (c.coarse)
+            SetFolderTimeAsServed([](const struct timespec& t) { return timespec{t.tv_sec - t.tv_sec % 2, 0}; });
+        ScopedRecordingMessageBoxes boxes;
+        Yard y;
+        std::vector<std::string> reads;
+        const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
+            const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
+            if (reads.empty()) {
+                const pid_t saver = ::fork();
+                if (saver == 0) {
+                    SaveBoth(y, "period close", "closed");
+                    if (c.killed) ::raise(SIGKILL);
+                    ::exit(0);  // its journal removed as a program's end removes it
+                }
+                int status = 0;
+                EXPECT_EQ(::waitpid(saver, &status, 0), saver);
+            }
+            reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
+        });
+        SetFolderTimeAsServed({});
+        SetFolderChangeMargin(std::chrono::seconds(3));
+        EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+        ASSERT_EQ(reads.size(), 2u) << "a read that a save overlapped was taken as read whole";
+        EXPECT_EQ(reads[1], "closed  |closed  ");
+        EXPECT_TRUE(Journals(y.data).empty());
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+}
+
+// A read that makes a file of its own in the folder (a work file, as the account list's sort file)
+// changes the folder's change time itself: that is not taken for another program's journal come
+// and gone, and the read is made once; where another program's save came and went as well, the
+// read is made again.
+TEST_F(ReadOverACommit, AFileTheReadMakesItselfIsNoOtherProgramsSave) {
+    for (const bool other_saved : {false, true}) {
+        SCOPED_TRACE(other_saved ? "another program's save came and went too" : "the read's own file alone");
+        SetFolderChangeMargin(std::chrono::nanoseconds(0));
+        Yard y;
+        int reads = 0;
+        const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "SORTWORK.DAT"}, y.data, [&] {
+            if (reads++ == 0) {
+                RecordFile work(y.data + "SORTWORK.DAT", kLength, Access::ReadWrite, Share::Shared);
+                work.Put(1, "sorted");
+                if (other_saved) {
+                    const pid_t saver = ::fork();
+                    if (saver == 0) {
+                        SaveBoth(y, "period close", "closed");
+                        ::exit(0);
+                    }
+                    EXPECT_EQ(::waitpid(saver, nullptr, 0), saver);
+                }
+            }
+            RecordOf(y.data + "ALPHA.DAT", 2);
+        });
+        SetFolderChangeMargin(std::chrono::seconds(3));
+        EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+        EXPECT_EQ(reads, other_saved ? 2 : 1);
+    }
 }
 
 // Another program saves over the files every time they are read, and runs on: the read is made
-// again as often as a read may be, never whole, and then nothing read is to be shown; the clerk is
-// told that the work waits.
+// again, after a pause each time, until a read's wait is over, never whole; then nothing read is
+// to be shown, and the clerk is told that another program kept saving over them.
 TEST_F(ReadOverACommit, FilesNeverReadWholeAreNotShown) {
     SetFolderChangeMargin(std::chrono::nanoseconds(0));
     Yard y;
@@ -273,8 +391,11 @@ TEST_F(ReadOverACommit, FilesNeverReadWholeAreNotShown) {
     SetFolderChangeMargin(std::chrono::seconds(3));
     EXPECT_GT(reads, 1);
     ASSERT_TRUE(look.waits());
-    EXPECT_EQ(look.title, "WORK WAITING TO BE UNDONE");
-    EXPECT_NE(look.text.find("could not be read whole"), std::string::npos) << look.text;
+    EXPECT_TRUE(look.saving);
+    EXPECT_EQ(look.title, "ANOTHER PROGRAM IS SAVING");
+    EXPECT_EQ(look.text.rfind("Err....Another program kept saving over ALPHA.DAT while they were read", 0), 0u)
+        << look.text;
+    EXPECT_NE(look.text.find("try again in a moment !!"), std::string::npos) << look.text;
 }
 
 }  // namespace

@@ -11,14 +11,33 @@
 // made again (journal_recovery.h, LookedRead). The stamp changes in one lock call each way: taken
 // longer, or let go of at its end. Journals of earlier versions carry none, and are judged by their
 // writer byte alone.
+//
+// A read is made again only for a commit over the files it read, not for another program's save of
+// other files. So each commit also leaves, beside the stamp, which of its writer's commits last
+// wrote each file ("file marks"): a file's name (without regard to case) picks one of kFileMarks
+// slots, and a lock in that slot's range, past the stamp's, is as long as that commit's count
+// (modulo kStampedCommits) plus one. The commit sets the marks of the files it writes before it
+// sets its stamp, so a look that reads a journal's stamp and then a mark sees the mark of every
+// commit the stamp counts. Two names may share a slot: a read is then made again for nothing, which
+// costs little. A writer that keeps marks says so by a lock of one byte at kJournalMarksByte, so a
+// look can tell it from a writer of an earlier version that stamps but marks nothing; the marks go
+// with the writer's locks when it ends.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace corvane {
 
 inline constexpr off_t kJournalStampByte = 2;
 inline constexpr uint32_t kStampedCommits = uint32_t{1} << 20;
+// The file marks lie past the longest stamp (3 + 2 * kStampedCommits bytes from byte 2): the byte
+// that says a writer keeps them, then one range of kFileMarkStride bytes a slot, longer than any
+// mark, so that no two of a writer's locks ever touch and merge.
+inline constexpr off_t kJournalMarksByte = off_t{1} << 22;
+inline constexpr uint32_t kFileMarks = 4096;
+inline constexpr off_t kFileMarkStride = off_t{1} << 21;
 
 struct JournalStamp {
     enum class Writer {
@@ -41,5 +60,26 @@ JournalStamp ReadJournalStamp(int fd);
 // now; none yet where `from.writer` is not Stamped). False with errno where the system refused
 // the lock.
 bool SetJournalStamp(int fd, const JournalStamp& from, const JournalStamp& to);
+
+// The slot of a file's mark: its plain name, without regard to case.
+uint32_t FileMarkSlot(const std::string& name);
+
+// The writer's side: says that it keeps file marks (once, with its first stamp); sets the mark of
+// `slot` to the commit counted `to` (from `from`, the mark it holds now, if any). False with errno
+// where the system refused the lock.
+bool KeepFileMarks(int fd);
+bool SetFileMark(int fd, uint32_t slot, std::optional<uint32_t> from, uint32_t to);
+
+// Another program's side, on a journal whose writer runs: whether the writer keeps file marks, and
+// the count of its last commit that wrote a file of `slot` into `mark` (none: no commit of its
+// wrote one). Where the system refuses the test, a writer is taken to keep none, or ReadFileMark
+// is false: every commit of its is then taken as one that may have written the file.
+bool KeepsFileMarks(int fd);
+bool ReadFileMark(int fd, uint32_t slot, std::optional<uint32_t>& mark);
+
+// Whether a commit counted `mark` may be one of those counted from `first` on (in the order the
+// count goes round in): a mark from before `first` is of a commit that ended before them. A mark
+// past the last commit a look counted (a commit begun since) may hide one of them: it counts as one.
+bool MarkFrom(uint32_t mark, uint32_t first);
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 
 #include "platform/files/journal_files/journal_stamp.h"
@@ -30,6 +31,7 @@ struct OwnJournal {
     bool live = false;  // it may hold a unit (or a note of created files): it is not cleared
     int64_t size = 0;   // the file's length, as this program wrote it
     JournalStamp stamp;  // what its stamp lock says to other programs' reads (journal_stamp.h)
+    std::map<uint32_t, uint32_t> marks;  // its file marks: slot, and the commit that last wrote there
 };
 
 // This program's journal files, one a folder; a list, so that the commit holds its journals by

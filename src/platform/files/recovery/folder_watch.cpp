@@ -16,6 +16,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/folder_time.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_locks.h"
 #include "platform/files/journal_files/journal_read.h"
@@ -62,29 +63,17 @@ Watch& TheWatch() {
 
 bool Same(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The folder's identity and change time, asked of the file system itself: a network share (NFS)
-// answers a plain stat from the attributes it cached, for up to a minute, and would not show a
-// journal another workstation made meanwhile; a forced one goes to the server (a local disk
-// answers it as a plain stat).
+// The folder's identity and change time, asked of the file system itself (ChangeTimeOf).
 struct FolderNow {
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec changed {};
 };
-// For the tests: the change time as a file server would give it (FolderTimeAsServed).
-std::function<struct timespec(const struct timespec&)>& ServedTime() {
-    static auto* served = new std::function<struct timespec(const struct timespec&)>;
-    return *served;
-}
 
-bool StatFolder(int dir, const char* path, FolderNow& now) {
-    struct statx st {};
-    const int flags = AT_STATX_FORCE_SYNC | (*path ? 0 : AT_EMPTY_PATH);
-    if (::statx(dir, path, flags, STATX_INO | STATX_CTIME, &st) != 0) return false;
-    now.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
-    now.ino = st.stx_ino;
-    now.changed = {static_cast<time_t>(st.stx_ctime.tv_sec), static_cast<long>(st.stx_ctime.tv_nsec)};
-    if (ServedTime()) now.changed = ServedTime()(now.changed);
+bool StatFolder(int dir, FolderNow& now) {
+    const std::optional<struct timespec> changed = ChangeTimeOf(dir, &now.dev, &now.ino);
+    if (!changed) return false;
+    now.changed = *changed;
     return true;
 }
 
@@ -119,7 +108,7 @@ bool ListJournals(int dir, const std::string& folder, const std::vector<JournalO
         if (IsOwnJournal(st)) continue;
         const JournalStamp stamp = ReadJournalStamp(fd->get());
         if (stamp.writer == JournalStamp::Writer::Stamped || stamp.writer == JournalStamp::Writer::Unstamped) {
-            live.push_back({std::move(fd), path, {st.st_dev, st.st_ino, stamp}});
+            live.push_back({fd, path, {st.st_dev, st.st_ino, stamp, fd}});
             continue;
         }
         // Its writer gone (or not to be told): one the look left as it is, or one that came or
@@ -168,7 +157,8 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
     if (it == w.looks.end() || !it->second.trusted) return true;
     Look& look = it->second;
     FolderNow now;
-    if (!StatFolder(AT_FDCWD, it->first.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
+    const Descriptor dir(::open(it->first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || !StatFolder(dir.get(), now) || now.dev != look.dev || now.ino != look.ino ||
         !Same(now.changed, look.changed))
         return true;
     for (LiveJournal& j : look.live) {
@@ -188,7 +178,7 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     const auto listed = std::chrono::steady_clock::now();
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderNow now;
-    if (dir.get() >= 0 && StatFolder(dir.get(), "", now)) {
+    if (dir.get() >= 0 && StatFolder(dir.get(), now)) {
         look.dev = now.dev;
         look.ino = now.ino;
         look.changed = now.changed;
@@ -208,26 +198,39 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     w.looks[folder] = std::move(look);
 }
 
-bool FolderStamp::AliveStillAt(const FolderStamp& later) const {
-    if (known != later.known || dev != later.dev || ino != later.ino) return false;
-    return std::all_of(live.begin(), live.end(),
-                       [&](const Live& j) { return std::binary_search(later.live.begin(), later.live.end(), j); });
-}
-
-bool FolderStamp::UnwrittenUntil(const FolderStamp& later) const {
-    if (!AliveStillAt(later)) return false;
-    for (const Live& l : later.live) {
+Between WrittenBetween(const FolderStamp& before, const FolderStamp& later, const std::vector<std::string>& names) {
+    const Between unknown{Between::Kind::Unknown};
+    if (!before.known || !later.known || before.dev != later.dev || before.ino != later.ino) return unknown;
+    // A file this program made or removed there itself (a work file its read writes, its own
+    // journal) is no other program's journal come and gone.
+    if (!Same(before.changed, later.changed) && !OnlyOwnChanges(later.dev, later.ino, before.changed, later.changed))
+        return unknown;
+    for (const FolderStamp::Live& j : before.live)
+        if (!std::binary_search(later.live.begin(), later.live.end(), j)) return unknown;
+    Between between;
+    for (const FolderStamp::Live& l : later.live) {
+        // A writer of an earlier version, which stamps nothing, is asked only to be alive still.
         if (l.stamp.writer != JournalStamp::Writer::Stamped) continue;
-        const auto here = std::lower_bound(live.begin(), live.end(), l);
-        const bool seen_here = here != live.end() && here->dev == l.dev && here->ino == l.ino;
-        if (!seen_here) {
-            if (l.stamp.commits != 0 || l.stamp.committing) return false;
+        const auto here = std::lower_bound(before.live.begin(), before.live.end(), l);
+        const bool seen_here = here != before.live.end() && here->dev == l.dev && here->ino == l.ino;
+        // The first of the writer's commits that may have written while the files were read: the
+        // one under way at the look before, or the next; a journal made since, its first.
+        uint32_t first = 1;
+        if (seen_here) {
+            if (here->stamp.writer != JournalStamp::Writer::Stamped) continue;
+            if (here->stamp == l.stamp && !l.stamp.committing) continue;
+            first = here->stamp.committing ? here->stamp.commits : (here->stamp.commits + 1) % kStampedCommits;
+        } else if (l.stamp.commits == 0 && !l.stamp.committing) {
             continue;
         }
-        if (here->stamp.writer != JournalStamp::Writer::Stamped) continue;
-        if (here->stamp != l.stamp || l.stamp.committing) return false;
+        if (!l.fd || !KeepsFileMarks(l.fd->get())) return unknown;
+        for (const std::string& name : names) {
+            std::optional<uint32_t> mark;
+            if (!ReadFileMark(l.fd->get(), FileMarkSlot(name), mark)) return unknown;
+            if (mark && MarkFrom(*mark, first)) between.kind = Between::Kind::Written;
+        }
     }
-    return true;
+    return between;
 }
 
 FolderStamp StampOf(const std::string& folder) {
@@ -240,6 +243,7 @@ FolderStamp StampOf(const std::string& folder) {
     stamp.known = true;
     stamp.dev = look.dev;
     stamp.ino = look.ino;
+    stamp.changed = look.changed;
     for (const LiveJournal& j : look.live) stamp.live.push_back(j.seen);
     return stamp;
 }
@@ -269,7 +273,25 @@ std::vector<CommitUnderWay> CommitsUnderWay(const std::string& folder_in, const 
             names.push_back(Upper(NameOf(f)));
             paths.push_back(f);
         }
-    for (CommitUnderWay& c : commits) NamedByCommit(c, names, paths);
+    for (CommitUnderWay& c : commits) {
+        if (!KeepsFileMarks(c.fd->get())) {
+            NamedByCommit(c, names, paths);
+            continue;
+        }
+        // Its marks say which files it writes, from before its first record is written.
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::optional<uint32_t> mark;
+            if (!ReadFileMark(c.fd->get(), FileMarkSlot(names[i]), mark) || (mark && *mark == c.stamp.commits))
+                c.named.push_back(paths[i]);
+        }
+        // What it is, as the clerk knows it, where its record can be read already.
+        if (!c.named.empty()) {
+            CommitUnderWay told = c;
+            told.named.clear();
+            NamedByCommit(told, names, paths);
+            c.what = told.what;
+        }
+    }
     std::erase_if(commits, [](const CommitUnderWay& c) { return c.named.empty(); });
     return commits;
 }
@@ -278,10 +300,6 @@ void SetChangeMargin(std::chrono::nanoseconds margin) {
     Watch& w = TheWatch();
     std::lock_guard<std::mutex> lock(w.mutex);
     w.margin = margin;
-}
-
-void FolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served) {
-    ServedTime() = std::move(served);
 }
 
 uint64_t Listings() {

@@ -51,33 +51,44 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
 // at the next look.
 void RememberFolder(const std::string& folder, const std::vector<JournalOutcome>& stays);
 
-// What the folder's last look saw (the cheap look or the listing, whichever came last): the folder
-// and the journals with a live writer in it, each with its stamp. Every journal alive at one look
-// alive still at a later one, and nothing undone by the later look, no journal over the folder's
-// files went hot between them but one made, killed and rolled back by another program again in
-// between; and with every stamp the same and no commit under way at either, no running program
-// wrote its files between them. The folder's change time is left out: a read may make a file of
-// its own in the folder (an open for writing makes a missing file), which is no journal.
+// What the folder's last look saw (the cheap look or the listing, whichever came last): the folder,
+// its change time, and the journals with a live writer in it, each with its stamp (and open, to
+// read its file marks). Between two such looks (WrittenBetween), a running program's commit wrote
+// one of the files a read took from the folder where a journal's stamp counted a commit, or showed
+// one under way, whose file mark names one of them. Where the folder's change time moved (a journal
+// made or removed: by a program that made its journal, committed and ended meanwhile, by a
+// rollback, or by the look after the read itself, which removed the journal of a program killed
+// once it had committed), a journal alive at the first look is not alive at the second (its
+// program ended or stopped), or a writer keeps no marks (an earlier version), what was written
+// cannot be told. Every removal of a journal leaves its folder's change time later than the
+// journal's own (folder_time.h), so a journal made and removed between two looks moves it, however
+// coarsely a file server stamps it.
 struct FolderStamp {
     struct Live {
         dev_t dev = 0;
         ino_t ino = 0;
         JournalStamp stamp;
+        std::shared_ptr<Descriptor> fd;
         bool operator<(const Live& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
     };
     bool known = false;
     dev_t dev = 0;
     ino_t ino = 0;
+    struct timespec changed {};
     std::vector<Live> live;  // in order of device and inode
-    // Whether `later` is of the same folder and every journal alive here is alive there.
-    bool AliveStillAt(const FolderStamp& later) const;
-    // Whether, besides, no running program's commit may have written in the folder between the
-    // two: each stamp of a journal here the same there and neither under way, and a journal made
-    // since with no commit made yet. A writer of an earlier version, which stamps nothing, is
-    // asked only to be alive still, as before stamps were kept.
-    bool UnwrittenUntil(const FolderStamp& later) const;
 };
 FolderStamp StampOf(const std::string& folder);
+
+struct Between {
+    enum class Kind {
+        Unwritten,  // no running program's commit wrote the files between the two looks
+        Written,    // a commit wrote one of them (or its name's mark is shared with one it wrote)
+        Unknown,    // it cannot be told (above)
+    };
+    Kind kind = Kind::Unwritten;
+};
+// What happened between two looks over one folder to the files of it named `names` (plain names).
+Between WrittenBetween(const FolderStamp& before, const FolderStamp& later, const std::vector<std::string>& names);
 
 // A running program's commit under way over files that a read reads, as the folder's last look
 // found it: its journal (open, to test its stamp again), what the unit is as the clerk knows it
@@ -92,14 +103,12 @@ struct CommitUnderWay {
     // Whether it has ended since (or another began): its stamp moved, or its writer is gone.
     bool Over() const;
 };
-// The commits under way at the folder's last look that name one of `files` (paths as the data
-// folder names them; matched without regard to case).
+// The commits under way at the folder's last look that write one of `files`, in that folder (by
+// its file marks; where its writer keeps none, by its record: all of them where that cannot be read
+// yet).
 std::vector<CommitUnderWay> CommitsUnderWay(const std::string& folder, const std::vector<std::string>& files);
 
 void SetChangeMargin(std::chrono::nanoseconds margin);
-// For the tests: folders' change times as a file server would give them (its clock coarse, or
-// behind this workstation's); none: as the file system gives them.
-void FolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served);
 uint64_t Listings();
 
 }  // namespace corvane::recovery

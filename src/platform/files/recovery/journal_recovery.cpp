@@ -10,13 +10,16 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
 
 #include "platform/files/folder_paths.h"
+#include "platform/files/journal_files/folder_time.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
+#include "platform/files/taken_together.h"
 #include "platform/files/recovery/folder_watch.h"
 #include "platform/files/recovery/messages.h"
 #include "platform/files/text_file.h"
@@ -59,22 +62,38 @@ Recovery RecoverFolders(const std::vector<std::string>& folders, const std::vect
     return undone;
 }
 
-// The folders a read of `files` looks over: the data folder first, then each other folder of the
-// files once.
-std::vector<std::string> FoldersOfRead(const std::vector<std::string>& files, const std::string& data_folder) {
-    std::vector<std::string> folders{WithSlash(data_folder)};
+// The folders a read of `files` looks over, the data folder first, then the folders `also` (each
+// ending in "/"), then each other folder of the files once; and the plain names of the files read
+// in each.
+struct ReadFolders {
+    std::vector<std::string> folders;
+    std::vector<std::vector<std::string>> names;
+};
+ReadFolders FoldersOfRead(const std::vector<std::string>& files, const std::string& data_folder,
+                          const std::vector<std::string>& also = {}) {
+    ReadFolders read;
     std::vector<std::pair<dev_t, ino_t>> seen;
-    for (const std::string& file : files) {
-        const std::string folder = FolderOf(file);
-        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    // The folder's place in the list, added where it is not there yet; none where it is not to be
+    // found.
+    const auto place = [&](const std::string& folder, bool listed_anyway) -> std::optional<size_t> {
+        const size_t named = std::find(read.folders.begin(), read.folders.end(), folder) - read.folders.begin();
+        if (named < read.folders.size()) return named;
         struct stat st;
-        if (seen.empty() && ::stat(folders.front().c_str(), &st) == 0) seen.emplace_back(st.st_dev, st.st_ino);
-        if (::stat(folder.c_str(), &st) != 0) continue;
-        if (std::find(seen.begin(), seen.end(), std::make_pair(st.st_dev, st.st_ino)) != seen.end()) continue;
-        seen.emplace_back(st.st_dev, st.st_ino);
-        folders.push_back(folder);
-    }
-    return folders;
+        const bool found = ::stat(folder.c_str(), &st) == 0;
+        if (!found && !listed_anyway) return std::nullopt;
+        const auto id = found ? std::make_pair(st.st_dev, st.st_ino) : std::make_pair(dev_t{}, ino_t{});
+        if (found)
+            if (const size_t at = std::find(seen.begin(), seen.end(), id) - seen.begin(); at < seen.size()) return at;
+        seen.push_back(id);
+        read.folders.push_back(folder);
+        read.names.emplace_back();
+        return read.folders.size() - 1;
+    };
+    place(WithSlash(data_folder), true);
+    for (const std::string& folder : also) place(folder, false);
+    for (const std::string& file : files)
+        if (const std::optional<size_t> at = place(FolderOf(file), false)) read.names[*at].push_back(NameOf(file));
+    return read;
 }
 
 // The look over the folders of a read of `files`.
@@ -132,34 +151,35 @@ std::vector<FolderStamp> Stamps(const std::vector<std::string>& folders) {
     return stamps;
 }
 
-// Whether nothing changed the files between two looks: every journal alive at the first alive
-// still at the second, and no running program's commit under way or made between them.
-bool UnwrittenBetween(const std::vector<FolderStamp>& before, const std::vector<FolderStamp>& now) {
-    if (before.size() != now.size()) return false;
-    for (size_t i = 0; i < before.size(); ++i)
-        if (!before[i].UnwrittenUntil(now[i])) return false;
-    return true;
+// What happened to the files read between two looks over their folders: written by a running
+// program's commit where one folder says so, else unknown where one cannot tell, else unwritten.
+Between::Kind WrittenBetween(const std::vector<FolderStamp>& before, const std::vector<FolderStamp>& now,
+                             const ReadFolders& read) {
+    if (before.size() != now.size()) return Between::Kind::Unknown;
+    Between::Kind kind = Between::Kind::Unwritten;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Between::Kind k = WrittenBetween(before[i], now[i], read.names[i]).kind;
+        if (k == Between::Kind::Written) return k;
+        if (k == Between::Kind::Unknown) kind = k;
+    }
+    return kind;
 }
 
-// Reads of one LookedRead at the most, while programs keep starting, saving and stopping under
-// them: past it, the clerk is told that their work waits, and nothing read is shown.
-constexpr int kMostReads = 10;
-
 // The commits of running programs under way over the files at the folders' last looks, waited
-// for as long as an open waits for a file another program holds (kHeldFileWait), trying again
-// after half a millisecond and then at pauses that double up to 10 ms. Once they have ended the
-// folders are looked at again (a program may have stopped in its commit: its work is undone
-// then); where one has not, the clerk is told that another program is saving over the files, and
-// nothing is to be read.
+// for until `give_up` (what is left of the read's kHeldFileWait), trying again after half a
+// millisecond and then at pauses that double up to 10 ms. Once they have ended the folders are
+// looked at again (a program may have stopped in its commit: its work is undone then); where one
+// has not, the clerk is told that another program is saving over the files, and nothing is to be
+// read.
 ReadLook WaitForCommits(const std::vector<std::string>& files, const std::string& data_folder,
-                        const std::vector<std::string>& folders, Reader reader) {
+                        const std::vector<std::string>& folders, Reader reader,
+                        std::chrono::steady_clock::time_point give_up) {
     std::vector<CommitUnderWay> commits;
     for (const std::string& folder : folders) {
         std::vector<CommitUnderWay> more = CommitsUnderWay(folder, files);
         commits.insert(commits.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     if (commits.empty()) return {};
-    const auto give_up = std::chrono::steady_clock::now() + kHeldFileWait;
     auto pause = std::chrono::microseconds(500);
     for (;;) {
         const auto still = std::find_if(commits.begin(), commits.end(), [](const CommitUnderWay& c) { return !c.Over(); });
@@ -167,6 +187,7 @@ ReadLook WaitForCommits(const std::vector<std::string>& files, const std::string
         if (std::chrono::steady_clock::now() >= give_up) {
             ReadLook saving;
             saving.kind = ReadLook::Kind::Waits;
+            saving.saving = true;
             std::tie(saving.title, saving.text) = SavingMessage(still->what, still->named, reader);
             return saving;
         }
@@ -174,6 +195,54 @@ ReadLook WaitForCommits(const std::vector<std::string>& files, const std::string
         pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
     }
     return Look(files, data_folder, folders, reader);
+}
+
+// The read made under its looks (LookedRead), of `files`; or, with `files_read`, of the files that
+// says the read took, once it has been made (none known before the first read).
+ReadLook ReadUnderLooks(std::vector<std::string> files, const std::string& data_folder,
+                        const std::function<void()>& read,
+                        const std::function<std::vector<std::string>()>* files_read, Reader reader) {
+    ReadFolders folders = FoldersOfRead(files, data_folder);
+    ReadLook look = Look(files, data_folder, folders.folders, reader);
+    if (look.waits()) return look;
+    const auto give_up = std::chrono::steady_clock::now() + kHeldFileWait;
+    bool written = false;  // a commit over the files overlapped a read
+    for (int reads = 1;; ++reads) {
+        // Another running program's commit under way over the files: the read waits for its end.
+        const ReadLook waited = WaitForCommits(files, data_folder, folders.folders, reader, give_up);
+        if (waited.waits()) return waited;
+        if (waited.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
+        const std::vector<FolderStamp> before = Stamps(folders.folders);
+        read();
+        // The files the read took, where it says so: judged over the folders they lie in. One in a
+        // folder the looks before it did not cover (the ledger folder: no program's first forms
+        // read there) has it read again, that folder looked at first.
+        bool other_folders = false;
+        if (files_read) {
+            files = (*files_read)();
+            ReadFolders now = FoldersOfRead(files, data_folder, folders.folders);
+            other_folders = now.folders.size() != folders.folders.size();
+            folders = std::move(now);
+        }
+        // Every journal alive at the look before the read alive still, nothing undone, and no
+        // running program's commit over the files under way or made meanwhile: what was read is as
+        // saved. Otherwise a program may have stopped in its save while they were read, or saved
+        // over them while they were read (its holds let reads in): they are read again, after the
+        // look that undid the stopped work, or once that commit has ended. A save of other files
+        // leaves the read as it was.
+        const ReadLook after = Look(files, data_folder, folders.folders, reader);
+        if (after.waits()) return after;
+        Between::Kind between = Between::Kind::Unknown;
+        if (after.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
+        else if (!other_folders) between = WrittenBetween(before, Stamps(folders.folders), folders);
+        if (between == Between::Kind::Unwritten) return look;
+        written = written || between == Between::Kind::Written;
+        // Read again after a pause, within the read's wait; the second read is made whatever the
+        // first took.
+        const auto pause = PauseBetweenTries();
+        if (reads > 1 && std::chrono::steady_clock::now() + pause >= give_up) return NeverReadWhole(files, reader, written);
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 }  // namespace
@@ -215,38 +284,24 @@ bool ReadyToRead(const std::string& data_folder) {
 }
 
 ReadLook LookBeforeReading(const std::vector<std::string>& files, const std::string& data_folder, Reader reader) {
-    return Look(files, data_folder, FoldersOfRead(files, data_folder), reader);
+    return Look(files, data_folder, FoldersOfRead(files, data_folder).folders, reader);
 }
 
 ReadLook LookedRead(const std::vector<std::string>& files, const std::string& data_folder,
                     const std::function<void()>& read, Reader reader) {
-    const std::vector<std::string> folders = FoldersOfRead(files, data_folder);
-    ReadLook look = Look(files, data_folder, folders, reader);
-    if (look.waits()) return look;
-    for (int reads = 1;; ++reads) {
-        // Another running program's commit under way over the files: the read waits for its end.
-        const ReadLook waited = WaitForCommits(files, data_folder, folders, reader);
-        if (waited.waits()) return waited;
-        if (waited.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
-        const std::vector<FolderStamp> before = Stamps(folders);
-        read();
-        // Every journal alive at the look before the read alive still, nothing undone, and no
-        // running program's commit under way or made meanwhile: what was read is as saved.
-        // Otherwise a program may have stopped in its save while it was read, or saved over the
-        // files while they were read (its holds let reads in): they are read again, after the look
-        // that undid the stopped work, or once that commit has ended.
-        const ReadLook after = Look(files, data_folder, folders, reader);
-        if (after.waits()) return after;
-        if (after.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
-        else if (UnwrittenBetween(before, Stamps(folders))) return look;
-        if (reads == kMostReads) return NeverReadWhole(files, reader);
-    }
+    return ReadUnderLooks(files, data_folder, read, nullptr, reader);
 }
 
-ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader) {
+ReadLook LookedReadOfWhatItOpens(const std::string& data_folder, const std::function<void()>& read,
+                                 const std::function<std::vector<std::string>()>& files_read, Reader reader) {
+    return ReadUnderLooks({}, data_folder, read, &files_read, reader);
+}
+
+ReadLook NeverReadWhole(const std::vector<std::string>& files, Reader reader, bool written) {
     ReadLook look;
     look.kind = ReadLook::Kind::Waits;
-    std::tie(look.title, look.text) = NeverReadWholeMessage(files, reader);
+    look.saving = true;
+    std::tie(look.title, look.text) = NeverReadWholeMessage(files, reader, written);
     return look;
 }
 
@@ -255,7 +310,7 @@ void SetFolderChangeMargin(std::chrono::nanoseconds margin) { SetChangeMargin(ma
 uint64_t FolderListings() { return Listings(); }
 
 void SetFolderTimeAsServed(std::function<struct timespec(const struct timespec&)> served) {
-    FolderTimeAsServed(std::move(served));
+    ChangeTimesAsServed(std::move(served));
 }
 
 }  // namespace corvane

@@ -516,11 +516,14 @@ std::pair<std::string, std::string> SavingMessage(const std::string& what, const
                 "but cannot be read before it ends. " + NothingReadEnding(reader)};
 }
 
-std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader) {
-    return {"WORK WAITING TO BE UNDONE",
-            "Err....Other programs kept saving over " + Joined(PlainNames(files)) +
-                ", or stopping while they wrote them, each time they were read....Their work waits: the files "
-                "are not damaged, but could not be read whole. " + NothingReadEnding(reader)};
+std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader,
+                                                          bool written) {
+    const std::string who = written ? "Another program kept saving over " + Joined(PlainNames(files))
+                                    : "Other programs kept saving, stopping or ending in the folder of " +
+                                          Joined(PlainNames(files));
+    return {"ANOTHER PROGRAM IS SAVING",
+            "Err...." + who + " while they were read, each time they were read....The files are not damaged, but "
+            "could not be read whole. " + NothingReadEnding(reader)};
 }
 
 }  // namespace recovery

@@ -21,8 +21,10 @@ std::pair<std::string, std::string> VerdictWaitsMessage(const JournalOutcome& o,
 std::pair<std::string, std::string> SavingMessage(const std::string& what, const std::vector<std::string>& named,
                                                   Reader reader);
 // What the clerk is told in place of anything read where the files (`files`: their paths) were
-// read again as often as a read may be, and each time another program had saved over them or
-// stopped while writing them meanwhile: the work waits, as where it cannot be undone now.
-std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader);
+// read again until the read's wait was over, and each time another program had saved over them
+// (`written`), or saved, started, stopped or ended in their folder so that what it wrote could not
+// be told: they are whole, and may be read in a moment.
+std::pair<std::string, std::string> NeverReadWholeMessage(const std::vector<std::string>& files, Reader reader,
+                                                          bool written);
 
 }  // namespace corvane::recovery

@@ -10,6 +10,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/journal_files/folder_time.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -73,7 +74,9 @@ UnitJournal::~UnitJournal() {
 
 void RemoveJournal(const UnitJournal& j) {
     if (!StillNamed(j.folder_fd, j.name, j.fd)) return;
-    if (!FileChangeAllowed() || (::unlinkat(j.folder_fd, j.name.c_str(), 0) != 0 && errno != ENOENT))
+    // The folder's change time left moved: a read that looked at the folder before the journal was
+    // made sees that a commit may have come and gone (folder_time.h).
+    if (!FileChangeAllowed() || (UnlinkJournal(j.folder_fd, j.name, j.fd) != 0 && errno != ENOENT))
         RaiseOpenError(errno, j.path());
     // The removal lasts only with its folder synced: a folder that cannot be synced is the disk's
     // error, told as any other.
