@@ -78,7 +78,10 @@ public:
     // How long a save waits for files another workstation holds for its own save.
     std::chrono::milliseconds HoldWait = kUnitHoldWait;
     std::string SystemRecord;       // SYSTEM.DAT record 1, 256 characters
-    LedgerAccountTable LedgerAccounts;  // LEDGACCT.DAT 1 to 25, read when interfaced
+    // LEDGACCT.DAT 1 to 25, read at start-up when interfaced; a save posts with the accounts and
+    // by the interface flag as they stand under its holds, the screen's telling it only which
+    // files to hold first.
+    LedgerAccountTable LedgerAccounts;
 
     // ---- the ticket
     int16_t LastContractSlot = 0;  // the contract whose vendor was last copied into txtVend
