@@ -132,6 +132,12 @@ void PaymentMenuA2Form::Save() {
             program_.PaymentMenuA.SSCommand2.SetFocus();
             return;
         }
+        if (outcome->result == SaveOutcome::Result::DateBeforePeriod) {
+            // What was typed stays on the entry screen, the date to be changed before another Ok.
+            Unload();
+            program_.PaymentMenuA.CSDate.SetFocus();
+            return;
+        }
         if (!outcome->close_form) return;
     }
     Unload();

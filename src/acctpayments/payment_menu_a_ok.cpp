@@ -43,6 +43,7 @@ void PaymentMenuAForm::ListOpenItems() {
     });
     if (!read || !listed) return;
     ++run.oks;
+    run.settings.dates = selection.dates;
     if (selection.refusal) {
         const SelectionRefusal& refusal = *selection.refusal;
         MsgBox(refusal.prompt, refusal.style, refusal.title);

@@ -2,10 +2,13 @@
 // The Save of the allocation form: the rows' amounts checked in cents against the check, then
 // every row that carries an amount posted as one unit of work: the billing records (received
 // figures and aging amounts), the cattle notes, one PAYMENTS.DAT record per row chained from
-// its billing record, the payments register and the Quicken export. Every file is held, each
-// row checked against what the Ok listed (listed_rows.h), every record worked out and the room
-// for what is appended reserved before the first write, so a refusal or a failure before that
-// point writes nothing. The register is then printed raw (dot matrix) or kept for Exit (laser).
+// its billing record, the payments register and the Quicken export. Every file is held; the
+// settings, the billing period and the payer are read as they stand under the holds (the date
+// tested again against the period, and posted to the element of the period it falls in now);
+// each row is checked against what the Ok listed (listed_rows.h), every record worked out and
+// the room for what is appended reserved before the first write, so a refusal or a failure
+// before that point writes nothing. The register is then printed raw (dot matrix) or kept for
+// Exit (laser).
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct SaveOutcome {
                         // screen keeps what was typed, for another Ok
         Waits,          // the work of a program stopped in the middle of writing a file the Save
                         // reads waits to be undone: nothing posted, the form stays for another Save
+        DateBeforePeriod,  // the date paid falls before the billing period as it stands now (a
+                           // close since the Ok): nothing posted; the entry screen keeps what was
+                           // typed, for another date and Ok
         Posted,         // posted (the notices may say the register did not print)
     };
     Result result = Result::NoPayment;

@@ -5,6 +5,7 @@
 
 #include "acctpayments_core/allocation.h"
 #include "acctpayments_core/open_balances.h"
+#include "acctpayments_core/payment_period.h"
 #include "common/records/codecs.h"
 #include "common/records/file_layout.h"
 #include "common/records/master_hold.h"
@@ -204,9 +205,9 @@ std::string PayerName(const AccountRecord& payer) {
 }  // namespace
 
 std::vector<std::string> PaymentSelectionFiles() {
-    return {kAccountListFile.name, kAccountFile.name,      kAgreementPointerFile.name, kAgreementFile.name,
-            kLotListFile.name,     kLotDataFile.name,      kLotInfoFile.name,          kRationChainFile.name,
-            kFeeChainFile.name,    kCreditChainFile.name,  kCattleNoteChainFile.name};
+    return {kDateMasterFile,       kAccountListFile.name,  kAccountFile.name,     kAgreementPointerFile.name,
+            kAgreementFile.name,   kLotListFile.name,      kLotDataFile.name,     kLotInfoFile.name,
+            kRationChainFile.name, kFeeChainFile.name,     kCreditChainFile.name, kCattleNoteChainFile.name};
 }
 
 PaymentSelection SelectPayment(const PaymentSettings& settings, const PaymentHeader& header, uint64_t serial,
@@ -232,14 +233,22 @@ PaymentSelection SelectPayment(const PaymentSettings& settings, const PaymentHea
             SelectionRefusal{SelectionRefusal::Kind::InvalidAccount, "INVALID ACCOUNT ID", "PAYMENTS", 272};
         return selection;
     }
-    const int16_t paid = DayNumberLenient(v.date_paid);
-    if (paid < DayNumberLenient(settings.dates.period_start)) {
-        selection.refusal = SelectionRefusal{SelectionRefusal::Kind::DateBeforePeriod,
-                                             "REFUSED....Date is PRIOR to the start of this billing period!!!",
-                                             "DATE ERROR", 256};
+    // The date against the billing period as it stands now: another workstation may have closed
+    // the period the program started in.
+    selection.dates = settings.dates;
+    if (!step([&] {
+            auto dates = PeriodAsStored(settings.folder);
+            selection.dates = dates;
+        })) {
         return selection;
     }
-    v.date_class = paid > DayNumberLenient(settings.dates.period_end) ? 2 : 1;
+    const DateClass date_class = PaymentDateClass(v.date_paid, selection.dates);
+    if (date_class == DateClass::Before) {
+        selection.refusal = SelectionRefusal{SelectionRefusal::Kind::DateBeforePeriod, kDatePriorPrompt,
+                                             kDateErrorTitle, kDateErrorStyle};
+        return selection;
+    }
+    v.date_class = static_cast<int>(date_class);
 
     const std::string& folder = settings.folder;
     std::vector<KeptLot> lots;

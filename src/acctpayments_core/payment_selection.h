@@ -39,7 +39,9 @@ struct PaymentValues {
     char print_flag = 'N';       // 'Y' or 'N'
     char printer_type = 'L';     // 'D' (dot matrix) or 'L' (laser)
     std::string single_lot;      // NULs made blanks, trimmed
-    int date_class = 1;          // 1 within the billing period, 2 after its end
+    // 1 within the billing period, 2 after its end, by the period this Ok read; the Save works it
+    // out again from the period as it stands under its holds.
+    int date_class = 1;
     uint64_t serial = 0;         // which Ok this is (a Save posts each Ok once)
 };
 
@@ -84,13 +86,15 @@ struct PaymentSelection {
     std::vector<PaymentRow> rows;             // in grid order
     std::string heading;                      // PaymentMenuA2.Label4's caption
     std::string remaining;                    // sicrEdit1's text: the check amount
+    DateMaster dates;                         // DATEMAST.DAT as this Ok read it
 };
 
-// The files of the data folder the Ok reads (the account index and accounts, the agreements, the
-// lots, their billing records and the charge and note chains).
+// The files of the data folder the Ok reads (the dates, the account index and accounts, the
+// agreements, the lots, their billing records and the charge and note chains).
 std::vector<std::string> PaymentSelectionFiles();
 
-// The Ok. `serial` numbers this Ok (the program counts its Oks). The checks, the lot
+// The Ok. `serial` numbers this Ok (the program counts its Oks). The checks (the date against
+// the billing period DATEMAST.DAT holds now, not the one `settings` kept from the start), the lot
 // selection, the payer's record and each lot's rows run one by one under the caller's trap
 // (`step`): a lot whose reading fails and is continued past gives no rows; when the trap
 // chose to leave (step.left()), the selection is not to be shown. Nothing is written.

@@ -23,6 +23,8 @@ struct PaymentSettings {
     LedgerAccountTable quicken_accounts;  // QLEDGACT.DAT 1 to 25; empty unless interfaced
     std::string account_types;            // character k: the type code of account k
     DateMaster dates;                     // DATEMAST.DAT records 1 to 3 as stored
+    // The Ok and the Save go by SYSTEM.DAT, DATEMAST.DAT and QLEDGACT.DAT as they stand when they
+    // run (the billing period, the interface, the account names), and keep here what they read.
 
     // SYSTEM.DAT character 255 is "Y": payments are exported to QARPAYMT.IIF.
     bool InterfaceOn() const;

@@ -72,11 +72,16 @@ public:
 
     // ---- the run's settings, read at start-up
     std::string ProcessingDate;  // DATEMAST.DAT record 1, "MM-DD-YY"
-    int16_t AccumulatorPeriod = 1;  // 2 when the processing date lies after the period's end
+    // The accumulator period (accumulator_period.h) by DATEMAST.DAT as it stood when the commodity
+    // was last read: the cost check adds the ticket to that accumulator.
+    int16_t AccumulatorPeriod = 1;
     // How long a save waits for files another workstation holds for its own save.
     std::chrono::milliseconds HoldWait = kUnitHoldWait;
     std::string SystemRecord;       // SYSTEM.DAT record 1, 256 characters
-    LedgerAccountTable LedgerAccounts;  // LEDGACCT.DAT 1 to 25, read when interfaced
+    // LEDGACCT.DAT 1 to 25, read at start-up when interfaced; a save posts with the accounts and
+    // by the interface flag as they stand under its holds, the screen's telling it only which
+    // files to hold first.
+    LedgerAccountTable LedgerAccounts;
 
     // ---- the ticket
     int16_t LastContractSlot = 0;  // the contract whose vendor was last copied into txtVend
@@ -179,8 +184,9 @@ private:
     void CheckDate();
     void CheckContract();
     void CheckCommodity();
-    // The ticket's commodity (txtComm) and its dockage tables read into the current records under
-    // the looks for a stopped save's work; false, the clerk told at `field`, while that work waits.
+    // The ticket's commodity (txtComm) and its dockage tables read into the current records, with
+    // the accumulator period its cost check adds the ticket to, under the looks for a stopped
+    // save's work; false, the clerk told at `field`, while that work waits.
     bool ReadTicketCommodity(TextBox& field);
     // The commodity at `slot` (with its dockage tables where asked) read in the same way.
     bool ReadCommodity(int slot, bool with_dockage, TextBox& field);

@@ -2,6 +2,7 @@
 // shipper, each checked when the focus enters the field after it. A refused field is emptied
 // and gets the focus back, with every file closed.
 #include <string>
+#include <vector>
 
 #include "common/commodity/index_damage.h"
 #include "common/commodity/commodity_files.h"
@@ -13,11 +14,13 @@
 #include "common/text/text_helpers.h"
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
+#include "common/settings/date_master.h"
 #include "lookups/keyed_read.h"
 #include "lookups/refusal.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
+#include "tickentry/accumulator_period.h"
 #include "tickentry/frm_tckt.h"
 
 namespace corvane {
@@ -162,13 +165,19 @@ bool FrmTckt::ReadTicketCommodity(TextBox& field) {
 bool FrmTckt::ReadCommodity(int slot, bool with_dockage, TextBox& field) {
     cur.CommodityNo = slot;
     CurrentRecords read;
-    if (!ReadLooked(folder(), kCommodityReads, [&] {
+    int16_t period = AccumulatorPeriod;
+    // The period read with the commodity: a close since the screen started moves both on.
+    std::vector<std::string> files = kCommodityReads;
+    files.push_back(kDateMasterFile);
+    if (!ReadLooked(folder(), files, [&] {
             read = cur;
             GetCommodity(folder(), read);
             if (with_dockage) LoadDockageTables(folder(), read);
+            period = AccumulatorPeriodOf(ReadDateMaster(folder(), Access::Read));
         }, &field))
         return false;
     cur = read;
+    AccumulatorPeriod = period;
     return true;
 }
 

@@ -80,8 +80,8 @@ void FrmTckt::SaveTicket() {
     request.verified_from = verified_from_;
     request.prices_change = cur.PriceLockFlag == "Y";
     request.accumulator_period = AccumulatorPeriod;
+    request.send_to_ledger = OptIYes.Value();
     request.posting = PostingOn();
-    request.accounts = &LedgerAccounts;
     request.hold_wait = HoldWait;
 
     GuardedSteps step(ErrorTrap);

@@ -15,6 +15,7 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
+#include "tickentry/accumulator_period.h"
 #include "tickentry/frm_tckt.h"
 
 namespace corvane {
@@ -67,7 +68,7 @@ void FrmTckt::StartUp() {
 void FrmTckt::ReadPeriod() {
     const DateMaster dates = ReadDateMaster(folder());
     ProcessingDate = dates.processing;
-    AccumulatorPeriod = JulianDay(dates.period_end) < JulianDay(dates.processing) ? 2 : 1;
+    AccumulatorPeriod = AccumulatorPeriodOf(dates);
     // The date box takes only a valid date; without one it starts empty and asks for a date.
     std::string shown;
     if (DateBox::Normalize(dates.processing, shown)) CSDate.SetText(shown);

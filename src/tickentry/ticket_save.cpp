@@ -9,19 +9,24 @@
 #include "common/ledger/journal_posting.h"
 #include "common/records/slot_index.h"
 #include "common/records/structure_record.h"
+#include "common/records/record_io.h"
 #include "common/records/unit_of_work.h"
+#include "common/settings/date_master.h"
+#include "common/settings/system_settings.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "tickentry/accumulator_period.h"
 #include "tickentry/ticket_arithmetic.h"
 
 namespace corvane {
 namespace {
 
 constexpr int kFreightDebit = 18, kFallbackDebit = 4, kPayableCredit = 6, kCheckoffCredit = 19;
+constexpr RecordPlace kSystemPlace{"SYSTEM.DAT", kSystemRecordLength, Access::Read, Share::Default};
 
 // A Long total with an amount added; error 6 when it leaves the Long range (the total is kept).
 int32_t Added(int32_t total, double amount) { return CLng(static_cast<double>(total) + amount); }
@@ -46,8 +51,9 @@ public:
         TicketSaveOutcome found = TicketSaveOutcome::Saved;
         step_([&] {
             try {
-                HoldFiles(unit);
+                HoldWithSettingsNow(unit);
                 found = LookUpAgain();
+                if (found == TicketSaveOutcome::Saved) found = PeriodAsChecked();
                 // Room for what the save appends: a full disk is met with nothing written.
                 if (found == TicketSaveOutcome::Saved) ReserveRoom();
             } catch (const LedgerFolderRefusal&) {
@@ -86,15 +92,15 @@ public:
         if (cur_.VendorRecNo != 0) Write("VENDOR.DAT", [&] { step_([&] { PutVendor(f_, cur_); }); });
         if (cur_.ShipperRecNo != 0) {
             Write("SHIPPER.DAT", [&] { step_([&] { PutShipper(f_, cur_); }); });
-            if (in_.posting) Write("the freight posting (GENJRNL.DAT)", [&] { PostFreight(); });
+            if (posting_) Write("the freight posting (GENJRNL.DAT)", [&] { PostFreight(); });
         }
-        if (cur_.CurTicket.CheckoffAmount > 0 && in_.posting)
+        if (cur_.CurTicket.CheckoffAmount > 0 && posting_)
             Write("the check-off posting (GENJRNL.DAT)", [&] { PostCheckoff(); });
         CloseAllFiles();
         Write("NXTICK.DAT", [&] { step_([&] { BumpNextTicket(f_, cur_); }); });
         Write("the commodity activity (DLYPOINT.DAT, DYRATCOM.DAT, MONTHPNT.DAT, MONTHTRL.DAT)",
               [&] { PostActivity(); });
-        if (in_.posting) Write("the commodity cost posting (GENJRNL.DAT)", [&] { PostCommodityCost(); });
+        if (posting_) Write("the commodity cost posting (GENJRNL.DAT)", [&] { PostCommodityCost(); });
         CloseAllFiles();
         // Every write reaches the files here, all of them or none.
         bool committed = false;
@@ -113,7 +119,7 @@ private:
         return TicketSaveOutcome::NotSaved;
     }
 
-    void HoldFiles(UnitOfWork& unit) {
+    void HoldFiles(UnitOfWork& unit, bool ledger) {
         std::vector<UnitFile> files;
         const auto hold = [&](const char* file, int length) { files.push_back({DataFile(f_, file), length}); };
         hold("TICKLIST.DAT", kTicketIndex.record_length);
@@ -127,9 +133,40 @@ private:
         hold("DYRATCOM.DAT", DayActivityRecord::kLength);
         hold("MONTHPNT.DAT", MonthPointerRecord::kLength);
         hold("MONTHTRL.DAT", MonthTotalRecord::kLength);
-        if (in_.posting)
+        if (ledger)
             for (UnitFile& f : LedgerPostingFiles(f_)) files.push_back(std::move(f));
         unit.HoldAll(files, in_.hold_wait);
+    }
+
+    // Every file the save writes held (HoldFiles), and under the holds the settings it goes by,
+    // read as they stand: the accumulator period (DATEMAST.DAT), whether the ticket is posted
+    // (SYSTEM.DAT's interface flag with the clerk's choice) and the fixed accounts it posts to
+    // (LEDGACCT.DAT). The screen read them at its start or with the commodity: a close on another
+    // workstation since, or the settings changed, would have the ticket saved by figures that no
+    // program started now goes by. The ledger's files are held where the screen's settings had
+    // the ticket posted; where SYSTEM.DAT says so only now, the holds are let go and taken again
+    // with them. The period close, the one unit of these programs that writes any of these files,
+    // holds COMMODS.DAT with DATEMAST.DAT: none of them is half written while the save holds the
+    // commodities.
+    void HoldWithSettingsNow(UnitOfWork& unit) {
+        bool ledger = in_.posting;
+        for (;;) {
+            HoldFiles(unit, ledger);
+            period_ = AccumulatorPeriodOf(ReadDateMaster(f_, Access::Read));
+            const std::string system = ReadRecordBytes(f_, kSystemPlace, 1);
+            posting_ = in_.send_to_ledger && SystemSettingsOf(system).InterfaceFlag == 'Y';
+            if (!posting_ || ledger) break;
+            unit.Release();
+            ledger = true;
+        }
+        if (posting_) accounts_ = LoadLedgerAccounts(f_);
+    }
+
+    // A cost the clerk verified was worked out with the ticket in the accumulator of the period the
+    // screen read: where that period has moved, the cost is worked out and verified again.
+    TicketSaveOutcome PeriodAsChecked() const {
+        if (in_.verified_from && period_ != in_.accumulator_period) return TicketSaveOutcome::CostChanged;
+        return TicketSaveOutcome::Saved;
     }
 
     // The contract, the vendor and the shipper the screen found through their indexes, found
@@ -200,7 +237,7 @@ private:
         if (!read) return TicketSaveOutcome::NotSaved;
         const bool verified = in_.verified_from.has_value();
         const CostCheck check = CheckCost(step_, stored, in_.price, Val(t_.commodity_cost), freight_,
-                                          Val(t_.inventory_weight), in_.accumulator_period, prices_change && !verified);
+                                          Val(t_.inventory_weight), period_, prices_change && !verified);
         stock_ = check.result.held;
         cost_ = verified ? in_.price : check.result.check;
         if (verified || !check.result.verify) return TicketSaveOutcome::Saved;
@@ -257,7 +294,7 @@ private:
         reserve("DYRATCOM.DAT", DayActivityRecord::kLength, records("DYRATCOM.DAT", DayActivityRecord::kLength) + 1);
         reserve("MONTHPNT.DAT", MonthPointerRecord::kLength, records("MONTHPNT.DAT", MonthPointerRecord::kLength) + 1);
         reserve("MONTHTRL.DAT", MonthTotalRecord::kLength, records("MONTHTRL.DAT", MonthTotalRecord::kLength) + 1);
-        if (in_.posting) {
+        if (posting_) {
             const int batches = 1 + (cur_.ShipperRecNo != 0 ? 1 : 0) + (cur_.CurTicket.CheckoffAmount > 0 ? 1 : 0);
             ReserveLedgerLines(f_, 2 * batches, date_text_);
         }
@@ -361,7 +398,7 @@ private:
         });
     }
 
-    const LedgerAccountTable& Accounts() const { return *in_.accounts; }
+    const LedgerAccountTable& Accounts() const { return accounts_; }
 
     void PostFreight() {
         step_([&] {
@@ -408,6 +445,10 @@ private:
     std::string ticket_no_;
     std::string description_;
     UnitOfWork* unit_;
+    // The settings as they stand under the holds (HoldWithSettingsNow).
+    int16_t period_ = 1;
+    bool posting_ = false;
+    LedgerAccountTable accounts_;
 };
 
 }  // namespace

@@ -39,9 +39,15 @@ struct TicketSaveRequest {
     // The price-change flag as the screen shows it (its start or its last Alter Price): the save
     // goes on only while COMLOCK.DAT holds the same.
     bool prices_change = true;
-    int16_t accumulator_period = 1;  // 2 when the processing date lies after the period's end
-    bool posting = false;            // interfaced and sent to the ledger
-    const LedgerAccountTable* accounts = nullptr;  // LEDGACCT.DAT 1 to 25 (read when posting)
+    // The accumulator period the cost check added the ticket to (accumulator_period.h): the save
+    // adds the ticket to the accumulator of the period as DATEMAST.DAT stands under its holds.
+    int16_t accumulator_period = 1;
+    // Whether the ticket goes to the ledger: the clerk's choice ("If Interfaced, send to ledger ?"),
+    // taken where the interface is on as SYSTEM.DAT stands under the save's holds, which post with
+    // the fixed accounts LEDGACCT.DAT holds then. `posting` is what the screen's settings said
+    // (interfaced and sent): the first holds take the ledger's files where it is set.
+    bool send_to_ledger = false;
+    bool posting = false;
     // How long the save waits for files another workstation holds for its own save.
     std::chrono::milliseconds hold_wait = kUnitHoldWait;
 };
@@ -59,7 +65,8 @@ enum class TicketSaveOutcome {
     VendorGone,
     ShipperGone,
     // The commodity whose cost the clerk verified holds other cost figures once the save holds the
-    // files (another ticket of it saved meanwhile): nothing written.
+    // files (another ticket of it saved meanwhile), or the accumulator period the cost was worked
+    // out for has moved (a close meanwhile): nothing written.
     CostChanged,
     // Figures the screen worked out from records read before the holds, which the records as
     // stored now change (nothing written; the current record named is left as stored):

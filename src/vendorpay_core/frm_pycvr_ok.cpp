@@ -18,8 +18,10 @@ namespace corvane {
 
 void FrmPycvr::ApplyOk() {
     // The settings the payment is booked by, as they stand now: another program of the product may
-    // have changed them since this screen started. While a stopped program's work over them waits,
-    // the clerk is told and nothing is posted; the payment stays on the screen.
+    // have changed them since this screen started (the commodity key list, which gives each ticket
+    // its accounts; SYSTEM.DAT and the fixed accounts, which name the books' files to hold, are read
+    // again under the payment's holds). While a stopped program's work over them waits, the clerk
+    // is told and nothing is posted; the payment stays on the screen.
     bool waits = false;
     RunGuarded(ErrorTrap, {[&] {
         BookingSettings now;
@@ -83,6 +85,12 @@ void FrmPycvr::ApplyOk() {
         }});
     }
     if (!done) return;
+    // The settings as the payment read them under its holds, for the voucher's printing and the
+    // next payment's first holds.
+    if (!outcome.system_record.empty()) {
+        SystemRecord = outcome.system_record;
+        FixedAccounts = outcome.fixed_accounts;
+    }
     if (outcome.refusal) {
         MsgBox(outcome.refusal->prompt, mb::Refusal, outcome.refusal->title);
         CloseAllFiles();

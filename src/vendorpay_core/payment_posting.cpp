@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "common/commodity/commodity_files.h"
+#include "common/ledger/ledger_accounts.h"
+#include "common/records/record_io.h"
 #include "common/records/unit_of_work.h"
 #include "common/records/structure_record.h"
+#include "common/settings/system_settings.h"
 #include "common/text/day_numbers.h"
 #include "common/text/text_helpers.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/date_text.h"
+#include "vendorpay_core/booking_settings.h"
 #include "vendorpay_core/payment_books.h"
 #include "vendorpay_core/voucher.h"
 
@@ -85,6 +89,32 @@ PaymentRefusal ChangedSinceEntered(const std::vector<std::string>& changed, cons
                           Focus::Ticket, changed, to_look_up};
 }
 
+// Holds `files` (the tickets and the vendor) with the books' files, all or none, and under the holds
+// reads the settings the payment is booked by as they stand into `settled`: SYSTEM.DAT (the
+// interface, the bank, whether checks are queued, the voucher's code) and, where the interface is
+// on, the fixed accounts (LEDGACCT.DAT, or QLEDGACT.DAT for the Quicken edition). The screen read
+// them at its start: settings changed since would have the payment booked by figures that no
+// program started now goes by. The books' files are held as the screen's settings name them;
+// where the settings as they stand name others, the holds are let go and taken again with those
+// too. No unit of these programs writes the settings.
+void HoldWithSettingsNow(UnitOfWork& unit, const PaymentBooksWriter& books, std::vector<UnitFile> files,
+                         PaymentRequest& settled) {
+    for (UnitFile& f : books.Files(settled)) files.push_back(std::move(f));
+    for (;;) {
+        unit.HoldAll(files, kUnitHoldWait);
+        settled.system_record = ReadPaymentSystemRecord(settled.folder);
+        settled.fixed_accounts = ReadFixedAccounts(settled.folder, *settled.edition, settled.system_record);
+        bool more = false;
+        for (UnitFile& f : books.Files(settled)) {
+            if (unit.Holds(f.path)) continue;
+            files.push_back(std::move(f));
+            more = true;
+        }
+        if (!more) return;
+        unit.Release();
+    }
+}
+
 }  // namespace
 
 int32_t EntryCents(double amount) { return CLng(amount * 100); }
@@ -114,9 +144,11 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     // books append, so that a held file or a full disk stops the payment with nothing written.
     const std::string ticket_path = DataFile(request.folder, "TICKET.DAT");
     const std::string vendor_path = DataFile(request.folder, "VENDOR.DAT");
-    std::vector<UnitFile> files = {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}};
-    for (UnitFile& f : books->Files(request)) files.push_back(std::move(f));
-    unit.HoldAll(files, kUnitHoldWait);
+    PaymentRequest settled = request;
+    HoldWithSettingsNow(unit, *books, {{ticket_path, TicketRecord::kLength}, {vendor_path, VendorRecord::kLength}},
+                        settled);
+    outcome.system_record = settled.system_record;
+    outcome.fixed_accounts = settled.fixed_accounts;
     unit.Describe("the payment of voucher " + TrimBoth(NulsToSpaces(std::string(request.voucher_text))));
     RecordFile& ticket_file = unit.File(ticket_path);
     RecordFile& vendor_file = unit.File(vendor_path);
@@ -175,12 +207,12 @@ PaymentOutcome ApplyPayment(const PaymentRequest& request, UnitOfWork& unit) {
     updated.PtdPaid = CLng(static_cast<double>(vendor.PtdPaid) + paid_cents);
     updated.Outstanding = CLng(static_cast<double>(vendor.Outstanding) - paid_cents);
 
-    if ((outcome.refusal = books->Prepare(request, outcome.tickets, vendor, paid_total))) {
+    if ((outcome.refusal = books->Prepare(settled, outcome.tickets, vendor, paid_total))) {
         outcome.tickets.clear();
         return outcome;
     }
     books->Reserve();
-    if (request.print_voucher) outcome.voucher = VoucherLines(request, outcome.tickets, vendor);
+    if (request.print_voucher) outcome.voucher = VoucherLines(settled, outcome.tickets, vendor);
 
     // Every check has passed: the writes, tickets first, then the vendor, then the books.
     unit.Writing("the tickets (TICKET.DAT)");

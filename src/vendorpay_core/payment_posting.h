@@ -12,7 +12,9 @@
 // Each entry's amount was decided from the ticket's due as its look-up showed it, so the entry is
 // paid only while the ticket still holds the AmountPaid that look-up read: a ticket paid by
 // another payment since (another workstation's, or a stopped one undone by the holds) refuses
-// the payment with nothing written, naming every such ticket.
+// the payment with nothing written, naming every such ticket. The settings it is booked by
+// (SYSTEM.DAT and the fixed accounts) are read as they stand under its holds, not as the screen
+// read them at its start.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,10 @@ struct PaymentOutcome {
     std::vector<TicketRecord> tickets;      // the tickets as stamped
     VendorRecord vendor;                    // the vendor as updated
     double paid_total = 0;
+    // The settings the payment was booked by, as they stood under its holds (empty where it was
+    // refused before them): SYSTEM.DAT record 1 and, where the interface is on, the fixed accounts.
+    std::string system_record;
+    LedgerAccountTable fixed_accounts;
 };
 
 // What is left to pay on a ticket, in cents: its NetToSupplier (its CommodityCost where it has none)

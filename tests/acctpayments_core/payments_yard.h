@@ -55,17 +55,23 @@ protected:
         return info;
     }
 
+    // QLEDGACT.DAT: the undeposited funds, the receivable account named `receivable`, the notes
+    // receivable, and names of their own for the rest.
+    void QuickenNames(const std::string& receivable = "Accounts Receivable") {
+        std::vector<std::string> names;
+        for (int k = 1; k <= 25; ++k) names.push_back("QUICKEN ACCOUNT " + std::to_string(k));
+        names[0] = "Undeposited Funds";
+        names[1] = receivable;
+        names[2] = "Cattle Notes Receivable";
+        yard.QuickenAccounts(names);
+    }
+
     void BuildYard() {
         yard.StandardSettings();
         SystemSettings system;
         system.InterfaceFlag = 'Y';
         yard.System(system);
-        std::vector<std::string> names;
-        for (int k = 1; k <= 25; ++k) names.push_back("QUICKEN ACCOUNT " + std::to_string(k));
-        names[0] = "Undeposited Funds";
-        names[1] = "Accounts Receivable";
-        names[2] = "Cattle Notes Receivable";
-        yard.QuickenAccounts(names);
+        QuickenNames();
 
         yard.AddAccount(Account("A001", "SMITH FARMS"), 1);
         yard.AddAccount(Account("P001", "PARTNERS"), 3);

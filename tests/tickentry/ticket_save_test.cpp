@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "common/commodity/ticket_files.h"
 #include "common/commodity/vendor_files.h"
 #include "common/records/structure_record.h"
+#include "common/settings/system_settings.h"
 #include "platform/files/other_program.h"
 #include "platform/runtime/conversions.h"
 #include "support/folder_bytes.h"
@@ -381,6 +383,105 @@ TEST_P(TicketSaveLedgerOffTest, PostsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(InterfaceOrOption, TicketSaveLedgerOffTest,
                          ::testing::Values(std::pair{true, false}, std::pair{false, true}));
+
+// DATEMAST.DAT as it stands when the ticket is saved decides its accumulator, whatever the screen
+// read at its start: another workstation closes March while the ticket is typed on a screen
+// started on 04-02-11 (the following period's accumulator then), or the processing date goes on
+// past the period's end on a screen started on 03-17-11.
+struct PeriodCase {
+    const char* name;
+    const char* processing_at_start;
+    const char* processing_at_save;
+    const char* end_at_save;  // the period's start is the day after March's end where it is April's
+    int accumulator;          // 1 or 2
+};
+
+class TicketSavePeriodTest : public TicketSaveTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(TicketSavePeriodTest, TheTicketGoesToTheAccumulatorOfThePeriodAsItStands) {
+    const PeriodCase& c = GetParam();
+    BuildYard(false, false);
+    yard.PriceLock("N");
+    yard.Dates(c.processing_at_start, "03-01-11", "03-31-11");
+    Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\n");
+    const bool april = std::string(c.end_at_save) == "04-30-11";
+    yard.Dates(c.processing_at_save, april ? "04-01-11" : "03-01-11", c.end_at_save);
+    Run("click cmdSave\nexpect txtNum 1002\n");
+
+    const CommodityRecord corn = DecodeRecord<CommodityRecord>(Record("COMMODS.DAT", 176, 1));
+    const size_t in = static_cast<size_t>(c.accumulator - 1), out = 1 - in;
+    EXPECT_EQ(corn.PurchasedQuantity[in], 4825000.0);
+    EXPECT_EQ(corn.PurchasedQuantity[out], 0.0);
+    EXPECT_NEAR(corn.PurchasedCost[in], (2754.11 + 125) * 100, 1e-6);
+    EXPECT_EQ(corn.PurchasedCost[out], 0.0);
+    EXPECT_EQ(corn.InventoryQuantity, 5600000.0 + 4825000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TicketSave, TicketSavePeriodTest,
+    ::testing::Values(PeriodCase{"MarchClosedMeanwhile", "04-02-11", "04-02-11", "04-30-11", 1},
+                      PeriodCase{"DaysPastTheEndMeanwhile", "03-17-11", "04-02-11", "03-31-11", 2}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+
+// A cost the clerk verified was worked out with the ticket in the period the screen read: where
+// the period has moved by the Save (the processing date gone on past the period's end), nothing is
+// written and the cost is worked out again as the invoice field is left, now without the ticket
+// in the average; the ticket goes to the following period's accumulator.
+TEST_F(TicketSaveTest, ACostVerifiedForAPeriodMovedSinceIsWorkedOutAgain) {
+    BuildYard(true, true);
+    Run(std::string(kTicketToInvoice) +
+        "key Enter\nexpect lblChange \"OLD COST >>>  2.5000   2.8895 <<<NEW COST IS\"\n"
+        "type txtNew 2.6\nkey Enter\nclick cmdSdel\nexpect-focus txtCinv\n");
+    yard.Dates("04-02-11", "03-01-11", "03-31-11");
+    const std::map<std::string, std::string> before = FolderBytes(dir.path());
+
+    Run("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY COST CHANGED\"\nexpect-focus txtInvce\nexpect txtNum 1001\n");
+    EXPECT_TRUE(FolderBytes(dir.path()) == before);
+
+    Run("key Enter\nexpect-focus txtCinv\nclick cmdSave\nexpect txtNum 1002\n");
+    EXPECT_FALSE(program.frmChnge.IsLoaded());
+    const CommodityRecord corn = DecodeRecord<CommodityRecord>(Record("COMMODS.DAT", 176, 1));
+    EXPECT_EQ(corn.UnitCost, 25000);
+    EXPECT_EQ(corn.UnitPrice, 28000);
+    EXPECT_EQ(corn.PurchasedQuantity, (std::array<double, 2>{0.0, 4825000.0}));
+}
+
+// Whether the ticket reaches the ledger, and on which accounts, as SYSTEM.DAT and LEDGACCT.DAT
+// stand at the Save: the interface turned on since the screen started (the ledger's files held
+// too), or off; the freight debit moved from 510000 to 140000 meanwhile.
+class TicketSaveSettingsTest : public TicketSaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TicketSaveSettingsTest, ThePostingGoesByTheSettingsAsTheyStand) {
+    const bool on_at_start = GetParam();
+    BuildYard(on_at_start, true);
+    yard.PriceLock("N");
+    Run(std::string(kTicketToInvoice) + "key Enter\nexpect-focus txtCinv\n");
+    SystemSettings system;
+    system.InterfaceFlag = on_at_start ? 'N' : 'Y';
+    yard.System(system);
+    std::vector<std::string> fixed(25, "");
+    fixed[3] = "140000";
+    fixed[5] = "200000";
+    fixed[17] = "140000";
+    fixed[18] = "220000";
+    yard.LedgerAccounts(fixed);
+    Run("click cmdSave\nexpect txtNum 1002\n");
+
+    EXPECT_EQ(RawText(Record("TICKET.DAT", 164, 2), 1, 8), "1001    ");
+    if (on_at_start) {
+        EXPECT_EQ(JournalRecords(), 1);
+        return;
+    }
+    ASSERT_EQ(JournalRecords(), 7);
+    ExpectJournalLine(Journal(2), 2, 125.00, 'D', "PRAIRIE TRUCKING");
+    ExpectJournalLine(Journal(3), 3, 125.00, 'C', "PRAIRIE TRUCKING");
+    ExpectJournalLine(Journal(6), 1, 2754.11, 'D', "AGRI SUPPLY CO");
+}
+
+INSTANTIATE_TEST_SUITE_P(TicketSave, TicketSaveSettingsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TurnedOffMeanwhile" : "TurnedOnMeanwhile");
+                         });
 
 }  // namespace
 }  // namespace corvane::testing
