@@ -18,8 +18,9 @@
 //                          its files lie in, why a journal stays, the outcomes (Recovery)
 // Below the recovery and the commit (journal.h) alike, which call them and never each other, lies
 // what both need of journal files, in journal_files/: a journal by its name in its folder
-// (journal_file.h), its lock bytes (journal_locks.h), the stamp of its writer's commits that other
-// programs' reads test (journal_stamp.h), a journal read back and one looked at by the
+// (journal_file.h), its lock bytes (journal_locks.h), the stamp of its writer's commits and the
+// file marks that other programs' reads test (journal_stamp.h), the folder's change time and a
+// journal's removal that leaves it moved (folder_time.h), a journal read back and one looked at by the
 // name another journal gives it (journal_read.h), this program's own and given-up journals
 // (own_journals.h), old bytes put back (old_bytes.h), the folders a link names (linked_folders.h)
 // and when a lost folder identity is made again (folder_identity_rules.h); and the layout
