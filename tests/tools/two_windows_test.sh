@@ -34,7 +34,8 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash scripts/setup.sh
 exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Waits are hang guards of five minutes, as the suite's (a busy machine, a sanitizer build).
+for _ in $(seq 1 3000); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=:$(head -n 1 "$work/display")
 
 # windows: the processes of the program running from the yard's copy (a copy since replaced
@@ -47,10 +48,13 @@ windows() {
 # open N BUILD: a demo session with the build at BUILD; waits until N windows run.
 open() {
   local n=$1 build=$2 count=0
+  # In the sanitizer build: Qt's X platform reads the keyboard's names with strndup over buffers
+  # that hold no NUL (libxkbcommon-x11), which strict string checks report; the rest stay.
   DISPLAY=$display QT_QPA_PLATFORM=xcb BUILD_DIR=$build \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0 \
     bash "$source_dir/scripts/demo-session.sh" "$program" "$demo" >"$work/session-$n.txt" 2>&1 &
   sessions+=($!)
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 3000); do
     count=$(windows | wc -l)
     [ "$count" -ge "$n" ] && break
     kill -0 "${sessions[-1]}" 2>/dev/null || fail "session $n ended: its window did not open"
