@@ -45,9 +45,10 @@ std::deque<Change>& Changes() {
 
 }  // namespace
 
-std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev, ino_t* ino) {
+std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev, ino_t* ino, const char* path) {
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO | STATX_CTIME, &st) != 0) return std::nullopt;
+    const int flags = AT_STATX_FORCE_SYNC | (*path ? 0 : AT_EMPTY_PATH);
+    if (::statx(fd, path, flags, STATX_INO | STATX_CTIME, &st) != 0) return std::nullopt;
     if (dev) *dev = makedev(st.stx_dev_major, st.stx_dev_minor);
     if (ino) *ino = st.stx_ino;
     struct timespec changed = {static_cast<time_t>(st.stx_ctime.tv_sec), static_cast<long>(st.stx_ctime.tv_nsec)};

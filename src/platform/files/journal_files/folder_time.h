@@ -28,8 +28,11 @@ inline constexpr std::chrono::seconds kFolderTimeWait{3};
 // The change time of the folder (or file) open at fd, asked of the file system itself: a network
 // share (NFS) answers a plain stat from the attributes it cached, for up to a minute, and would
 // not show a journal another workstation made meanwhile; a forced one goes to the server. With its
-// device and inode, where `dev`/`ino` are given. None where the system refuses.
-std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev = nullptr, ino_t* ino = nullptr);
+// device and inode, where `dev`/`ino` are given. None where the system refuses. `path`, where
+// given, is looked up from `fd` (AT_FDCWD: a path of its own), so that a look need not open the
+// folder for its stat.
+std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev = nullptr, ino_t* ino = nullptr,
+                                            const char* path = "");
 
 // Removes the journal `name` of the folder open at `dir`, the file open at `fd`, as unlinkat does
 // (0, or -1 with errno), and leaves the folder's change time later than the journal's.

@@ -70,8 +70,8 @@ struct FolderNow {
     struct timespec changed {};
 };
 
-bool StatFolder(int dir, FolderNow& now) {
-    const std::optional<struct timespec> changed = ChangeTimeOf(dir, &now.dev, &now.ino);
+bool StatFolder(int dir, const char* path, FolderNow& now) {
+    const std::optional<struct timespec> changed = ChangeTimeOf(dir, &now.dev, &now.ino, path);
     if (!changed) return false;
     now.changed = *changed;
     return true;
@@ -157,8 +157,7 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
     if (it == w.looks.end() || !it->second.trusted) return true;
     Look& look = it->second;
     FolderNow now;
-    const Descriptor dir(::open(it->first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || !StatFolder(dir.get(), now) || now.dev != look.dev || now.ino != look.ino ||
+    if (!StatFolder(AT_FDCWD, it->first.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
         !Same(now.changed, look.changed))
         return true;
     for (LiveJournal& j : look.live) {
@@ -178,7 +177,7 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     const auto listed = std::chrono::steady_clock::now();
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderNow now;
-    if (dir.get() >= 0 && StatFolder(dir.get(), now)) {
+    if (dir.get() >= 0 && StatFolder(dir.get(), "", now)) {
         look.dev = now.dev;
         look.ino = now.ino;
         look.changed = now.changed;

@@ -71,28 +71,33 @@ struct ReadFolders {
 };
 ReadFolders FoldersOfRead(const std::vector<std::string>& files, const std::string& data_folder,
                           const std::vector<std::string>& also = {}) {
-    ReadFolders read;
+    ReadFolders read{{WithSlash(data_folder)}, {{}}};
+    // The folders' identities, asked of the system only once a file lies in a folder named
+    // otherwise than those listed (a read of the data folder alone asks nothing).
     std::vector<std::pair<dev_t, ino_t>> seen;
+    const auto identity = [](const std::string& folder) -> std::optional<std::pair<dev_t, ino_t>> {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+        return std::make_pair(st.st_dev, st.st_ino);
+    };
     // The folder's place in the list, added where it is not there yet; none where it is not to be
     // found.
-    const auto place = [&](const std::string& folder, bool listed_anyway) -> std::optional<size_t> {
+    const auto place = [&](const std::string& folder) -> std::optional<size_t> {
         const size_t named = std::find(read.folders.begin(), read.folders.end(), folder) - read.folders.begin();
         if (named < read.folders.size()) return named;
-        struct stat st;
-        const bool found = ::stat(folder.c_str(), &st) == 0;
-        if (!found && !listed_anyway) return std::nullopt;
-        const auto id = found ? std::make_pair(st.st_dev, st.st_ino) : std::make_pair(dev_t{}, ino_t{});
-        if (found)
-            if (const size_t at = std::find(seen.begin(), seen.end(), id) - seen.begin(); at < seen.size()) return at;
-        seen.push_back(id);
+        const std::optional<std::pair<dev_t, ino_t>> id = identity(folder);
+        if (!id) return std::nullopt;
+        for (size_t i = seen.size(); i < read.folders.size(); ++i)
+            seen.push_back(identity(read.folders[i]).value_or(std::make_pair(dev_t{}, ino_t{})));
+        if (const size_t at = std::find(seen.begin(), seen.end(), *id) - seen.begin(); at < seen.size()) return at;
+        seen.push_back(*id);
         read.folders.push_back(folder);
         read.names.emplace_back();
         return read.folders.size() - 1;
     };
-    place(WithSlash(data_folder), true);
-    for (const std::string& folder : also) place(folder, false);
+    for (const std::string& folder : also) place(folder);
     for (const std::string& file : files)
-        if (const std::optional<size_t> at = place(FolderOf(file), false)) read.names[*at].push_back(NameOf(file));
+        if (const std::optional<size_t> at = place(FolderOf(file))) read.names[*at].push_back(NameOf(file));
     return read;
 }
 
