@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
@@ -125,22 +125,25 @@ std::string Upper(std::string name) {
     return name;
 }
 
-// What a journal's commit under way names of the files read (names in upper case, as
-// `read_names` holds them): every one of them where its record cannot be read yet.
-void NamedByCommit(CommitUnderWay& commit, const std::vector<std::string>& read_names,
-                   const std::vector<std::string>& read_paths) {
-    ReadJournal read;
+// The record of a journal's commit under way, read back: none where it cannot be read yet.
+std::optional<JournalContents> CommitRecord(const CommitUnderWay& commit) {
     try {
-        read = ReadBack(commit.fd->get());
+        ReadJournal read = ReadBack(commit.fd->get());
+        if (read.kind == ReadJournal::Kind::Unit) return std::move(read.contents);
     } catch (const RuntimeError&) {
-        read = ReadJournal();
     }
-    if (read.kind != ReadJournal::Kind::Unit) {
+    return std::nullopt;
+}
+
+// What a journal's commit under way names of the files read (names in upper case, as
+// `read_names` holds them), by its record: every one of them where it cannot be read yet.
+void NamedByCommit(CommitUnderWay& commit, const std::optional<JournalContents>& record,
+                   const std::vector<std::string>& read_names, const std::vector<std::string>& read_paths) {
+    if (!record) {
         commit.named = read_paths;
         return;
     }
-    commit.what = ShownJournalText(read.contents.what);
-    for (const JournalEntry& e : read.contents.files) {
+    for (const JournalEntry& e : record->files) {
         if (e.new_length == -1) continue;  // a note of a file its holds made: not written by the commit
         const std::string name = Upper(e.name);
         for (size_t i = 0; i < read_names.size(); ++i)
@@ -273,23 +276,19 @@ std::vector<CommitUnderWay> CommitsUnderWay(const std::string& folder_in, const 
             paths.push_back(f);
         }
     for (CommitUnderWay& c : commits) {
-        if (!KeepsFileMarks(c.fd->get())) {
-            NamedByCommit(c, names, paths);
-            continue;
-        }
-        // Its marks say which files it writes, from before its first record is written.
-        for (size_t i = 0; i < names.size(); ++i) {
+        // Its marks say which files it writes, from before its first record is written; a writer
+        // that keeps none, its record.
+        const bool marks = KeepsFileMarks(c.fd->get());
+        for (size_t i = 0; marks && i < names.size(); ++i) {
             std::optional<uint32_t> mark;
             if (!ReadFileMark(c.fd->get(), FileMarkSlot(names[i]), mark) || (mark && *mark == c.stamp.commits))
                 c.named.push_back(paths[i]);
         }
+        if (marks && c.named.empty()) continue;
         // What it is, as the clerk knows it, where its record can be read already.
-        if (!c.named.empty()) {
-            CommitUnderWay told = c;
-            told.named.clear();
-            NamedByCommit(told, names, paths);
-            c.what = told.what;
-        }
+        const std::optional<JournalContents> record = CommitRecord(c);
+        if (record) c.what = ShownJournalText(record->what);
+        if (!marks) NamedByCommit(c, record, names, paths);
     }
     std::erase_if(commits, [](const CommitUnderWay& c) { return c.named.empty(); });
     return commits;
