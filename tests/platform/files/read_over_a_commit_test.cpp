@@ -6,13 +6,16 @@
 // nothing read is shown. The other program is a child process, its save stopped at a write call of
 // its commit; the reader is another, put in order with it by what it is blocked in (sleeping in
 // its wait), never by a sleep.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,18 @@ private:
     int ask_[2] = {-1, -1}, done_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
+
+// Another program that makes its journal, saves both files and ends (its journal removed as a
+// program's end removes it), as the period close does; or is killed once it has saved. Its number.
+pid_t PeriodClose(const Yard& y, bool killed = false) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SaveBoth(y, "period close", "closed");
+        if (killed) ::raise(SIGKILL);
+        ::exit(0);
+    }
+    return pid;
+}
 
 // A save standing in its commit with ALPHA.DAT written and BETA.DAT not: the first such write call.
 int64_t HalfWritten(const std::string& before) {
@@ -324,14 +339,8 @@ TEST_F(ReadOverACommit, ASaveWhoseJournalCameAndWentWhileTheFilesWereReadHasThem
         const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
             const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
             if (reads.empty()) {
-                const pid_t saver = ::fork();
-                if (saver == 0) {
-                    SaveBoth(y, "period close", "closed");
-                    if (c.killed) ::raise(SIGKILL);
-                    ::exit(0);  // its journal removed as a program's end removes it
-                }
-                int status = 0;
-                EXPECT_EQ(::waitpid(saver, &status, 0), saver);
+                const pid_t saver = PeriodClose(y, c.killed);
+                EXPECT_EQ(::waitpid(saver, nullptr, 0), saver);
             }
             reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
         });
@@ -343,6 +352,58 @@ TEST_F(ReadOverACommit, ASaveWhoseJournalCameAndWentWhileTheFilesWereReadHasThem
         EXPECT_TRUE(Journals(y.data).empty());
         EXPECT_TRUE(boxes.shown().empty());
     }
+}
+
+// The folders' change times as a file server that stamps to the second gives them, for as long as
+// the object lives.
+struct ServedToTheSecond {
+    ServedToTheSecond() { SetFolderTimeAsServed([](const struct timespec& t) { return timespec{t.tv_sec, 0}; }); }
+    ~ServedToTheSecond() { SetFolderTimeAsServed({}); }
+};
+
+// A file server that stamps to the second, and a program that makes its journal, saves the files
+// and ends within the tick in which the read's first look saw the folder's change time (the folder
+// changed early in that second, as by another save a moment before). Its end waits for the server's
+// clock to pass the journal's time; the look after the read falls in that wait and must find the
+// journal there or the folder's time moved, never neither, so the read is made again. A round whose
+// work spilled into the next second meets the case no more and is tried again.
+TEST_F(ReadOverACommit, AJournalMadeAndRemovedWithinOneTickOfTheServersClockHasTheFilesReadAgain) {
+    const ServedToTheSecond served;
+    int rounds = 0;
+    for (int tries = 0; tries < 10 && rounds < 3; ++tries) {
+        Yard y;
+        // Early in a second: the folder changed, then the read.
+        const auto now = std::chrono::system_clock::now();
+        std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(now) + std::chrono::milliseconds(5));
+        const time_t tick = ::time(nullptr);
+        const int folder = ::open(y.data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::futimens(folder, nullptr), 0);
+        ::close(folder);
+        const std::string old_alpha = RecordOf(y.data + "ALPHA.DAT", 2);
+        WatchedProcess saver;
+        bool in_one_tick = false;
+        std::vector<std::string> reads;
+        const ReadLook look = LookedRead({y.data + "ALPHA.DAT", y.data + "BETA.DAT"}, y.data, [&] {
+            const std::string alpha = RecordOf(y.data + "ALPHA.DAT", 2);
+            if (reads.empty()) {
+                saver.Watch(PeriodClose(y));
+                // Its end waits for the tick to pass.
+                EXPECT_TRUE(saver.Sleeps());
+                in_one_tick = ::time(nullptr) == tick;
+            }
+            reads.push_back(alpha + "|" + RecordOf(y.data + "BETA.DAT", 3));
+        });
+        EXPECT_EQ(saver.End(), 0);
+        if (!in_one_tick) continue;
+        ++rounds;
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        EXPECT_EQ(look.kind, ReadLook::Kind::Clear);
+        ASSERT_GE(reads.size(), 2u) << "a read that a save overlapped was taken as read whole: " << reads.front();
+        EXPECT_EQ(reads.front(), old_alpha + "|closed  ") << "the first read was half of it";
+        EXPECT_EQ(reads.back(), "closed  |closed  ");
+    }
+    EXPECT_GT(rounds, 0) << "no round made its save within one second";
 }
 
 // A read that makes a file of its own in the folder (a work file, as the account list's sort file)
@@ -360,11 +421,7 @@ TEST_F(ReadOverACommit, AFileTheReadMakesItselfIsNoOtherProgramsSave) {
                 RecordFile work(y.data + "SORTWORK.DAT", kLength, Access::ReadWrite, Share::Shared);
                 work.Put(1, "sorted");
                 if (other_saved) {
-                    const pid_t saver = ::fork();
-                    if (saver == 0) {
-                        SaveBoth(y, "period close", "closed");
-                        ::exit(0);
-                    }
+                    const pid_t saver = PeriodClose(y);
                     EXPECT_EQ(::waitpid(saver, nullptr, 0), saver);
                 }
             }

@@ -56,21 +56,33 @@ std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev, ino_t* ino, cons
     return changed;
 }
 
-int UnlinkJournal(int dir, const std::string& name, int fd) {
-    const std::optional<struct timespec> journal = ChangeTimeOf(fd);
-    if (::unlinkat(dir, name.c_str(), 0) != 0) return -1;
-    if (!journal) return 0;
+namespace {
+
+// Sets the folder's times to now until its change time is later than `journal` (as long as a tick
+// of the file server's clock lasts, never more than kFolderTimeWait): the first time at once, then
+// after a pause that grows. A folder whose times cannot be set is left as it is.
+void MoveFolderTimePast(int dir, const struct timespec& journal) {
     const auto give_up = std::chrono::steady_clock::now() + kFolderTimeWait;
     auto pause = std::chrono::milliseconds(1);
-    for (;;) {
+    for (bool first = true;; first = false) {
         const std::optional<struct timespec> folder = ChangeTimeOf(dir);
-        if (!folder || Later(*folder, *journal) || std::chrono::steady_clock::now() >= give_up) break;
-        std::this_thread::sleep_for(pause);
-        pause = std::min<std::chrono::milliseconds>(pause * 2, std::chrono::milliseconds(100));
+        if (!folder || Later(*folder, journal) || std::chrono::steady_clock::now() >= give_up) return;
+        if (!first) {
+            std::this_thread::sleep_for(pause);
+            pause = std::min<std::chrono::milliseconds>(pause * 2, std::chrono::milliseconds(100));
+        }
         // Its times set to now: its change time is the moment of this call.
-        if (::futimens(dir, nullptr) != 0) break;
+        if (::futimens(dir, nullptr) != 0) return;
     }
-    return 0;
+}
+
+}  // namespace
+
+int UnlinkJournal(int dir, const std::string& name, int fd) {
+    // The folder's change time is moved past the journal's while the journal is still there, so
+    // that no look finds both the journal gone and the folder's time as it was.
+    if (const std::optional<struct timespec> journal = ChangeTimeOf(fd)) MoveFolderTimePast(dir, *journal);
+    return ::unlinkat(dir, name.c_str(), 0);
 }
 
 OwnFolderChange::OwnFolderChange(const std::string& folder) {

@@ -7,11 +7,13 @@
 // and removed it while the files were read (the period close makes its journal at its commit and
 // removes it as it ends) left no journal to be seen. A file server may stamp coarsely (to the second,
 // or two): a journal made and removed within the tick of the change time a look saw would leave the
-// time as it was. So a journal is removed by whichever program removes it (its writer as it ends, or a
-// rollback) only with the folder's change time left later than the journal's own last change, which
-// is no earlier than its making: where the removal left the same tick, the folder's times are set
-// again a moment later, until its change time moves (as long as a tick lasts, never more than
-// kFolderTimeWait). No look that saw the folder before the journal was made then finds it unchanged.
+// time as it was. So whichever program removes a journal (its writer as it ends, or a rollback) first
+// moves the folder's change time past the journal's own last change, which is no earlier than its
+// making: the folder's times are set to now, and again a moment later while the server's clock is
+// still in the same tick (as long as a tick lasts, never more than kFolderTimeWait); only then does
+// the journal go. No look that saw the folder before the journal was made then finds it unchanged
+// with the journal gone: at every moment of the removal a look finds the journal, or the folder's
+// time moved.
 #include <sys/types.h>
 #include <time.h>
 
@@ -34,8 +36,8 @@ inline constexpr std::chrono::seconds kFolderTimeWait{3};
 std::optional<struct timespec> ChangeTimeOf(int fd, dev_t* dev = nullptr, ino_t* ino = nullptr,
                                             const char* path = "");
 
-// Removes the journal `name` of the folder open at `dir`, the file open at `fd`, as unlinkat does
-// (0, or -1 with errno), and leaves the folder's change time later than the journal's.
+// Moves the change time of the folder open at `dir` past that of the journal `name`, the file open
+// at `fd`, and then removes the journal as unlinkat does (0, or -1 with errno).
 int UnlinkJournal(int dir, const std::string& name, int fd);
 
 // A file this program makes or removes in a folder, for as long as the object lives: the change of
