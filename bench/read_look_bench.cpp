@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -102,9 +104,11 @@ private:
 };
 
 // Another program on the yard that saves every 100 ms until the benchmark ends: a record of
-// `file` written back as it was read, each save a unit of work of its own. Once it has saved the
-// first time (its journal made), the folder is settled again, so that the looks measure a folder
-// as a yard's day leaves it while a clerk saves.
+// `file` written back as it was read, each save a unit of work of its own that waits for its hold
+// as a program's save does (a look-up holds the file for a moment). Once it has saved the first
+// time (its journal made), the folder is settled again, so that the looks measure a folder as a
+// yard's day leaves it while a clerk saves. A save that fails all the same ends it: the benchmark
+// then reports an error, not figures of a folder nobody saves into.
 class SavesEvery100Ms {
 public:
     SavesEvery100Ms(const std::string& folder, const std::string& file, int length) {
@@ -115,12 +119,15 @@ public:
             ::close(stop_[1]);
             ::close(saved[0]);
             for (bool first = true;; first = false) {
-                {
+                try {
                     UnitOfWork unit;
-                    unit.Hold(DataFile(folder, file), length);
+                    unit.Hold(DataFile(folder, file), length, kUnitHoldWait);
                     RecordFile& f = unit.File(DataFile(folder, file));
                     f.Put(1, f.Get(1));
                     unit.Commit();
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "the saving program stopped: %s\n", e.what());
+                    ::_exit(3);
                 }
                 char c = 1;
                 if (first && ::write(saved[1], &c, 1) != 1) ::_exit(2);
@@ -137,14 +144,22 @@ public:
     }
     ~SavesEvery100Ms() {
         ::close(stop_[1]);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        if (pid_ > 0 && !ended_) ::waitpid(pid_, nullptr, 0);
     }
     bool running() const { return running_; }
+    // Whether it is still saving: false once it has ended.
+    bool StillSaving() {
+        if (pid_ <= 0 || ended_) return false;
+        int status = 0;
+        ended_ = ::waitpid(pid_, &status, WNOHANG) == pid_;
+        return !ended_;
+    }
 
 private:
     int stop_[2] = {-1, -1};
     pid_t pid_ = -1;
     bool running_ = false;
+    bool ended_ = false;
 };
 
 // Each iteration looks the ticket up once without the look and once with it, in turn, so that a
@@ -211,6 +226,7 @@ void BM_TicketLookUpWhileAnotherProgramSavesEvery100Ms(benchmark::State& state) 
         return;
     }
     LookUpBoth(state);
+    if (!other.StillSaving()) state.SkipWithError("the other program stopped saving during the run");
 }
 
 BENCHMARK(BM_TicketLookUpWithAndWithoutTheLook)->Unit(benchmark::kMicrosecond);
