@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build qt6-base-dev libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  cups cups-client cups-daemon xvfb xauth openbox libx11-dev poppler-utils
+  cups cups-client cups-daemon xvfb xauth x11-utils openbox libx11-dev poppler-utils
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-14-dev libfuzzer-14-dev
   strace

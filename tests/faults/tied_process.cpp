@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace corvane::faults {
 
-pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                       const std::string& log, int pass_fd) {
+namespace {
+
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+            int pass_fd, const std::string& cwd, bool held) {
     // Everything the child needs is made before the fork: it only calls what is safe there.
     std::vector<char*> args, vars;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -32,9 +36,36 @@ pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<s
     // The copy is open across the exec whatever the original's flag (dup2 onto itself keeps it).
     if (pass_fd == 3) ::fcntl(3, F_SETFD, 0);
     if (pass_fd >= 0 && pass_fd != 3) ::dup2(pass_fd, 3);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    // Traced by the test: the system stops it once the new program is loaded (SIGTRAP).
+    if (held && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(127);
     ::execvpe(args[0], args.data(), vars.data());
     ::_exit(127);
 }
+
+}  // namespace
+
+pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& log, int pass_fd) {
+    return Start(argv, env, log, pass_fd, "", false);
+}
+
+pid_t StartHeldProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& log, const std::string& cwd) {
+    const pid_t pid = Start(argv, env, log, -1, cwd, true);
+    if (pid <= 0) return pid;
+    // Held once its program is loaded; one that ended instead (it could not be started) is reaped.
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP) return pid;
+    if (WIFSTOPPED(status)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    return -1;
+}
+
+bool ResumeHeldProcess(pid_t pid) { return ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0; }
 
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
     std::vector<std::string> env;

@@ -16,6 +16,15 @@ namespace corvane::faults {
 pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        const std::string& log, int pass_fd = -1);
 
+// As StartTiedProcess, in the folder `cwd`, and held by the system once its program is loaded,
+// before the program does anything, until ResumeHeldProcess: what the test does meanwhile (to the
+// program's file, to its folder) comes between its start and its first step. Returns once it is
+// held (-1 where it could not be started).
+pid_t StartHeldProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& log, const std::string& cwd);
+// Lets a process StartHeldProcess holds go on: false where it is not held.
+bool ResumeHeldProcess(pid_t pid);
+
 // This process's environment, less the variables named (each "NAME").
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names);
 

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "faults/fault_harness.h"
-#include "faults/tied_process.h"
+#include "faults/program_window.h"
 #include "faults/x_display.h"
 #include "support/folder_bytes.h"
 #include "support/hang_guard.h"
@@ -28,13 +28,6 @@ namespace corvane::faults {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kVendorWindow = "EDIT COMMODITY VENDORS";
-// The message box that takes an ID not on file as a new vendor.
-constexpr const char* kNotOnFile = "VENDORS ON FILE";
-// A start, a window, a message box or the program's end is waited for this long at most: a hang
-// guard (the sanitizer build is many times slower, and the machine may be busy).
-constexpr double kWaitSeconds = testing::kHangGuard.count();
 
 // The keys of the clerk below, as the scenario runner's script.
 constexpr const char* kSaveScript = "type txtId NEWV\nanswer OK\nkey Enter\nkeys NEW VENDOR\nclick cmdSave\n";
@@ -191,83 +184,6 @@ private:
     FolderState before_, saved_;
     int64_t calls_ = 0;  // of the clean save
 };
-
-// A program in its folder (vendormaint by default) in a window on the private display, started on
-// `folder` with the write fault `fault` ("" for none); killed at the end of the test if it is still
-// running.
-class ProgramWindow {
-public:
-    ProgramWindow(const PrivateDisplay& display, const std::string& folder, const std::string& fault,
-                  const std::string& program = "vendormaint")
-        : log_(folder.substr(0, folder.find_last_not_of('/') + 1) + ".log") {
-        std::vector<std::string> env = EnvironmentWithout({"DISPLAY", "QT_QPA_PLATFORM", "CORVANE_WRITE_FAULT"});
-        env.push_back("DISPLAY=" + display.name());
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
-#ifdef __SANITIZE_ADDRESS__
-        // Qt's X platform reads the keyboard's names with strndup over buffers that hold no NUL
-        // (libxkbcommon-x11), which strict string checks report; the rest of the checks stay.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        std::erase_if(env, [](const std::string& var) { return var.rfind("ASAN_OPTIONS=", 0) == 0; });
-        env.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") +
-                      "strict_string_checks=0");
-#endif
-        pid_ = StartTiedProcess({folder + program}, env, log_);
-    }
-    ~ProgramWindow() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-    }
-
-    pid_t pid() const { return pid_; }
-    // What the program printed (Qt's warnings, a crash).
-    std::string Log() const { return testing::ReadBytes(log_); }
-
-    // Waits up to `seconds` for the program to end: true when it has, with its wait status.
-    bool WaitForEnd(double seconds, int& status) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!ended_ && std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
-                ended_ = true;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        status = status_;
-        return ended_;
-    }
-
-private:
-    std::string log_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
-};
-
-std::string EndedBy(int status) {
-    if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
-}
-
-// The clerk's keys up to the Save: a vendor ID not on file, Enter, the message box that takes it
-// as new answered with Enter, the vendor's name. Empty when every window came as it should.
-std::string KeysUpToTheSave(PrivateDisplay& display, ProgramWindow& program) {
-    if (!display.WaitForFocus(program.pid(), kVendorWindow, kWaitSeconds))
-        return "the vendor window did not come up:\n" + program.Log();
-    display.Type("NEWV");
-    display.Press("Return");
-    if (!display.WaitForFocus(program.pid(), kNotOnFile, kWaitSeconds))
-        return "no message box took the vendor as new:\n" + program.Log();
-    display.Press("Return");
-    if (!display.WaitForNoWindow(program.pid(), kNotOnFile, kWaitSeconds) ||
-        !display.WaitForFocus(program.pid(), kVendorWindow, kWaitSeconds))
-        return "the message box did not give the vendor window the keyboard back:\n" + program.Log();
-    display.Type("NEW VENDOR");
-    return "";
-}
 
 TEST(WindowSignals, ASigtermDuringTheCommitOfAWindowedProgramEndsItOnceTheSaveIsWhole) {
     WindowYard yard;

@@ -11,6 +11,7 @@
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR WORK_DIR" >&2; exit 2; }
 source_dir=$1 build_dir=$2 work=$3
+. "$(dirname "$0")/demo_windows.sh"
 program=tickentry
 rm -rf "$work"
 mkdir -p "$work"
@@ -19,43 +20,21 @@ yard=$demo/ledger
 sessions=()
 fail() {
   echo "FAIL: $*"
-  for out in "$work"/session-*.txt; do echo "--- $out"; cat "$out"; done
+  session_outputs "$work"
   exit 1
 }
 cleanup() {
   for pid in "${sessions[@]}" "${xvfb:-}"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  for pid in $(pgrep -x "$program" || true); do
-    case "$(readlink "/proc/$pid/exe" 2>/dev/null || true)" in "$yard/$program"*) kill "$pid" ;; esac
-  done
+  for pid in $(windows "$program" "$yard"); do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (bash scripts/setup.sh)"
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-# Waits are hang guards of five minutes, as the suite's (a busy machine, a sanitizer build).
-for _ in $(seq 1 3000); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n 1 "$work/display")
-
-# windows: the processes of the program running from the yard's copy (a copy since replaced
-# shows as deleted).
-windows() {
-  for pid in $(pgrep -x "$program" || true); do
-    case "$(readlink "/proc/$pid/exe" 2>/dev/null || true)" in "$yard/$program"*) echo "$pid" ;; esac
-  done
-}
+start_display "$work"
 # open N BUILD: a demo session with the build at BUILD; waits until N windows run.
 open() {
   local n=$1 build=$2 count=0
-  # In the sanitizer build: Qt's X platform reads the keyboard's names with strndup over buffers
-  # that hold no NUL (libxkbcommon-x11), which strict string checks report; the rest stay.
-  DISPLAY=$display QT_QPA_PLATFORM=xcb BUILD_DIR=$build \
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0 \
-    bash "$source_dir/scripts/demo-session.sh" "$program" "$demo" >"$work/session-$n.txt" 2>&1 &
-  sessions+=($!)
+  start_session "$source_dir/scripts/demo-session.sh" "$program" "$demo" "$build" "$work/session-$n.txt"
   for _ in $(seq 1 3000); do
-    count=$(windows | wc -l)
+    count=$(windows "$program" "$yard" | wc -l)
     [ "$count" -ge "$n" ] && break
     kill -0 "${sessions[-1]}" 2>/dev/null || fail "session $n ended: its window did not open"
     sleep 0.1
@@ -83,7 +62,7 @@ ls -A "$yard" | grep -q "^\.$program\." && fail "a copy under another name was l
 for session in "${sessions[@]}"; do kill -0 "$session" 2>/dev/null || fail "a session ended with its window open"; done
 
 # Closing the windows ends their sessions.
-for pid in $(windows); do kill "$pid"; done
+for pid in $(windows "$program" "$yard"); do kill "$pid"; done
 for session in "${sessions[@]}"; do wait "$session" || true; done
 sessions=()
 echo "PASS: two windows of one program on one demo yard, and a rebuilt one beside them"

@@ -318,13 +318,24 @@ int OpenFileCount() {
     return static_cast<int>(Registry().size());
 }
 
-std::string ExecutableDataFolder() {
+std::string ExecutableDataFolder(std::string* why) {
+    // The system names the program's file by the path it was started from, followed by
+    // " (deleted)" where that file was since replaced or removed: the folder is the path up to
+    // the last "/", which the note after the file's name never reaches.
     char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "./";
-    std::string exe(buf, n);
-    auto slash = exe.find_last_of('/');
-    return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf) || buf[0] != '/') {
+        if (why) *why = "the system does not say where this program was started from";
+        return "";
+    }
+    const std::string exe(buf, static_cast<size_t>(n));
+    const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (why) *why = folder + " is not there any more";
+        return "";
+    }
+    return folder;
 }
 
 }  // namespace corvane

@@ -145,8 +145,11 @@ void CloseEveryFile();
 // How many record files this program has open now.
 int OpenFileCount();
 
-// The data folder of a program: the folder of its executable, followed by "/". Only a
-// program's main asks for it; everything below takes the folder as a parameter.
-std::string ExecutableDataFolder();
+// The data folder of a program: the folder its executable was started from, followed by "/",
+// also where that file was replaced or removed since (a new copy renamed over it while it
+// started); never the process's current folder. "" where it cannot be told (the system does not
+// say, or that folder is not there any more), with `why` saying so. Only a program's main asks
+// for it; everything below takes the folder as a parameter.
+std::string ExecutableDataFolder(std::string* why = nullptr);
 
 }  // namespace corvane

@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
+#include "platform/files/record_file.h"
 #include "platform/forms/program_start.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
@@ -20,6 +22,10 @@
 namespace corvane {
 
 int RunQtProgram(const std::string& name, int argc, char** argv) {
+    // The data folder is the folder the program was started from: asked before anything else, so
+    // that a copy renamed over the program's file meanwhile changes nothing.
+    std::string why;
+    const std::string folder = ExecutableDataFolder(&why);
     IgnoreFileSizeSignal();
     // Before QApplication starts its threads, which would otherwise take a signal sent while a
     // commit runs and end the program in the middle of it.
@@ -31,8 +37,15 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     Application app;
     QtBackend backend(app);
     QtMessageBoxes boxes(app);
-    // The data folder is the folder of the program itself.
-    app.SetDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    if (folder.empty()) {
+        // Nothing is read or written anywhere: the process's current folder is no data folder.
+        std::fprintf(stderr, "%s: cannot tell its data folder: %s\n", name.c_str(), why.c_str());
+        MsgBox("Err....This program cannot tell the folder it was started from, which holds its data: " + why +
+                   "....Nothing was read or written. Start it again from its folder !!",
+               mb::Critical, "DATA FOLDER NOT FOUND");
+        return 1;
+    }
+    app.SetDataFolder(folder);
     auto program = CreateProgram(name, app);
     if (!program) {
         std::fprintf(stderr, "%s: this program is not built in\n", name.c_str());

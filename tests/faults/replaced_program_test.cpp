@@ -1,0 +1,93 @@
+// A program's data folder is the folder it was started from, also where its file is replaced as it
+// starts: a new copy renamed over it, as a second demo session does, or an update of a yard's
+// programs while a clerk starts one. The real vendormaint in its window on a private X display,
+// started from another folder (as from a shell there) and held by the system as it is loaded while
+// the test renames a new copy over its file: it works on its yard (a vendor saved there) and makes
+// nothing in the folder it was started from. Where its folder is gone as well, it cannot tell its
+// data folder: it says so and ends, making no file anywhere.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "faults/commodity_records.h"
+#include "faults/ledger_site.h"
+#include "faults/program_window.h"
+#include "faults/x_display.h"
+
+namespace corvane::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path the system names process `pid`'s program by.
+std::string ProgramPath(pid_t pid) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// A new copy of the build's vendormaint renamed over the yard's.
+void RenameANewCopyOver(const std::string& yard) {
+    fs::copy_file(VENDORMAINT_PATH, yard + ".vendormaint.new");
+    fs::rename(yard + ".vendormaint.new", yard + "vendormaint");
+}
+
+class ReplacedProgram : public OnYards {
+protected:
+    void SetUp() override {
+        OnYards::SetUp();
+        ASSERT_EQ(display_.error(), "");
+    }
+    // A fresh site with vendormaint in its yard, and an empty folder beside it to start it from.
+    Site Fresh(const std::string& name) {
+        const Site site = yards_->Fresh(name);
+        fs::copy_file(VENDORMAINT_PATH, site.yard() + "vendormaint");
+        fs::create_directory(site.root + "elsewhere");
+        return site;
+    }
+    PrivateDisplay display_;
+};
+
+TEST_F(ReplacedProgram, WorksInTheFolderItWasStartedFrom) {
+    const Site site = Fresh("replaced");
+    ProgramWindow program(display_, site.yard(), ProgramWindow::Held{site.root + "elsewhere"});
+    ASSERT_GT(program.pid(), 0);
+    RenameANewCopyOver(site.yard());
+    ASSERT_TRUE(program.Resume());
+    EXPECT_EQ(ProgramPath(program.pid()), site.yard() + "vendormaint (deleted)");
+    const std::string walked = KeysUpToTheSave(display_, program);
+    ASSERT_EQ(walked, "");
+    display_.Press("s", true);
+    display_.Press("x", true);
+    int status = 0;
+    ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its Exit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by " << EndedBy(status) << "\n" << program.Log();
+    EXPECT_EQ(VendorOf(site.yard(), "NEWV").VendorName, Padded("NEW VENDOR", 32));
+    EXPECT_TRUE(fs::is_empty(site.root + "elsewhere")) << "the program made files in the folder it was started from";
+}
+
+TEST_F(ReplacedProgram, WhoseFolderIsGoneSaysSoAndEndsMakingNothing) {
+    const Site site = Fresh("gone");
+    ProgramWindow program(display_, site.yard(), ProgramWindow::Held{site.root + "elsewhere"});
+    ASSERT_GT(program.pid(), 0);
+    fs::remove_all(site.yard());
+    ASSERT_TRUE(program.Resume());
+    ASSERT_TRUE(display_.WaitForFocus(program.pid(), "DATA FOLDER NOT FOUND", kWaitSeconds))
+        << "no box told that the folder is gone:\n" << program.Log();
+    display_.Press("Return");
+    int status = 0;
+    ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its message";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "ended by " << EndedBy(status);
+    EXPECT_NE(program.Log().find("vendormaint: cannot tell its data folder: " + site.yard() + " is not there any more"),
+              std::string::npos)
+        << program.Log();
+    EXPECT_TRUE(fs::is_empty(site.root + "elsewhere")) << "the program made files in the folder it was started from";
+    EXPECT_FALSE(fs::exists(site.yard())) << "the program made its folder again";
+}
+
+}  // namespace
+}  // namespace corvane::faults
