@@ -95,6 +95,7 @@ void FrmCvene::StartUp() {
 
 void FrmCvene::ClearScreen() {
     shown_id_.clear();
+    kept_after_refusal_ = false;
     shown_slot_ = 0;
     txtId.SetFocus();
     for (TextBox* t : {&txtId, &txtName, &txtAdres, &txtCsz}) t->SetText("");

@@ -6,7 +6,9 @@
 // ID rebuild the index and repair the vendor file; Delete opens the deletion confirmation.
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/commodity/vendor_files.h"
 #include "common/records/unit_of_work.h"
@@ -104,10 +106,21 @@ private:
     // At a save of the vendor the look-up showed, under the save's hold: the vendor is read again,
     // and the shared vendor record takes each field the clerk changed as typed and every other
     // field as the file holds it now (vendor_to_write.h): a ticket, a payment or another clerk's
-    // save since the look-up stays as it was saved. False where a field the clerk changed was
-    // itself changed on file since it was shown: the clerk's figure was decided from one that no
-    // longer holds, and the save is refused (the shared record then holds the vendor as looked up).
-    bool TakeStoredFields(GuardedSteps& step);
+    // save since the look-up stays as it was saved. The save fields the clerk changed that were
+    // themselves changed on file since they were shown (the clerk's figure was decided from one
+    // that no longer holds), with `stored` the vendor as the file holds it; none where the save
+    // goes on.
+    std::vector<int> TakeStoredFields(GuardedSteps& step, VendorRecord& stored);
+    // The save refused for `conflicts` (above): nothing written, the clerk told which fields; the
+    // screen shows the vendor as stored with the clerk's other changes kept, and the next Save
+    // writes them, with the named fields as the clerk leaves or types them then.
+    void RefuseConflicts(UnitOfWork& unit, const std::string& id, const std::vector<int>& conflicts,
+                         const VendorRecord& stored);
+    // The text the look-up shows in screen field `i` (fields_) for vendor `v`; none for a
+    // commodity row the vendor has no commodity in (the field keeps what it shows).
+    std::optional<std::string> ShownText(const VendorRecord& v, size_t i) const;
+    // Screen field `i` as the look-up shows the shared vendor record.
+    void ShowField(size_t i);
     // At a save, under its hold, with the slot the save found for the ID (`added`: the index had
     // it not, and the save gave it that slot): whether the vendor file holds what the screen was
     // shown, whoever changed it since (another clerk, a stopped save undone). A vendor shown is
@@ -123,11 +136,16 @@ private:
 
     // What the last look-up showed: the ID looked up ("" for none since the screen was last
     // cleared) and its slot (0: not on file, taken as a new vendor), the vendor as it read it and
-    // the text it put into each field.
+    // the text it put into each field. A save refused for fields changed on file shows the vendor
+    // as it read it then, and takes its place.
     std::string shown_id_;
     int shown_slot_ = 0;
     VendorRecord looked_up_;
     std::array<std::string, kVendorScreenFields> shown_texts_;
+    // The screen holds a save refused for fields changed on file: the vendor as stored, the
+    // clerk's other changes kept. The name field reached again while the ID is the one shown does
+    // not look the vendor up again, which would bring the stored record back over those changes.
+    bool kept_after_refusal_ = false;
     // The fields in record order (vendor_to_write.h).
     const std::array<TextBox*, kVendorScreenFields> fields_{
         &txtName, &txtAdres, &txtCsz, &txtYtdb, &txtYtdp, &txtPtdb, &txtPtdp, &txtOut, &txtCom1,

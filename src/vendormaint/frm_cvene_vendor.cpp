@@ -51,6 +51,10 @@ void FrmCvene::LookUpVendor() {
         return;
     }
     const std::string id = TrimBoth(txtId.Text());
+    // After a save refused for fields changed on file the screen shows this vendor as stored,
+    // the clerk's other changes kept: looked up again, they would be lost.
+    if (kept_after_refusal_ && id == shown_id_) return;
+    kept_after_refusal_ = false;
     shown_id_.clear();
     shown_slot_ = 0;
     if (id == kRebuildWord || id == kRepairWord) {
@@ -113,20 +117,17 @@ void FrmCvene::ShowVendor() {
             txtId.SetText(TrimBoth(cur.CurVendor.VendorId));
             LoadedVendorId = txtId.Text();
         },
-        [&] { txtName.SetText(TrimBoth(cur.CurVendor.VendorName)); },
-        [&] { txtAdres.SetText(TrimBoth(cur.CurVendor.VendorAddress)); },
-        [&] { txtCsz.SetText(TrimBoth(cur.CurVendor.VendorCityStateZip)); },
+        [&] { ShowField(0); },
+        [&] { ShowField(1); },
+        [&] { ShowField(2); },
         [&] {
-            const int32_t cents[5] = {cur.CurVendor.YtdAmount, cur.CurVendor.YtdPaid, cur.CurVendor.PtdAmount,
-                                      cur.CurVendor.PtdPaid, cur.CurVendor.Outstanding};
-            for (int i = 0; i < 5; ++i) amounts[i]->SetText(FormatFixed(cents[i] / 100.0, 2));
+            for (size_t i = 3; i < 8; ++i) ShowField(i);
         },
         [&] {
             // A row without a commodity keeps what it showed; every rate is shown.
-            for (int i = 0; i < 5; ++i) {
-                const int n = static_cast<unsigned char>(cur.CurVendor.CommodityNumbers.at(i));
-                if (n > 0) commodities[i]->SetText(CommodityKey(cur.CommodityKeyList, n));
-                checkoffs[i]->SetText(FormatFixed(CVS(cur.CurVendor.CheckoffRates.substr(4 * i, 4)), 4));
+            for (size_t row = 0; row < 5; ++row) {
+                ShowField(8 + row);
+                ShowField(13 + row);
             }
         },
         [&] {
@@ -138,6 +139,29 @@ void FrmCvene::ShowVendor() {
             shown_slot_ = cur.VendorRecNo;
         },
     });
+}
+
+std::optional<std::string> FrmCvene::ShownText(const VendorRecord& v, size_t i) const {
+    switch (i) {
+        case 0: return TrimBoth(v.VendorName);
+        case 1: return TrimBoth(v.VendorAddress);
+        case 2: return TrimBoth(v.VendorCityStateZip);
+        default: break;
+    }
+    if (i < 8) {
+        const int32_t cents[5] = {v.YtdAmount, v.YtdPaid, v.PtdAmount, v.PtdPaid, v.Outstanding};
+        return FormatFixed(cents[i - 3] / 100.0, 2);
+    }
+    if (i < 13) {
+        const int n = static_cast<unsigned char>(v.CommodityNumbers.at(i - 8));
+        if (n == 0) return std::nullopt;
+        return CommodityKey(cur.CommodityKeyList, n);
+    }
+    return FormatFixed(CVS(v.CheckoffRates.substr(4 * (i - 13), 4)), 4);
+}
+
+void FrmCvene::ShowField(size_t i) {
+    if (const std::optional<std::string> text = ShownText(cur.CurVendor, i)) fields_[i]->SetText(*text);
 }
 
 int FrmCvene::CommodityNumber(int row) const {
@@ -216,9 +240,13 @@ void FrmCvene::Save() {
                 return;
             }
             step([&] { cur.VendorRecNo = slot; });
-            if (added == 0 && slot == shown_slot_ && id == shown_id_ && !TakeStoredFields(step)) {
-                RefuseChanged(unit, id);
-                return;
+            if (added == 0 && slot == shown_slot_ && id == shown_id_) {
+                VendorRecord stored;
+                const std::vector<int> conflicts = TakeStoredFields(step, stored);
+                if (!conflicts.empty()) {
+                    RefuseConflicts(unit, id, conflicts, stored);
+                    return;
+                }
             }
             unit.Written();
             unit.Writing("VENDOR.DAT");
@@ -235,6 +263,7 @@ void FrmCvene::RefuseChanged(UnitOfWork& unit, const std::string& id) {
     // Nothing was written: the files are let go before the message waits for the clerk.
     unit.Writing("");
     unit.Release();
+    kept_after_refusal_ = false;  // Enter in the ID field looks the vendor up again
     RefuseWith("Err....Vendor " + id + " was not saved: the vendor file has changed since it was looked "
                "up....Nothing was written. Look the vendor up again !!",
                "COMMODITY VENDORS");
@@ -249,7 +278,7 @@ bool FrmCvene::AsShown(const std::string& id, int slot, int added) const {
     return added != 0;
 }
 
-bool FrmCvene::TakeStoredFields(GuardedSteps& step) {
+std::vector<int> FrmCvene::TakeStoredFields(GuardedSteps& step, VendorRecord& stored) {
     const VendorRecord typed = cur.CurVendor;
     bool read = false;
     step([&] {
@@ -258,13 +287,50 @@ bool FrmCvene::TakeStoredFields(GuardedSteps& step) {
     });
     if (!read) {
         cur.CurVendor = typed;
-        return true;
+        return {};
     }
+    stored = cur.CurVendor;
     VendorFieldFlags changed{};
     for (size_t i = 0; i < fields_.size(); ++i) changed[i] = fields_[i]->Text() != shown_texts_[i];
-    const std::optional<VendorRecord> written = VendorToWrite(typed, changed, looked_up_, cur.CurVendor);
-    cur.CurVendor = written ? *written : looked_up_;
-    return written.has_value();
+    const VendorWrite write = VendorToWrite(typed, changed, looked_up_, stored);
+    if (write.conflicts.empty()) cur.CurVendor = write.record;
+    return write.conflicts;
+}
+
+void FrmCvene::RefuseConflicts(UnitOfWork& unit, const std::string& id, const std::vector<int>& conflicts,
+                               const VendorRecord& stored) {
+    // Nothing was written: the files are let go before the message waits for the clerk.
+    unit.Writing("");
+    unit.Release();
+    VendorFieldFlags named{};
+    for (const int field : conflicts)
+        for (const int i : ScreenFieldsOf(field)) named[static_cast<size_t>(i)] = true;
+    // The screen as a look-up of the vendor would show it now, but for what the clerk changed
+    // elsewhere; the fields named show what is on file, a row with no commodity there now empty.
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const bool left = fields_[i]->Text() == shown_texts_[i];
+        if (!left && !named[i]) continue;
+        const std::optional<std::string> text = ShownText(stored, i);
+        if (text) {
+            fields_[i]->SetText(*text);
+        } else if (named[i]) {
+            fields_[i]->SetText("");
+        }
+        shown_texts_[i] = fields_[i]->Text();
+    }
+    looked_up_ = stored;
+    cur.CurVendor = stored;
+    kept_after_refusal_ = true;
+    std::string names;
+    for (size_t k = 0; k < conflicts.size(); ++k) {
+        if (k > 0) names += k + 1 == conflicts.size() ? " and " : ", ";
+        names += SaveFieldName(conflicts[k]);
+    }
+    RefuseWith("Err....Vendor " + id + " was not saved: another program changed " + names +
+                   " since it was looked up....Nothing was written. The screen shows what is on file there now "
+                   "and keeps your other changes: type again what you want there, then Save !!",
+               "COMMODITY VENDORS");
+    fields_[static_cast<size_t>(ScreenFieldsOf(conflicts.front()).front())]->SetFocus();
 }
 
 }  // namespace corvane

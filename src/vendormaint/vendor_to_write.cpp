@@ -1,7 +1,6 @@
 #include "vendormaint/vendor_to_write.h"
 
 #include <cstddef>
-#include <string>
 
 #include "common/records/structure_record.h"
 
@@ -24,23 +23,58 @@ constexpr std::array<Span, kVendorScreenFields> kScreenFields = {{
 }};
 constexpr Span kSpare{149, 8};
 
+// The first save field that is a commodity row, and where the rows' commodities and rates begin
+// among the screen fields.
+constexpr int kFirstRow = 8;
+constexpr int kFirstCommodity = 8;
+constexpr int kFirstRate = 13;
+
+constexpr std::array<const char*, kFirstRow> kLabels = {
+    "Vendor Name", "Vendor Address", "Vendor City, State, Zip", "YTD business",
+    "YTD paid",    "PTD business",   "PTD paid",                "Outstanding balance",
+};
+
+bool Same(const std::string& a, const std::string& b, const Span& f) { return a.compare(f.at, f.length, b, f.at, f.length) == 0; }
+
 }  // namespace
 
-std::optional<VendorRecord> VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
-                                          const VendorRecord& looked_up, const VendorRecord& stored) {
+std::vector<int> ScreenFieldsOf(int field) {
+    if (field < kFirstRow) return {field};
+    const int row = field - kFirstRow;
+    return {kFirstCommodity + row, kFirstRate + row};
+}
+
+std::string SaveFieldName(int field) {
+    if (field < kFirstRow) return kLabels[static_cast<size_t>(field)];
+    return "the Commodity ID and Checkoff/unit of row " + std::to_string(field - kFirstRow + 1);
+}
+
+VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed, const VendorRecord& looked_up,
+                          const VendorRecord& stored) {
     std::string written = EncodeRecord(typed);
     const std::string then = EncodeRecord(looked_up);
     const std::string now = EncodeRecord(stored);
-    for (int i = 0; i < kVendorScreenFields; ++i) {
-        const Span f = kScreenFields[static_cast<size_t>(i)];
-        if (!changed[static_cast<size_t>(i)]) {
-            written.replace(f.at, f.length, now, f.at, f.length);
-        } else if (now.compare(f.at, f.length, then, f.at, f.length) != 0) {
-            return std::nullopt;
+    VendorWrite write;
+    for (int field = 0; field < kVendorSaveFields; ++field) {
+        const std::vector<int> on_screen = ScreenFieldsOf(field);
+        bool clerk = false, file = false;
+        for (const int i : on_screen) {
+            clerk = clerk || changed[static_cast<size_t>(i)];
+            file = file || !Same(now, then, kScreenFields[static_cast<size_t>(i)]);
+        }
+        if (clerk && file) {
+            write.conflicts.push_back(field);
+            continue;
+        }
+        // Of a row the clerk changed, the part left as shown is as stored (as the look-up read it).
+        for (const int i : on_screen) {
+            const Span f = kScreenFields[static_cast<size_t>(i)];
+            if (!changed[static_cast<size_t>(i)]) written.replace(f.at, f.length, now, f.at, f.length);
         }
     }
     written.replace(kSpare.at, kSpare.length, now, kSpare.at, kSpare.length);
-    return DecodeRecord<VendorRecord>(written);
+    write.record = DecodeRecord<VendorRecord>(written);
+    return write;
 }
 
 }  // namespace corvane

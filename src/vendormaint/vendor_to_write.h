@@ -5,7 +5,8 @@
 // the clerk changed that was itself changed on file since the look-up is not written over: the
 // clerk decided it from what the screen showed, which no longer holds.
 #include <array>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/commodity/vendor_files.h"
 
@@ -17,11 +18,28 @@ namespace corvane {
 inline constexpr int kVendorScreenFields = 18;
 using VendorFieldFlags = std::array<bool, kVendorScreenFields>;
 
-// `typed`: the vendor as the save read it from the screen; `changed`: the fields the clerk changed
-// since the look-up; `looked_up`: the vendor as the look-up read it; `stored`: as the file holds it
-// now. The record to write (its ID as typed, its spare bytes as stored), or nothing where a field
-// the clerk changed no longer holds on file what the look-up read.
-std::optional<VendorRecord> VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
-                                          const VendorRecord& looked_up, const VendorRecord& stored);
+// The fields a save tests, in record order: the three texts, the five amounts and the five
+// commodity rows. A row is one field, its commodity and its check-off rate together: a rate is
+// the rate of its row's commodity, so one clerk's commodity beside another clerk's rate would
+// charge a rate nobody gave that commodity.
+inline constexpr int kVendorSaveFields = 13;
+// The screen fields (indexes of VendorFieldFlags) of save field `field`: one, or a row's two.
+std::vector<int> ScreenFieldsOf(int field);
+// Save field `field` as the clerk knows it, by the labels on the screen.
+std::string SaveFieldName(int field);
+
+struct VendorWrite {
+    // The record to write (its ID as typed, its spare bytes as stored), where nothing conflicts.
+    VendorRecord record;
+    // The save fields the clerk changed that the file no longer holds as the look-up read them,
+    // in record order: where there is one, nothing is to be written.
+    std::vector<int> conflicts;
+};
+
+// `typed`: the vendor as the save read it from the screen; `changed`: the screen fields the clerk
+// changed since the look-up; `looked_up`: the vendor as the look-up read it; `stored`: as the file
+// holds it now.
+VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed, const VendorRecord& looked_up,
+                          const VendorRecord& stored);
 
 }  // namespace corvane

@@ -1,9 +1,11 @@
 // Two clerks edit the demo yard's Krueger elevator on two vendor screens at once, both having
 // looked it up before either saves: A saves first, then B. A save writes the fields its clerk
 // changed and keeps the others as the file holds them, so where the two changed different fields
-// both are kept; where B changed a field A changed too, B's save is refused with nothing written,
-// and B's screen keeps what B typed. Both are the real programs, fed their lines one at a time and
-// put in order by what each is doing (reading its next line).
+// both are kept. A commodity row (its commodity and its check-off rate) is one field. Where B
+// changed a field A changed too, B's save is refused with nothing written and the field named; B's
+// screen shows it as A saved it and keeps what else B typed, and B's next Save writes that, with
+// nothing typed again. Both are the real programs, fed their lines one at a time and put in order
+// by what each is doing (reading its next line).
 #include <sys/wait.h>
 
 #include <ostream>
@@ -21,18 +23,24 @@ namespace {
 
 const char kLookUp[] = "type txtId KRUEG004\nkey Enter\nexpect txtName \"KRUEGER ELEVATOR\"\n";
 const char kSaved[] = "click cmdSave\nexpect txtId \"\"\n";
-const char kRefused[] =
-    "answer OK\nclick cmdSave\n"
-    "expect-msg \"Err....Vendor KRUEG004 was not saved: the vendor file has changed since it was looked up....Nothing "
-    "was written. Look the vendor up again !!\"\n"
-    "expect-focus txtId\nexpect txtId KRUEG004\n";
+const char kAddress[] = "type txtAdres \"1200 RAILROAD AVE\"\n";
+
+// B's Save refused for the fields named: nothing written, the clerk told which.
+std::string Refused(const std::string& named) {
+    return "answer OK\nclick cmdSave\n"
+           "expect-msg \"Err....Vendor KRUEG004 was not saved: another program changed " +
+           named +
+           " since it was looked up....Nothing was written. The screen shows what is on file there now and keeps your "
+           "other changes: type again what you want there, then Save !!\"\n"
+           "expect txtId KRUEG004\n";
+}
 
 struct Edits {
     const char* name;
     const char* a;  // A's edits, after the look-up (the focus in the name field)
     const char* b;  // B's
-    bool b_saved;
-    const char* b_kept;  // B's screen after its refusal
+    const char* named;   // what B's refusal names; none: B's save goes through
+    const char* b_kept;  // B's screen after its refusal, before B saves again as it stands
     void (*want)(VendorRecord&);  // the vendor as it was, made what both saves leave
 };
 void PrintTo(const Edits& e, std::ostream* out) { *out << e.name; }
@@ -41,20 +49,45 @@ void NameAndRate(VendorRecord& v) {
     v.VendorName = Padded("KRUEGER ELEVATOR CO", 32);
     v.CheckoffRates.replace(4, 4, MKS(0.02f));
 }
+void Address(VendorRecord& v) { v.VendorAddress = Padded("1200 RAILROAD AVE", 32); }
 
 const Edits kEdits[] = {
-    {"DifferentFields", "type txtName \"KRUEGER ELEVATOR CO\"\ntype txtChk2 0.02\n",
-     "type txtAdres \"1200 RAILROAD AVE\"\n", true, "",
+    {"DifferentFields", "type txtName \"KRUEGER ELEVATOR CO\"\ntype txtChk2 0.02\n", kAddress, nullptr, "",
      [](VendorRecord& v) {
          NameAndRate(v);
-         v.VendorAddress = Padded("1200 RAILROAD AVE", 32);
+         Address(v);
      }},
     {"TheSameName", "type txtName \"KRUEGER ELEVATOR CO\"\ntype txtChk2 0.02\n",
-     "type txtName \"KRUEGER GRAIN\"\ntype txtAdres \"1200 RAILROAD AVE\"\n", false,
-     "expect txtName \"KRUEGER GRAIN\"\nexpect txtAdres \"1200 RAILROAD AVE\"\n", NameAndRate},
+     "type txtName \"KRUEGER GRAIN\"\ntype txtAdres \"1200 RAILROAD AVE\"\n", "Vendor Name",
+     "expect-focus txtName\nexpect txtName \"KRUEGER ELEVATOR CO\"\nexpect txtAdres \"1200 RAILROAD AVE\"\n",
+     [](VendorRecord& v) {
+         NameAndRate(v);
+         Address(v);
+     }},
     {"TheSameRate", "type txtName \"KRUEGER ELEVATOR CO\"\ntype txtChk2 0.02\n",
-     "type txtAdres \"1200 RAILROAD AVE\"\ntype txtChk2 0.025\n", false,
-     "expect txtAdres \"1200 RAILROAD AVE\"\nexpect txtChk2 0.025\n", NameAndRate},
+     "type txtAdres \"1200 RAILROAD AVE\"\ntype txtChk2 0.025\n", "the Commodity ID and Checkoff/unit of row 2",
+     "expect txtAdres \"1200 RAILROAD AVE\"\nexpect txtChk2 \" 0.0200\"\n",
+     [](VendorRecord& v) {
+         NameAndRate(v);
+         Address(v);
+     }},
+    // Row 2 is MILO at 0.015: A raises its rate, B types SBM over MILO. SBM never gets MILO's new
+    // rate; B's screen shows MILO at A's rate.
+    {"OneRow", "type txtChk2 0.03\n", "type txtCom2 SBM\ntype txtAdres \"1200 RAILROAD AVE\"\n",
+     "the Commodity ID and Checkoff/unit of row 2",
+     "expect-focus txtCom2\nexpect txtCom2 MILO\nexpect txtChk2 \" 0.0300\"\nexpect txtAdres \"1200 RAILROAD AVE\"\n",
+     [](VendorRecord& v) {
+         v.CheckoffRates.replace(4, 4, MKS(0.03f));
+         Address(v);
+     }},
+    // B changes the address and the Outstanding, A (as a payment would) the Outstanding: B's
+    // address is saved once B has seen the Outstanding as it stands.
+    {"TwoFieldsOneChangedElsewhere", "type txtOut 100.00\n", "type txtAdres \"1200 RAILROAD AVE\"\ntype txtOut 250.00\n",
+     "Outstanding balance", "expect-focus txtOut\nexpect txtOut \" 100.00\"\nexpect txtAdres \"1200 RAILROAD AVE\"\n",
+     [](VendorRecord& v) {
+         v.Outstanding = 10000;
+         Address(v);
+     }},
 };
 
 class TwoVendorScreens : public ::testing::TestWithParam<Edits> {};
@@ -78,11 +111,13 @@ TEST_P(TwoVendorScreens, EachSaveWritesWhatItsClerkChanged) {
     a.Type(kSaved);
     ASSERT_TRUE(a.process.ReadsItsInput()) << a.Output();
     const FolderState after_a = WithoutJournals(Data(site.yard()));
-    b.Type(e.b_saved ? std::string(kSaved) : std::string(kRefused) + e.b_kept);
-    ASSERT_TRUE(b.process.ReadsItsInput()) << b.Output();
-    if (!e.b_saved) {
+    if (e.named) {
+        b.Type(Refused(e.named) + e.b_kept);
+        ASSERT_TRUE(b.process.ReadsItsInput()) << b.Output();
         EXPECT_STATE(WithoutJournals(Data(site.yard())), after_a);
     }
+    b.Type(kSaved);
+    ASSERT_TRUE(b.process.ReadsItsInput()) << b.Output();
 
     int status = 0;
     for (testing::FedScreen* screen : {&a, &b}) {

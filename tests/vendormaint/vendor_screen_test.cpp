@@ -184,53 +184,105 @@ TEST_F(VendorScreen, ASaveWritesWhatTheClerkChangedAndKeepsTheRestAsStored) {
 }
 
 // A field the clerk typed over was decided from what the screen showed: where another workstation
-// changed that very field since the look-up, the save is refused with nothing written, the screen
-// keeps what was typed, and Enter in the ID field looks the vendor up again as it now stands.
-TEST_F(VendorScreen, AFieldTypedOverOneChangedSinceTheLookUpRefusesTheSave) {
+// changed that very field since the look-up, the save is refused with nothing written and the field
+// named. A commodity row is one field, its commodity and its rate together: one clerk's commodity
+// beside another's rate is a rate nobody gave that commodity. The screen then shows the named field
+// as stored, the focus in it, and keeps what else the clerk typed (the address): saved as it stands,
+// the address is written and the field kept as stored; typed over again, it is written as typed.
+TEST_F(VendorScreen, AFieldTypedOverOneChangedSinceTheLookUpIsNamedAndShownAsStored) {
     struct Case {
-        const char* field;
-        const char* typed;
-        void (*change)(VendorRecord&);
-        const char* shown_again;  // the field looked up again after the refusal
-        const char* saved;        // and once the typed text is saved over it
+        const char* typed;   // script lines typing over fields after the look-up
+        void (*change)(VendorRecord&);  // the other workstation's save
+        const char* named;   // as the refusal names it
+        const char* focus;
+        const char* shown;   // expect lines: the named field as stored
+        void (*typed_saved)(VendorRecord&);  // what the typed lines store
     };
     const Case cases[] = {
-        {"txtYtdp", "7.00", [](VendorRecord& v) { v.YtdPaid += 5000; }, " 49.95", " 7.00"},
-        {"txtName", "ACME FEEDS", [](VendorRecord& v) { v.VendorName = PadTo("ACME GRAIN & FEED", 32); },
-         "ACME GRAIN & FEED", "ACME FEEDS"},
-        {"txtChk2", "0.6",
+        {"type txtYtdp 7.00\n", [](VendorRecord& v) { v.YtdPaid += 5000; }, "YTD paid", "txtYtdp",
+         "expect txtYtdp \" 49.95\"\n", [](VendorRecord& v) { v.YtdPaid = 700; }},
+        // The focus goes into the name field without a look-up, which would bring back the address.
+        {"type txtName \"ACME FEEDS\"\n", [](VendorRecord& v) { v.VendorName = PadTo("ACME GRAIN & FEED", 32); },
+         "Vendor Name", "txtName", "expect txtName \"ACME GRAIN & FEED\"\n",
+         [](VendorRecord& v) { v.VendorName = PadTo("ACME FEEDS", 32); }},
+        // Row 2 is HAY at 0.5: MILO typed over HAY here, its rate raised to 0.75 there.
+        {"type txtCom2 MILO\n",
          [](VendorRecord& v) { v.CheckoffRates.replace(4, 4, CheckoffRatesText({0.75f, 0, 0, 0, 0}), 0, 4); },
-         " 0.7500", " 0.6000"},
-        {"txtCom3", "MILO", [](VendorRecord& v) { v.CommodityNumbers[2] = '\x01'; }, "CORN", "MILO"},
+         "the Commodity ID and Checkoff/unit of row 2", "txtCom2", "expect txtCom2 \"HAY \"\nexpect txtChk2 \" 0.7500\"\n",
+         [](VendorRecord& v) { v.CommodityNumbers[1] = '\x02'; }},
+        // The rate raised here, the commodity changed there.
+        {"type txtChk2 0.6\n", [](VendorRecord& v) { v.CommodityNumbers[1] = '\x01'; },
+         "the Commodity ID and Checkoff/unit of row 2", "txtCom2", "expect txtCom2 CORN\nexpect txtChk2 \" 0.5000\"\n",
+         [](VendorRecord& v) { v.CheckoffRates.replace(4, 4, CheckoffRatesText({0.6f, 0, 0, 0, 0}), 0, 4); }},
+        // Two fields typed over and both changed there: both named.
+        {"type txtYtdp 7.00\ntype txtOut 12.00\n",
+         [](VendorRecord& v) {
+             v.YtdPaid += 5000;
+             v.Outstanding -= 5000;
+         },
+         "YTD paid and Outstanding balance", "txtYtdp", "expect txtYtdp \" 49.95\"\nexpect txtOut \" 9999949.99\"\n",
+         [](VendorRecord& v) {
+             v.YtdPaid = 700;
+             v.Outstanding = 1200;
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const std::string field = c.field;
-        const std::string type = "type " + field + " \"" + c.typed + "\"\n";
+        SCOPED_TRACE(c.named);
         yard.PutVendorAt(1, acme);
         NewRun();
         // The focus is in the name field after the look-up: a click into it would look up again.
-        RunText("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n" + type);
+        RunText(std::string("type txtId ACME\nkey Enter\nexpect txtYtdb \" 1234.56\"\n") + c.typed);
         VendorRecord now = acme;
         c.change(now);
         yard.PutVendorAt(1, now);
         const std::string index = Index();
-        RunText("type txtAdres \"200 ELM ST\"\nanswer OK\nclick cmdSave\n"
-                "expect-msg \"Err....Vendor ACME was not saved: the vendor file has changed since it was looked "
-                "up....Nothing was written. Look the vendor up again !!\"\n"
-                "expect-focus txtId\nexpect txtId ACME\nexpect txtAdres \"200 ELM ST\"\nexpect " + field + " \"" +
-                c.typed + "\"\n");
+        RunText(std::string("type txtAdres \"200 ELM ST\"\nanswer OK\nclick cmdSave\n"
+                            "expect-msg \"Err....Vendor ACME was not saved: another program changed ") +
+                c.named +
+                " since it was looked up....Nothing was written. The screen shows what is on file there now and keeps "
+                "your other changes: type again what you want there, then Save !!\"\n"
+                "expect-focus " + c.focus + "\nexpect txtId ACME\nexpect txtAdres \"200 ELM ST\"\n" + c.shown);
         EXPECT_EQ(Vendor(1), EncodeRecord(now));
         EXPECT_EQ(Index(), index);
-        // Saved again as it stands: the same refusal. Looked up again, the field shows what the
-        // file holds, and what is typed over it now is saved.
-        RunText("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY VENDORS\"\nexpect-focus txtId\n");
+        // Saved as it stands: the address written, the named field kept as stored.
+        RunText("click cmdSave\nexpect txtId \"\"\n");
+        now.VendorAddress = PadTo("200 ELM ST", 32);
         EXPECT_EQ(Vendor(1), EncodeRecord(now));
-        RunText("key Enter\nexpect " + field + " \"" + c.shown_again + "\"\n" +
-                type +
-                "click cmdSave\nexpect txtId \"\"\n"
-                "type txtId ACME\nkey Enter\nexpect " + field + " \"" + c.saved + "\"\nexpect txtAdres \"100 MAIN ST\"\n");
+        // Looked up again and typed over again: written as typed.
+        RunText(std::string("type txtId ACME\nkey Enter\nexpect txtAdres \"200 ELM ST\"\n") + c.typed +
+                "click cmdSave\nexpect txtId \"\"\n");
+        c.typed_saved(now);
+        EXPECT_EQ(Vendor(1), EncodeRecord(now));
     }
+}
+
+// A save refused for a field changed elsewhere keeps the clerk's other changes on the screen: the
+// field answered and saved, everything is written once, with nothing typed again. The name field
+// reached again (the clerk's answer) looks nothing up; an ID typed anew does, as ever.
+TEST_F(VendorScreen, ARefusedSavesOtherChangesAreSavedOnceTheNamedFieldIsAnswered) {
+    RunText("type txtId ACME\nkey Enter\ntype txtName \"ACME FEEDS\"\ntype txtAdres \"200 ELM ST\"\n"
+            "type txtCsz \"GARDEN CITY KS\"\n");
+    VendorRecord now = acme;
+    now.VendorName = PadTo("ACME GRAIN & FEED", 32);
+    now.Outstanding -= 5000;  // a payment meanwhile: a field the clerk left
+    yard.PutVendorAt(1, now);
+    RunText("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY VENDORS\"\nexpect-focus txtName\n"
+            "expect txtOut \" 9999949.99\"\n"
+            "focus txtCsz\nfocus txtName\nexpect txtAdres \"200 ELM ST\"\nexpect txtCsz \"GARDEN CITY KS\"\n"
+            "type txtName \"ACME FEEDS\"\nclick cmdSave\nexpect txtId \"\"\n");
+    VendorRecord want = now;
+    want.VendorName = PadTo("ACME FEEDS", 32);
+    want.VendorAddress = PadTo("200 ELM ST", 32);
+    want.VendorCityStateZip = PadTo("GARDEN CITY KS", 32);
+    EXPECT_EQ(Vendor(1), EncodeRecord(want));
+
+    // Refused again, then another ID typed: that one is looked up.
+    RunText("type txtId ACME\nkey Enter\ntype txtName \"ACME ONE\"\n");
+    now = want;
+    now.VendorName = PadTo("ACME TWO", 32);
+    yard.PutVendorAt(1, now);
+    RunText("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY VENDORS\"\nexpect txtName \"ACME TWO\"\n"
+            "type txtId BOB\nkey Enter\nexpect txtName \"BOB'S FEED\"\n");
 }
 
 TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {
