@@ -7,10 +7,10 @@
 #include <exception>
 #include <string>
 
+#include "platform/files/record_file.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
-#include "platform/files/record_file.h"
 #include "platform/forms/program_start.h"
 #include "platform/qtforms/qt_backend.h"
 #include "platform/qtforms/qt_msgbox.h"
