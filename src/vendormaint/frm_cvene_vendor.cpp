@@ -290,9 +290,12 @@ std::vector<int> FrmCvene::TakeStoredFields(GuardedSteps& step, VendorRecord& st
         return {};
     }
     stored = cur.CurVendor;
-    VendorFieldFlags changed{};
-    for (size_t i = 0; i < fields_.size(); ++i) changed[i] = fields_[i]->Text() != shown_texts_[i];
-    const VendorWrite write = VendorToWrite(typed, changed, looked_up_, stored);
+    VendorFieldFlags changed{}, left_over{};
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        changed[i] = fields_[i]->Text() != shown_texts_[i];
+        left_over[i] = !ShownText(looked_up_, i);
+    }
+    const VendorWrite write = VendorToWrite(typed, changed, left_over, looked_up_, stored);
     if (write.conflicts.empty()) cur.CurVendor = write.record;
     return write.conflicts;
 }
@@ -305,17 +308,13 @@ void FrmCvene::RefuseConflicts(UnitOfWork& unit, const std::string& id, const st
     VendorFieldFlags named{};
     for (const int field : conflicts)
         for (const int i : ScreenFieldsOf(field)) named[static_cast<size_t>(i)] = true;
-    // The screen as a look-up of the vendor would show it now, but for what the clerk changed
-    // elsewhere; the fields named show what is on file, a row with no commodity there now empty.
+    // The vendor as it is on file now, but for what the clerk changed elsewhere: the fields named
+    // and those the clerk left show what is stored, a row with no commodity there an empty
+    // commodity (never one another clerk cleared, or one left over from the vendor shown before).
     for (size_t i = 0; i < fields_.size(); ++i) {
         const bool left = fields_[i]->Text() == shown_texts_[i];
         if (!left && !named[i]) continue;
-        const std::optional<std::string> text = ShownText(stored, i);
-        if (text) {
-            fields_[i]->SetText(*text);
-        } else if (named[i]) {
-            fields_[i]->SetText("");
-        }
+        fields_[i]->SetText(ShownText(stored, i).value_or(""));
         shown_texts_[i] = fields_[i]->Text();
     }
     looked_up_ = stored;

@@ -49,7 +49,8 @@ std::string SaveFieldName(int field) {
     return "the Commodity ID and Checkoff/unit of row " + std::to_string(field - kFirstRow + 1);
 }
 
-VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed, const VendorRecord& looked_up,
+VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
+                          const VendorFieldFlags& left_over, const VendorRecord& looked_up,
                           const VendorRecord& stored) {
     std::string written = EncodeRecord(typed);
     const std::string then = EncodeRecord(looked_up);
@@ -66,10 +67,12 @@ VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& cha
             write.conflicts.push_back(field);
             continue;
         }
-        // Of a row the clerk changed, the part left as shown is as stored (as the look-up read it).
+        // A field the clerk left is as stored, unless it belongs to a row the clerk changed and
+        // shows what the look-up left over there: the row is then written as the screen shows it.
         for (const int i : on_screen) {
-            const Span f = kScreenFields[static_cast<size_t>(i)];
-            if (!changed[static_cast<size_t>(i)]) written.replace(f.at, f.length, now, f.at, f.length);
+            const auto k = static_cast<size_t>(i);
+            const Span f = kScreenFields[k];
+            if (!changed[k] && !(clerk && left_over[k])) written.replace(f.at, f.length, now, f.at, f.length);
         }
     }
     written.replace(kSpare.at, kSpare.length, now, kSpare.at, kSpare.length);

@@ -37,9 +37,16 @@ struct VendorWrite {
 };
 
 // `typed`: the vendor as the save read it from the screen; `changed`: the screen fields the clerk
-// changed since the look-up; `looked_up`: the vendor as the look-up read it; `stored`: as the file
-// holds it now.
-VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed, const VendorRecord& looked_up,
+// changed since the look-up; `left_over`: the screen fields whose text the look-up did not set (a
+// commodity of a row the vendor has none in keeps what the vendor shown before had there);
+// `looked_up`: the vendor as the look-up read it; `stored`: as the file holds it now.
+//
+// A row the clerk did not change is written as stored. Of a row the clerk changed, the half left
+// as shown is written as the screen shows it: as stored where the look-up showed it from the
+// record (a rate shown to 4 decimals is never written back rounded), as shown where it was left
+// over (the commodity beside the rate the clerk typed is the one the clerk saw).
+VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
+                          const VendorFieldFlags& left_over, const VendorRecord& looked_up,
                           const VendorRecord& stored);
 
 }  // namespace corvane

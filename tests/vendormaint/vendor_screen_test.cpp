@@ -181,6 +181,20 @@ TEST_F(VendorScreen, ASaveWritesWhatTheClerkChangedAndKeepsTheRestAsStored) {
     VendorRecord carl_now = DecodeRecord<VendorRecord>(carl);
     carl_now.VendorCityStateZip = PadTo("ABILENE KS", 32);
     EXPECT_EQ(Vendor(4), EncodeRecord(carl_now));
+
+    // A rate typed in such a row is the rate of the commodity the row shows: the row is stored as
+    // the screen showed it, whether the clerk typed the commodity too or not.
+    for (const char* typed : {"type txtChk3 0.02\n", "type txtCom3 MILO\ntype txtChk3 0.02\n"}) {
+        SCOPED_TRACE(typed);
+        yard.PutVendorAt(4, DecodeRecord<VendorRecord>(carl));
+        RunText(std::string("type txtId BOB\nkey Enter\ntype txtId CARL\nkey Enter\nexpect txtCom3 MILO\n"
+                            "expect txtChk3 \" 0.0000\"\n") +
+                typed + "click cmdSave\nexpect txtId \"\"\n");
+        VendorRecord want = DecodeRecord<VendorRecord>(carl);
+        want.CommodityNumbers[2] = '\x02';
+        want.CheckoffRates.replace(8, 4, CheckoffRatesText({0.02f, 0, 0, 0, 0}), 0, 4);
+        EXPECT_EQ(Vendor(4), EncodeRecord(want));
+    }
 }
 
 // A field the clerk typed over was decided from what the screen showed: where another workstation
@@ -214,6 +228,14 @@ TEST_F(VendorScreen, AFieldTypedOverOneChangedSinceTheLookUpIsNamedAndShownAsSto
         {"type txtChk2 0.6\n", [](VendorRecord& v) { v.CommodityNumbers[1] = '\x01'; },
          "the Commodity ID and Checkoff/unit of row 2", "txtCom2", "expect txtCom2 CORN\nexpect txtChk2 \" 0.5000\"\n",
          [](VendorRecord& v) { v.CheckoffRates.replace(4, 4, CheckoffRatesText({0.6f, 0, 0, 0, 0}), 0, 4); }},
+        // A row the clerk left whose commodity was cleared there shows none, as stored.
+        {"type txtYtdp 7.00\n",
+         [](VendorRecord& v) {
+             v.YtdPaid += 5000;
+             v.CommodityNumbers[0] = '\0';
+         },
+         "YTD paid", "txtYtdp", "expect txtYtdp \" 49.95\"\nexpect txtCom1 \"\"\nexpect txtChk1 \" 0.0100\"\n",
+         [](VendorRecord& v) { v.YtdPaid = 700; }},
         // Two fields typed over and both changed there: both named.
         {"type txtYtdp 7.00\ntype txtOut 12.00\n",
          [](VendorRecord& v) {
