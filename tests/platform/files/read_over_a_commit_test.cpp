@@ -8,12 +8,16 @@
 // its wait), never by a sleep.
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -367,10 +371,41 @@ struct ServedToTheSecond {
 // clock to pass the journal's time; the look after the read falls in that wait and must find the
 // journal there or the folder's time moved, never neither, so the read is made again. A round whose
 // work spilled into the next second meets the case no more and is tried again.
+// The folders of such a round on a disk of memory of the test's own, where the save's syncs cost
+// nothing: synced to the disk of a busy machine (other tests syncing theirs), a save seldom ends
+// within one second. Where no such disk can be had (not root), the rounds go on the test's disk.
+class MemoryDisk {
+public:
+    MemoryDisk() {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+        if (::mount("tmpfs", root_.path().c_str(), "tmpfs", 0, "size=64m") != 0) return;
+        mounted_ = true;
+        if (const char* tmp = std::getenv("TMPDIR")) old_tmpdir_ = tmp;
+        ::setenv("TMPDIR", root_.path().c_str(), 1);
+    }
+    ~MemoryDisk() {
+        if (!mounted_) return;
+        if (old_tmpdir_) ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        ::umount2(root_.path().c_str(), MNT_DETACH);
+    }
+    MemoryDisk(const MemoryDisk&) = delete;
+    MemoryDisk& operator=(const MemoryDisk&) = delete;
+
+private:
+    TempFolder root_;
+    bool mounted_ = false;
+    std::optional<std::string> old_tmpdir_;
+};
+
 TEST_F(ReadOverACommit, AJournalMadeAndRemovedWithinOneTickOfTheServersClockHasTheFilesReadAgain) {
     const ServedToTheSecond served;
+    const MemoryDisk disk;
     int rounds = 0;
-    for (int tries = 0; tries < 10 && rounds < 3; ++tries) {
+    // Ten tries, and on a machine so busy that none of them met the case, more for two minutes.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int tries = 0; rounds < 3 && (tries < 10 || (rounds == 0 && std::chrono::steady_clock::now() < give_up));
+         ++tries) {
         Yard y;
         // Early in a second: the folder changed, then the read.
         const auto now = std::chrono::system_clock::now();
