@@ -9,6 +9,7 @@
 #include "platform/files/record_file.h"
 #include "platform/print/printer_codes.h"
 #include "support/temp_folder.h"
+#include "platform/files/started_folder.h"
 #include "support/yard_builder.h"
 #include "tickreport/report_records.h"
 #include "tickreport/report_run.h"
@@ -63,6 +64,8 @@ const std::string& FullReportYard() {
 
 void BM_TicketReportOverFullIndex(benchmark::State& state) {
     const std::string& folder = FullReportYard();
+    // The folder as the program started in it: every open asks first that it is still that folder.
+    if (!std::getenv("CORVANE_BENCH_NO_STARTED_FOLDER")) RememberStartedFolder(folder);
     CurrentRecords cur;
     LoadCommodityList(folder, cur);
     TicketReportSession session;

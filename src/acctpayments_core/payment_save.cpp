@@ -480,7 +480,16 @@ private:
 
 SaveOutcome SavePayment(PaymentRun& run, const std::vector<PaymentRow>& rows, const std::string& device) {
     if (!run.values) return SaveOutcome{};
-    return PaymentSave(run, rows, device).Run();
+    try {
+        return PaymentSave(run, rows, device).Run();
+    } catch (const FolderRefusal&) {
+        // The holds found the data folder not there (the export's among them): the clerk has been
+        // told which, and nothing was posted or made, the export included. The form stays, for
+        // another Save once the folder is back.
+        SaveOutcome refused;
+        refused.result = SaveOutcome::Result::Waits;
+        return refused;
+    }
 }
 
 PaymentNotice NotSavedNotice(const PaymentRun& run, const RuntimeError& error) {

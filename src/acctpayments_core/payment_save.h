@@ -27,7 +27,8 @@ struct SaveOutcome {
                         // what is owed on a row that carries an amount: nothing posted; the entry
                         // screen keeps what was typed, for another Ok
         Waits,          // the work of a program stopped in the middle of writing a file the Save
-                        // reads waits to be undone: nothing posted, the form stays for another Save
+                        // reads waits to be undone, or the data folder is not there: nothing
+                        // posted, the form stays for another Save
         DateBeforePeriod,  // the date paid falls before the billing period as it stands now (a
                            // close since the Ok): nothing posted; the entry screen keeps what was
                            // typed, for another date and Ok

@@ -17,8 +17,15 @@ std::vector<std::string> Paths(const std::string& folder, const std::vector<std:
 
 bool Told(const ReadLook& look, TextBox* field) {
     if (!look.waits()) return true;
-    if (field) RefuseField(*field, look.text, look.title);
-    else RefuseWith(look.text, look.title);
+    if (field && look.folder_missing) {
+        // What the clerk typed stays, to ask again once the data folder is back.
+        RefuseWith(look.text, look.title);
+        field->SetFocus();
+    } else if (field) {
+        RefuseField(*field, look.text, look.title);
+    } else {
+        RefuseWith(look.text, look.title);
+    }
     return false;
 }
 

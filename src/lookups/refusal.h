@@ -18,7 +18,8 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
 // they were read (its holds waited out by the read's open, which then met its files half
 // written): `read` is then run again (LookedRead). Where that work cannot be undone now, the
 // clerk is told that it waits, in place of anything read (refused at `field` where one is given):
-// false, and what `read` read is not to be shown or used.
+// false, and what `read` read is not to be shown or used. Where the data folder the program was
+// started in is not at its path, the clerk is told so and the field keeps what was typed.
 //
 // The files `read` keeps open together are taken whole (TakeTogether, platform/files/
 // taken_together.h): where another program holds one of them while `read` keeps another, `read`

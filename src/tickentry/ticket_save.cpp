@@ -56,7 +56,7 @@ public:
                 if (found == TicketSaveOutcome::Saved) found = PeriodAsChecked();
                 // Room for what the save appends: a full disk is met with nothing written.
                 if (found == TicketSaveOutcome::Saved) ReserveRoom();
-            } catch (const LedgerFolderRefusal&) {
+            } catch (const FolderRefusal&) {
                 // The clerk has been told which folder, and nothing was written: the ticket stays
                 // on the screen as typed, for another Save once the folder is back.
                 unit.Release();

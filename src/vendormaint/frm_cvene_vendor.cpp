@@ -219,8 +219,13 @@ void FrmCvene::Save() {
         ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "saved"); });
         bool held = false;
         step([&] {
-            HoldVendorFiles(unit, folder(), HoldWait);
-            held = true;
+            try {
+                HoldVendorFiles(unit, folder(), HoldWait);
+                held = true;
+            } catch (const FolderRefusal&) {
+                // The clerk has been told which folder, and nothing was written: the vendor stays
+                // on the screen as typed, for another Save once the folder is back.
+            }
         });
         if (!held) return;
         unit.Writing("VENDLIST.DAT");

@@ -59,8 +59,14 @@ bool FrmDlvnd::DeleteLoadedVendor() {
     ScopedEndReport report([&] { ReportUnfinishedVendor(unit, id, "deleted"); });
     bool held = false;
     step([&] {
-        HoldVendorFiles(unit, folder, screen_.HoldWait);
-        held = true;
+        try {
+            HoldVendorFiles(unit, folder, screen_.HoldWait);
+            held = true;
+        } catch (const FolderRefusal&) {
+            // The clerk has been told which folder, and nothing was written: the vendor stays on
+            // the screen, for another Ok once the folder is back.
+            screen_.txtId.SetText(id);
+        }
     });
     if (!held) return false;
     // Looked up again under the hold, once the work of a program stopped in the middle of its

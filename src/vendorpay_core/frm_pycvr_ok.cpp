@@ -78,7 +78,7 @@ void FrmPycvr::ApplyOk() {
             try {
                 outcome = ApplyPayment(request, unit);
                 done = true;
-            } catch (const LedgerFolderRefusal&) {
+            } catch (const FolderRefusal&) {
                 // The clerk has been told which folder, and nothing was written: the payment stays
                 // on the screen as typed, for another Ok once the folder is back.
             }

@@ -6,6 +6,9 @@
 // nothing in the folder it was started from. Where its folder is gone as well, it cannot tell its
 // data folder: it says so and ends, making no file anywhere.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,11 +85,61 @@ TEST_F(ReplacedProgram, WhoseFolderIsGoneSaysSoAndEndsMakingNothing) {
     int status = 0;
     ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its message";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "ended by " << EndedBy(status);
-    EXPECT_NE(program.Log().find("vendormaint: cannot tell its data folder: " + site.yard() + " is not there any more"),
+    EXPECT_NE(program.Log().find("vendormaint: cannot tell its data folder: The folder this program was started from, " +
+                                 site.yard() + ", is not there any more"),
               std::string::npos)
         << program.Log();
     EXPECT_TRUE(fs::is_empty(site.root + "elsewhere")) << "the program made files in the folder it was started from";
     EXPECT_FALSE(fs::exists(site.yard())) << "the program made its folder again";
+}
+
+// A yard on a share let go (unmounted lazily) as its program starts: the system then names the
+// program's file by its path inside the share, which here is the path of another yard on this
+// disk. The program does not take that yard for its own: it says that the share of its folder is
+// not mounted any more and ends, having read and made nothing there.
+TEST_F(ReplacedProgram, StartedFromAShareLetGoItTakesNoOtherYardForItsOwn) {
+    // The mounts of the test are its own: they go with its process.
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << "no mount namespace of the test's own";
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    const Site site = Fresh("share-let-go");
+    const std::string share = site.root + "share/";
+    fs::create_directory(share);
+    ASSERT_EQ(::mount("tmpfs", share.c_str(), "tmpfs", 0, "size=512m"), 0);
+    // On the share, the yard at the path the other yard has on this disk.
+    const std::string inside = share + site.yard().substr(1);
+    fs::create_directories(inside);
+    fs::copy(site.yard(), inside, fs::copy_options::recursive);
+    const FolderState other_yard = DataState(site.yard());
+    // The share as the test still reaches it once it is let go: the program's log is there.
+    const int share_fd = ::open(share.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(share_fd, 0);
+    ProgramWindow program(display_, inside, ProgramWindow::Held{site.root + "elsewhere"});
+    ASSERT_GT(program.pid(), 0);
+    ASSERT_EQ(::umount2(share.c_str(), MNT_DETACH), 0);
+    ASSERT_TRUE(program.Resume());
+    EXPECT_EQ(ProgramPath(program.pid()), site.yard() + "vendormaint");
+    const auto log = [&] {
+        const std::string at = inside.substr(share.size(), inside.size() - share.size() - 1) + ".log";
+        std::string text;
+        const int fd = ::openat(share_fd, at.c_str(), O_RDONLY | O_CLOEXEC);
+        char buf[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        if (fd >= 0) ::close(fd);
+        return text;
+    };
+    ASSERT_TRUE(display_.WaitForFocus(program.pid(), "DATA FOLDER NOT FOUND", kWaitSeconds))
+        << "no box told that the share is gone:\n" << log();
+    display_.Press("Return");
+    int status = 0;
+    ASSERT_TRUE(program.WaitForEnd(kWaitSeconds, status)) << "still running after its message";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "ended by " << EndedBy(status);
+    EXPECT_NE(log().find("vendormaint: cannot tell its data folder: The folder this program was started from is not "
+                         "mounted any more: its share was let go as the program started"),
+              std::string::npos)
+        << log();
+    ::close(share_fd);
+    EXPECT_STATE(DataState(site.yard()), other_yard);
+    EXPECT_TRUE(fs::is_empty(site.root + "elsewhere")) << "the program made files in the folder it was started from";
 }
 
 }  // namespace

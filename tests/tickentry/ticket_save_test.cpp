@@ -661,6 +661,8 @@ TEST_F(FailedSaveTest, AFullDiskWritesNothing) {
     if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=4m") != 0) {
         GTEST_SKIP() << "no tmpfs can be mounted here";
     }
+    // The program starts on the small disk, the folder it works in from then on.
+    app.SetDataFolder(mount_point);
     struct Unmount {
         std::string at;
         ~Unmount() {

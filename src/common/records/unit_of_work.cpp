@@ -15,6 +15,7 @@
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/msgbox.h"
@@ -44,9 +45,9 @@ std::optional<JournalOutcome>& BlockedBy() {
 }
 
 // A hold refused in the end: when a journal that waits was what refused it, or the ledger folder
-// is not there, the clerk is told which, before the error goes on to the program's trap (whose
-// stored text names neither); the save whose holds found no ledger folder keeps its screen
-// instead (LedgerFolderRefusal).
+// or the data folder is not there, the clerk is told which, before the error goes on to the
+// program's trap (whose stored text names neither); the save whose holds found no such folder
+// keeps its screen instead (FolderRefusal).
 [[noreturn]] void GiveUp(const RuntimeError& error) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
@@ -54,13 +55,13 @@ std::optional<JournalOutcome>& BlockedBy() {
         BlockedBy().reset();
         ShowRecovery(blocked);
     }
-    if (const auto* missing = dynamic_cast<const LedgerFolderMissing*>(&error)) {
+    if (const auto* missing = dynamic_cast<const FolderMissing*>(&error)) {
         std::string account = missing->account();
         account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
-        MsgBox("Err...." + account + ". Nothing was written....Have that folder mounted, or put back at that path, "
-                   "then save again: what was typed stays on the screen !!",
-               mb::Exclamation, "LEDGER FOLDER NOT FOUND");
-        throw LedgerFolderRefusal(*missing);
+        MsgBox("Err...." + account + ". Nothing was written...." + missing->todo() +
+                   ", then save again: what was typed stays on the screen !!",
+               mb::Exclamation, missing->title());
+        throw FolderRefusal(*missing);
     }
     throw error;
 }
@@ -203,6 +204,9 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
         const size_t before = held_.size();
         BlockedBy().reset();
         try {
+            // Nothing is held, noted or made in another folder that now stands at the path of
+            // the data folder the program started in.
+            for (const UnitFile& f : files) CheckStartedFolder(f.path);
             try {
                 for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
             } catch (const LedgerFolderMissing&) {

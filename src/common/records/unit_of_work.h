@@ -32,13 +32,15 @@ namespace corvane {
 // long as any open waits for such a file (record_file.h).
 inline constexpr std::chrono::milliseconds kUnitHoldWait = kHeldFileWait;
 
-// A unit's holds refused because the ledger folder is not there (LedgerFolderMissing, error 76),
-// the clerk told which folder ("LEDGER FOLDER NOT FOUND"): nothing was noted or written. A save
-// that catches it keeps its screen as it was, so that the clerk has the folder mounted and saves
-// again; one that does not hands it to its error trap as error 76.
-class LedgerFolderRefusal : public LedgerFolderMissing {
+// A unit's holds refused because a folder it writes in is not there (FolderMissing, error 76): the
+// ledger folder LEDGRPOS.DAT names ("LEDGER FOLDER NOT FOUND"), or the data folder the program was
+// started in ("DATA FOLDER NOT FOUND", started_folder.h). The clerk has been told which folder, and
+// nothing was noted or written, there or anywhere. A save that catches it keeps its screen as it
+// was, so that the clerk has the folder put back or mounted and saves again; one that does not
+// hands it to its error trap as error 76.
+class FolderRefusal : public FolderMissing {
 public:
-    explicit LedgerFolderRefusal(const LedgerFolderMissing& missing) : LedgerFolderMissing(missing) {}
+    explicit FolderRefusal(const FolderMissing& missing) : FolderMissing(missing) {}
 };
 
 // A file a unit of work holds: its path and record length.
@@ -67,9 +69,10 @@ public:
     // Holds every file of the list, or none: when another program holds one of them, the ones
     // taken by this call are let go again and the whole list is tried again until `wait` is
     // over, then error 70. Taking all or none means two units waiting for each other's files
-    // never keep each other out for good. A file of a ledger folder that is not there is
-    // LedgerFolderRefusal (error 76, above), the clerk told which folder first, unless a journal
-    // that waits for it names a file held before: that journal's error 70 then.
+    // never keep each other out for good. A file of a ledger folder that is not there, or of the
+    // data folder the program was started in where that is not there any more, is FolderRefusal
+    // (error 76, above), the clerk told which folder first, unless a journal that waits for the
+    // ledger folder names a file held before: that journal's error 70 then.
     void HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether the unit holds the file at path.
     bool Holds(const std::string& path) const;

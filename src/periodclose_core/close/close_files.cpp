@@ -135,7 +135,7 @@ std::string CloseLedgerFolderRefusal(const std::string& folder) {
     return "";
 }
 
-std::string CloseNotStartedMessage(const LedgerFolderMissing& missing) {
+std::string CloseNotStartedMessage(const FolderMissing& missing) {
     return "The period was not closed: " + missing.account() + " (run-time error " + std::to_string(missing.number()) +
            ": " + StandardErrorDescription(missing.number()) + "). Nothing was written and the period is still open.";
 }

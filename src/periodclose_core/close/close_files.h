@@ -51,6 +51,6 @@ std::string CloseLedgerFolderRefusal(const std::string& folder);
 // What a close that could not hold its files (or make room) tells the clerk: the period is
 // still open and nothing was written.
 std::string CloseNotStartedMessage(int error_number, const std::string& description, const std::string& file);
-std::string CloseNotStartedMessage(const LedgerFolderMissing& missing);
+std::string CloseNotStartedMessage(const FolderMissing& missing);
 
 }  // namespace corvane

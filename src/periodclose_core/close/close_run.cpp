@@ -269,7 +269,7 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
         unit.HoldAll(files, wait);
         for (const UnitFile& file : files) unit.File(file.path).ServeOpens(file.path);
         return "";
-    } catch (const LedgerFolderMissing& missing) {
+    } catch (const FolderMissing& missing) {
         unit.Release();
         return CloseNotStartedMessage(missing);
     } catch (const RuntimeError& error) {

@@ -36,6 +36,7 @@
 #include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_layout.h"
 #include "platform/files/ledger_folder.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/shared_file.h"
 #include "platform/runtime/end_program.h"
@@ -700,6 +701,14 @@ void CommitKeptWrites() {
     if (changed.empty()) {
         DropKeptWrites();
         return;
+    }
+    // No journal is made, and nothing written, in another folder that now stands at the path of
+    // the data folder the program started in.
+    try {
+        CheckStartedFolder(k.folder);
+    } catch (const RuntimeError&) {
+        DropKeptWrites();
+        throw;
     }
     const EndSignalsHeld signals_held;
 

@@ -186,7 +186,8 @@ Recovery RollBackAtStart(const std::string& data_folder);
 // Before a program that only reads walks the files of the data folder (a report run): rolls
 // back the journals that programs stopped since its start left, as a start does, and tells the
 // clerk. False, with the clerk told which journal, when one waits or was not used there: its
-// files may be half written, and the run must not go on.
+// files may be half written, and the run must not go on. False too, the clerk told, where the
+// data folder the program was started in is not at its path any more.
 bool ReadyToRead(const std::string& data_folder);
 
 // Who reads files that a journal which cannot be dealt with now names, for what the clerk is told
@@ -209,6 +210,10 @@ struct ReadLook {
     // or kept saving over them (or around them) each time they were read: in a moment they may
     // be read whole.
     bool saving = false;
+    // Waits: not for work that waits, but because the data folder the program was started in is
+    // not at its path (started_folder.h): what the clerk typed to ask for the read is kept, to ask
+    // again once the folder is back.
+    bool folder_missing = false;
     bool waits() const { return kind == Kind::Waits; }
 };
 
@@ -219,7 +224,8 @@ struct ReadLook {
 // ledger folder, where one lies there) as a start does and tells the clerk what was undone, as a
 // start does, but asks nothing (whether a folder is lost for good is a start's question); a
 // journal that names the files and cannot be undone now makes it Waits. A program alive inside
-// its save is never rolled back.
+// its save is never rolled back. The data folder the program was started in, no longer at its
+// path, makes it Waits too, with nothing looked at or read (`folder_missing`).
 //
 // Cheap where no program stopped: each folder's last look is remembered (its identity, its change
 // time to the nanosecond, and the journals then in it with a live writer), and a folder whose

@@ -80,10 +80,8 @@ bool IsLedgerFileName(std::string name) {
 }  // namespace
 
 LedgerFolderMissing::LedgerFolderMissing(const std::string& folder, bool none_of_its_files)
-    : RuntimeError(err::PathNotFound, StandardErrorDescription(err::PathNotFound) + " (" +
-                                          LedgerFolderMissingAccount(folder, none_of_its_files) + ")"),
-      folder_(folder),
-      account_(LedgerFolderMissingAccount(folder, none_of_its_files)) {}
+    : FolderMissing(folder, LedgerFolderMissingAccount(folder, none_of_its_files),
+                    "Have that folder mounted, or put back at that path", "LEDGER FOLDER NOT FOUND") {}
 
 bool HoldsLedgerFiles(const std::string& folder) {
     // The journal the postings write is found at once in a ledger folder in use (a unit that

@@ -4,7 +4,7 @@
 // file layer itself finds it (journal.h, journal_recovery.h).
 #include <string>
 
-#include "platform/runtime/runtime_error.h"
+#include "platform/files/folder_missing.h"
 
 namespace corvane {
 
@@ -24,15 +24,10 @@ std::string LedgerFolderFromText(std::string text, const std::string& data_folde
 // that holds none of the ledger's files: the empty mount point a share not mounted leaves): a
 // network folder that is not mounted, one moved or renamed. Run-time error 76 (Path not found),
 // whose description names the folder; `account()` is what the clerk is told of it.
-class LedgerFolderMissing : public RuntimeError {
+class LedgerFolderMissing : public FolderMissing {
 public:
     // `none_of_its_files`: a folder is at the path, holding none of the ledger's files.
     explicit LedgerFolderMissing(const std::string& folder, bool none_of_its_files = false);
-    const std::string& folder() const noexcept { return folder_; }
-    const std::string& account() const noexcept { return account_; }
-
-private:
-    std::string folder_, account_;
 };
 
 // Whether `folder` holds any of the ledger's files, named without regard to case: those the

@@ -19,6 +19,7 @@
 #include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/taken_together.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -144,6 +145,8 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
             OpenWatch::Opening(path_);
             shared_ = AcquireSharedAgain(server->shared_, access, share, together.wait);
         } else {
+            // Never a file of another folder that now stands at the data folder's path.
+            CheckStartedFolder(path);
             struct stat st;
             bool found;
             path_ = Resolve(path, st, found);
@@ -325,14 +328,34 @@ std::string ExecutableDataFolder(std::string* why) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf) || buf[0] != '/') {
-        if (why) *why = "the system does not say where this program was started from";
+        if (why) {
+            *why = "The system does not say which folder this program was started from, the folder that holds its "
+                   "data....Nothing was read or written. Start it again by the full path of its file in that folder !!";
+        }
         return "";
     }
     const std::string exe(buf, static_cast<size_t>(n));
     const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (why) *why = folder + " is not there any more";
+        if (why) {
+            *why = "The folder this program was started from, " + folder +
+                   ", is not there any more: it was moved, renamed or removed, or its share let go, as the program "
+                   "started....Nothing was read or written. Put the folder back at that path, or have its share "
+                   "mounted there again, then start the program from it !!";
+        }
+        return "";
+    }
+    // The program's file lies in its folder, on the same device. A share let go (unmounted) as
+    // the program started leaves the system naming the file by its path inside that share, which
+    // here names a folder of another disk: never taken for the program's.
+    struct stat program {};
+    if (::stat("/proc/self/exe", &program) == 0 && program.st_dev != st.st_dev) {
+        if (why) {
+            *why = "The folder this program was started from is not mounted any more: its share was let go as the "
+                   "program started....Nothing was read or written. Have the share mounted again, then start the "
+                   "program from its folder !!";
+        }
         return "";
     }
     return folder;

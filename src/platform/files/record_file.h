@@ -148,8 +148,10 @@ int OpenFileCount();
 // The data folder of a program: the folder its executable was started from, followed by "/",
 // also where that file was replaced or removed since (a new copy renamed over it while it
 // started); never the process's current folder. "" where it cannot be told (the system does not
-// say, or that folder is not there any more), with `why` saying so. Only a program's main asks
-// for it; everything below takes the folder as a parameter.
+// say, that folder is not there any more, or the folder at that path is on another device than
+// the program's file: a share let go as it started), with `why` telling the clerk what happened
+// and what to do. Only a program's main asks for it; everything below takes the folder as a
+// parameter.
 std::string ExecutableDataFolder(std::string* why = nullptr);
 
 }  // namespace corvane

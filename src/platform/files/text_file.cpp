@@ -17,6 +17,7 @@
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -88,6 +89,7 @@ int64_t TextFileLength(const std::string& path) {
 }
 
 std::string ReadTextFile(const std::string& path) {
+    CheckStartedFolder(path);
     std::string resolved = ResolvePath(path);
     OpenWatch::Opening(resolved);
     if (const PendingFile* pending = KeptWrites(resolved, false)) {
@@ -133,7 +135,9 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 
 void WriteTextFile(const std::string& path, std::string_view text) {
     // The new text goes to a file of its own in the same folder, which then takes the name
-    // in one step: a reader sees the old file or the new one, never half of it.
+    // in one step: a reader sees the old file or the new one, never half of it. Never into
+    // another folder that now stands at the data folder's path.
+    CheckStartedFolder(path);
     std::string resolved = ResolvePath(path);
     // A file the running unit of work holds is replaced in its kept writes, all or nothing
     // with the unit.
@@ -185,6 +189,7 @@ void WriteTextFile(const std::string& path, std::string_view text) {
 }
 
 int CreateTempFile(const std::string& folder, std::string& path) {
+    CheckStartedFolder(folder);
     path = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd >= 0) LockByte(fd, kTempWriterByte);
@@ -225,6 +230,7 @@ void AppendTextFile(const std::string& path, std::string_view text) {
 }
 
 void DeleteTextFile(const std::string& path) {
+    CheckStartedFolder(path);
     std::string resolved = ResolvePath(path);
     if (int fault = CheckWriteFault()) RaiseIoError(fault);
     if (::unlink(resolved.c_str()) != 0) RaiseOpenError(errno, resolved);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/files/started_folder.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -34,6 +35,8 @@ void Application::SetBackend(FormsBackend* backend) { backend_ = backend ? backe
 void Application::SetDataFolder(const std::string& folder) {
     data_folder_ = folder;
     if (!data_folder_.empty() && data_folder_.back() != '/') data_folder_ += '/';
+    // The program works in this folder for its whole run, never in another put at its path.
+    RememberStartedFolder(data_folder_);
 }
 
 void Application::SetMousePointer(MousePointer pointer) {

@@ -40,9 +40,7 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     if (folder.empty()) {
         // Nothing is read or written anywhere: the process's current folder is no data folder.
         std::fprintf(stderr, "%s: cannot tell its data folder: %s\n", name.c_str(), why.c_str());
-        MsgBox("Err....This program cannot tell the folder it was started from, which holds its data: " + why +
-                   "....Nothing was read or written. Start it again from its folder !!",
-               mb::Critical, "DATA FOLDER NOT FOUND");
+        MsgBox("Err...." + why, mb::Critical, "DATA FOLDER NOT FOUND");
         return 1;
     }
     app.SetDataFolder(folder);

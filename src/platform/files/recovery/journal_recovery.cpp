@@ -19,6 +19,8 @@
 #include "platform/files/journal_files/folder_time.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/files/taken_together.h"
 #include "platform/files/recovery/folder_watch.h"
 #include "platform/files/recovery/messages.h"
@@ -101,9 +103,25 @@ ReadFolders FoldersOfRead(const std::vector<std::string>& files, const std::stri
     return read;
 }
 
+// What a read is told where the data folder the program was started in is not at its path.
+ReadLook FolderGone(const DataFolderMissing& missing, Reader reader) {
+    ReadLook gone;
+    gone.kind = ReadLook::Kind::Waits;
+    gone.folder_missing = true;
+    std::tie(gone.title, gone.text) =
+        DataFolderMissingMessage(missing, reader == Reader::Start ? "start the program again" : "try again");
+    return gone;
+}
+
 // The look over the folders of a read of `files`.
 ReadLook Look(const std::vector<std::string>& given, const std::string& data_folder,
               const std::vector<std::string>& folders, Reader reader = Reader::Screen) {
+    // Nothing is looked at or read in another folder that now stands at the data folder's path.
+    try {
+        CheckStartedFolder(WithSlash(data_folder));
+    } catch (const DataFolderMissing& missing) {
+        return FolderGone(missing, reader);
+    }
     // The files as the data folder names them, whatever the case of the names given: resolved
     // only where a journal's files are to be matched, which a look over unchanged folders never
     // needs.
@@ -218,7 +236,12 @@ ReadLook ReadUnderLooks(std::vector<std::string> files, const std::string& data_
         if (waited.waits()) return waited;
         if (waited.kind == ReadLook::Kind::Undone) look.kind = ReadLook::Kind::Undone;
         const std::vector<FolderStamp> before = Stamps(folders.folders);
-        read();
+        try {
+            read();
+        } catch (const DataFolderMissing& missing) {
+            // The folder went from its path while it was read: nothing read is shown.
+            return FolderGone(missing, reader);
+        }
         // The files the read took, where it says so: judged over the folders they lie in. One in a
         // folder the looks before it did not cover (the ledger folder: no program's first forms
         // read there) has it read again, that folder looked at first.
@@ -280,6 +303,13 @@ Recovery RollBackAtStart(const std::string& data_folder) {
 }
 
 bool ReadyToRead(const std::string& data_folder) {
+    try {
+        CheckStartedFolder(WithSlash(data_folder));
+    } catch (const DataFolderMissing& missing) {
+        const ReadLook gone = FolderGone(missing, Reader::Screen);
+        MsgBox(gone.text, mb::Refusal, gone.title);
+        return false;
+    }
     const Recovery found = RecoverFolders({WithSlash(data_folder)});
     ShowRecovery(found);
     // A committed unit's journal that waits to finish its part elsewhere leaves its files whole.

@@ -1,0 +1,27 @@
+#pragma once
+// A folder the programs read and write that is not there where it is looked for: the ledger
+// folder LEDGRPOS.DAT names (ledger_folder.h), or the data folder a program was started in
+// (started_folder.h). Run-time error 76 (Path not found), whose description names the folder; a
+// save that meets it writes nothing and keeps its screen, so that the same press saves once the
+// folder is back.
+#include <string>
+
+#include "platform/runtime/runtime_error.h"
+
+namespace corvane {
+
+class FolderMissing : public RuntimeError {
+public:
+    // `account`: what the clerk is told of the folder (it names it); `todo`: what the clerk is to
+    // do to have it back; `title`: the title of the box that tells it.
+    FolderMissing(std::string folder, std::string account, std::string todo, std::string title);
+    const std::string& folder() const noexcept { return folder_; }
+    const std::string& account() const noexcept { return account_; }
+    const std::string& todo() const noexcept { return todo_; }
+    const std::string& title() const noexcept { return title_; }
+
+private:
+    std::string folder_, account_, todo_, title_;
+};
+
+}  // namespace corvane
