@@ -11,6 +11,13 @@
 # itself when a CMakeLists.txt changes and has nothing to do when nothing changed (well under a
 # second). A build folder configured before with another generator (Unix Makefiles) is
 # configured anew for Ninja: its CMake cache goes, so everything is compiled once more.
+#
+# One build at a time in a build folder: the configure and the build hold a lock on
+# BUILD_DIR/.build.lock (flock), so a second build into the same folder (two demos started at
+# once) says once that it waits, waits for the first, and then finds little or nothing to do;
+# two Ninjas never write one folder's record (.ninja_log, .ninja_deps) at once. Builds into
+# different folders (build/ and build-asan/) do not wait for each other. The lock goes with the
+# last process of the build: the compilers inherit it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SANITIZE:-0}" = 1 ]; then
@@ -23,6 +30,13 @@ else
   SANITIZE_OPTION=OFF
 fi
 command -v ninja >/dev/null || { echo "build: ninja is not installed (bash scripts/setup.sh)" >&2; exit 1; }
+
+mkdir -p "$BUILD_DIR"
+exec 9>>"$BUILD_DIR/.build.lock"
+if ! flock -n 9; then
+  echo "build: another build into $BUILD_DIR/ is under way; waiting for it to end"
+  flock 9
+fi
 
 # A value of the build folder's CMake cache ("" when it is not there).
 cached() {

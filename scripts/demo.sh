@@ -4,7 +4,9 @@
 # Only the programs and the tools the demo runs are built (makeyard, scenario, screens); the
 # tests, benchmarks and fuzz replays are built by scripts/test.sh. JOBS sets how many compilers
 # run at once (all cores by default; JOBS=2 leaves room on a shared machine). With nothing to
-# build, the build's check takes well under a second.
+# build, the build's check takes well under a second. A demo started while another sets up or
+# builds waits for it (scripts/setup.sh, scripts/build.sh), saying so, and then builds little or
+# nothing.
 # DEMO_DIR (default ./demo-yard) holds a demo yard for each edition, as a yard runs one edition:
 # DEMO_DIR/ledger for tickentry, vendorpay, periodclose, tickreport and vendormaint, and
 # DEMO_DIR/quicken for vendorpaybridge, acctpayments and periodclosebridge; each is written the

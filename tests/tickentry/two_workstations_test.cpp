@@ -1,8 +1,11 @@
 // Two ticket entry programs saving tickets into one data folder at once, each a real process
 // driven headless by the scenario runner. A save, and any other open, waits a moment for the
 // files the other holds for its own save; one that meets them held past that wait is reported by
-// the error trap (and the program ends), never passed over. Whatever the interleaving, no ticket number is
-// entered twice, and every ticket is stored whole or not at all.
+// the error trap (and the program ends), never passed over. A start, or a read the screen shows,
+// that the other's saves overlapped every time it was made until its wait was over is refused
+// ("ANOTHER PROGRAM IS SAVING"), nothing read or written: on a busy machine the other workstation
+// saving back to back does that. Whatever the interleaving, no ticket number is entered twice,
+// and every ticket is stored whole or not at all.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,6 +41,7 @@ constexpr auto kTimeLimit = std::chrono::minutes(25);
 struct Workstation {
     std::vector<int> numbers;  // the ticket numbers it types, in order
     std::vector<int> first_line;  // script line where each ticket starts
+    std::vector<int> save_line;   // script line of each ticket's click on Save
     std::string script_path, output_path;
     pid_t pid = 0;
     int status = 0;
@@ -59,8 +63,10 @@ int Lines(const std::string& text) { return static_cast<int>(std::count(text.beg
 void Start(Workstation& w, const std::string& folder) {
     std::string script;
     for (size_t i = 0; i < w.numbers.size(); ++i) {
+        const std::string ticket = TicketScript(w.numbers[i], 40000 + 10 * w.numbers[i] % 7919);
         w.first_line.push_back(Lines(script) + 1);
-        script += TicketScript(w.numbers[i], 40000 + 10 * w.numbers[i] % 7919);
+        w.save_line.push_back(Lines(script) + Lines(ticket.substr(0, ticket.find("click cmdSave"))) + 1);
+        script += ticket;
     }
     std::ofstream(w.script_path) << script;
     posix_spawn_file_actions_t actions;
@@ -76,21 +82,26 @@ void Start(Workstation& w, const std::string& folder) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-// The tickets a workstation saved completely: those before the ticket during which its script
-// stopped (all of them when it ran to the end). Sets `stopped_in` to the index of that ticket,
-// -1 when none.
-int CompletedTickets(const Workstation& w, int& stopped_in) {
-    stopped_in = -1;
+// Where a workstation's run stopped: the script line, the ticket being typed there (its index)
+// and what the line says. `ticket` is -1 when the run went to the end.
+struct Stop {
+    int line = 0;
+    int ticket = -1;
+    std::string said;
+};
+
+Stop StopOf(const Workstation& w) {
     // "ERROR line N: ..." of a line that could not go on, "RUN-TIME ERROR 70 line N: ..." of an
     // error no trap took.
     std::smatch m;
-    if (!std::regex_search(w.output, m, std::regex("ERROR (?:[0-9]+ )?line ([0-9]+)")))
-        return static_cast<int>(w.numbers.size());
-    const int line = std::stoi(m[1].str());
-    int k = 0;
-    while (k + 1 < static_cast<int>(w.first_line.size()) && w.first_line[k + 1] <= line) ++k;
-    stopped_in = k;
-    return k;
+    Stop stop;
+    if (!std::regex_search(w.output, m, std::regex("ERROR (?:[0-9]+ )?line ([0-9]+): ([^\n]*)"))) return stop;
+    stop.line = std::stoi(m[1].str());
+    stop.said = m[2].str();
+    stop.ticket = 0;
+    while (stop.ticket + 1 < static_cast<int>(w.first_line.size()) && w.first_line[stop.ticket + 1] <= stop.line)
+        ++stop.ticket;
+    return stop;
 }
 
 struct SavedTicket {
@@ -114,29 +125,44 @@ std::multimap<std::string, SavedTicket> TicketsOnFile(const YardBuilder& yard) {
     return on_file;
 }
 
-// Reads a finished run of a workstation: the tickets it completed, and the ticket it stopped on
-// (put down as unsure: reported as failed, or failed after its save); the tickets after that one
-// are left for its next run, as a clerk would start the program again and go on.
+// Reads a finished run of a workstation. It went to the end, or stopped on a message it could not
+// go past, and the clerk starts the program again with the tickets it has left, as the message
+// says:
+// - stopped at its start (the first line, which starts the program; nothing typed yet): refused
+//   by the other's saves over what the start reads ("ANOTHER PROGRAM IS SAVING") or by the error
+//   trap. The ticket it was to type is left for the next run.
+// - a read refused while the other saved over its files ("ANOTHER PROGRAM IS SAVING": nothing read
+//   or written): before the ticket's Save, the ticket is left; on the Save, the refused read is
+//   the next number's after the save, and the ticket is saved.
+// - the error trap's permission message, or (same numbers) the other's ticket on file: the ticket
+//   is put down as unsure (reported as failed, or failed after its save).
 void TakeRun(Workstation& w, bool same_numbers, std::set<std::string>& completed, std::set<std::string>& unsure,
              std::vector<int>& rest) {
     SCOPED_TRACE(w.output);
     ASSERT_TRUE(WIFEXITED(w.status));
-    int stopped_in = -1;
-    const int done = CompletedTickets(w, stopped_in);
-    for (int k = 0; k < done; ++k) completed.insert(PadRight(std::to_string(w.numbers[k]), 8));
+    const Stop stop = StopOf(w);
     rest.clear();
-    if (stopped_in < 0) {
+    if (stop.ticket < 0) {
+        for (int number : w.numbers) completed.insert(PadRight(std::to_string(number), 8));
         EXPECT_EQ(WEXITSTATUS(w.status), 0);
         return;
     }
-    // Stopped on a message it could not go past: the error trap's permission message, or (same
-    // numbers) the other's ticket on file.
     const bool permission = w.output.find("Permission Denied. You Must Abort!") != std::string::npos ||
                             w.output.find("RUN-TIME ERROR 70 ") != std::string::npos;
     const bool taken = w.output.find("Err....Ticket already on file....Try again !!") != std::string::npos;
-    EXPECT_TRUE(permission || (same_numbers && taken));
-    unsure.insert(PadRight(std::to_string(w.numbers[stopped_in]), 8));
-    rest.assign(w.numbers.begin() + stopped_in + 1, w.numbers.end());
+    const bool saving = stop.said.find("(title \"ANOTHER PROGRAM IS SAVING\")") != std::string::npos;
+    EXPECT_TRUE(permission || saving || (same_numbers && taken)) << stop.said;
+    const int k = stop.ticket;
+    int done = k, left = k + 1;  // the tickets before `done` are saved, from `left` on to be typed
+    if (stop.line == 1 || (saving && stop.line < w.save_line[k])) {
+        left = k;
+    } else if (saving && stop.line == w.save_line[k]) {
+        done = k + 1;
+    } else {
+        unsure.insert(PadRight(std::to_string(w.numbers[k]), 8));
+    }
+    for (int i = 0; i < done; ++i) completed.insert(PadRight(std::to_string(w.numbers[i]), 8));
+    rest.assign(w.numbers.begin() + left, w.numbers.end());
 }
 
 // Two workstations save kSavesEach tickets each into one folder at once, each started again
