@@ -26,7 +26,7 @@
 # same yard its edition's was when first written; that one is not touched), so the script
 # always meets the yard it was written for: each screen the script dumps is printed as text and
 # pictured in DEMO_DIR/screens/PROGRAM/NN-FORM.png. A program without a demo script shows its
-# start screen.
+# start screen. A second such session of the program started meanwhile waits for the first.
 #
 # Fresh demo yards: remove DEMO_DIR (its printouts and pictures go with it); the next session
 # writes its edition's yard again.
@@ -199,6 +199,14 @@ fi
 
 SESSION="$DEMO_DIR/session/$PROGRAM"
 SHOTS="$DEMO_DIR/screens/$PROGRAM"
+# One session of a program without a display at a time: each writes its copy of the yard and its
+# pictures afresh in the same folders, so a second one started meanwhile waits for the first.
+mkdir -p "$DEMO_DIR/session"
+exec 8>>"$DEMO_DIR/session/.$PROGRAM.lock"
+if ! flock -n 8; then
+  echo "demo: another session of $PROGRAM without a display is under way; waiting for it to end"
+  flock 8
+fi
 rm -rf "$SESSION" "$SHOTS"
 mkdir -p "$SESSION"
 "$MAKEYARD" "$SESSION" --seed 1 --size small --printer "$QUEUE" --ledger "$JOURNAL" >/dev/null
