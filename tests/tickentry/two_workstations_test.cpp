@@ -132,8 +132,8 @@ std::multimap<std::string, SavedTicket> TicketsOnFile(const YardBuilder& yard) {
 //   by the other's saves over what the start reads ("ANOTHER PROGRAM IS SAVING") or by the error
 //   trap. The ticket it was to type is left for the next run.
 // - a read refused while the other saved over its files ("ANOTHER PROGRAM IS SAVING": nothing read
-//   or written): before the ticket's Save, the ticket is left; on the Save, the refused read is
-//   the next number's after the save, and the ticket is saved.
+//   or written): before the ticket's Save, the ticket is left; on the Save (a read of the save
+//   itself, or the next number's after it), the ticket is put down as unsure.
 // - the error trap's permission message, or (same numbers) the other's ticket on file: the ticket
 //   is put down as unsure (reported as failed, or failed after its save).
 void TakeRun(Workstation& w, bool same_numbers, std::set<std::string>& completed, std::set<std::string>& unsure,
@@ -153,11 +153,10 @@ void TakeRun(Workstation& w, bool same_numbers, std::set<std::string>& completed
     const bool saving = stop.said.find("(title \"ANOTHER PROGRAM IS SAVING\")") != std::string::npos;
     EXPECT_TRUE(permission || saving || (same_numbers && taken)) << stop.said;
     const int k = stop.ticket;
-    int done = k, left = k + 1;  // the tickets before `done` are saved, from `left` on to be typed
+    const int done = k;  // the tickets before it are saved
+    int left = k + 1;    // the tickets from it on are to be typed
     if (stop.line == 1 || (saving && stop.line < w.save_line[k])) {
         left = k;
-    } else if (saving && stop.line == w.save_line[k]) {
-        done = k + 1;
     } else {
         unsure.insert(PadRight(std::to_string(w.numbers[k]), 8));
     }
