@@ -123,6 +123,8 @@ ReportRunResult RunTicketReport(const TicketReportRequest& r, TicketReportSessio
     // waits for each: every other program that keeps one of them open while it opens the other
     // (the payment's list of open tickets) lets go of it and reads again (TakeTogether,
     // platform/files/taken_together.h), and a save holds them all or none (HoldAll).
+    // A data folder no longer at its path is told before anything is held there.
+    if (!DataFolderThere(folder)) return ReportRunResult::WorkWaiting;
     std::unique_ptr<RecordFile> tickets;
     RunGuarded(ErrorTrap, {[&] {
         tickets = std::make_unique<RecordFile>(DataFile(folder, "TICKET.DAT"), TicketRecord::kLength, Access::ReadWrite,

@@ -53,7 +53,8 @@ enum class ReportRunResult {
     UnknownCommodity,      // the commodity filter names no commodity: nothing written
     ReportFileInUse,       // another program holds ACCTLIST.RPT: nothing written
     PrinterNotRecognized,  // the raw job's printer does not open: the report file stays
-    WorkWaiting,           // a stopped program's work waits to be undone: the clerk was told
+    WorkWaiting,           // a stopped program's work waits to be undone, or the data folder is
+                           // not there: the clerk was told
 };
 
 // The whole run. Errors go to the shared error trap, which lets the run go on or ends the

@@ -1,8 +1,8 @@
 // A data folder taken from under a program whose screen is open: a share let go (a bind mount
 // unmounted, leaving its empty mount point), the folder renamed away, or renamed away with an empty
-// folder put at its path. The program's save tells the clerk that its data folder is not there,
-// naming it, and makes and writes nothing, there or anywhere (the customer payment's export file
-// included); its screen stays as it was. The folder back, the same press, nothing typed again,
+// folder put at its path. The program's save (or report run) tells the clerk that its data folder
+// is not there, naming it, and makes and writes nothing, there or anywhere (the customer payment's
+// export file included); its screen stays as it was. The folder back, the same press, nothing typed again,
 // saves the work once. A look-up meanwhile is told the same and keeps the ID typed. Each program is
 // the real one fed its walk a line at a time, in a mount namespace of the test's own.
 #include <sched.h>
@@ -118,17 +118,26 @@ protected:
 // The work up to its press, the press, and the rest.
 struct Row {
     Work work;
-    const char* press;  // the script's line that saves (its last such line)
-    const char* focus;  // where the focus stays when the save is refused
+    const char* press;  // the script's line that saves or runs (its last such line)
+    const char* focus;  // where the focus stays when the press is refused
+    const char* told;   // what the clerk is told to do, after the folder's account
 };
+constexpr const char* kSaveAgain =
+    "Nothing was written....Put the folder back at that path, or have its share mounted there again, then save "
+    "again: what was typed stays on the screen !!";
+constexpr const char* kTryAgain =
+    "....Nothing was read from it. Put the folder back at that path, or have its share mounted there again, then try "
+    "again !!";
 
-TEST_F(DataFolderGone, ASaveIsToldAndWritesNothingAndTheSamePressSavesOnceTheFolderIsBack) {
+TEST_F(DataFolderGone, ASaveOrARunIsToldAndWritesNothingAndTheSamePressDoesItOnceTheFolderIsBack) {
     const Row rows[] = {
-        // An edit of a vendor on file, a new vendor, a deletion, a customer's payment.
-        {kVendorSave, "click cmdSave", "cmdSave"},
-        {Work("vendormaint", "tests/faults/scenarios/vendor_new.scn"), "click cmdSave", "cmdSave"},
-        {kVendorDeletion, "click cmdSdel", "frmDlvnd.cmdSdel"},
-        {kCustomerPayment, "click SSCommand2", "PaymentMenuA2.SSCommand2"},
+        // An edit of a vendor on file, a new vendor, a deletion, a customer's payment; and a
+        // report run, which holds the tickets before it reads them, and writes its file.
+        {kVendorSave, "click cmdSave", "cmdSave", kSaveAgain},
+        {Work("vendormaint", "tests/faults/scenarios/vendor_new.scn"), "click cmdSave", "cmdSave", kSaveAgain},
+        {kVendorDeletion, "click cmdSdel", "frmDlvnd.cmdSdel", kSaveAgain},
+        {kCustomerPayment, "click SSCommand2", "PaymentMenuA2.SSCommand2", kSaveAgain},
+        {Work("tickreport", "tools/demo/tickreport.scn"), "click cmdOk", "cmdOk", kTryAgain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.work.script);
@@ -163,10 +172,7 @@ TEST_F(DataFolderGone, ASaveIsToldAndWritesNothingAndTheSamePressSavesOnceTheFol
             const std::string shown = screen.Finish(status);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
             EXPECT_NE(shown.find("Err....The data folder " + yard.Folder() + absence.told), std::string::npos) << shown;
-            EXPECT_NE(shown.find("Nothing was written....Put the folder back at that path, or have its share mounted "
-                                 "there again, then save again: what was typed stays on the screen !!"),
-                      std::string::npos)
-                << shown;
+            EXPECT_NE(shown.find(row.told), std::string::npos) << shown;
             // Saved once, as by a run the folder never left.
             EXPECT_STATE(Data(site.yard()), clean.yard);
         }
@@ -194,10 +200,7 @@ TEST_F(DataFolderGone, ALookUpIsToldAndKeepsTheIdForTheSameKey) {
         int status = 0;
         const std::string shown = screen.Finish(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-        EXPECT_NE(shown.find("....Nothing was read from it. Put the folder back at that path, or have its share "
-                             "mounted there again, then try again !!"),
-                  std::string::npos)
-            << shown;
+        EXPECT_NE(shown.find(kTryAgain), std::string::npos) << shown;
     }
 }
 

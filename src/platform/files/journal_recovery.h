@@ -190,6 +190,11 @@ Recovery RollBackAtStart(const std::string& data_folder);
 // data folder the program was started in is not at its path any more.
 bool ReadyToRead(const std::string& data_folder);
 
+// Whether the data folder the program was started in is at its path (started_folder.h): false,
+// the clerk told which folder and what to do, where another folder or none is there now. For a
+// run that holds files of the folder before it reads them (a report run, before its holds).
+bool DataFolderThere(const std::string& data_folder);
+
 // Who reads files that a journal which cannot be dealt with now names, for what the clerk is told
 // in place of anything read from them: a running screen, which loads nothing from them; or a
 // program's start, whose first forms read them, and which ends there.

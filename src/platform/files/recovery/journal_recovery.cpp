@@ -302,7 +302,7 @@ Recovery RollBackAtStart(const std::string& data_folder) {
     return found;
 }
 
-bool ReadyToRead(const std::string& data_folder) {
+bool DataFolderThere(const std::string& data_folder) {
     try {
         CheckStartedFolder(WithSlash(data_folder));
     } catch (const DataFolderMissing& missing) {
@@ -310,6 +310,11 @@ bool ReadyToRead(const std::string& data_folder) {
         MsgBox(gone.text, mb::Refusal, gone.title);
         return false;
     }
+    return true;
+}
+
+bool ReadyToRead(const std::string& data_folder) {
+    if (!DataFolderThere(data_folder)) return false;
     const Recovery found = RecoverFolders({WithSlash(data_folder)});
     ShowRecovery(found);
     // A committed unit's journal that waits to finish its part elsewhere leaves its files whole.
