@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/commodity/current_records.h"
+#include "common/commodity/ticket_files.h"
 #include "common/ledger/ledger_accounts.h"
 #include "support/temp_folder.h"
 #include "support/yard_builder.h"
@@ -72,7 +73,11 @@ void BM_OkOfA250TicketPayment(benchmark::State& state) {
     r.vendor_key = "V3      ";
     for (int i = 0; i < kMaxPaymentTickets; ++i) {
         const int slot = 3 + kVendors * i;
-        r.entries.push_back({std::to_string(100000 + slot) + "  ", slot, 1.0});
+        // Each ticket as its look-up reads it: the benchmark runs again over what its earlier
+        // runs paid.
+        cur.TicketSlot = slot;
+        GetTicket(folder, cur);
+        r.entries.push_back({std::to_string(100000 + slot) + "  ", slot, 1.0, cur.CurTicket.AmountPaid});
     }
     r.payment_amount = kMaxPaymentTickets;
     r.check_text = "5000";
@@ -86,6 +91,9 @@ void BM_OkOfA250TicketPayment(benchmark::State& state) {
         const PaymentOutcome outcome = ApplyPayment(r);
         if (outcome.refusal) state.SkipWithError(outcome.refusal->prompt.c_str());
         benchmark::DoNotOptimize(outcome);
+        // The next payment of the same tickets is entered from them as this one left them: a
+        // ticket's amount paid that changed since its look-up is refused, never paid again.
+        for (PaymentEntry& e : r.entries) e.paid_when_looked_up += 100;
     }
 }
 BENCHMARK(BM_OkOfA250TicketPayment)->Unit(benchmark::kMillisecond);
