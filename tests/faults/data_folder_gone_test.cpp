@@ -131,8 +131,11 @@ constexpr const char* kTryAgain =
 
 TEST_F(DataFolderGone, ASaveOrARunIsToldAndWritesNothingAndTheSamePressDoesItOnceTheFolderIsBack) {
     const Row rows[] = {
-        // An edit of a vendor on file, a new vendor, a deletion, a customer's payment; and a
-        // report run, which holds the tickets before it reads them, and writes its file.
+        // A ticket, a vendor's payment, an edit of a vendor on file, a new vendor, a deletion, a
+        // customer's payment; and a report run, which holds the tickets before it reads them, and
+        // writes its file.
+        {kTicketSave, "click cmdSave", "cmdSave", kSaveAgain},
+        {kPayment, "click cmdOk", "cmdOk", kTryAgain},  // its first read, before its holds
         {kVendorSave, "click cmdSave", "cmdSave", kSaveAgain},
         {Work("vendormaint", "tests/faults/scenarios/vendor_new.scn"), "click cmdSave", "cmdSave", kSaveAgain},
         {kVendorDeletion, "click cmdSdel", "frmDlvnd.cmdSdel", kSaveAgain},
