@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -56,9 +55,7 @@ std::optional<JournalOutcome>& BlockedBy() {
         ShowRecovery(blocked);
     }
     if (const auto* missing = dynamic_cast<const FolderMissing*>(&error)) {
-        std::string account = missing->account();
-        account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
-        MsgBox("Err...." + account + ". Nothing was written...." + missing->todo() +
+        MsgBox(missing->Told() + ". Nothing was written...." + missing->todo() +
                    ", then save again: what was typed stays on the screen !!",
                mb::Exclamation, missing->title());
         throw FolderRefusal(*missing);

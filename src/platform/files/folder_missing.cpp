@@ -1,5 +1,6 @@
 #include "platform/files/folder_missing.h"
 
+#include <cctype>
 #include <utility>
 
 namespace corvane {
@@ -10,5 +11,11 @@ FolderMissing::FolderMissing(std::string folder, std::string account, std::strin
       account_(std::move(account)),
       todo_(std::move(todo)),
       title_(std::move(title)) {}
+
+std::string FolderMissing::Told() const {
+    std::string account = account_;
+    if (!account.empty()) account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
+    return "Err...." + account;
+}
 
 }  // namespace corvane

@@ -19,6 +19,9 @@ public:
     const std::string& account() const noexcept { return account_; }
     const std::string& todo() const noexcept { return todo_; }
     const std::string& title() const noexcept { return title_; }
+    // The account as the clerk's box begins it: "Err...." and the account with its first letter
+    // in capitals.
+    std::string Told() const;
 
 private:
     std::string folder_, account_, todo_, title_;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -76,7 +75,8 @@ void RememberStartedFolder(const std::string& folder) {
 void CheckStartedFolder(const std::string& path) {
     for (const auto& [folder, then] : Started()) {
         // The folder itself, named with or without its "/", or a path inside it.
-        const bool inside = path.compare(0, folder.size(), folder) == 0 || path + "/" == folder;
+        const bool inside = path.compare(0, folder.size(), folder) == 0 ||
+                            (path.size() + 1 == folder.size() && folder.compare(0, path.size(), path) == 0);
         if (!inside) continue;
         bool other = false;
         if (!StillThere(folder, then, other)) throw DataFolderMissing(folder, other);
@@ -84,10 +84,7 @@ void CheckStartedFolder(const std::string& path) {
 }
 
 std::pair<std::string, std::string> DataFolderMissingMessage(const DataFolderMissing& missing, const std::string& again) {
-    std::string account = missing.account();
-    account.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(account.front())));
-    return {missing.title(), "Err...." + account + "....Nothing was read from it. " + missing.todo() + ", then " + again +
-                                 " !!"};
+    return {missing.title(), missing.Told() + "....Nothing was read from it. " + missing.todo() + ", then " + again + " !!"};
 }
 
 }  // namespace corvane

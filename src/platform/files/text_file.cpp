@@ -135,9 +135,8 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 
 void WriteTextFile(const std::string& path, std::string_view text) {
     // The new text goes to a file of its own in the same folder, which then takes the name
-    // in one step: a reader sees the old file or the new one, never half of it. Never into
-    // another folder that now stands at the data folder's path.
-    CheckStartedFolder(path);
+    // in one step: a reader sees the old file or the new one, never half of it (and never in
+    // another folder that now stands at the data folder's path: CreateTempFile asks).
     std::string resolved = ResolvePath(path);
     // A file the running unit of work holds is replaced in its kept writes, all or nothing
     // with the unit.
