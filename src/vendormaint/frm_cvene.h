@@ -111,9 +111,13 @@ private:
     // that no longer holds), with `stored` the vendor as the file holds it; none where the save
     // goes on.
     std::vector<int> TakeStoredFields(GuardedSteps& step, VendorRecord& stored);
+    // The screen fields the clerk changed since the look-up: those whose text is no longer what the
+    // look-up (or a refusal since) put there.
+    VendorFieldFlags ChangedFields() const;
     // The save refused for `conflicts` (above): nothing written, the clerk told which fields; the
-    // screen shows the vendor as stored with the clerk's other changes kept, and the next Save
-    // writes them, with the named fields as the clerk leaves or types them then.
+    // screen shows the vendor as stored with the clerk's other changes kept (a commodity row the
+    // clerk changed whole, as the clerk saw it), and the next Save writes them, with the named
+    // fields as the clerk leaves or types them then.
     void RefuseConflicts(UnitOfWork& unit, const std::string& id, const std::vector<int>& conflicts,
                          const VendorRecord& stored);
     // The text the look-up shows in screen field `i` (fields_) for vendor `v`; none for a

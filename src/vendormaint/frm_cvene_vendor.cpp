@@ -295,14 +295,17 @@ std::vector<int> FrmCvene::TakeStoredFields(GuardedSteps& step, VendorRecord& st
         return {};
     }
     stored = cur.CurVendor;
-    VendorFieldFlags changed{}, left_over{};
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        changed[i] = fields_[i]->Text() != shown_texts_[i];
-        left_over[i] = !ShownText(looked_up_, i);
-    }
-    const VendorWrite write = VendorToWrite(typed, changed, left_over, looked_up_, stored);
+    VendorFieldFlags left_over{};
+    for (size_t i = 0; i < fields_.size(); ++i) left_over[i] = !ShownText(looked_up_, i);
+    const VendorWrite write = VendorToWrite(typed, ChangedFields(), left_over, looked_up_, stored);
     if (write.conflicts.empty()) cur.CurVendor = write.record;
     return write.conflicts;
+}
+
+VendorFieldFlags FrmCvene::ChangedFields() const {
+    VendorFieldFlags changed{};
+    for (size_t i = 0; i < fields_.size(); ++i) changed[i] = fields_[i]->Text() != shown_texts_[i];
+    return changed;
 }
 
 void FrmCvene::RefuseConflicts(UnitOfWork& unit, const std::string& id, const std::vector<int>& conflicts,
@@ -310,15 +313,14 @@ void FrmCvene::RefuseConflicts(UnitOfWork& unit, const std::string& id, const st
     // Nothing was written: the files are let go before the message waits for the clerk.
     unit.Writing("");
     unit.Release();
-    VendorFieldFlags named{};
-    for (const int field : conflicts)
-        for (const int i : ScreenFieldsOf(field)) named[static_cast<size_t>(i)] = true;
-    // The vendor as it is on file now, but for what the clerk changed elsewhere: the fields named
-    // and those the clerk left show what is stored, a row with no commodity there an empty
-    // commodity (never one another clerk cleared, or one left over from the vendor shown before).
+    // The vendor as it is on file now, but for what the clerk changed elsewhere, taken as the save
+    // takes it: the fields named and those the clerk left show what is stored, a row with no
+    // commodity there an empty commodity (never one another clerk cleared, or one left over from
+    // the vendor shown before); a row the clerk changed and the refusal does not name stays as the
+    // clerk saw it, both halves (vendor_to_write.h).
+    const VendorFieldFlags as_stored = ShownAsStored(ChangedFields(), conflicts);
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const bool left = fields_[i]->Text() == shown_texts_[i];
-        if (!left && !named[i]) continue;
+        if (!as_stored[i]) continue;
         fields_[i]->SetText(ShownText(stored, i).value_or(""));
         shown_texts_[i] = fields_[i]->Text();
     }

@@ -1,5 +1,6 @@
 #include "vendormaint/vendor_to_write.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "common/records/structure_record.h"
@@ -49,6 +50,12 @@ std::string SaveFieldName(int field) {
     return "the Commodity ID and Checkoff/unit of row " + std::to_string(field - kFirstRow + 1);
 }
 
+bool ClerkChanged(const VendorFieldFlags& changed, int field) {
+    for (const int i : ScreenFieldsOf(field))
+        if (changed[static_cast<size_t>(i)]) return true;
+    return false;
+}
+
 VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
                           const VendorFieldFlags& left_over, const VendorRecord& looked_up,
                           const VendorRecord& stored) {
@@ -58,11 +65,9 @@ VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& cha
     VendorWrite write;
     for (int field = 0; field < kVendorSaveFields; ++field) {
         const std::vector<int> on_screen = ScreenFieldsOf(field);
-        bool clerk = false, file = false;
-        for (const int i : on_screen) {
-            clerk = clerk || changed[static_cast<size_t>(i)];
-            file = file || !Same(now, then, kScreenFields[static_cast<size_t>(i)]);
-        }
+        const bool clerk = ClerkChanged(changed, field);
+        bool file = false;
+        for (const int i : on_screen) file = file || !Same(now, then, kScreenFields[static_cast<size_t>(i)]);
         if (clerk && file) {
             write.conflicts.push_back(field);
             continue;
@@ -78,6 +83,16 @@ VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& cha
     written.replace(kSpare.at, kSpare.length, now, kSpare.at, kSpare.length);
     write.record = DecodeRecord<VendorRecord>(written);
     return write;
+}
+
+VendorFieldFlags ShownAsStored(const VendorFieldFlags& changed, const std::vector<int>& conflicts) {
+    VendorFieldFlags as_stored{};
+    for (int field = 0; field < kVendorSaveFields; ++field) {
+        const bool named = std::find(conflicts.begin(), conflicts.end(), field) != conflicts.end();
+        if (!named && ClerkChanged(changed, field)) continue;
+        for (const int i : ScreenFieldsOf(field)) as_stored[static_cast<size_t>(i)] = true;
+    }
+    return as_stored;
 }
 
 }  // namespace corvane

@@ -27,6 +27,9 @@ inline constexpr int kVendorSaveFields = 13;
 std::vector<int> ScreenFieldsOf(int field);
 // Save field `field` as the clerk knows it, by the labels on the screen.
 std::string SaveFieldName(int field);
+// Whether the clerk changed save field `field`, given the screen fields the clerk changed: any of
+// its screen fields (a row's rate typed, its commodity left as shown, is the row changed).
+bool ClerkChanged(const VendorFieldFlags& changed, int field);
 
 struct VendorWrite {
     // The record to write (its ID as typed, its spare bytes as stored), where nothing conflicts.
@@ -48,5 +51,13 @@ struct VendorWrite {
 VendorWrite VendorToWrite(const VendorRecord& typed, const VendorFieldFlags& changed,
                           const VendorFieldFlags& left_over, const VendorRecord& looked_up,
                           const VendorRecord& stored);
+
+// The screen fields a save refused for `conflicts` shows as the vendor file holds them, given the
+// screen fields the clerk changed: every screen field of a save field the refusal names or the
+// clerk did not change. A save field the clerk changed that the refusal does not name stays on the
+// screen whole, as the clerk saw it at the Save: the next Save takes it as one, as this one did,
+// so a row whose rate the clerk typed keeps the commodity it showed beside it, one left over from
+// the vendor shown before included, and is stored with it.
+VendorFieldFlags ShownAsStored(const VendorFieldFlags& changed, const std::vector<int>& conflicts);
 
 }  // namespace corvane

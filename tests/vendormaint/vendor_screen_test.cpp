@@ -1,11 +1,24 @@
 // The vendor screen and its deletion, driven by the scenario scripts in scenarios/, with the
 // bytes of VENDOR.DAT and VENDLIST.DAT checked after each.
-#include <filesystem>
+#include <sys/wait.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "support/fed_screen.h"
 #include "vendor_screen_fixture.h"
 
 namespace corvane::testing {
 namespace {
+
+// Save pressed, and refused for the fields `named` (changed by another program since the look-up
+// of vendor `id`): nothing written, the clerk told which.
+std::string SavedRefusedFor(const std::string& id, const std::string& named) {
+    return "answer OK\nclick cmdSave\nexpect-msg \"Err....Vendor " + id + " was not saved: another program changed " +
+           named +
+           " since it was looked up....Nothing was written. The screen shows what is on file there now and keeps your "
+           "other changes: type again what you want there, then Save !!\"\n";
+}
 
 TEST_F(VendorScreen, ChangeShowsAmountsAndRatesAndRewritesTheRecordInPlace) {
     const std::string index = Index();
@@ -258,12 +271,8 @@ TEST_F(VendorScreen, AFieldTypedOverOneChangedSinceTheLookUpIsNamedAndShownAsSto
         c.change(now);
         yard.PutVendorAt(1, now);
         const std::string index = Index();
-        RunText(std::string("type txtAdres \"200 ELM ST\"\nanswer OK\nclick cmdSave\n"
-                            "expect-msg \"Err....Vendor ACME was not saved: another program changed ") +
-                c.named +
-                " since it was looked up....Nothing was written. The screen shows what is on file there now and keeps "
-                "your other changes: type again what you want there, then Save !!\"\n"
-                "expect-focus " + c.focus + "\nexpect txtId ACME\nexpect txtAdres \"200 ELM ST\"\n" + c.shown);
+        RunText("type txtAdres \"200 ELM ST\"\n" + SavedRefusedFor("ACME", c.named) + "expect-focus " + c.focus +
+                "\nexpect txtId ACME\nexpect txtAdres \"200 ELM ST\"\n" + c.shown);
         EXPECT_EQ(Vendor(1), EncodeRecord(now));
         EXPECT_EQ(Index(), index);
         // Saved as it stands: the address written, the named field kept as stored.
@@ -305,6 +314,83 @@ TEST_F(VendorScreen, ARefusedSavesOtherChangesAreSavedOnceTheNamedFieldIsAnswere
     yard.PutVendorAt(1, now);
     RunText("answer OK\nclick cmdSave\nexpect-msg \"COMMODITY VENDORS\"\nexpect txtName \"ACME TWO\"\n"
             "type txtId BOB\nkey Enter\nexpect txtName \"BOB'S FEED\"\n");
+}
+
+// CARL looked up after BOB shows BOB's MILO in the rows CARL has none in, beside a rate of 0: a
+// rate typed in row 3 is MILO's, the row taken as one field, MILO typed over again or not. A save
+// refused for another field the clerk changed, which another program changed too (a second vendor
+// screen, a payment, a ticket), names that field alone and shows it as stored; row 3 stays as the
+// clerk saw it at the Save, MILO included, while row 4, left, shows what is stored (no commodity).
+// The named field typed again, the next Save stores row 3 as MILO at 0.02: never a rate for no
+// commodity, nor a row nobody made.
+TEST_F(VendorScreen, ARefusedSaveKeepsACommodityRowTheClerkChangedAsTheClerkSawIt) {
+    struct Case {
+        const char* what;
+        const char* typed;  // script lines after the look-up of CARL: a field and row 3
+        std::function<void()> change;  // the other program, between the look-up and the Save
+        const char* named;  // as the refusal names it
+        const char* focus;
+        const char* shown;  // expect lines: the fields as stored on the refused screen
+        const char* again;  // the named field typed again
+        void (*typed_saved)(VendorRecord&);  // what `typed` stores besides row 3
+    };
+    const Case cases[] = {
+        {"the name, by a second vendor screen", "type txtName \"CARL & SONS\"\ntype txtChk3 0.02\n",
+         [&] {
+             FedScreen other;
+             ASSERT_TRUE(other.Start("vendormaint", folder()));
+             other.Type("type txtId CARL\nkey Enter\nexpect txtName CARL\ntype txtName \"CARL BROS\"\n"
+                        "click cmdSave\nexpect txtId \"\"\n");
+             int status = 0;
+             const std::string shown = other.Finish(status);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+             EXPECT_EQ(RawText(Vendor(4), 9, 32), PadTo("CARL BROS", 32));
+         },
+         "Vendor Name", "txtName", "expect txtName \"CARL BROS\"\n", "type txtName \"CARL & SONS\"\n",
+         [](VendorRecord& v) { v.VendorName = PadTo("CARL & SONS", 32); }},
+        {"Outstanding balance, by a payment of 50.00", "type txtOut 12.00\ntype txtChk3 0.02\n",
+         [&] {
+             VendorRecord v = DecodeRecord<VendorRecord>(Vendor(4));
+             v.YtdPaid += 5000;
+             v.PtdPaid += 5000;
+             v.Outstanding -= 5000;
+             yard.PutVendorAt(4, v);
+         },
+         "Outstanding balance", "txtOut", "expect txtOut -50.00\nexpect txtYtdp \" 50.00\"\n",
+         "type txtOut 12.00\n", [](VendorRecord& v) { v.Outstanding = 1200; }},
+        {"YTD business, by a ticket of 139.56, MILO typed over MILO",
+         "type txtYtdb 500.00\ntype txtCom3 MILO\ntype txtChk3 0.02\n",
+         [&] {
+             VendorRecord v = DecodeRecord<VendorRecord>(Vendor(4));
+             v.YtdAmount += 13956;
+             v.PtdAmount += 13956;
+             v.Outstanding += 13956;
+             yard.PutVendorAt(4, v);
+         },
+         "YTD business", "txtYtdb", "expect txtYtdb \" 139.56\"\nexpect txtOut \" 139.56\"\n", "type txtYtdb 500.00\n",
+         [](VendorRecord& v) { v.YtdAmount = 50000; }},
+    };
+    const std::string carl = Vendor(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        yard.PutVendorAt(4, DecodeRecord<VendorRecord>(carl));
+        NewRun();
+        RunText(std::string("type txtId BOB\nkey Enter\ntype txtId CARL\nkey Enter\nexpect txtCom3 MILO\n"
+                            "expect txtChk3 \" 0.0000\"\nexpect txtCom4 MILO\n") +
+                c.typed);
+        c.change();
+        VendorRecord now = DecodeRecord<VendorRecord>(Vendor(4));
+        const std::string index = Index();
+        RunText(SavedRefusedFor("CARL", c.named) + "expect-focus " + c.focus + "\nexpect txtId CARL\n" + c.shown +
+                "expect txtCom3 MILO\nexpect txtChk3 0.02\nexpect txtCom4 \"\"\nexpect txtChk4 \" 0.0000\"\n");
+        EXPECT_EQ(Vendor(4), EncodeRecord(now));
+        EXPECT_EQ(Index(), index);
+        RunText(std::string(c.again) + "click cmdSave\nexpect txtId \"\"\n");
+        c.typed_saved(now);
+        now.CommodityNumbers[2] = '\x02';
+        now.CheckoffRates.replace(8, 4, CheckoffRatesText({0.02f, 0, 0, 0, 0}), 0, 4);
+        EXPECT_EQ(Vendor(4), EncodeRecord(now));
+    }
 }
 
 TEST_F(VendorScreen, CommoditiesAreCheckedAsTypedAndShownByTheirNumbers) {
