@@ -64,8 +64,9 @@ const std::string& FullReportYard() {
 
 void BM_TicketReportOverFullIndex(benchmark::State& state) {
     const std::string& folder = FullReportYard();
-    // The folder as the program started in it: every open asks first that it is still that folder.
-    if (!std::getenv("CORVANE_BENCH_NO_STARTED_FOLDER")) RememberStartedFolder(folder);
+    // The folder held as the program holds the folder it started in: every file of it is reached
+    // through that descriptor.
+    static const auto held = std::getenv("CORVANE_BENCH_NO_STARTED_FOLDER") ? nullptr : HoldDataFolder(folder);
     CurrentRecords cur;
     LoadCommodityList(folder, cur);
     TicketReportSession session;

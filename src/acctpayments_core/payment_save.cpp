@@ -22,6 +22,7 @@
 #include "common/text/text_helpers.h"
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
@@ -57,7 +58,7 @@ bool IsNoteKind(char kind) { return kind == 'P' || kind == 'I'; }
 
 int64_t FileSize(const std::string& path) {
     struct stat st {};
-    return ::stat(ResolvePath(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    return StatPath(ResolvePath(path), st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 // A row to post: its amount and where it goes.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 
 #include "common/trap/error_trap.h"
 #include "common/records/slot_index.h"
@@ -10,6 +9,7 @@
 #include "common/records/unit_of_work.h"
 #include "common/text/text_helpers.h"
 #include "common/commodity/vendor_files.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/guarded.h"
@@ -112,7 +112,7 @@ void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int&
         } else {
             // Every slot is taken: append a block of free slots after the last one, unless the
             // index is already as large as slot numbers allow.
-            const int64_t length = static_cast<int64_t>(std::filesystem::file_size(blocks->path()));
+            const int64_t length = blocks->ByteLength();
             const double next = RoundHalfEven(static_cast<double>(length) / kIdBlockLength + 1);
             if (next <= kMaxVendorBlocks) {
                 blocks->Put(static_cast<int64_t>(next), FreeBlock());
@@ -124,7 +124,7 @@ void FindOrAddVendorSlot(const std::string& folder, const std::string& key, int&
     step([&] {
         // An entry at a record that holds another vendor (or, for the key, at none) is damage:
         // nothing is written.
-        const bool master = std::filesystem::exists(DataFile(folder, kVendorFile));
+        const bool master = PathExists(DataFile(folder, kVendorFile));
         if (result >= 1 && !(is_new ? FreeForNewVendor(folder, result) : master && VendorRecordHoldsKey(folder, result, key)))
             result = -1;
     });
@@ -155,7 +155,7 @@ void RebuildVendorList(const std::string& folder) {
         // that no slot beyond the last record keeps an ID that names no vendor.
         index.Open(DataFile(folder, kIndexFile), kIdBlockLength, Access::ReadWrite, Share::Default);
         const int64_t needed = static_cast<int64_t>(RoundHalfEven(static_cast<double>(records) / 100 + 0.5));
-        const auto length = static_cast<int64_t>(std::filesystem::file_size(index->path()));
+        const int64_t length = index->ByteLength();
         const int64_t held = (length + kIdBlockLength - 1) / kIdBlockLength;
         const std::string free_block = FreeBlock();
         for (int64_t b = 1; b <= std::max(needed, held); ++b) index->Put(b, free_block);

@@ -11,6 +11,7 @@
 #include "common/iif/iif_writer.h"
 #include "common/ledger/ledger_accounts.h"
 #include "common/text/text_helpers.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/date_text.h"
@@ -28,13 +29,13 @@ std::string Exported(std::string text) { return TrimBoth(NulsToSpaces(text)); }
 // in which it can be created.
 bool CanAppend(const std::string& path, const std::string& folder) {
     const std::string resolved = ResolvePath(path);
-    if (::access(resolved.c_str(), F_OK) == 0) {
-        const int fd = ::open(resolved.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (PathExists(resolved)) {
+        const int fd = OpenPath(resolved, O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd < 0) return false;
         ::close(fd);
         return true;
     }
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return AccessPath(folder, W_OK | X_OK) == 0;
 }
 
 class QuickenBooks : public PaymentBooksWriter {

@@ -24,19 +24,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How the data folder leaves its path, and what the clerk is told of it after its path.
+// How the data folder leaves its path, what the clerk is told of it after its path, and whether
+// the box says to put it back and press again (else: to start the program again from its yard). The
+// share here is a folder of the same disk, so its empty mount point is another folder of that disk.
 struct Absence {
     const char* name;
     enum class Kind { ShareLetGo, Renamed, EmptyFolderInItsPlace } kind;
     const char* told;
+    bool put_back;
 };
+constexpr const char* kAnotherFolder =
+    " this program was started in is not at that path any more: the folder there now is another one";
 const Absence kAbsences[] = {
-    {"a share let go", Absence::Kind::ShareLetGo,
-     " this program was started in is not there (the folder at that path now is another one, such as the empty "
-     "mount point a share leaves)"},
-    {"renamed away", Absence::Kind::Renamed, " this program was started in is not there: a share no longer mounted"},
-    {"an empty folder in its place", Absence::Kind::EmptyFolderInItsPlace,
-     " this program was started in is not there (the folder at that path now is another one"},
+    {"a share let go", Absence::Kind::ShareLetGo, kAnotherFolder, false},
+    {"renamed away", Absence::Kind::Renamed,
+     " this program was started in is not there: a share no longer mounted, or a folder moved, renamed or removed",
+     true},
+    {"an empty folder in its place", Absence::Kind::EmptyFolderInItsPlace, kAnotherFolder, false},
 };
 
 // The site's data folder as the program is started on it, and its comings and goings. A share is
@@ -120,27 +124,32 @@ struct Row {
     Work work;
     const char* press;  // the script's line that saves or runs (its last such line)
     const char* focus;  // where the focus stays when the press is refused
-    const char* told;   // what the clerk is told to do, after the folder's account
+    const char* again;  // the press again, where the box says to put the folder back ("" for a read)
 };
-constexpr const char* kSaveAgain =
-    "Nothing was written....Put the folder back at that path, or have its share mounted there again, then save "
-    "again: what was typed stays on the screen !!";
-constexpr const char* kTryAgain =
-    "....Nothing was read from it. Put the folder back at that path, or have its share mounted there again, then try "
-    "again !!";
+constexpr const char* kPutBack = "Put the folder back at that path, or have its share mounted there again, then ";
+constexpr const char* kStartAgain = "Close the program and start it again from its yard's folder !!";
+
+// What the clerk is told to do, after the folder's account.
+std::string Told(const Row& row, const Absence& absence) {
+    if (*row.again == '\0')
+        return std::string("....Nothing was read from it. ") + (absence.put_back ? kPutBack + std::string("try again !!") : kStartAgain);
+    if (absence.put_back)
+        return std::string("Nothing was written....") + kPutBack + row.again + ": what was typed stays on the screen !!";
+    return std::string("Nothing was written....What was typed stays on the screen: note it. ") + kStartAgain;
+}
 
 TEST_F(DataFolderGone, ASaveOrARunIsToldAndWritesNothingAndTheSamePressDoesItOnceTheFolderIsBack) {
     const Row rows[] = {
         // A ticket, a vendor's payment, an edit of a vendor on file, a new vendor, a deletion, a
         // customer's payment; and a report run, which holds the tickets before it reads them, and
         // writes its file.
-        {kTicketSave, "click cmdSave", "cmdSave", kSaveAgain},
-        {kPayment, "click cmdOk", "cmdOk", kTryAgain},  // its first read, before its holds
-        {kVendorSave, "click cmdSave", "cmdSave", kSaveAgain},
-        {Work("vendormaint", "tests/faults/scenarios/vendor_new.scn"), "click cmdSave", "cmdSave", kSaveAgain},
-        {kVendorDeletion, "click cmdSdel", "frmDlvnd.cmdSdel", kSaveAgain},
-        {kCustomerPayment, "click SSCommand2", "PaymentMenuA2.SSCommand2", kSaveAgain},
-        {Work("tickreport", "tools/demo/tickreport.scn"), "click cmdOk", "cmdOk", kTryAgain},
+        {kTicketSave, "click cmdSave", "cmdSave", "save again"},
+        {kPayment, "click cmdOk", "cmdOk", ""},  // its first read, before its holds
+        {kVendorSave, "click cmdSave", "cmdSave", "save again"},
+        {Work("vendormaint", "tests/faults/scenarios/vendor_new.scn"), "click cmdSave", "cmdSave", "save again"},
+        {kVendorDeletion, "click cmdSdel", "frmDlvnd.cmdSdel", "delete again"},
+        {kCustomerPayment, "click SSCommand2", "PaymentMenuA2.SSCommand2", "save again"},
+        {Work("tickreport", "tools/demo/tickreport.scn"), "click cmdOk", "cmdOk", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.work.script);
@@ -175,7 +184,7 @@ TEST_F(DataFolderGone, ASaveOrARunIsToldAndWritesNothingAndTheSamePressDoesItOnc
             const std::string shown = screen.Finish(status);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
             EXPECT_NE(shown.find("Err....The data folder " + yard.Folder() + absence.told), std::string::npos) << shown;
-            EXPECT_NE(shown.find(row.told), std::string::npos) << shown;
+            EXPECT_NE(shown.find(Told(row, absence)), std::string::npos) << shown;
             // Saved once, as by a run the folder never left.
             EXPECT_STATE(Data(site.yard()), clean.yard);
         }
@@ -203,7 +212,7 @@ TEST_F(DataFolderGone, ALookUpIsToldAndKeepsTheIdForTheSameKey) {
         int status = 0;
         const std::string shown = screen.Finish(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-        EXPECT_NE(shown.find(kTryAgain), std::string::npos) << shown;
+        EXPECT_NE(shown.find(Told(Row{kVendorSave, "", "", ""}, absence)), std::string::npos) << shown;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "common/text/text_helpers.h"
+#include "platform/files/held_folders.h"
 #include "common/commodity/current_records.h"
 #include "common/commodity/vendor_files.h"
 #include "common/commodity/index_damage.h"
 
-#include <filesystem>
 
 #include "common/records/record_io.h"
 #include "common/records/slot_index.h"
@@ -19,7 +19,7 @@ int FindIdRecord(const std::string& folder, const char* index_file, const std::s
     const std::string path = folder + index_file;
     {
         RecordFile blocks(path, kIdBlockLength, Access::Read, Share::Default);
-        const bool whole_blocks = std::filesystem::file_size(blocks.path()) % kIdBlockLength == 0;
+        const bool whole_blocks = blocks.ByteLength() % kIdBlockLength == 0;
         blocks.Close();
         if (!whole_blocks) {
             // Complete the last block with free slots so that the index reads as whole blocks.

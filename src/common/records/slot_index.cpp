@@ -1,8 +1,8 @@
 #include "common/records/slot_index.h"
 
-#include <filesystem>
 
 #include "common/text/text_helpers.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -17,8 +17,7 @@ int EntryAtPosition(size_t p, int entry_width) {
 }
 
 bool RecordHoldsAKey(const std::string& path, int record_length, int key_width, int record) {
-    std::error_code ec;
-    if (record < 1 || !std::filesystem::exists(path, ec)) return false;
+    if (record < 1 || !PathExists(path)) return false;
     RecordFile file(path, record_length, Access::Read, Share::Default);
     const bool inside = record <= file.RecordCount();
     const std::string key = inside ? file.Get(record).substr(0, static_cast<size_t>(key_width)) : std::string();

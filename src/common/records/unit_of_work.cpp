@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/again_words.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/ledger_folder.h"
@@ -47,7 +49,7 @@ std::optional<JournalOutcome>& BlockedBy() {
 // or the data folder is not there, the clerk is told which, before the error goes on to the
 // program's trap (whose stored text names neither); the save whose holds found no such folder
 // keeps its screen instead (FolderRefusal).
-[[noreturn]] void GiveUp(const RuntimeError& error) {
+[[noreturn]] void GiveUp(const RuntimeError& error, const std::string& what) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
         blocked.journals.push_back(*BlockedBy());
@@ -55,8 +57,14 @@ std::optional<JournalOutcome>& BlockedBy() {
         ShowRecovery(blocked);
     }
     if (const auto* missing = dynamic_cast<const FolderMissing*>(&error)) {
-        MsgBox(missing->Told() + ". Nothing was written...." + missing->todo() +
-                   ", then save again: what was typed stays on the screen !!",
+        // The press that does the work again ("save", "delete") once the folder is back; where the
+        // same program cannot (another folder stands at its data folder's path), the typing stays
+        // on the screen to be noted before the program is started again from its yard.
+        const std::string again = PressAgainFor(what);
+        MsgBox(missing->Told() + ". Nothing was written...." +
+                   (missing->again_here() ? missing->WhatToDo(again) + ": what was typed stays on the screen"
+                                          : "What was typed stays on the screen: note it. " + missing->todo()) +
+                   " !!",
                mb::Exclamation, missing->title());
         throw FolderRefusal(*missing);
     }
@@ -103,7 +111,10 @@ void UnitOfWork::Describe(std::string what) {
         outer_->Describe(std::move(what));
         return;
     }
-    if (!described_) DescribeKeptWrites(std::move(what));
+    if (!described_) {
+        what_ = what;
+        DescribeKeptWrites(std::move(what));
+    }
     described_ = true;
 }
 
@@ -159,14 +170,14 @@ void UnitOfWork::HoldOne(const std::string& path, int record_length, Share share
     const std::string resolved = ResolvePath(path);
     if (HeldAs(resolved)) return;
     struct stat st;
-    const bool existed = ::stat(resolved.c_str(), &st) == 0;
+    const bool existed = StatPath(resolved, st) == 0;
     if (!existed) NoteCreatedFile(resolved);
     // Refused at once when another program holds it: HoldAll tries the whole list again,
     // letting go of what it took, so that a unit never waits for one file while it holds others.
     auto file = std::make_unique<RecordFile>(path, record_length, Access::ReadWrite, share, kRefuseAtOnce);
     file->KeepThroughCloseAll();
     Created created;
-    if (!existed && ::stat(file->path().c_str(), &st) == 0) created = {true, st.st_dev, st.st_ino};
+    if (!existed && StatPath(file->path(), st) == 0) created = {true, st.st_dev, st.st_ino};
     file->KeepWritesUntilCommit(created.created);
     held_.push_back(std::move(file));
     created_.push_back(created);
@@ -204,6 +215,10 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
             // Nothing is held, noted or made in another folder that now stands at the path of
             // the data folder the program started in.
             for (const UnitFile& f : files) CheckStartedFolder(f.path);
+            // The other folders the unit writes in (the ledger folder) held from here to the
+            // unit's end: its files, its part journal and their removals all land in the folder
+            // found now.
+            HoldFoldersOf(files);
             try {
                 for (const UnitFile& f : files) HoldOne(f.path, f.record_length, f.share);
             } catch (const LedgerFolderMissing&) {
@@ -219,7 +234,7 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
             return;
         } catch (const RuntimeError& e) {
             ReleaseFrom(before);
-            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) GiveUp(e);
+            if (e.number() != err::PermissionDenied || std::chrono::steady_clock::now() >= deadline) GiveUp(e, what_);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -235,7 +250,7 @@ void UnitOfWork::Reserve(const std::string& path, int64_t bytes) {
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<uint64_t>(bytes) > static_cast<uint64_t>(limit.rlim_cur))
         Raise(err::DiskFull);
-    const int fd = ::open(ResolvePath(path).c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = OpenPath(ResolvePath(path), O_WRONLY | O_CLOEXEC);
     if (fd < 0) Raise(err::PermissionDenied);
     // The room past the end is allocated without moving the end of the file, so the bytes of
     // the file are those the writes leave and nothing else.
@@ -269,6 +284,9 @@ void UnitOfWork::Release() {
     // Writes not committed are dropped: the files stay as they are on disk.
     if (Running() == this) DropKeptWrites();
     ReleaseFrom(0);
+    // The folders go last: the created files' removals and the journals' clearing above reached
+    // them through the unit's holds.
+    folders_.clear();
     if (Running() == this) BeginKeptWrites();
     Recovery undone;
     std::swap(undone, Undone());
@@ -282,9 +300,9 @@ void UnitOfWork::RemoveCreatedFrom(size_t from) {
         // error trap may have closed the hold before.
         struct stat st;
         const Created& c = created_[i];
-        if (c.created && ::stat(held_[i]->path().c_str(), &st) == 0 && st.st_dev == c.device &&
-            st.st_ino == c.inode && st.st_size == 0)
-            ::unlink(held_[i]->path().c_str());
+        if (c.created && StatPath(held_[i]->path(), st) == 0 && st.st_dev == c.device && st.st_ino == c.inode &&
+            st.st_size == 0)
+            UnlinkPath(held_[i]->path());
     }
 }
 
@@ -296,6 +314,16 @@ void UnitOfWork::ReleaseFrom(size_t from) {
     }
     held_.resize(from);
     created_.resize(from);
+}
+
+void UnitOfWork::HoldFoldersOf(const std::vector<UnitFile>& files) {
+    for (const UnitFile& f : files) {
+        const std::string folder = FolderOf(f.path);
+        if (HeldFolderNamed(folder)) continue;  // the data folder, or one held already
+        // A folder that cannot be opened is not held: the holds say what is wrong with it.
+        const int fd = OpenFolderAt(folder);
+        if (fd >= 0) folders_.push_back(std::make_unique<HeldFolder>(folder, fd));
+    }
 }
 
 void UnitOfWork::Writing(std::string what) { writing_ = std::move(what); }

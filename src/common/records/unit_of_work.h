@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/held_folders.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
 
@@ -127,10 +128,15 @@ private:
     void RollBackHotJournalsOfHolds(size_t from);
     // The open held file of this resolved path (nullptr when none).
     RecordFile* HeldAs(const std::string& resolved) const;
+    // Holds the folders of the files that no hold of the program reaches yet (the ledger folder)
+    // until the unit's release (held_folders.h).
+    void HoldFoldersOf(const std::vector<UnitFile>& files);
 
     UnitOfWork* outer_ = nullptr;  // the running unit this one joined
     bool left_to_next_start_ = false;  // its commit raised CommitLeftToNextStart
     bool described_ = false;
+    std::string what_;  // the unit as the clerk knows it
+    std::vector<std::unique_ptr<HeldFolder>> folders_;
 
     std::vector<std::unique_ptr<RecordFile>> held_;
     // Per hold: whether the hold created the file, and which file it created (device, inode).

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/files/held_folders.h"
 #include "platform/files/record_file.h"
 #include "platform/files/share_locks.h"
 #include "platform/runtime/runtime_error.h"
@@ -32,9 +33,9 @@ std::string Heading() {
 
 AuditTrail::AuditTrail(const std::string& folder) : path_(DataFile(folder, kAuditTrailFile)) {
     struct stat st {};
-    existed_ = ::stat(path_.c_str(), &st) == 0;
+    existed_ = StatPath(path_, st) == 0;
     claim_ = AcquireShared(path_, existed_ ? &st : nullptr, Access::ReadWrite, Share::LockReadWrite, kHeldFileWait);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = OpenPath(path_, O_RDWR | O_CREAT | O_CLOEXEC);
     if (fd_ < 0) {
         ReleaseShared(claim_, Access::ReadWrite, Share::LockReadWrite);
         claim_ = nullptr;
@@ -95,7 +96,7 @@ void AuditTrail::Release() {
         ::close(fd_);
         fd_ = -1;
         struct stat st {};
-        if (!existed_ && !created_ && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0) ::unlink(path_.c_str());
+        if (!existed_ && !created_ && StatPath(path_, st) == 0 && st.st_size == 0) UnlinkPath(path_);
     }
     if (claim_) {
         ReleaseShared(claim_, Access::ReadWrite, Share::LockReadWrite);

@@ -12,6 +12,7 @@
 #include "lots/lot_files.h"
 #include "masters/account_masters.h"
 #include "masters/feed_masters.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -95,7 +96,7 @@ void KeptReadFiles::KeepOne(const std::string& named) {
     if (RecordFile::Served(named)) return;
     const std::string path = ResolvePath(named);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (StatPath(path, st) != 0 || !S_ISREG(st.st_mode)) return;
     try {
         // The record length of the keeping open is never used: every open it serves has its own.
         // Other programs may go on reading the file but not write it while the close reads it,

@@ -1,7 +1,6 @@
 #include "periodclose_core/close/close_run.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +18,8 @@
 #include "periodclose_core/roll/lot_roll.h"
 #include "periodclose_core/roll/masters_roll.h"
 #include "platform/files/again_words.h"
+#include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/taken_together.h"
@@ -280,11 +281,11 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
         auto first_refusing = [&](Access probe) -> std::string {
             for (const UnitFile& file : files) {
                 const std::string path = ResolvePath(file.path);
-                if (!std::filesystem::exists(path)) continue;
+                if (!PathExists(path)) continue;
                 try {
                     RecordFile open(path, file.record_length, probe, Share::LockReadWrite, kRefuseAtOnce);
                 } catch (const RuntimeError&) {
-                    return std::filesystem::path(path).filename().string();
+                    return NameOf(path);
                 }
             }
             return "";

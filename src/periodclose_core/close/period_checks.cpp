@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include "common/settings/date_master.h"
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
 #include "lots/lot_files.h"
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 namespace {
@@ -55,7 +55,7 @@ bool PeriodDaysUpdated(const std::string& folder, int16_t first_day, int16_t las
 std::string LotListMismatch(const std::string& folder) {
     const std::string list_path = DataFile(folder, kLotListFile.name);
     const std::string data_path = DataFile(folder, kLotDataFile.name);
-    if (!std::filesystem::exists(list_path) || !std::filesystem::exists(data_path)) return "";
+    if (!PathExists(list_path) || !PathExists(data_path)) return "";
     RecordFile list(list_path, kLotListFile.length, Access::Read, Share::Default);
     RecordFile data(data_path, kLotDataFile.length, Access::Read, Share::Default);
     const int64_t entries = std::min(list.RecordCount(), data.RecordCount());

@@ -1,11 +1,15 @@
 #include "periodclose_core/close/work_files.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <set>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
+#include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/write_faults.h"
 
 namespace corvane {
@@ -29,16 +33,17 @@ int DeleteDailyWorkFiles(const std::string& folder, int16_t first_day, int16_t l
         for (int k = 0; k < (six_kinds ? 7 : 1); ++k) names.insert(mmdd + kKinds[k] + ".DAT");
     }
     int deleted = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::error_code type_ec;
-        if (!entry.is_regular_file(type_ec)) continue;
-        const std::string upper = UCase(entry.path().filename().string());
+    const std::string named = WithSlash(folder);
+    std::vector<std::string> in_folder;
+    NamesInFolder(named, in_folder);
+    for (const std::string& name : in_folder) {
+        const std::string upper = UCase(name);
         if (names.count(upper) == 0 && !TempWorkFile(upper)) continue;
+        struct stat st;
+        if (LstatPath(named + name, st) != 0 || !S_ISREG(st.st_mode)) continue;
         // A deletion that fails leaves the file, as one that the system refused would.
         if (CheckWriteFault() != 0) continue;
-        std::error_code remove_ec;
-        if (std::filesystem::remove(entry.path(), remove_ec)) ++deleted;
+        if (UnlinkPath(named + name) == 0) ++deleted;
     }
     return deleted;
 }

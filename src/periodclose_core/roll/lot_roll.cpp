@@ -1,7 +1,6 @@
 #include "periodclose_core/roll/lot_roll.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "common/text/lenient_dates.h"
 #include "common/text/text_helpers.h"
 #include "periodclose_core/roll/aging.h"
+#include "platform/files/held_folders.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -339,7 +339,7 @@ int16_t LotRoller::HistoryDay() {
     int16_t latest = 0;
     if (lot_.MovementHead < 1) return end_day_;
     if (const std::string moves = DataFile(folder_, kMovementFile.name);
-        !RecordFile::Served(moves) && !std::filesystem::exists(moves))
+        !RecordFile::Served(moves) && !PathExists(moves))
         return end_day_;
     WalkRecords<MovementRecord>(File(movements_), lot_.MovementHead, kMovementWalk,
                                 [&](int32_t, const MovementRecord& move) {

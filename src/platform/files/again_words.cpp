@@ -14,6 +14,12 @@ bool IsRun(const std::string& what) { return std::string_view(what).starts_with(
 
 AgainWords AgainWordsFor(const std::string& what) { return IsRun(what) ? kRun : kEntered; }
 
+std::string PressAgainFor(const std::string& what) {
+    if (IsRun(what)) return "run it again";
+    if (std::string_view(what).starts_with("the deletion")) return "delete again";
+    return "save again";
+}
+
 AgainWords AgainWordsFor(const std::vector<std::string>& whats) {
     bool run = false, entered = false;
     for (const std::string& what : whats) (IsRun(what) ? run : entered) = true;

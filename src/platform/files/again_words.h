@@ -21,6 +21,10 @@ struct AgainWords {
 };
 
 AgainWords AgainWordsFor(const std::string& what);
+// What the clerk presses to do the unit again, for a box that says to do it again once a folder
+// is back: a close is run again, a deletion deleted again (its unit describes itself beginning
+// with "the deletion"), anything else saved again.
+std::string PressAgainFor(const std::string& what);
 // Of several units told in one message: their words where all are done again alike, else both
 // ("Enter or run").
 AgainWords AgainWordsFor(const std::vector<std::string>& whats);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/files/held_folders.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace corvane {
@@ -15,7 +16,7 @@ void RaiseOpenError(int e, const std::string& path) {
             auto slash = path.find_last_of('/');
             if (slash != std::string::npos && slash > 0) {
                 struct stat st;
-                if (::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                if (StatPath(path.substr(0, slash), st) != 0 || !S_ISDIR(st.st_mode)) {
                     Raise(err::PathNotFound);
                 }
             }

@@ -9,6 +9,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -87,7 +88,7 @@ FolderIdentityError::FolderIdentityError(int number, const std::string& path, co
 
 FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     const std::string path = folder + kFolderIdentityName;
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(OpenFolderAt(folder));
     if (dir.get() < 0) {
         if (!make) return {};
         RaiseOpenError(errno, folder);
@@ -111,17 +112,19 @@ FolderIdentity FolderIdentityOf(const std::string& folder, bool make) {
     std::string temp;
     Descriptor fd(CreateTempFile(folder, temp));
     if (fd.get() < 0) RaiseIdentityError(errno, path, "cannot be made");
-    bool ok = WriteFully(fd.get(), bytes, sizeof bytes, 0) && ::fchmod(fd.get(), 0444) == 0 && SyncData(fd.get()) &&
-              FileChangeAllowed();
+    // Read-only, to every user the folder lets read it, in the folder's group.
+    bool ok = WriteFully(fd.get(), bytes, sizeof bytes, 0) && ::fchmod(fd.get(), 0444) == 0;
+    if (ok) TakeFolderMode(fd.get(), dir.get(), 0444);
+    ok = ok && SyncData(fd.get()) && FileChangeAllowed();
     int error = errno;
     // A link never takes the place of an identity another program made meanwhile.
     bool taken = false;
-    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+    if (ok && LinkPath(temp, path) != 0) {
         error = errno;
         taken = error == EEXIST;
         ok = false;
     }
-    ::unlink(temp.c_str());
+    UnlinkPath(temp);
     if (taken) {
         read = ReadFolderIdentity(dir.get());
         if (read.kind != FolderIdentityRead::Kind::Has)

@@ -13,18 +13,25 @@ namespace corvane {
 class FolderMissing : public RuntimeError {
 public:
     // `account`: what the clerk is told of the folder (it names it); `todo`: what the clerk is to
-    // do to have it back; `title`: the title of the box that tells it.
-    FolderMissing(std::string folder, std::string account, std::string todo, std::string title);
+    // do to have it back; `title`: the title of the box that tells it. `again_here`: once that is
+    // done, the same press in the same program works (false: the program is to be started again).
+    FolderMissing(std::string folder, std::string account, std::string todo, std::string title,
+                  bool again_here = true);
     const std::string& folder() const noexcept { return folder_; }
     const std::string& account() const noexcept { return account_; }
     const std::string& todo() const noexcept { return todo_; }
     const std::string& title() const noexcept { return title_; }
+    bool again_here() const noexcept { return again_here_; }
     // The account as the clerk's box begins it: "Err...." and the account with its first letter
     // in capitals.
     std::string Told() const;
+    // What the clerk is to do, ending the box: the todo, then the press again (`again`: "save
+    // again", "try again") where that can work in this program; the todo alone where it cannot.
+    std::string WhatToDo(const std::string& again) const;
 
 private:
     std::string folder_, account_, todo_, title_;
+    bool again_here_ = true;
 };
 
 }  // namespace corvane

@@ -1,8 +1,6 @@
 #include "platform/files/journal.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,6 +33,7 @@
 #include "platform/files/journal_files/old_bytes.h"
 #include "platform/files/journal_files/own_journals.h"
 #include "platform/files/journal_layout.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/started_folder.h"
 #include "platform/files/share_locks.h"
@@ -88,39 +87,31 @@ uint64_t& UnitCounter() {
     return counter;
 }
 
-bool SyncFolder(const std::string& folder) {
+// The folder's sync, through its descriptor: a folder that has nothing to sync counts as synced.
+bool SyncFolder(int dir) {
     if (!FileChangeAllowed()) return false;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    int e = errno;
-    ::close(fd);
-    errno = e;
-    return ok;
+    return ::fsync(dir) == 0 || errno == EINVAL;
 }
 
-// A name is removed only while it is the file this program holds.
-void UnlinkIfOwn(const std::string& path, int fd) {
-    if (StillNamed(AT_FDCWD, path, fd)) ::unlink(path.c_str());
+// A name in the folder open at dir is removed only while it is the file this program holds.
+void UnlinkIfOwn(int dir, const std::string& name, int fd) {
+    if (StillNamed(dir, name, fd)) ::unlinkat(dir, name.c_str(), 0);
 }
 
-// A journal of this program removed, only while its name is still the file it holds, leaving its
-// folder's change time moved for other programs' looks (folder_time.h).
+// The journal's descriptors closed: the journal's (its writer byte goes with it) and its folder's.
+void CloseOwnJournal(OwnJournal& j) {
+    ::close(j.fd);
+    if (j.dir >= 0) ::close(j.dir);
+    j.fd = j.dir = -1;
+}
+
+// A journal of this program removed from the folder it was made in, only while its name is still
+// the file it holds, leaving its folder's change time moved for other programs' looks
+// (folder_time.h).
 void RemoveOwnJournal(const OwnJournal& j) {
-    const Descriptor dir(::open(j.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) {
-        UnlinkIfOwn(j.path, j.fd);
-        return;
-    }
-    if (!StillNamed(dir.get(), j.name, j.fd)) return;
-    const OwnFolderChange removed(j.folder);
-    UnlinkJournal(dir.get(), j.name, j.fd);
-}
-
-std::string AbsolutePath(const std::string& path) {
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf)) return buf;
-    return path;
+    if (j.dir < 0 || !StillNamed(j.dir, j.name, j.fd)) return;
+    const OwnFolderChange removed(j.dir);
+    UnlinkJournal(j.dir, j.name, j.fd);
 }
 
 // The folder as the system names it, ending in "/": worked out once a folder for the run of the
@@ -128,14 +119,13 @@ std::string AbsolutePath(const std::string& path) {
 const std::string& AbsoluteFolder(const std::string& folder) {
     static std::unordered_map<std::string, std::string> known;
     auto it = known.find(folder);
-    if (it == known.end()) it = known.emplace(folder, WithSlash(AbsolutePath(folder))).first;
+    if (it == known.end()) it = known.emplace(folder, SystemFolderName(folder)).first;
     return it->second;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
     struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return StatPath(a, sa) == 0 && StatPath(b, sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The folder whose journal covers a file of `folder` in a unit whose journal lies in
@@ -154,7 +144,7 @@ std::string JournalFolderFor(const std::string& folder, const std::string& unit_
         CheckLedgerFolderAt(ledger);
         return AbsoluteFolder(ledger);
     }
-    if (struct stat st; ::stat(folder.c_str(), &st) != 0) CheckLedgerFolderThere(unit_folder);
+    if (struct stat st; StatPath(folder, st) != 0) CheckLedgerFolderThere(unit_folder);
     throw RuntimeError(75, StandardErrorDescription(75) + " (" + folder +
                                " is neither the folder of the work's first file nor its ledger folder)");
 }
@@ -166,7 +156,7 @@ void DropKeptWritesAtEnd() {
     for (const UnitRecords& r : Kept().records)
         for (const std::string& path : r.created_paths) {
             struct stat st;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+            if (LstatPath(path, st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) UnlinkPath(path);
         }
     DropKeptWrites();
 }
@@ -176,7 +166,7 @@ void RemoveOwnJournals() {
     for (OwnJournal& j : OwnJournals()) {
         // A journal still holding a unit (its rollback failed) stays for the next start.
         if (!j.live) RemoveOwnJournal(j);
-        ::close(j.fd);
+        CloseOwnJournal(j);
     }
     OwnJournals().clear();
 }
@@ -202,6 +192,14 @@ void TakeModeOf(const OwnJournal& journal, const struct stat& like) {
     }
 }
 
+// Whether the journal lies in the folder that `folder` reaches now (the folder a running unit or
+// the program holds): a journal made in a folder that has since gone from that path is not it.
+bool InFolderNow(const OwnJournal& journal, const std::string& folder) {
+    struct stat made, now;
+    return journal.folder == folder && ::fstat(journal.dir, &made) == 0 && StatPath(folder, now) == 0 &&
+           made.st_dev == now.st_dev && made.st_ino == now.st_ino;
+}
+
 // Whether the running unit writes in the folder of this journal.
 bool UsedByTheUnit(const OwnJournal& journal) {
     for (const UnitRecords& r : Kept().records)
@@ -211,15 +209,15 @@ bool UsedByTheUnit(const OwnJournal& journal) {
 
 OwnJournal& JournalIn(const std::string& folder) {
     for (OwnJournal& j : OwnJournals())
-        if (j.folder == folder) return j;
+        if (InFolderNow(j, folder)) return j;
     InstallJournalRemoval();
     // The program keeps the journals of the folders its unit writes: one of another folder that
     // holds no unit goes.
     auto& all = OwnJournals();
     for (auto it = all.begin(); it != all.end();) {
-        if (!it->live && !UsedByTheUnit(*it)) {
+        if (!it->live && (!UsedByTheUnit(*it) || it->folder == folder)) {
             RemoveOwnJournal(*it);
-            ::close(it->fd);
+            CloseOwnJournal(*it);
             it = all.erase(it);
         } else {
             ++it;
@@ -227,8 +225,13 @@ OwnJournal& JournalIn(const std::string& folder) {
     }
     OwnJournal j;
     j.folder = folder;
+    // Made in the folder that the path reaches now, through the folder the program (or its
+    // running unit) holds, and named and removed there whatever the path names later.
+    Descriptor dir_kept(OpenFolderAt(folder));
+    if (dir_kept.get() < 0) RaiseOpenError(errno, folder);
+    j.dir = dir_kept.get();
     // The folder's change is this program's own, for its looks (folder_time.h).
-    const OwnFolderChange made(folder);
+    const OwnFolderChange made(j.dir);
     // The journal is made and its writer byte locked under a name no other program takes for a
     // journal, and only then takes its journal name (a link, which never replaces an existing
     // journal): another program's look for hot journals never finds it unlocked, as it could
@@ -239,12 +242,12 @@ OwnJournal& JournalIn(const std::string& folder) {
         j.name = "CORVANE-" + std::to_string(::getpid()) + "-" + std::to_string(RandomBits() % 10000000000000000ull) +
                  ".JNL";
         j.path = folder + j.name;
-        const std::string unnamed = j.path + ".NEW";
+        const std::string unnamed = j.name + ".NEW";
         if (!FileChangeAllowed()) RaiseIoError(errno);
-        j.fd = ::open(unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        j.fd = ::openat(j.dir, unnamed.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (j.fd < 0) {
             if (errno == EEXIST && tries < 100) continue;
-            RaiseOpenError(errno, unnamed);
+            RaiseOpenError(errno, folder + unnamed);
         }
         // Its stamp and the word that it keeps file marks with its writer byte, before it is named:
         // other programs' reads never find it named and unstamped, and take it for an earlier
@@ -253,20 +256,20 @@ OwnJournal& JournalIn(const std::string& folder) {
         if (!LockByteWithin(j.fd, kJournalWriterByte, kWriterLockWait) || !SetJournalStamp(j.fd, {}, stamped) ||
             !KeepFileMarks(j.fd)) {
             int e = errno;
-            UnlinkIfOwn(unnamed, j.fd);
+            UnlinkIfOwn(j.dir, unnamed, j.fd);
             ::close(j.fd);
             RaiseIoError(e);
         }
         j.stamp = stamped;
         // Its mode and group before it takes its name, so that no start ever finds it named and
         // unreadable to a clerk who may read the data.
-        if (struct stat dir; ::stat(folder.c_str(), &dir) == 0) TakeModeOf(j, dir);
-        if (::link(unnamed.c_str(), j.path.c_str()) == 0) {
-            UnlinkIfOwn(unnamed, j.fd);
+        if (struct stat dir; ::fstat(j.dir, &dir) == 0) TakeModeOf(j, dir);
+        if (::linkat(j.dir, unnamed.c_str(), j.dir, j.name.c_str(), 0) == 0) {
+            UnlinkIfOwn(j.dir, unnamed, j.fd);
             break;
         }
         const int e = errno;
-        UnlinkIfOwn(unnamed, j.fd);
+        UnlinkIfOwn(j.dir, unnamed, j.fd);
         ::close(j.fd);
         // EEXIST: the name was taken meanwhile; ENOENT: a start took the unnamed file, found a
         // moment before its lock, for one its writer left. Made again under another name.
@@ -277,6 +280,7 @@ OwnJournal& JournalIn(const std::string& folder) {
         j.dev = st.st_dev;
         j.ino = st.st_ino;
     }
+    j.dir = dir_kept.release();
     OwnJournals().push_back(j);
     return OwnJournals().back();
 }
@@ -359,7 +363,7 @@ void CutIfLong(OwnJournal& journal) {
 // Gives a journal up after its rollback failed: its writer byte goes with the descriptor, so it
 // is hot, and the next unit or start of any program rolls it back.
 void AbandonJournal(OwnJournal& journal) {
-    ::close(journal.fd);
+    CloseOwnJournal(journal);
     auto& all = OwnJournals();
     for (auto it = all.begin(); it != all.end(); ++it)
         if (&*it == &journal) {
@@ -404,7 +408,7 @@ bool WriteRecord(OwnJournal& journal, UnitRecords& records, const JournalImage& 
         return false;
     };
     if (!WriteFully(journal.fd, image.pieces, records.note_end)) return failed();
-    if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.folder))) return failed();
+    if (!SyncData(journal.fd) || !(journal.folder_synced || SyncFolder(journal.dir))) return failed();
     journal.folder_synced = true;
     if (records.note_end == 0) {
         size_t kept = 0;
@@ -427,8 +431,8 @@ bool OneTree(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
         if (a[i] == '/') common = i + 1;
     struct stat sa, sb, sc;
-    return common > 0 && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-           ::stat(a.substr(0, common).c_str(), &sc) == 0 && sa.st_dev == sb.st_dev && sa.st_dev == sc.st_dev;
+    return common > 0 && StatPath(a, sa) == 0 && StatPath(b, sb) == 0 && StatPath(a.substr(0, common), sc) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_dev == sc.st_dev;
 }
 
 // A unit that writes in two folders links their journals, each naming the other's folder with
@@ -676,7 +680,7 @@ void ForgetInheritedJournal() {
     k.unit = unit;
     k.identity = {RandomBits(), RandomBits()};
     k.what = std::move(what);
-    for (OwnJournal& j : OwnJournals()) ::close(j.fd);  // the parent's lock stays with the parent
+    for (OwnJournal& j : OwnJournals()) CloseOwnJournal(j);  // the parent's lock stays with the parent
     OwnJournals().clear();
     ForgetGivenUpJournals();
 }
@@ -812,7 +816,7 @@ void CommitKeptWrites() {
     for (size_t i = 0; i < changed.size() && ok; ++i) ok = SyncData(changed[i]->fd);
     // A file the unit created is on disk only with its folder's entry for it: a power loss
     // after the commit point must not lose it.
-    for (size_t i = 0; i < created_folders.size() && ok; ++i) ok = SyncFolder(created_folders[i]);
+    for (size_t i = 0; i < created_folders.size() && ok; ++i) ok = SyncFolderAt(created_folders[i]);
     // The commit point is synced before the unit says it is done: a journal that came back after
     // a power loss would undo work the clerk was told was saved.
     OwnJournal& own = JournalIn(k.folder);

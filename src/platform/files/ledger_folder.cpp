@@ -1,11 +1,13 @@
 #include "platform/files/ledger_folder.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/files/folder_identity.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/record_file.h"
 
@@ -56,9 +58,12 @@ std::string LedgerFolderFromText(std::string text, const std::string& data_folde
 
 namespace {
 
-std::string LedgerFolderMissingAccount(const std::string& folder, bool none_of_its_files) {
+std::string LedgerFolderMissingAccount(const std::string& folder, LedgerFolderMissing::At at) {
+    using At = LedgerFolderMissing::At;
     return "the ledger folder " + folder + " that LEDGRPOS.DAT names is not there" +
-           (none_of_its_files ? " (the folder at that path holds none of the ledger's files)" : "") +
+           (at == At::NoLedgerFiles ? " (the folder at that path holds none of the ledger's files)"
+            : at == At::Another     ? " (the folder at that path became another one during the save)"
+                                    : "") +
            ": a network folder that is not mounted, or a folder moved or renamed";
 }
 
@@ -79,36 +84,42 @@ bool IsLedgerFileName(std::string name) {
 
 }  // namespace
 
-LedgerFolderMissing::LedgerFolderMissing(const std::string& folder, bool none_of_its_files)
-    : FolderMissing(folder, LedgerFolderMissingAccount(folder, none_of_its_files),
+LedgerFolderMissing::LedgerFolderMissing(const std::string& folder, At at)
+    : FolderMissing(folder, LedgerFolderMissingAccount(folder, at),
                     "Have that folder mounted, or put back at that path", "LEDGER FOLDER NOT FOUND") {}
 
 bool HoldsLedgerFiles(const std::string& folder) {
     // The journal the postings write is found at once in a ledger folder in use (a unit that
     // writes there asks at each commit); the names are read only where it is not there so.
     const std::string named = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-    struct stat st;
-    if (::stat((named + "GENJRNL.DAT").c_str(), &st) == 0) return true;
-    DIR* d = ::opendir(named.c_str());
-    if (!d) return true;
-    bool found = false;
-    for (dirent* e = ::readdir(d); e && !found; e = ::readdir(d)) found = IsLedgerFileName(e->d_name);
-    ::closedir(d);
-    return found;
+    if (PathExists(named + "GENJRNL.DAT")) return true;
+    std::vector<std::string> names;
+    if (!NamesInFolder(named, names)) return true;
+    return std::any_of(names.begin(), names.end(), IsLedgerFileName);
 }
 
 void CheckLedgerFolderAt(const std::string& folder) {
     // Nothing at its path, or no folder there; a folder this user may not look into is there, and
     // its opens say so.
+    // The path as it names a folder now (through the data folder the program holds, where the
+    // ledger folder lies in it).
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) {
+    if (StatFolderPath(folder, st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw LedgerFolderMissing(folder);
         return;
     }
     if (!S_ISDIR(st.st_mode)) throw LedgerFolderMissing(folder);
+    // The folder a running unit holds, whose files it writes through its descriptor: the path must
+    // still name it, or the posting would not be where the settings say.
+    if (const HeldFolder* held = HeldFolderNamed(folder)) {
+        struct stat now, kept;
+        if (::fstat(held->fd(), &kept) == 0 && StatFolderPath(folder, now) == 0 &&
+            (now.st_dev != kept.st_dev || now.st_ino != kept.st_ino))
+            throw LedgerFolderMissing(folder, LedgerFolderMissing::At::Another);
+    }
     // An empty mount point, where a share is not mounted: the files a posting would make there
     // would not be the ledger's.
-    if (!HoldsLedgerFiles(folder)) throw LedgerFolderMissing(folder, true);
+    if (!HoldsLedgerFiles(folder)) throw LedgerFolderMissing(folder, LedgerFolderMissing::At::NoLedgerFiles);
 }
 
 void CheckLedgerFolderThere(const std::string& data_folder) {

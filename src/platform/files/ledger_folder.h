@@ -26,8 +26,10 @@ std::string LedgerFolderFromText(std::string text, const std::string& data_folde
 // whose description names the folder; `account()` is what the clerk is told of it.
 class LedgerFolderMissing : public FolderMissing {
 public:
-    // `none_of_its_files`: a folder is at the path, holding none of the ledger's files.
-    explicit LedgerFolderMissing(const std::string& folder, bool none_of_its_files = false);
+    // What is at the path: nothing (or no folder); a folder holding none of the ledger's files; a
+    // folder other than the one the running unit of work holds (held_folders.h).
+    enum class At { Nothing, NoLedgerFiles, Another };
+    explicit LedgerFolderMissing(const std::string& folder, At at = At::Nothing);
 };
 
 // Whether `folder` holds any of the ledger's files, named without regard to case: those the
@@ -39,7 +41,8 @@ public:
 bool HoldsLedgerFiles(const std::string& folder);
 
 // Raises LedgerFolderMissing where nothing, no folder, or a folder that holds none of the
-// ledger's files (HoldsLedgerFiles) is at `folder`, the ledger folder LEDGRPOS.DAT names.
+// ledger's files (HoldsLedgerFiles) is at `folder`, the ledger folder LEDGRPOS.DAT names, or,
+// while a unit of work holds that folder, another folder than the one it holds.
 void CheckLedgerFolderAt(const std::string& folder);
 // The same for the ledger folder the data folder's LEDGRPOS.DAT names. Settings that cannot be
 // read are left to the opens that meet them.

@@ -1,16 +1,20 @@
 #include "platform/files/record_file.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <optional>
 #include <iterator>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
@@ -19,7 +23,7 @@
 #include "platform/files/page_cache.h"
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
-#include "platform/files/started_folder.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/taken_together.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -96,25 +100,21 @@ namespace {
 
 // ResolvePath, keeping the stat of the file found (found is false when there is none).
 std::string Resolve(const std::string& path, struct stat& st, bool& found) {
-    found = ::stat(path.c_str(), &st) == 0;
+    found = StatPath(path, st) == 0;
     if (found) return path;
     auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return path;
+    std::vector<std::string> names;
+    if (!NamesInFolder(dir, names)) return path;
     // Of several names that differ only in case, the first in byte order, so that every
     // program picks the same one.
     std::string match;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (match.empty() || match > e->d_name)) {
-            match = e->d_name;
-        }
-    }
-    ::closedir(d);
+    for (const std::string& n : names)
+        if (::strcasecmp(n.c_str(), name.c_str()) == 0 && (match.empty() || match > n)) match = n;
     if (match.empty()) return path;
     std::string resolved = slash == std::string::npos ? match : path.substr(0, slash + 1) + match;
-    found = ::stat(resolved.c_str(), &st) == 0;
+    found = StatPath(resolved, st) == 0;
     return resolved;
 }
 
@@ -145,8 +145,8 @@ RecordFile::RecordFile(const std::string& path, int record_length, Access access
             OpenWatch::Opening(path_);
             shared_ = AcquireSharedAgain(server->shared_, access, share, together.wait);
         } else {
-            // Never a file of another folder that now stands at the data folder's path.
-            CheckStartedFolder(path);
+            // A file of the data folder is reached through the folder the program holds, never one
+            // of another folder that now stands at its path (held_folders.h).
             struct stat st;
             bool found;
             path_ = Resolve(path, st, found);
@@ -321,43 +321,95 @@ int OpenFileCount() {
     return static_cast<int>(Registry().size());
 }
 
-std::string ExecutableDataFolder(std::string* why) {
+namespace {
+
+// The mount a file is reached through (statx's mount number), where the system says.
+std::optional<uint64_t> MountOf(int dir, const char* path, int flags, struct statx& st) {
+    if (::statx(dir, path, flags, STATX_BASIC_STATS | STATX_MNT_ID, &st) != 0) return std::nullopt;
+    if (!(st.stx_mask & STATX_MNT_ID)) return 0;
+    return st.stx_mnt_id;
+}
+
+// Whether the mount numbered `id` is still in this program's tree of mounts: a share let go
+// (unmounted lazily) goes from the tree while the files open on it stay.
+bool MountInTree(uint64_t id) {
+    FILE* f = std::fopen("/proc/self/mountinfo", "re");
+    if (!f) return true;
+    bool found = false;
+    unsigned long long mount = 0;
+    char line[4096];
+    while (!found && std::fgets(line, sizeof line, f))
+        found = std::sscanf(line, "%llu", &mount) == 1 && mount == id;
+    std::fclose(f);
+    return found;
+}
+
+}  // namespace
+
+std::string ExecutableDataFolder(std::string* why, int* fd_out) {
+    if (fd_out) *fd_out = -1;
+    const auto refuse = [why](const std::string& text) {
+        if (why) *why = text;
+        return std::string();
+    };
+    const std::string let_go =
+        "The folder this program was started from is not mounted any more: its share was let go as the program "
+        "started....Nothing was read or written. Have the share mounted again, then start the program from its "
+        "folder !!";
     // The system names the program's file by the path it was started from, followed by
     // " (deleted)" where that file was since replaced or removed: the folder is the path up to
     // the last "/", which the note after the file's name never reaches.
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf) || buf[0] != '/') {
-        if (why) {
-            *why = "The system does not say which folder this program was started from, the folder that holds its "
-                   "data....Nothing was read or written. Start it again by the full path of its file in that folder !!";
-        }
-        return "";
-    }
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf) || buf[0] != '/')
+        return refuse("The system does not say which folder this program was started from, the folder that holds "
+                      "its data....Nothing was read or written. Start it again by the full path of its file in that "
+                      "folder !!");
     const std::string exe(buf, static_cast<size_t>(n));
     const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (why) {
-            *why = "The folder this program was started from, " + folder +
-                   ", is not there any more: it was moved, renamed or removed, or its share let go, as the program "
-                   "started....Nothing was read or written. Put the folder back at that path, or have its share "
-                   "mounted there again, then start the program from it !!";
-        }
-        return "";
+    const std::string name = exe.substr(folder.size());
+    // The program's file, and the mount it was started through. A share let go (unmounted) as the
+    // program started leaves the system naming the file by its path inside that share, which
+    // names a folder of this workstation's own tree, maybe another yard: never taken for its own.
+    struct statx program {};
+    const std::optional<uint64_t> program_mount = MountOf(AT_FDCWD, "/proc/self/exe", 0, program);
+    const bool let_go_mount = program_mount && *program_mount != 0 && !MountInTree(*program_mount);
+    // The folder is opened once, here, and held for the whole run: whatever its path names later
+    // (another folder, an empty mount point), the program works in the folder checked now.
+    int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0 && errno == EACCES) opened = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    Descriptor dir(opened);
+    if (dir.get() < 0) {
+        if (let_go_mount) return refuse(let_go);
+        return refuse("The folder this program was started from, " + folder +
+                      ", is not there any more: it was moved, renamed or removed, or its share let go, as the program "
+                      "started....Nothing was read or written. Put the folder back at that path, or have its share "
+                      "mounted there again, then start the program from it !!");
     }
-    // The program's file lies in its folder, on the same device. A share let go (unmounted) as
-    // the program started leaves the system naming the file by its path inside that share, which
-    // here names a folder of another disk: never taken for the program's.
-    struct stat program {};
-    if (::stat("/proc/self/exe", &program) == 0 && program.st_dev != st.st_dev) {
-        if (why) {
-            *why = "The folder this program was started from is not mounted any more: its share was let go as the "
-                   "program started....Nothing was read or written. Have the share mounted again, then start the "
-                   "program from its folder !!";
-        }
-        return "";
+    // The program's file lies in that folder: its name there is the program's file. Where that
+    // file was replaced since the program started (renamed over, or removed), the name cannot say:
+    // the folder must then be reached through the mount the program was started through. (Where
+    // the system says nothing of the program's file, the folder is taken as found.)
+    const std::string deleted = " (deleted)";
+    const auto replaced = [&deleted](const std::string& named) {
+        return named.size() > deleted.size() &&
+               named.compare(named.size() - deleted.size(), deleted.size(), deleted) == 0;
+    };
+    struct stat named {};
+    const bool is_program = !replaced(name) && ::fstatat(dir.get(), name.c_str(), &named, 0) == 0 &&
+                            named.st_ino == program.stx_ino && major(named.st_dev) == program.stx_dev_major &&
+                            minor(named.st_dev) == program.stx_dev_minor;
+    if (program_mount && !is_program) {
+        // Renamed over since the system was asked: the system now says so.
+        const ssize_t again = ::readlink("/proc/self/exe", buf, sizeof buf);
+        if (again <= 0 || !replaced(std::string(buf, static_cast<size_t>(again)))) return refuse(let_go);
+        struct statx held {};
+        const std::optional<uint64_t> held_mount = MountOf(dir.get(), "", AT_EMPTY_PATH, held);
+        if (let_go_mount || !held_mount || held.stx_dev_major != program.stx_dev_major ||
+            held.stx_dev_minor != program.stx_dev_minor || *held_mount != *program_mount)
+            return refuse(let_go);
     }
+    if (fd_out) *fd_out = dir.release();
     return folder;
 }
 

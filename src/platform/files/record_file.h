@@ -147,11 +147,14 @@ int OpenFileCount();
 
 // The data folder of a program: the folder its executable was started from, followed by "/",
 // also where that file was replaced or removed since (a new copy renamed over it while it
-// started); never the process's current folder. "" where it cannot be told (the system does not
-// say, that folder is not there any more, or the folder at that path is on another device than
-// the program's file: a share let go as it started), with `why` telling the clerk what happened
-// and what to do. Only a program's main asks for it; everything below takes the folder as a
-// parameter.
-std::string ExecutableDataFolder(std::string* why = nullptr);
+// started); never the process's current folder. The folder is opened here, once, and checked
+// against the program's own file (the same device, reached through the same mount, its name there
+// the program's file unless replaced): its descriptor in `fd` (taken over by the caller), which
+// the program holds for its whole run (started_folder.h), so that what the path names later is
+// never taken for it. "" where it cannot be told (the system does not say, that folder is not
+// there any more, or a share the program was started from was let go as it started and the path
+// now names a folder of this workstation's own), with `why` telling the clerk what happened and
+// what to do. Only a program's main asks for it; everything below takes the folder as a parameter.
+std::string ExecutableDataFolder(std::string* why = nullptr, int* fd = nullptr);
 
 }  // namespace corvane

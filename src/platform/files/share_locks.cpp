@@ -15,6 +15,7 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_files/folder_time.h"
 #include "platform/files/shared_file.h"
 #include "platform/runtime/runtime_error.h"
@@ -231,22 +232,25 @@ SharedFile* AcquireShared(const std::string& path, const struct stat* seen, Acce
         int flags = O_RDWR | O_CLOEXEC | (access != Access::Read ? O_CREAT : 0);
         bool writable = true;
         int fd = -1;
-        if (!seen && (flags & O_CREAT)) {
+        // Reached through the folder the program holds (held_folders.h); a file made here takes
+        // its folder's group and mode.
+        if (seen) fd = OpenPath(path, flags & ~O_CREAT);
+        if ((!seen || (fd < 0 && errno == ENOENT)) && (flags & O_CREAT)) {
             // A file not found is made: the folder's change is this program's own.
             int error = 0;
             {
                 const OwnFolderChange made(FolderOf(path));
-                fd = ::open(path.c_str(), flags, 0666);
+                fd = OpenPath(path, flags, 0666);
                 error = errno;
             }
             errno = error;
-        } else {
-            fd = ::open(path.c_str(), flags, 0666);
+        } else if (!seen) {
+            fd = OpenPath(path, flags);
         }
         // A file this program may not write (its mode, an immutable file, a read-only file
         // system) is still opened for reading.
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && access == Access::Read) {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = OpenPath(path, O_RDONLY | O_CLOEXEC);
             writable = false;
         }
         if (fd < 0) RaiseOpenError(errno, path);

@@ -2,89 +2,116 @@
 
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/files/folder_paths.h"
 
 namespace corvane {
 namespace {
 
-// A folder as it was when the program started in it.
-struct FolderAsStarted {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    fsid_t fsid{};
-    long type = 0;
-};
+using At = DataFolderMissing::At;
 
-std::map<std::string, FolderAsStarted>& Started() {
-    static std::map<std::string, FolderAsStarted> started;
-    return started;
+// The data folders held (a program holds one; the tests may hold several in turn).
+std::vector<const HeldFolder*>& DataFolders() {
+    static std::vector<const HeldFolder*> held;
+    return held;
 }
+
+class HeldDataFolder : public HeldFolder {
+public:
+    HeldDataFolder(const std::string& folder, int fd) : HeldFolder(folder, fd) {
+        if (fd >= 0) DataFolders().push_back(this);
+    }
+    ~HeldDataFolder() override {
+        auto& held = DataFolders();
+        held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    }
+};
 
 bool SameFileSystem(const fsid_t& a, const fsid_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool Unnumbered(const fsid_t& id) {
+bool Numbered(const fsid_t& id) {
     const fsid_t none{};
-    return SameFileSystem(id, none);
+    return !SameFileSystem(id, none);
 }
 
-std::string Account(const std::string& folder, bool other) {
-    return "the data folder " + folder + " this program was started in is not there" +
-           (other ? " (the folder at that path now is another one, such as the empty mount point a share leaves)" : "") +
-           ": a share no longer mounted, or a folder moved, renamed or removed";
+std::string Account(const std::string& folder, At at) {
+    const std::string named = "the data folder " + folder + " this program was started in is ";
+    switch (at) {
+        case At::AnotherDisk:
+            return named + "not at that path any more: the folder there now is on another disk or share (the empty "
+                           "mount point a share let go leaves, or another share mounted there)";
+        case At::AnotherFolder:
+            return named + "not at that path any more: the folder there now is another one (a copy or another "
+                           "folder put in its place)";
+        case At::Nothing: break;
+    }
+    return named + "not there: a share no longer mounted, or a folder moved, renamed or removed";
 }
 
-// Whether what is at the folder's path now is the folder the program started in. The same device
-// and inode; or the same inode in the same file system, numbered as another device: a share let
-// go and mounted again.
-bool StillThere(const std::string& folder, const FolderAsStarted& then, bool& other) {
-    struct stat st;
-    other = false;
-    if (::stat(folder.c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR;
-    other = true;
-    if (!S_ISDIR(st.st_mode) || st.st_ino != then.ino) return false;
-    if (st.st_dev == then.dev) return true;
-    struct statfs fs;
-    return ::statfs(folder.c_str(), &fs) == 0 && !Unnumbered(then.fsid) && SameFileSystem(fs.f_fsid, then.fsid) &&
-           static_cast<long>(fs.f_type) == then.type;
+std::string Todo(At at) {
+    switch (at) {
+        case At::AnotherDisk: return "Have its share mounted there again";
+        case At::AnotherFolder: return "Close the program and start it again from its yard's folder";
+        case At::Nothing: break;
+    }
+    return "Put the folder back at that path, or have its share mounted there again";
+}
+
+// What the folder's path names now, against the folder held: nothing where it is that folder (the
+// same device and inode, and the same file system where both say which, whatever the device
+// numbers; a share let go and mounted again may come back as another device). A path this user
+// may not look into is left to the opens.
+std::optional<At> NotThere(const HeldFolder& held) {
+    struct stat now, then;
+    if (::stat(held.folder().c_str(), &now) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return At::Nothing;
+        return std::nullopt;
+    }
+    if (::fstat(held.fd(), &then) != 0) return std::nullopt;
+    struct statfs fs_now, fs_then;
+    const bool both_say = ::statfs(held.folder().c_str(), &fs_now) == 0 && ::fstatfs(held.fd(), &fs_then) == 0 &&
+                          Numbered(fs_now.f_fsid) && Numbered(fs_then.f_fsid);
+    const bool same_file_system = both_say ? SameFileSystem(fs_now.f_fsid, fs_then.f_fsid) &&
+                                                 fs_now.f_type == fs_then.f_type
+                                           : now.st_dev == then.st_dev;
+    if (!same_file_system) return At::AnotherDisk;
+    if (!S_ISDIR(now.st_mode) || now.st_ino != then.st_ino) return At::AnotherFolder;
+    return std::nullopt;
 }
 
 }  // namespace
 
-DataFolderMissing::DataFolderMissing(const std::string& folder, bool other)
-    : FolderMissing(folder, Account(folder, other), "Put the folder back at that path, or have its share mounted there again",
-                    "DATA FOLDER NOT FOUND") {}
+DataFolderMissing::DataFolderMissing(const std::string& folder, At at)
+    : FolderMissing(folder, Account(folder, at), Todo(at), "DATA FOLDER NOT FOUND", at != At::AnotherFolder) {}
 
-void RememberStartedFolder(const std::string& folder) {
-    struct stat st;
-    struct statfs fs;
-    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        Started().erase(folder);
-        return;
-    }
-    FolderAsStarted as{st.st_dev, st.st_ino, {}, 0};
-    if (::statfs(folder.c_str(), &fs) == 0) {
-        as.fsid = fs.f_fsid;
-        as.type = static_cast<long>(fs.f_type);
-    }
-    Started()[folder] = as;
+std::unique_ptr<HeldFolder> HoldDataFolder(const std::string& folder, int fd) {
+    const std::string named = WithSlash(folder);
+    if (fd < 0 && !folder.empty()) fd = OpenFolderAt(named);
+    return std::make_unique<HeldDataFolder>(named, fd);
 }
 
 void CheckStartedFolder(const std::string& path) {
-    for (const auto& [folder, then] : Started()) {
-        // The folder itself, named with or without its "/", or a path inside it.
-        const bool inside = path.compare(0, folder.size(), folder) == 0 ||
-                            (path.size() + 1 == folder.size() && folder.compare(0, path.size(), path) == 0);
-        if (!inside) continue;
-        bool other = false;
-        if (!StillThere(folder, then, other)) throw DataFolderMissing(folder, other);
+    for (const HeldFolder* held : DataFolders()) {
+        // The folder itself, named with or without its "/", or a path inside it, by either of its
+        // names.
+        const auto inside = [&path](const std::string& folder) {
+            return path.compare(0, folder.size(), folder) == 0 ||
+                   (path.size() + 1 == folder.size() && folder.compare(0, path.size(), path) == 0);
+        };
+        if (!inside(held->folder()) && !inside(held->system_name())) continue;
+        if (const std::optional<At> at = NotThere(*held)) throw DataFolderMissing(held->folder(), *at);
     }
 }
 
 std::pair<std::string, std::string> DataFolderMissingMessage(const DataFolderMissing& missing, const std::string& again) {
-    return {missing.title(), missing.Told() + "....Nothing was read from it. " + missing.todo() + ", then " + again + " !!"};
+    return {missing.title(), missing.Told() + "....Nothing was read from it. " + missing.WhatToDo(again) + " !!"};
 }
 
 }  // namespace corvane

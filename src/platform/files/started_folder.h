@@ -1,33 +1,42 @@
 #pragma once
-// A program's data folder is the folder it was started in, for the whole run: where the folder at
-// that path is another one by now (the folder renamed, moved or removed; the empty mount point a
-// share let go leaves; another folder put at the path), nothing is read from it or made there,
-// and the clerk is told that the data folder is not there. Every open of a file of the data folder
-// asks first (a record file, a text work file, a unit's hold, a commit's journal, a read's look):
-// a stat of the folder, compared with what it was at the start.
+// A program's data folder is the folder it was started in, held open for the whole run
+// (held_folders.h): every file of it is reached through that descriptor, so no write, journal or
+// removal ever lands in another folder, whatever its path names meanwhile. Each press of the clerk
+// that reads or saves still looks at the path (a save's holds and its commit, a screen's read, a
+// report's run): where what the path names now is not the folder held (renamed, moved or removed;
+// the empty mount point a share let go leaves; another folder put there), nothing is read or
+// written, and the clerk is told that the data folder is not there.
+#include <memory>
 #include <string>
 
 #include "platform/files/folder_missing.h"
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 
-// The data folder the program was started in is not at its path any more (`other`: a folder is
-// there, but another one). Run-time error 76, its description naming the folder; the clerk is
-// told "DATA FOLDER NOT FOUND".
+// The data folder the program was started in is not at its path any more. Run-time error 76, its
+// description naming the folder; the clerk is told "DATA FOLDER NOT FOUND", and what can be done:
+// where nothing is at the path, put the folder back or have its share mounted; where a folder of
+// another disk or share is there (the empty mount point a share let go leaves, another share), have
+// its share mounted there again; where another folder of the same disk is there (a copy put in its
+// place), start the program again from its yard, since this one holds the folder it started in.
 class DataFolderMissing : public FolderMissing {
 public:
-    DataFolderMissing(const std::string& folder, bool other);
+    enum class At { Nothing, AnotherDisk, AnotherFolder };
+    DataFolderMissing(const std::string& folder, At at);
 };
 
-// Remembers `folder` (ending in "/") as the data folder a program starts in, as it is now: its
-// device and inode, and the file system's identity (so that a share mounted again at its path,
-// which this workstation may number as another device, is known for the same folder). A folder
-// that is not there is not remembered: its opens fail as they would.
-void RememberStartedFolder(const std::string& folder);
+// Holds `folder` (ending in "/") as the data folder of a program's run: `fd` is a descriptor of it
+// taken over (the one the program's start checked against its own file), or -1 to open it from its
+// path now. A folder that cannot be opened is not held: its opens fail as they would. The data
+// folder is held as long as the object returned lives.
+std::unique_ptr<HeldFolder> HoldDataFolder(const std::string& folder, int fd = -1);
 
-// Raises DataFolderMissing where `path` (a file's, or a folder's ending in "/") lies in a folder
-// remembered as a data folder, and what is at that folder's path now is not that folder. A folder
-// this user may not look into is left to the open, which says what is wrong with it.
+// Raises DataFolderMissing where `path` (a file's, or a folder's ending in "/") lies in a held data
+// folder and what that folder's path names now is not the folder held: another device or inode, or
+// another file system where both say which (whatever the device number). A share mounted again at
+// its path, which this workstation may number as another device, is the same folder where its
+// inode and file system are. A folder this user may not look into is left to the opens.
 void CheckStartedFolder(const std::string& path);
 
 // What the clerk is told where a screen's read finds its data folder not there: a title and a

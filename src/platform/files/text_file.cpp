@@ -1,6 +1,5 @@
 #include "platform/files/text_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,7 +16,7 @@
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/record_file.h"
-#include "platform/files/started_folder.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/write_faults.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -75,7 +74,7 @@ PendingFile* KeptWrites(const std::string& resolved, bool writing) {
     // A file an open of this program serves by that name is known without a look at the disk.
     if (SharedFile* served = RecordFile::ServingFile(resolved)) return PendingWritesOf(served, writing);
     struct stat st;
-    if (::stat(resolved.c_str(), &st) != 0) return nullptr;
+    if (StatPath(resolved, st) != 0) return nullptr;
     return PendingWritesOf(FindSharedFile(st.st_dev, st.st_ino), writing);
 }
 
@@ -85,11 +84,10 @@ int64_t TextFileLength(const std::string& path) {
     std::string resolved = ResolvePath(path);
     if (const PendingFile* pending = KeptWrites(resolved, false)) return pending->Length();
     struct stat st;
-    return ::stat(resolved.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    return StatPath(resolved, st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 std::string ReadTextFile(const std::string& path) {
-    CheckStartedFolder(path);
     std::string resolved = ResolvePath(path);
     OpenWatch::Opening(resolved);
     if (const PendingFile* pending = KeptWrites(resolved, false)) {
@@ -97,7 +95,7 @@ std::string ReadTextFile(const std::string& path) {
         if (pending->Read(text.data(), text.size(), 0) < 0) RaiseIoError(errno);
         return text;
     }
-    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenPath(resolved, O_RDONLY | O_CLOEXEC);
     if (fd < 0) RaiseOpenError(errno, resolved);
     std::string text;
     char buf[65536];
@@ -135,8 +133,8 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 
 void WriteTextFile(const std::string& path, std::string_view text) {
     // The new text goes to a file of its own in the same folder, which then takes the name
-    // in one step: a reader sees the old file or the new one, never half of it (and never in
-    // another folder that now stands at the data folder's path: CreateTempFile asks).
+    // in one step: a reader sees the old file or the new one, never half of it. Both are reached
+    // through the folder the program holds (held_folders.h).
     std::string resolved = ResolvePath(path);
     // A file the running unit of work holds is replaced in its kept writes, all or nothing
     // with the unit.
@@ -159,16 +157,23 @@ void WriteTextFile(const std::string& path, std::string_view text) {
             if (fd >= 0) ::close(fd);
         }
     } lock_kept{lock_fd};
+    // It keeps the mode and group of the file it replaces; a new file takes its folder's
+    // (TakeFolderMode), or, in a folder that gives none, what the umask leaves.
     struct stat st;
-    mode_t mode = 0666;
-    if (::stat(resolved.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    bool ok = true;
+    if (StatPath(resolved, st) == 0) {
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        if (struct stat made; ok && ::fstat(fd, &made) == 0 && made.st_gid != st.st_gid &&
+                              ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Not a group of this user: the file takes the user's own.
+        }
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode &= ~mask;
+        ok = ::fchmod(fd, 0666 & ~mask) == 0;
+        TakeFolderModeOf(fd, folder.empty() ? "./" : folder);
     }
-    bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, text);
     int e = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -180,17 +185,15 @@ void WriteTextFile(const std::string& path, std::string_view text) {
             errno = fault;
         }
     }
-    if (ok && ::rename(temp.c_str(), resolved.c_str()) == 0) return;
+    if (ok && RenamePath(temp, resolved) == 0) return;
     if (ok) e = errno;
-    ::unlink(temp.c_str());
+    UnlinkPath(temp);
     if (e == ENOSPC || e == EDQUOT) RaiseIoError(e);
     RaiseOpenError(e, resolved);
 }
 
 int CreateTempFile(const std::string& folder, std::string& path) {
-    CheckStartedFolder(folder);
-    path = folder + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    const int fd = MakeUniqueFile(folder, kTempPrefix + std::to_string(::getpid()) + "-", path);
     if (fd >= 0) LockByte(fd, kTempWriterByte);
     return fd;
 }
@@ -198,22 +201,19 @@ int CreateTempFile(const std::string& folder, std::string& path) {
 void RemoveAbandonedTempFiles(const std::string& folder_in) {
     const std::string folder = folder_in.empty() || folder_in.back() == '/' ? folder_in : folder_in + "/";
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (TempFileWriter(e->d_name) != 0) names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    if (!NamesInFolder(folder.empty() ? "./" : folder, names)) return;
     for (const std::string& name : names) {
+        if (TempFileWriter(name) == 0) continue;
         // Its writer is gone when no process of its number runs here and nothing holds its lock
         // (a writer on another workstation of a shared folder keeps the lock while it writes).
         const pid_t writer = TempFileWriter(name);
         if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM) continue;
         const std::string path = folder + name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenPath(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockByte(fd, kTempWriterByte) && CheckWriteFault() == 0) {
-            ::unlink(path.c_str());
+            UnlinkPath(path);
         }
         ::close(fd);
     }
@@ -229,10 +229,9 @@ void AppendTextFile(const std::string& path, std::string_view text) {
 }
 
 void DeleteTextFile(const std::string& path) {
-    CheckStartedFolder(path);
     std::string resolved = ResolvePath(path);
     if (int fault = CheckWriteFault()) RaiseIoError(fault);
-    if (::unlink(resolved.c_str()) != 0) RaiseOpenError(errno, resolved);
+    if (UnlinkPath(resolved) != 0) RaiseOpenError(errno, resolved);
 }
 
 }  // namespace corvane

@@ -32,9 +32,9 @@ int64_t TextFileLength(const std::string& path);
 
 // Creates a temporary file in folder (ending in "/"), named as RemoveAbandonedTempFiles knows
 // them and locked against its removal for as long as the descriptor stays open: a file that is
-// to take a name of its own once it is written whole. Its path in `path`; -1 with errno. A data
-// folder that is not the one the program started in is DataFolderMissing (started_folder.h),
-// as for every read and write of these files.
+// to take a name of its own once it is written whole. Its path in `path`; -1 with errno. It is
+// made exclusively, never through a link, in the folder the program holds where the folder is
+// held (held_folders.h).
 int CreateTempFile(const std::string& folder, std::string& path);
 
 // Removes from folder the temporary files of WriteTextFile whose writer stopped before they

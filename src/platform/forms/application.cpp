@@ -32,11 +32,12 @@ Application& Application::Current() {
 
 void Application::SetBackend(FormsBackend* backend) { backend_ = backend ? backend : &default_backend_; }
 
-void Application::SetDataFolder(const std::string& folder) {
+void Application::SetDataFolder(const std::string& folder, int fd) {
     data_folder_ = folder;
     if (!data_folder_.empty() && data_folder_.back() != '/') data_folder_ += '/';
     // The program works in this folder for its whole run, never in another put at its path.
-    RememberStartedFolder(data_folder_);
+    held_data_folder_.reset();
+    held_data_folder_ = HoldDataFolder(data_folder_, fd);
 }
 
 void Application::SetMousePointer(MousePointer pointer) {

@@ -24,6 +24,7 @@ namespace corvane {
 
 class Control;
 class Form;
+class HeldFolder;
 class Timer;
 
 enum class MousePointer { Default, Hourglass };
@@ -61,7 +62,10 @@ public:
     FormsBackend& backend() { return *backend_; }
 
     const std::string& DataFolder() const { return data_folder_; }
-    void SetDataFolder(const std::string& folder);  // a "/" is added when missing
+    // The data folder, held open for as long as the application lives (started_folder.h): `fd` a
+    // descriptor of it taken over (the one the program's start checked), or -1 to open it from its
+    // path. A "/" is added when missing.
+    void SetDataFolder(const std::string& folder, int fd = -1);
     const std::string& HelpFile() const { return help_file_; }
     void SetHelpFile(const std::string& file) { help_file_ = file; }  // kept, shown nowhere
 
@@ -130,6 +134,7 @@ private:
     FormsBackend default_backend_;
     FormsBackend* backend_ = &default_backend_;
     std::string data_folder_;
+    std::unique_ptr<HeldFolder> held_data_folder_;
     std::string help_file_;
     MousePointer pointer_ = MousePointer::Default;
     EventLog log_;

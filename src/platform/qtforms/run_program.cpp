@@ -25,7 +25,8 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     // The data folder is the folder the program was started from: asked before anything else, so
     // that a copy renamed over the program's file meanwhile changes nothing.
     std::string why;
-    const std::string folder = ExecutableDataFolder(&why);
+    int folder_fd = -1;
+    const std::string folder = ExecutableDataFolder(&why, &folder_fd);
     IgnoreFileSizeSignal();
     // Before QApplication starts its threads, which would otherwise take a signal sent while a
     // commit runs and end the program in the middle of it.
@@ -43,7 +44,7 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
         MsgBox("Err...." + why, mb::Critical, "DATA FOLDER NOT FOUND");
         return 1;
     }
-    app.SetDataFolder(folder);
+    app.SetDataFolder(folder, folder_fd);
     auto program = CreateProgram(name, app);
     if (!program) {
         std::fprintf(stderr, "%s: this program is not built in\n", name.c_str());

@@ -171,8 +171,9 @@ TEST(RecordFile, CloseAllFilesClosesEveryOpenOfTheProgram) {
 }
 
 TEST(DataFolder, IsTheExecutablesFolderWithASlash) {
-    std::string folder = ExecutableDataFolder();
-    ASSERT_FALSE(folder.empty());
+    std::string why;
+    std::string folder = ExecutableDataFolder(&why);
+    ASSERT_FALSE(folder.empty()) << why;
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::exists(folder + "test_platform_files"));
 }

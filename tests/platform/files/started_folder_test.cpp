@@ -1,13 +1,20 @@
-// The data folder a program was started in stays its folder: where another folder stands at its
-// path (it was renamed or removed, an empty mount point or another folder put there), every open of
-// a file there is refused with the folder named, and nothing is made or read there; put back, the
-// same opens work again. A read under its looks tells the clerk and reads nothing.
+// The data folder a program was started in is held open for the whole run: every file of it is
+// opened, made, renamed and removed in the folder held, whatever its path names meanwhile (the
+// folder renamed, an empty folder or another copy put at its path), and nothing is made at the
+// path. A look at the path (a save's, a read's) tells the clerk the folder is not there, and what
+// can be done: put it back, or, where another folder stands there, start the program again. Put
+// back, the same look passes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/files/started_folder.h"
@@ -20,31 +27,35 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-// The folder taken from its path to `away`, and what stands at the path meanwhile.
+// What is done to the folder's path while the program holds the folder.
 struct Gone {
     const char* name;
-    bool other_folder;  // an empty folder at the path (a share's mount point, a folder put there)
+    bool other_folder;  // an empty folder at the path (a share's mount point, a copy put there)
     const char* told;   // what the clerk is told of the folder, after its path
+    const char* todo;
 };
 const Gone kGone[] = {
-    {"renamed away", false, " this program was started in is not there: a share no longer mounted"},
+    {"renamed away", false,
+     " this program was started in is not there: a share no longer mounted, or a folder moved, renamed or removed",
+     "Put the folder back at that path, or have its share mounted there again, then try again"},
     {"an empty folder in its place", true,
-     " this program was started in is not there (the folder at that path now is another one, such as the empty "
-     "mount point a share leaves): a share no longer mounted"},
+     " this program was started in is not at that path any more: the folder there now is another one (a copy or "
+     "another folder put in its place)",
+     "Close the program and start it again from its yard's folder"},
 };
 
-// The text of the DataFolderMissing `code` raises ("" when it raises none).
-std::string Missing(const std::function<void()>& code) {
+// The DataFolderMissing `code` raises (nullptr when it raises none).
+std::unique_ptr<DataFolderMissing> Missing(const std::function<void()>& code) {
     try {
         code();
     } catch (const DataFolderMissing& e) {
         EXPECT_EQ(e.number(), 76);
-        return e.account();
+        return std::make_unique<DataFolderMissing>(e);
     }
-    return "";
+    return nullptr;
 }
 
-TEST(StartedFolder, AnotherFolderAtItsPathIsRefusedAndNothingIsMadeThere) {
+TEST(StartedFolder, EveryFileLandsInTheFolderHeldWhateverItsPathNames) {
     for (const Gone& gone : kGone) {
         SCOPED_TRACE(gone.name);
         TempFolder root;
@@ -52,35 +63,64 @@ TEST(StartedFolder, AnotherFolderAtItsPathIsRefusedAndNothingIsMadeThere) {
         const std::string away = root / "away/";
         fs::create_directory(yard);
         WriteTextFile(yard + "VENDOR.DAT", std::string(157, 'v'));
-        RememberStartedFolder(yard);
-        EXPECT_EQ(Missing([&] { CheckStartedFolder(yard + "VENDOR.DAT"); }), "");
+        WriteTextFile(yard + "acctlist.rpt", "old\r\n");
+        const auto held = HoldDataFolder(yard);
+        EXPECT_EQ(Missing([&] { CheckStartedFolder(yard + "VENDOR.DAT"); }), nullptr);
 
         fs::rename(yard, away);
         if (gone.other_folder) fs::create_directory(yard);
-        const std::string told = "the data folder " + yard + gone.told;
-        const std::function<void()> uses[] = {
-            [&] { RecordFile(yard + "VENDOR.DAT", 157, Access::Read, Share::Default); },
-            [&] { RecordFile(yard + "VENDLIST.DAT", 9, Access::ReadWrite, Share::LockReadWrite); },
-            [&] { ReadTextFile(yard + "QARPAYMT.IIF"); },
-            [&] { WriteTextFile(yard + "QARPAYMT.IIF", "!HDR\r\n"); },
-            [&] { AppendTextFile(yard + "ACCPLIST.RPT", "line\r\n"); },
-            [&] { CheckStartedFolder(yard); },
-        };
-        for (const auto& use : uses) EXPECT_EQ(Missing(use).rfind(told, 0), 0u);
+        // The look at the path tells it, with what can be done there.
+        const auto missing = Missing([&] { CheckStartedFolder(yard); });
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(missing->account(), "the data folder " + yard + gone.told);
+        EXPECT_EQ(missing->WhatToDo("try again"), gone.todo);
+        EXPECT_EQ(missing->again_here(), !gone.other_folder);
+
+        // Reads, writes, new files, names in any case and removals all reach the folder held.
+        EXPECT_EQ(RecordFile(yard + "VENDOR.DAT", 157, Access::Read, Share::Default).Get(1), std::string(157, 'v'));
+        RecordFile(yard + "VENDLIST.DAT", 9, Access::ReadWrite, Share::LockReadWrite).Put(1, "HARTM001:");
+        WriteTextFile(yard + "QARPAYMT.IIF", "!HDR\r\n");
+        AppendTextFile(yard + "ACCPLIST.RPT", "line\r\n");
+        EXPECT_EQ(ReadTextFile(yard + "ACCTLIST.RPT"), "old\r\n");
+        DeleteTextFile(yard + "ACCTLIST.RPT");
+        EXPECT_EQ(ReadTextFile(away + "VENDLIST.DAT"), "HARTM001:");
+        EXPECT_EQ(ReadTextFile(away + "QARPAYMT.IIF"), "!HDR\r\n");
+        EXPECT_EQ(ReadTextFile(away + "ACCPLIST.RPT"), "line\r\n");
+        EXPECT_FALSE(fs::exists(away + "acctlist.rpt"));
         if (gone.other_folder) {
             EXPECT_TRUE(fs::is_empty(yard)) << "a file was made in the folder at the data folder's path";
             fs::remove(yard);
         } else {
             EXPECT_FALSE(fs::exists(yard));
         }
-        // A folder elsewhere is not the data folder: its files are opened as ever.
-        EXPECT_EQ(Missing([&] { WriteTextFile(away + "OTHER.TXT", "x"); }), "");
 
-        // Put back: the same folder, and its files, as before.
+        // Put back: the look passes.
         fs::rename(away, yard);
-        EXPECT_EQ(Missing([&] { RecordFile(yard + "VENDOR.DAT", 157, Access::Read, Share::Default); }), "");
-        EXPECT_EQ(RecordFile(yard + "VENDOR.DAT", 157, Access::Read, Share::Default).Get(1), std::string(157, 'v'));
+        EXPECT_EQ(Missing([&] { CheckStartedFolder(yard + "VENDOR.DAT"); }), nullptr);
     }
+}
+
+// A folder removed while held keeps its inode: another folder made at its path is another folder
+// to the look, never taken for the data folder (a file system hands a removed folder's number to
+// the next folder made).
+TEST(StartedFolder, AFolderMadeWhereTheHeldOneWasRemovedIsAnotherFolder) {
+    TempFolder root;
+    const std::string yard = root / "yard/";
+    fs::create_directory(yard);
+    struct stat before {};
+    ASSERT_EQ(::stat(yard.c_str(), &before), 0);
+    const auto held = HoldDataFolder(yard);
+    fs::remove(yard);
+    fs::create_directory(yard);
+    struct stat after {};
+    ASSERT_EQ(::stat(yard.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    const auto missing = Missing([&] { CheckStartedFolder(yard); });
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->again_here());
+    // Nothing reaches the folder now at the path: the folder held is gone, so a new file is refused.
+    EXPECT_THROW(RecordFile(yard + "VENDOR.DAT", 157, Access::ReadWrite, Share::Default), RuntimeError);
+    EXPECT_TRUE(fs::is_empty(yard));
 }
 
 // A screen's read finds the data folder not there before it reads anything: the clerk is told,
@@ -90,9 +130,8 @@ TEST(StartedFolder, AReadUnderItsLooksTellsTheClerkAndReadsNothing) {
     const std::string yard = root / "yard/";
     fs::create_directory(yard);
     WriteTextFile(yard + "VENDOR.DAT", std::string(157, 'v'));
-    RememberStartedFolder(yard);
+    const auto held = HoldDataFolder(yard);
     fs::rename(yard, root / "away/");
-    fs::create_directory(yard);
     int reads = 0;
     const auto read = [&] {
         ++reads;
@@ -103,17 +142,44 @@ TEST(StartedFolder, AReadUnderItsLooksTellsTheClerkAndReadsNothing) {
     EXPECT_TRUE(look.folder_missing);
     EXPECT_EQ(look.title, "DATA FOLDER NOT FOUND");
     EXPECT_EQ(look.text, "Err....The data folder " + yard +
-                             " this program was started in is not there (the folder at that path now is another one, "
-                             "such as the empty mount point a share leaves): a share no longer mounted, or a folder "
+                             " this program was started in is not there: a share no longer mounted, or a folder "
                              "moved, renamed or removed....Nothing was read from it. Put the folder back at that path, "
                              "or have its share mounted there again, then try again !!");
     EXPECT_EQ(reads, 0);
-    EXPECT_TRUE(fs::is_empty(yard));
 
-    fs::remove(yard);
     fs::rename(root / "away/", yard);
     EXPECT_FALSE(LookedRead({yard + "VENDOR.DAT"}, yard, read).waits());
     EXPECT_EQ(reads, 1);
+}
+
+// Files made in a folder set up for a group (group-writable, setgid) take its group and its read
+// and write bits whatever the umask, so that every member of the group may use them; a file
+// replaced keeps its own.
+TEST(StartedFolder, FilesMadeInAGroupsFolderTakeItsGroupAndBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder a group of another user";
+    TempFolder root;
+    const std::string yard = root / "yard/";
+    fs::create_directory(yard);
+    constexpr gid_t kGroup = 4711;
+    ASSERT_EQ(::chown(yard.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+    ASSERT_EQ(::chmod(yard.c_str(), 02770), 0);
+    const auto held = HoldDataFolder(yard);
+    const mode_t mask = ::umask(077);
+    RecordFile(yard + "WRPTDFLT.DAT", 40, Access::ReadWrite, Share::Default).Put(1, "x");
+    WriteTextFile(yard + "VOUCHER.RPT", "text\r\n");
+    AppendTextFile(yard + "QCOMVPAY.IIF", "!TRNS\r\n");
+    std::string temp;
+    const int fd = CreateTempFile(yard, temp);
+    ::umask(mask);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (const char* name : {"WRPTDFLT.DAT", "VOUCHER.RPT", "QCOMVPAY.IIF"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat((yard + name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(st.st_gid, kGroup);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/files/file_calls.h"
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "platform/files/journal_files/journal_read.h"
 #include "platform/files/journal_files/linked_folders.h"
@@ -32,7 +33,7 @@ bool OtherMayNameIdentity(const std::string& from, const JournalLink& link, cons
 
 std::string JournalNamingOldIdentity(const std::string& folder_in) {
     const std::string folder = WithSlash(folder_in);
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(OpenFolderAt(folder));
     if (dir.get() < 0) return "";
     for (const std::string& name : JournalNames(folder)) {
         const std::string shown = ShownJournalText(folder + name, 200);

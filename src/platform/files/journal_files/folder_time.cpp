@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 namespace {
@@ -86,7 +87,12 @@ int UnlinkJournal(int dir, const std::string& name, int fd) {
 }
 
 OwnFolderChange::OwnFolderChange(const std::string& folder) {
-    dir_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dir_ = OpenFolderAt(folder);
+    if (dir_ >= 0) before_ = ChangeTimeOf(dir_, &dev_, &ino_);
+}
+
+OwnFolderChange::OwnFolderChange(int dir) {
+    dir_ = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
     if (dir_ >= 0) before_ = ChangeTimeOf(dir_, &dev_, &ino_);
 }
 

@@ -48,6 +48,8 @@ int UnlinkJournal(int dir, const std::string& name, int fd);
 class OwnFolderChange {
 public:
     explicit OwnFolderChange(const std::string& folder);
+    // The same for the folder open at `dir` (the descriptor stays the caller's).
+    explicit OwnFolderChange(int dir);
     ~OwnFolderChange();
     OwnFolderChange(const OwnFolderChange&) = delete;
     OwnFolderChange& operator=(const OwnFolderChange&) = delete;

@@ -1,12 +1,13 @@
 #include "platform/files/journal_files/journal_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 
@@ -26,12 +27,10 @@ bool IsUnnamedJournalName(const std::string& name) {
 namespace {
 
 std::vector<std::string> NamesIn(const std::string& folder, bool (*is)(const std::string&)) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (is(e->d_name)) names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    std::vector<std::string> all, names;
+    NamesInFolder(folder, all);
+    for (std::string& name : all)
+        if (is(name)) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/files/folder_identity.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 
@@ -61,11 +62,11 @@ LinkedFolders FindLinkedFolders(const std::string& from, const JournalLink& link
     std::string named = mark >= 5 && !link.absolute.empty() ? link.absolute : given.empty() ? link.folder : given;
     for (std::string path : {given, mark >= 5 ? link.absolute : std::string()}) {
         if (path.empty()) continue;
-        auto fd = std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        auto fd = std::make_shared<Descriptor>(OpenFolderAt(path));
         struct stat st;
         if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0) continue;
         // Named as the system names it (a relative link's "../" resolved), for the messages.
-        if (char real[PATH_MAX]; ::realpath(path.c_str(), real)) path = WithSlash(real);
+        path = FolderNameOf(fd->get(), path);
         if (out.at.empty()) named = path;
         const bool seen = std::any_of(out.at.begin(), out.at.end(), [&](const LinkedFolder& f) {
             return f.st.st_dev == st.st_dev && f.st.st_ino == st.st_ino;

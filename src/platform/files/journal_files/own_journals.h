@@ -24,6 +24,7 @@ struct OwnJournal {
     std::string path;
     std::string name;
     int fd = -1;
+    int dir = -1;  // its folder, open: the journal is made, named and removed relative to it
     dev_t dev = 0;
     ino_t ino = 0;
     bool folder_synced = false;

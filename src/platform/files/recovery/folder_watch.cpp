@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/files/held_folders.h"
 #include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
 #include "platform/files/journal_files/folder_time.h"
@@ -160,7 +161,8 @@ bool FolderMayHaveChanged(const std::string& folder, const std::function<bool(co
     if (it == w.looks.end() || !it->second.trusted) return true;
     Look& look = it->second;
     FolderNow now;
-    if (!StatFolder(AT_FDCWD, it->first.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
+    const FolderPlace place = PlaceOf(it->first);
+    if (!StatFolder(place.dir, place.name.c_str(), now) || now.dev != look.dev || now.ino != look.ino ||
         !Same(now.changed, look.changed))
         return true;
     for (LiveJournal& j : look.live) {
@@ -178,7 +180,7 @@ void RememberFolder(const std::string& folder_in, const std::vector<JournalOutco
     look.stays = stays;
     // The time taken before the listing: the listing sees every change made up to it.
     const auto listed = std::chrono::steady_clock::now();
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(OpenFolderAt(folder));
     FolderNow now;
     if (dir.get() >= 0 && StatFolder(dir.get(), "", now)) {
         look.dev = now.dev;

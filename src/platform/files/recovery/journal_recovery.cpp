@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/files/folder_paths.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_files/folder_time.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/files/record_file.h"
@@ -79,7 +80,7 @@ ReadFolders FoldersOfRead(const std::vector<std::string>& files, const std::stri
     std::vector<std::pair<dev_t, ino_t>> seen;
     const auto identity = [](const std::string& folder) -> std::optional<std::pair<dev_t, ino_t>> {
         struct stat st;
-        if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+        if (StatPath(folder, st) != 0) return std::nullopt;
         return std::make_pair(st.st_dev, st.st_ino);
     };
     // The folder's place in the list, added where it is not there yet; none where it is not to be
@@ -287,8 +288,8 @@ std::vector<std::string> FoldersWrittenBy(const std::string& data_folder) {
         return folders;  // settings that name no such folder: nothing there to undo
     }
     struct stat a, b;
-    if (::stat(ledger.c_str(), &b) != 0 || !S_ISDIR(b.st_mode)) return folders;
-    if (::stat(folders.front().c_str(), &a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return folders;
+    if (StatPath(ledger, b) != 0 || !S_ISDIR(b.st_mode)) return folders;
+    if (StatPath(folders.front(), a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return folders;
     folders.push_back(WithSlash(ledger));
     return folders;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/files/file_calls.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/held_folders.h"
 #include "platform/files/journal_files/folder_time.h"
 #include "platform/files/ledger_folder.h"
 #include "platform/runtime/runtime_error.h"
@@ -18,7 +19,7 @@ namespace corvane {
 namespace recovery {
 
 JournalFolders::JournalFolders(std::string own) : own_(WithSlash(std::move(own))) {
-    own_fd_.reset(new Descriptor(::open(own_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    own_fd_.reset(new Descriptor(OpenFolderAt(own_)));
 }
 
 std::pair<dev_t, ino_t> JournalFolders::Identity() const {
@@ -35,7 +36,7 @@ int JournalFolders::Fd(JournalFolder which) {
         } catch (const RuntimeError&) {
             ledger_.clear();
         }
-        ledger_fd_.reset(new Descriptor(ledger_.empty() ? -1 : ::open(ledger_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+        ledger_fd_.reset(new Descriptor(ledger_.empty() ? -1 : OpenFolderAt(ledger_)));
     }
     return ledger_fd_->get();
 }
@@ -48,7 +49,7 @@ std::string JournalFolders::Path(JournalFolder which) {
 std::optional<JournalFolder> JournalFolders::FolderOfPath(const std::string& path) {
     const std::string dir = path.substr(0, path.find_last_of('/') + 1);
     struct stat named, st;
-    if (::stat(dir.c_str(), &named) != 0) return std::nullopt;
+    if (StatPath(dir, named) != 0) return std::nullopt;
     for (JournalFolder which : {JournalFolder::Own, JournalFolder::Ledger}) {
         const int fd = Fd(which);
         if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == named.st_dev && st.st_ino == named.st_ino) return which;
@@ -100,7 +101,7 @@ std::optional<Stay> SureOfCommittedMark(int fd, const std::string& marked) {
 Pass PassOf(const std::string& data_folder) {
     Pass pass;
     struct stat st;
-    if (::stat(data_folder.c_str(), &st) == 0) pass = {true, st.st_dev, st.st_ino};
+    if (StatPath(data_folder, st) == 0) pass = {true, st.st_dev, st.st_ino};
     return pass;
 }
 
@@ -148,8 +149,8 @@ void Recovery::Add(Recovery more) {
 
 const JournalOutcome* Recovery::Blocking(const std::string& path) const {
     struct stat file {}, folder {};
-    const bool have_file = ::stat(path.c_str(), &file) == 0;
-    const bool have_folder = ::stat(FolderOf(path).c_str(), &folder) == 0;
+    const bool have_file = StatPath(path, file) == 0;
+    const bool have_folder = StatPath(FolderOf(path), folder) == 0;
     for (const JournalOutcome& o : journals) {
         if (o.kind == JournalOutcome::Kind::Undone) continue;
         if (o.whole_folder && have_folder && o.folder.first == folder.st_dev && o.folder.second == folder.st_ino)
