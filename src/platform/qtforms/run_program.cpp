@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/record_file.h"
+#include "platform/files/yard_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
@@ -25,7 +26,12 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     // The data folder is the folder the program was started from: asked before anything else, so
     // that a copy renamed over the program's file meanwhile changes nothing.
     std::string why;
-    const std::string folder = ExecutableDataFolder(&why);
+    std::string folder = ExecutableDataFolder(&why);
+    // A folder that holds no yard is no data folder either (the program's file copied out of its
+    // yard, or put in a folder of programs and started by its name): told before anything is read
+    // or made there, before even work left half done is looked for.
+    const bool no_yard = !folder.empty() && !HoldsYard(folder, &why);
+    if (no_yard) folder.clear();
     IgnoreFileSizeSignal();
     // Before QApplication starts its threads, which would otherwise take a signal sent while a
     // commit runs and end the program in the middle of it.
@@ -39,8 +45,9 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     QtMessageBoxes boxes(app);
     if (folder.empty()) {
         // Nothing is read or written anywhere: the process's current folder is no data folder.
-        std::fprintf(stderr, "%s: cannot tell its data folder: %s\n", name.c_str(), why.c_str());
-        MsgBox("Err...." + why, mb::Critical, "DATA FOLDER NOT FOUND");
+        const char* told = no_yard ? "no yard in its folder" : "cannot tell its data folder";
+        std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), told, why.c_str());
+        MsgBox("Err...." + why, mb::Critical, no_yard ? kNotADataFolderTitle : "DATA FOLDER NOT FOUND");
         return 1;
     }
     app.SetDataFolder(folder);
