@@ -25,6 +25,7 @@ namespace {
 void UseDemoScreen() {
     ASSERT_TRUE(UseOffscreenScreen(1280, 1024));
     TestQtApp();
+    DropScreenDescription();
 }
 
 TEST_F(TickEntryTest, AHalfEnteredTicketIsReadableOnTheScreen) {

@@ -27,6 +27,7 @@ protected:
 TEST_F(PreviewImageTest, TheSecondPageOfAReportIsReadable) {
     ASSERT_TRUE(UseOffscreenScreen(1280, 1024));
     TestQtApp();
+    DropScreenDescription();
     QtBackend backend(app);
     backend.SetQuitWhenFinished(false);
     QtMessageBoxes boxes(app);

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         int width = 0, height = 0;
         if (!ParseScreenSize(args[1], width, height)) return Usage();
         if (!UseOffscreenScreen(width, height)) {
-            std::cerr << "screens: cannot describe the screen in the temporary folder\n";
+            std::cerr << "screens: cannot describe the screen\n";
             return 2;
         }
         args.erase(args.begin(), args.begin() + 2);
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     PrepareRuntimeFolder();
     int qargc = 1;
     QApplication qapp(qargc, argv);
+    DropScreenDescription();
     const std::string& name = args[0];
     const std::string& output = args[2];
     std::unique_ptr<std::istream> script =

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
+#include <unistd.h>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "platform/files/record_file.h"
+#include "platform/files/yard_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/program.h"
@@ -26,7 +28,16 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     // that a copy renamed over the program's file meanwhile changes nothing.
     std::string why;
     int folder_fd = -1;
-    const std::string folder = ExecutableDataFolder(&why, &folder_fd);
+    std::string folder = ExecutableDataFolder(&why, &folder_fd);
+    // A folder that holds no yard is no data folder either (the program's file copied out of its
+    // yard, or put in a folder of programs and started by its name): told before anything is read
+    // or made there, before even work left half done is looked for.
+    const bool no_yard = !folder.empty() && !HoldsYard(folder, folder_fd, &why);
+    if (no_yard) {
+        folder.clear();
+        ::close(folder_fd);
+        folder_fd = -1;
+    }
     IgnoreFileSizeSignal();
     // Before QApplication starts its threads, which would otherwise take a signal sent while a
     // commit runs and end the program in the middle of it.
@@ -40,8 +51,9 @@ int RunQtProgram(const std::string& name, int argc, char** argv) {
     QtMessageBoxes boxes(app);
     if (folder.empty()) {
         // Nothing is read or written anywhere: the process's current folder is no data folder.
-        std::fprintf(stderr, "%s: cannot tell its data folder: %s\n", name.c_str(), why.c_str());
-        MsgBox("Err...." + why, mb::Critical, "DATA FOLDER NOT FOUND");
+        const char* told = no_yard ? "no yard in its folder" : "cannot tell its data folder";
+        std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), told, why.c_str());
+        MsgBox("Err...." + why, mb::Critical, no_yard ? kNotADataFolderTitle : "DATA FOLDER NOT FOUND");
         return 1;
     }
     app.SetDataFolder(folder, folder_fd);

@@ -26,6 +26,7 @@
 #include "platform/print/recording_print_services.h"
 #include "platform/qtforms/offscreen_screen.h"
 #include "platform/qtforms/qt_app.h"
+#include "platform/qtforms/runtime_folder.h"
 #include "platform/qtforms/session_drivers.h"
 #include "platform/runtime/end_program.h"
 #include "support/demo_yard.h"
@@ -349,5 +350,8 @@ TEST(KeyboardSession, PickerDayMonthAndYearAgreeHoweverTheDayMoves) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!corvane::UseOffscreenScreen(1024, 768)) return 2;
+    corvane::PrepareRuntimeFolder();
+    corvane::TestQtApp();
+    corvane::DropScreenDescription();
     return RUN_ALL_TESTS();
 }

@@ -91,5 +91,6 @@ int main(int argc, char** argv) {
     corvane::PrepareRuntimeFolder();
     int qargc = 1;
     QApplication qapp(qargc, argv);
+    corvane::DropScreenDescription();
     return RUN_ALL_TESTS();
 }
