@@ -14,6 +14,7 @@
 
 #include "periodclose_core/billing/billing_pass.h"
 #include "periodclose_core/close/close_run.h"
+#include "platform/files/started_folder.h"
 #include "platform/print/printer_list.h"
 #include "platform/print/recording_print_services.h"
 #include "platform/runtime/msgbox.h"
@@ -63,6 +64,8 @@ void Close(benchmark::State& state, CloseRoad road, bool quicken = false) {
         CopyYard(folder);
         // A yard runs one edition: the Quicken edition's general journal holds the older lines.
         if (quicken) UseOlderJournal(folder);
+        // The yard held as the program holds the folder it started in.
+        const auto held = HoldDataFolder(folder);
         state.ResumeTiming();
         const CloseOutcome outcome = RunPeriodClose(folder, edition, road, options, {}, Stop);
         if (outcome.end != CloseEnd::Completed) {

@@ -16,6 +16,7 @@
 #include "common/records/unit_of_work.h"
 #include "platform/files/file_calls.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
 #include "support/temp_folder.h"
 
 namespace corvane {
@@ -115,6 +116,8 @@ BENCHMARK(BM_SaveWritesStraightToTheFilesAndSynced)->Unit(benchmark::kMicrosecon
 
 void BM_SaveWritesThroughTheJournal(benchmark::State& state) {
     const std::string& folder = SaveYard();
+    // The folder held as the program holds the folder it started in.
+    const auto held = HoldDataFolder(folder);
     int round = 0;
     for (auto _ : state) {
         UnitOfWork unit;

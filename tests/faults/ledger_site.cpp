@@ -1,8 +1,10 @@
 #include "faults/ledger_site.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,13 @@ Finished RunStoppedScenario(const std::string& program, const std::string& folde
     }
     run.output = testing::ReadBytes(log);
     return run;
+}
+
+::testing::AssertionResult MountsOfItsOwn() {
+    if (::unshare(CLONE_NEWNS) != 0) return ::testing::AssertionFailure() << "no mount namespace of the test's own";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return ::testing::AssertionFailure() << "the test's mounts cannot be made its own";
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> Boxes(const std::string& output) {

@@ -72,6 +72,10 @@ private:
     std::string error_;
 };
 
+// Gives the test's process a mount namespace of its own, its mounts private: the mounts a test
+// makes go with its process. Fails where the system refuses (not root).
+::testing::AssertionResult MountsOfItsOwn();
+
 // A test suite on the yards, made once for it.
 class OnYards : public ::testing::Test {
 protected:

@@ -67,6 +67,24 @@ pid_t StartHeldProcess(const std::vector<std::string>& argv, const std::vector<s
 
 bool ResumeHeldProcess(pid_t pid) { return ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0; }
 
+bool RunHeldToSystemCall(pid_t pid, long number) {
+    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) return false;
+    long signal = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) return false;
+        signal = 0;
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signal = WSTOPSIG(status);  // the program's own, passed on
+            continue;
+        }
+        struct __ptrace_syscall_info info {};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return false;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY && static_cast<long>(info.entry.nr) == number) return true;
+    }
+}
+
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {

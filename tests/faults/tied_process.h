@@ -24,6 +24,10 @@ pid_t StartHeldProcess(const std::vector<std::string>& argv, const std::vector<s
                        const std::string& log, const std::string& cwd);
 // Lets a process StartHeldProcess holds go on: false where it is not held.
 bool ResumeHeldProcess(pid_t pid);
+// Lets a held process go on, system call by system call, until its main thread enters a call of
+// the number given (SYS_connect, say), where it is held again: false where it ended or was not
+// held. Signals the program gets meanwhile are passed on to it.
+bool RunHeldToSystemCall(pid_t pid, long number);
 
 // This process's environment, less the variables named (each "NAME").
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names);
