@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <thread>
@@ -213,8 +214,14 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
         BlockedBy().reset();
         try {
             // Nothing is held, noted or made in another folder that now stands at the path of
-            // the data folder the program started in.
-            for (const UnitFile& f : files) CheckStartedFolder(f.path);
+            // the data folder the program started in: each folder of the files looked at once.
+            std::vector<std::string> looked;
+            for (const UnitFile& f : files)
+                if (std::string folder = FolderOf(f.path);
+                    std::find(looked.begin(), looked.end(), folder) == looked.end()) {
+                    CheckStartedFolder(folder);
+                    looked.push_back(std::move(folder));
+                }
             // The other folders the unit writes in (the ledger folder) held from here to the
             // unit's end: its files, its part journal and their removals all land in the folder
             // found now.

@@ -18,20 +18,28 @@ namespace {
 using At = DataFolderMissing::At;
 
 // The data folders held (a program holds one; the tests may hold several in turn).
-std::vector<const HeldFolder*>& DataFolders() {
-    static std::vector<const HeldFolder*> held;
+class HeldDataFolder;
+std::vector<const HeldDataFolder*>& DataFolders() {
+    static std::vector<const HeldDataFolder*> held;
     return held;
 }
 
 class HeldDataFolder : public HeldFolder {
 public:
     HeldDataFolder(const std::string& folder, int fd) : HeldFolder(folder, fd) {
-        if (fd >= 0) DataFolders().push_back(this);
+        if (fd < 0) return;
+        DataFolders().push_back(this);
+        // What the folder held is never changes: asked once.
+        known = ::fstat(fd, &st) == 0;
+        file_system_known = known && ::fstatfs(fd, &fs) == 0;
     }
     ~HeldDataFolder() override {
         auto& held = DataFolders();
         held.erase(std::remove(held.begin(), held.end(), this), held.end());
     }
+    bool known = false, file_system_known = false;
+    struct stat st {};
+    struct statfs fs {};
 };
 
 bool SameFileSystem(const fsid_t& a, const fsid_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -68,18 +76,19 @@ std::string Todo(At at) {
 // same device and inode, and the same file system where both say which, whatever the device
 // numbers; a share let go and mounted again may come back as another device). A path this user
 // may not look into is left to the opens.
-std::optional<At> NotThere(const HeldFolder& held) {
-    struct stat now, then;
+std::optional<At> NotThere(const HeldDataFolder& held) {
+    struct stat now;
     if (::stat(held.folder().c_str(), &now) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return At::Nothing;
         return std::nullopt;
     }
-    if (::fstat(held.fd(), &then) != 0) return std::nullopt;
-    struct statfs fs_now, fs_then;
-    const bool both_say = ::statfs(held.folder().c_str(), &fs_now) == 0 && ::fstatfs(held.fd(), &fs_then) == 0 &&
-                          Numbered(fs_now.f_fsid) && Numbered(fs_then.f_fsid);
-    const bool same_file_system = both_say ? SameFileSystem(fs_now.f_fsid, fs_then.f_fsid) &&
-                                                 fs_now.f_type == fs_then.f_type
+    if (!held.known) return std::nullopt;
+    const struct stat& then = held.st;
+    struct statfs fs_now;
+    const bool both_say = held.file_system_known && Numbered(held.fs.f_fsid) &&
+                          ::statfs(held.folder().c_str(), &fs_now) == 0 && Numbered(fs_now.f_fsid);
+    const bool same_file_system = both_say ? SameFileSystem(fs_now.f_fsid, held.fs.f_fsid) &&
+                                                 fs_now.f_type == held.fs.f_type
                                            : now.st_dev == then.st_dev;
     if (!same_file_system) return At::AnotherDisk;
     if (!S_ISDIR(now.st_mode) || now.st_ino != then.st_ino) return At::AnotherFolder;
@@ -98,7 +107,7 @@ std::unique_ptr<HeldFolder> HoldDataFolder(const std::string& folder, int fd) {
 }
 
 void CheckStartedFolder(const std::string& path) {
-    for (const HeldFolder* held : DataFolders()) {
+    for (const HeldDataFolder* held : DataFolders()) {
         // The folder itself, named with or without its "/", or a path inside it, by either of its
         // names.
         const auto inside = [&path](const std::string& folder) {
