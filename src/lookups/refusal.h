@@ -19,7 +19,10 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
 // written): `read` is then run again (LookedRead). Where that work cannot be undone now, the
 // clerk is told that it waits, in place of anything read (refused at `field` where one is given):
 // false, and what `read` read is not to be shown or used. Where the data folder the program was
-// started in is not at its path, the clerk is told so and the field keeps what was typed.
+// started in is not at its path, the clerk is told so and the field keeps what was typed. A
+// refusal the clerk was shown already in the same press (a refusal of one field's check gives the
+// focus back to a field whose own check reads again, and meets the same folder gone or work
+// waiting) is not shown again: one box a press, the focus moved all the same.
 //
 // The files `read` keeps open together are taken whole (TakeTogether, platform/files/
 // taken_together.h): where another program holds one of them while `read` keeps another, `read`
@@ -28,5 +31,12 @@ void RefuseField(TextBox& field, const std::string& prompt, const std::string& t
 // of the first behind.
 bool ReadLooked(const std::string& folder, const std::vector<std::string>& names, const std::function<void()>& read,
                 TextBox* field = nullptr);
+// The same for the read a screen makes just after a save went through (the ticket screen's next
+// number): where the data folder is found not at its path then, the clerk is told that the save
+// stands (`saved`: "Ticket 5001 was saved"), that nothing was read after it, and what to do
+// (`again`: the press once the folder is back), not as though the save had failed.
+bool ReadLookedAfterSave(const std::string& folder, const std::vector<std::string>& names,
+                         const std::function<void()>& read, TextBox& field, const std::string& saved,
+                         const std::string& again);
 
 }  // namespace corvane

@@ -155,10 +155,12 @@ void FrmTckt::SaveTicket() {
 
     ClearTicket();
     // The room left and the next number, as saved: a stopped ticket save's work over them is
-    // undone first, and again where one stopped while they were read.
+    // undone first, and again where one stopped while they were read. The data folder found gone
+    // from its path by then is told as such: the ticket is saved in it all the same, and its
+    // number does not stay to be saved again.
     bool room = false, next_read = false;
     CurrentRecords read;
-    if (!ReadLooked(folder(), {"TICKLIST.DAT", "NXTICK.DAT"}, [&] {
+    if (!ReadLookedAfterSave(folder(), {"TICKLIST.DAT", "NXTICK.DAT"}, [&] {
             read = cur;
             next_read = false;
             room = FindTicket(folder(), "") != 0;
@@ -166,8 +168,10 @@ void FrmTckt::SaveTicket() {
                 GetNextTicket(folder(), read);
                 next_read = true;
             }});
-        }, &txtNum))
+        }, txtNum, "Ticket " + TrimBoth(request.texts.number) + " was saved", "enter the next ticket")) {
+        txtNum.SetText("");
         return;
+    }
     cur = read;
     if (!room) {
         RefuseNoRoom();

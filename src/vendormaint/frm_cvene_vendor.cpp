@@ -257,8 +257,10 @@ void FrmCvene::Save() {
             unit.Writing("VENDOR.DAT");
             step([&] { PutVendor(folder(), cur); });
             unit.Written();
-            // Both writes reach the files here, both or neither.
-            step([&] { unit.Commit(); });
+            // Both writes reach the files here, both or neither. A folder gone from its path
+            // under the commit has been told, nothing written: the vendor stays on the screen as
+            // typed, for another Save once the folder is back.
+            if (!step([&] { unit.Commit(); })) return;
         }
     }
     ClearScreen();

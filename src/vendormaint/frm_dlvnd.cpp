@@ -100,6 +100,9 @@ bool FrmDlvnd::DeleteLoadedVendor() {
         unit.Commit();
         committed = true;
     });
+    // A folder gone from its path under the commit has been told, nothing written: the vendor
+    // stays on the screen, for another Ok once the folder is back.
+    if (!committed) screen_.txtId.SetText(id);
     return committed;
 }
 

@@ -209,9 +209,9 @@ void PutBack(const Site& site, const std::string& share, const Absence& absence)
 }
 
 // The ledger folder LEDGRPOS.DAT names is not there (its share not mounted, or the folder moved
-// or renamed) and no work waits: the period close tells the clerk so in its own message, naming
-// the folder, with the path error (76), and writes nothing in either folder, nor anything at that
-// path. The folder back, the same close goes through once.
+// or renamed) and no work waits: the period close tells the clerk so in its own message under the
+// folder's title, naming the folder, with the path error (76), and writes nothing in either folder,
+// nor anything at that path. The folder back, the same close goes through once.
 TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritten) {
     ASSERT_EQ(yards_->error(), "");
     const FolderState ledger_before = Data(yards_->Named("before").ledger());
@@ -226,7 +226,7 @@ TEST_F(LedgerFolderOfItsOwn, ALedgerFolderThatIsNotThereIsToldAndNothingIsWritte
         TakeAway(site, share, absence);
 
         const Finished run = RunScenario(work.program, site.yard(), ScriptOf(work), "");
-        EXPECT_EQ(Shown(Boxes(run.output)), "Program Error") << run.output;
+        EXPECT_EQ(Shown(Boxes(run.output)), "LEDGER FOLDER NOT FOUND") << run.output;
         EXPECT_NE(run.output.find("he ledger folder " + site.ledger() + absence.told), std::string::npos)
             << run.output;
         EXPECT_NE(

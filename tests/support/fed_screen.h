@@ -36,8 +36,10 @@ public:
     FedScreen& operator=(const FedScreen&) = delete;
 
     // Starts the program on the folder (its output beside it, in `output`); false when it could
-    // not be started.
-    bool Start(const std::string& program, const std::string& folder, const std::string& output = "") {
+    // not be started. `fault`, where given, is the program's CORVANE_WRITE_FAULT (a stop at a write
+    // call: process.Stops(), then process.Continue()).
+    bool Start(const std::string& program, const std::string& folder, const std::string& output = "",
+               const std::string& fault = "") {
         output_path_ = output.empty() ? folder + "screen.out" : output;
         ::signal(SIGPIPE, SIG_IGN);
         int in[2];
@@ -52,8 +54,15 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("CORVANE_WRITE_FAULT=", 0) != 0) env.push_back(*e);
+        if (!fault.empty()) env.push_back("CORVANE_WRITE_FAULT=" + fault);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
-        const bool spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        const bool spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         to_screen_ = in[1];

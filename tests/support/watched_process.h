@@ -54,6 +54,28 @@ public:
         return Until([](long call, const std::string& first_argument) { return call == SYS_read && first_argument == "0x0"; });
     }
 
+    // Waits until it stands stopped (SIGSTOP: the write-fault seam's "N:stop"); false once it has
+    // ended instead.
+    bool Stops() {
+        const auto give_up = std::chrono::steady_clock::now() + kHangGuard;
+        while (running() && std::chrono::steady_clock::now() < give_up) {
+            int status = 0;
+            const pid_t got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+            if (got == pid_ && WIFSTOPPED(status)) return true;
+            if (got == pid_) {
+                status_ = status;
+                ended_ = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+    // Lets a stopped one go on.
+    void Continue() {
+        if (running()) ::kill(pid_, SIGCONT);
+    }
+
     // Waits for its end (killed at the hang guard) and gives its wait status.
     int End() {
         const auto give_up = std::chrono::steady_clock::now() + kHangGuard;

@@ -46,10 +46,25 @@ std::optional<JournalOutcome>& BlockedBy() {
     return blocked;
 }
 
+// A folder the unit writes in is not at its path: the clerk is told which, and what to do, in a box
+// of its own before the error goes on (the program's trap, whose stored text names no folder, stays
+// quiet over it); the save that catches it keeps its screen (FolderRefusal).
+[[noreturn]] void RefuseForFolder(const FolderMissing& missing, const std::string& what) {
+    // The press that does the work again ("save", "delete") once the folder is back; where the
+    // same program cannot (another folder stands at its data folder's path), the typing stays on
+    // the screen to be noted before the program is started again from its yard.
+    const std::string again = PressAgainFor(what);
+    MsgBox(missing.Told() + ". Nothing was written...." +
+               (missing.again_here() ? missing.WhatToDo(again) + ": what was typed stays on the screen"
+                                     : "What was typed stays on the screen: note it. " + missing.todo()) +
+               " !!",
+           mb::Exclamation, missing.title());
+    throw FolderRefusal(missing);
+}
+
 // A hold refused in the end: when a journal that waits was what refused it, or the ledger folder
 // or the data folder is not there, the clerk is told which, before the error goes on to the
-// program's trap (whose stored text names neither); the save whose holds found no such folder
-// keeps its screen instead (FolderRefusal).
+// program's trap (whose stored text names neither).
 [[noreturn]] void GiveUp(const RuntimeError& error, const std::string& what) {
     if (error.number() == err::PermissionDenied && BlockedBy()) {
         Recovery blocked;
@@ -57,18 +72,7 @@ std::optional<JournalOutcome>& BlockedBy() {
         BlockedBy().reset();
         ShowRecovery(blocked);
     }
-    if (const auto* missing = dynamic_cast<const FolderMissing*>(&error)) {
-        // The press that does the work again ("save", "delete") once the folder is back; where the
-        // same program cannot (another folder stands at its data folder's path), the typing stays
-        // on the screen to be noted before the program is started again from its yard.
-        const std::string again = PressAgainFor(what);
-        MsgBox(missing->Told() + ". Nothing was written...." +
-                   (missing->again_here() ? missing->WhatToDo(again) + ": what was typed stays on the screen"
-                                          : "What was typed stays on the screen: note it. " + missing->todo()) +
-                   " !!",
-               mb::Exclamation, missing->title());
-        throw FolderRefusal(*missing);
-    }
+    if (const auto* missing = dynamic_cast<const FolderMissing*>(&error)) RefuseForFolder(*missing, what);
     throw error;
 }
 
@@ -133,7 +137,27 @@ void UnitOfWork::Commit() {
     } catch (const CommitLeftToNextStart&) {
         left_to_next_start_ = true;
         throw;
+    } catch (const FolderMissing& missing) {
+        // The commit's look found the data folder gone, or its journal's the ledger folder:
+        // nothing was written.
+        RefuseForFolder(missing, what_);
+    } catch (const RuntimeError&) {
+        // A write or a sync failed, and every file was put back as it was. A share let go under
+        // the commit fails its calls as a failing disk would (EIO, ENOTCONN, ESTALE): where a
+        // folder of the unit is not at its path now, that is what the clerk is told, not a disk
+        // error.
+        try {
+            CheckFoldersThere();
+        } catch (const FolderMissing& missing) {
+            RefuseForFolder(missing, what_);
+        }
+        throw;
     }
+}
+
+void UnitOfWork::CheckFoldersThere() const {
+    if (!held_.empty()) CheckStartedFolder(held_.front()->path());
+    for (const auto& folder : folders_) CheckLedgerFolderAt(folder->folder());
 }
 
 void UnitOfWork::RollBackHotJournalsOfHolds(size_t from) {

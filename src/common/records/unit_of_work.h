@@ -33,17 +33,6 @@ namespace corvane {
 // long as any open waits for such a file (record_file.h).
 inline constexpr std::chrono::milliseconds kUnitHoldWait = kHeldFileWait;
 
-// A unit's holds refused because a folder it writes in is not there (FolderMissing, error 76): the
-// ledger folder LEDGRPOS.DAT names ("LEDGER FOLDER NOT FOUND"), or the data folder the program was
-// started in ("DATA FOLDER NOT FOUND", started_folder.h). The clerk has been told which folder, and
-// nothing was noted or written, there or anywhere. A save that catches it keeps its screen as it
-// was, so that the clerk has the folder put back or mounted and saves again; one that does not
-// hands it to its error trap as error 76.
-class FolderRefusal : public FolderMissing {
-public:
-    explicit FolderRefusal(const FolderMissing& missing) : FolderMissing(missing) {}
-};
-
 // A file a unit of work holds: its path and record length.
 struct UnitFile {
     std::string path;
@@ -72,8 +61,9 @@ public:
     // over, then error 70. Taking all or none means two units waiting for each other's files
     // never keep each other out for good. A file of a ledger folder that is not there, or of the
     // data folder the program was started in where that is not there any more, is FolderRefusal
-    // (error 76, above), the clerk told which folder first, unless a journal that waits for the
-    // ledger folder names a file held before: that journal's error 70 then.
+    // (error 76, platform/files/folder_missing.h), the clerk told which folder first, unless a
+    // journal that waits for the ledger folder names a file held before: that journal's error 70
+    // then.
     void HoldAll(const std::vector<UnitFile>& files, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether the unit holds the file at path.
     bool Holds(const std::string& path) const;
@@ -92,8 +82,13 @@ public:
     // program stopped. A joined unit names the outer one when it has no name yet.
     void Describe(std::string what);
     // Writes every held file's writes out, all or nothing; a failure is raised as a run-time
-    // error (61 for a full disk) with every file as it was. Nothing is kept after it: later
-    // writes of the unit go straight to the files. A joined unit's Commit does nothing.
+    // error (61 for a full disk) with every file as it was. Where the commit's look finds the data
+    // folder gone from its path before its journal, or a write or a sync fails and, every file put
+    // back, the data folder or the unit's ledger folder is not at its path (a share let go under
+    // the commit, which fails its calls as a failing disk would), it is FolderRefusal, the clerk
+    // told so as the holds tell it: nothing was written, and the same press saves once the folder
+    // is back. Nothing is kept after it: later writes of the unit go straight to the files. A
+    // joined unit's Commit does nothing.
     void Commit();
     bool joined() const { return outer_ != nullptr; }
 
@@ -124,6 +119,9 @@ private:
     void ReleaseFrom(size_t from);
     void RemoveCreatedFrom(size_t from);
     void HoldOne(const std::string& path, int record_length, Share share);
+    // Raises FolderMissing where the data folder of the unit's first file, or a folder the unit
+    // holds besides it (the ledger folder), is not at its path now.
+    void CheckFoldersThere() const;
     // Rolls back the hot journals of the folders of the holds from index `from` on.
     void RollBackHotJournalsOfHolds(size_t from);
     // The open held file of this resolved path (nullptr when none).

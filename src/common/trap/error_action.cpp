@@ -1,5 +1,6 @@
 #include "common/trap/error_action.h"
 
+#include "common/trap/error_trap.h"
 #include "platform/runtime/msgbox.h"
 
 namespace corvane {
@@ -89,6 +90,7 @@ int ErrorAction(int number, int& flag) {
 }
 
 TrapAction ErrorActionTrap(const RuntimeError& error) {
+    if (TellFolderMissing(error)) return TrapAction::Leave;
     int flag = 0;
     switch (ErrorAction(error.number(), flag)) {
         case action::Continue: return TrapAction::Continue;

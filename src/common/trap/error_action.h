@@ -20,7 +20,8 @@ inline constexpr int Leave = 4;       // No, or a fatal error: close all files a
 int ErrorAction(int number, int& flag);
 
 // ErrorAction as a trap for RunGuarded: code 1 continues, 4 closes all files and leaves the
-// procedure, any other code ends the program.
+// procedure, any other code ends the program. A folder not there is told as the folder, not as
+// error 76, and leaves the procedure (TellFolderMissing, error_trap.h).
 TrapAction ErrorActionTrap(const RuntimeError& error);
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "common/trap/error_trap.h"
 
+#include "platform/files/folder_missing.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
 #include "platform/runtime/msgbox.h"
@@ -62,7 +63,17 @@ std::string ErrorTrapMessage(int number, const std::string& description) {
     return ErrorTrapAsks(number) ? text : text + ".";
 }
 
+bool TellFolderMissing(const RuntimeError& error) {
+    if (dynamic_cast<const FolderRefusal*>(&error)) return true;
+    const auto* missing = dynamic_cast<const FolderMissing*>(&error);
+    if (!missing) return false;
+    CloseAllFilesNow();
+    MsgBox(missing->Told() + "...." + missing->WhatToDo("try again") + " !!", mb::Exclamation, missing->title());
+    return true;
+}
+
 TrapAction ErrorTrap(const RuntimeError& error) {
+    if (TellFolderMissing(error)) return TrapAction::Leave;
     std::string text = ErrorTrapMessage(error.number(), error.description());
     if (ErrorTrapAsks(error.number())) {
         // The failing procedure may go on with its files, so they stay open over the question.

@@ -15,8 +15,16 @@ std::string ErrorTrapMessage(int number, const std::string& description);
 bool ErrorTrapAsks(int number);
 
 // Shows the message; returns Continue after Yes, otherwise ends the program (EndProgram).
-// Before a message that only offers OK, every open file is closed.
+// Before a message that only offers OK, every open file is closed. A folder not there
+// (TellFolderMissing) leaves the procedure instead, and the program goes on.
 TrapAction ErrorTrap(const RuntimeError& error);
+
+// What the traps do with a folder the programs read and write in that is not at its path
+// (platform/files/folder_missing.h): a FolderRefusal, whose box the clerk has seen, is left with
+// nothing more said; any other FolderMissing is told in its own box (the folder, and what to do),
+// every file closed first. True for those: the trap leaves the procedure, and the program goes on
+// with its screen as it was. False, nothing done, for any other error.
+bool TellFolderMissing(const RuntimeError& error);
 
 // What the clerk is told when the error trap ends the program in the middle of an operation
 // that writes several files (a save): while one is alive, the trap shows its report after the

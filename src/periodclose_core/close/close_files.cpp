@@ -126,14 +126,8 @@ std::string CloseJournalRefusal(const std::string& folder, JournalLines lines) {
            " (a yard runs one edition). Nothing was written and the period is still open.";
 }
 
-std::string CloseLedgerFolderRefusal(const std::string& folder) {
-    if (!InterfaceOn(folder)) return "";
-    try {
-        CheckLedgerFolderThere(folder);
-    } catch (const LedgerFolderMissing& missing) {
-        return CloseNotStartedMessage(missing);
-    }
-    return "";
+void CheckCloseLedgerFolder(const std::string& folder) {
+    if (InterfaceOn(folder)) CheckLedgerFolderThere(folder);
 }
 
 std::string CloseNotStartedMessage(const FolderMissing& missing) {

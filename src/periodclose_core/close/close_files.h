@@ -43,10 +43,10 @@ private:
 // written. "" when the journal can take them, or the interface is off.
 std::string CloseJournalRefusal(const std::string& folder, JournalLines lines);
 
-// What a close tells the clerk when the ledger interface is on and the ledger folder LEDGRPOS.DAT
-// names is not there (a network folder not mounted): the period is still open and nothing was
-// written. "" when it is there, or the interface is off.
-std::string CloseLedgerFolderRefusal(const std::string& folder);
+// Raises LedgerFolderMissing where the ledger interface is on and the ledger folder LEDGRPOS.DAT
+// names is not there (a network folder not mounted); nothing where it is there, or the interface
+// is off. The close tells it in its own words (CloseNotStartedMessage).
+void CheckCloseLedgerFolder(const std::string& folder);
 
 // What a close that could not hold its files (or make room) tells the clerk: the period is
 // still open and nothing was written.

@@ -118,6 +118,11 @@ public:
         } catch (const CommitLeftToNextStart& error) {
             outcome_.message = "The period close did not end: " + error.description() + ".";
             return false;
+        } catch (const FolderRefusal&) {
+            // A folder of the close gone from its path under the commit, every file put back: the
+            // clerk has been told so, for the same close once it is back.
+            outcome_.end = CloseEnd::Refused;
+            return false;
         } catch (const RuntimeError& error) {
             outcome_.end = CloseEnd::Refused;
             outcome_.message = CloseNotStartedMessage(error.number(), error.what(), "the period's files");
@@ -262,17 +267,33 @@ private:
     std::unique_ptr<PeriodAmounts> amounts_;
 };
 
+CloseOutcome Refused(const std::string& message, const std::string& title = "") {
+    CloseOutcome outcome;
+    outcome.end = CloseEnd::Refused;
+    outcome.message = message;
+    outcome.title = title;
+    return outcome;
+}
+
+// A folder of the close not at its path, told under its own title.
+CloseOutcome Refused(const FolderMissing& missing) { return Refused(CloseNotStartedMessage(missing), missing.title()); }
+
 // Holds every file of the list for the close and lets the holds serve the run's opens; or, when
 // another program holds one of them (after the wait) or it cannot be written, holds none and
-// returns what the clerk is told.
-std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& files, std::chrono::milliseconds wait) {
+// returns the refusal the clerk is told (none where the holds told it).
+std::optional<CloseOutcome> HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& files,
+                                              std::chrono::milliseconds wait) {
     try {
         unit.HoldAll(files, wait);
         for (const UnitFile& file : files) unit.File(file.path).ServeOpens(file.path);
-        return "";
+        return std::nullopt;
+    } catch (const FolderRefusal&) {
+        // The holds told the clerk which folder is not there.
+        unit.Release();
+        return Refused("");
     } catch (const FolderMissing& missing) {
         unit.Release();
-        return CloseNotStartedMessage(missing);
+        return Refused(missing);
     } catch (const RuntimeError& error) {
         unit.Release();
         // The file that stopped the holds: one another program holds now (opened for reading
@@ -291,18 +312,11 @@ std::string HoldTheCloseFiles(UnitOfWork& unit, const std::vector<UnitFile>& fil
             return "";
         };
         std::string name = error.number() == err::PermissionDenied ? first_refusing(Access::Read) : "";
-        if (!name.empty()) return CloseNotStartedMessage(err::PermissionDenied, error.what(), name);
+        if (!name.empty()) return Refused(CloseNotStartedMessage(err::PermissionDenied, error.what(), name));
         name = first_refusing(Access::ReadWrite);
-        if (error.number() == err::PermissionDenied) return CloseNotStartedMessage(0, error.what(), name);
-        return CloseNotStartedMessage(error.number(), error.what(), name);
+        if (error.number() == err::PermissionDenied) return Refused(CloseNotStartedMessage(0, error.what(), name));
+        return Refused(CloseNotStartedMessage(error.number(), error.what(), name));
     }
-}
-
-CloseOutcome Refused(const std::string& message) {
-    CloseOutcome outcome;
-    outcome.end = CloseEnd::Refused;
-    outcome.message = message;
-    return outcome;
 }
 
 }  // namespace
@@ -323,7 +337,7 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
                 mismatch = check == PeriodCheck::Ok ? LotListMismatch(folder) : std::string();
             });
         });
-    if (look.waits()) return Refused(look.text);
+    if (look.waits()) return Refused(look.text, look.title);
     if (check != PeriodCheck::Ok) return Refused(PeriodCheckMessage(check));
     if (!mismatch.empty()) return Refused(mismatch);
 
@@ -342,17 +356,19 @@ CloseOutcome RunPeriodClose(const std::string& folder, const CloseEdition& editi
 
     // The ledger folder it posts to is looked for first, so that one not mounted is told once,
     // here, with nothing written.
-    if (std::string refusal = CloseLedgerFolderRefusal(folder); !refusal.empty()) {
+    try {
+        CheckCloseLedgerFolder(folder);
+    } catch (const LedgerFolderMissing& missing) {
         audit->Release();
-        return Refused(refusal);
+        return Refused(missing);
     }
     // Every file the close writes is held before its first write; the files it only reads are
     // opened once for the run.
     UnitOfWork unit;
     const std::vector<UnitFile> files = FilesTheCloseWrites(folder, edition, road);
-    if (std::string refusal = HoldTheCloseFiles(unit, files, options.hold_wait); !refusal.empty()) {
+    if (std::optional<CloseOutcome> refused = HoldTheCloseFiles(unit, files, options.hold_wait)) {
         audit->Release();
-        return Refused(refusal);
+        return *refused;
     }
     // The journal postings of the run would be refused by a journal of the other edition's lines:
     // the close is refused before its first write instead.

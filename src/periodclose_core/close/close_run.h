@@ -47,7 +47,8 @@ using CloseProgress = billing::BillingScreen;
 
 enum class CloseEnd {
     Completed,  // the period is closed: DATEMAST.DAT holds the new period
-    Refused,    // nothing was written; `message` says why
+    Refused,    // nothing was written; `message` says why, under `title` where it has its own (a
+                // folder not there: "DATA FOLDER NOT FOUND"); none where the clerk was told already
     Left,       // the error trap chose to leave part-way, or the commit was left to the next start
                 // (`message`)
 };
@@ -56,6 +57,7 @@ struct CloseOutcome {
     CloseEnd end = CloseEnd::Left;
     std::string message;          // a refusal's text, the note of an audit trail kept, or the error of a commit left
                                   // to the next start
+    std::string title;            // a refusal's own title; "" for the program's
     std::string kept_audit_trail; // the audit trail's path when its printing failed
     int lots_rolled = 0;
     billing::BillingCounts billing;

@@ -59,15 +59,16 @@ void FrmPernd::ValidatePeriod() {
     DateMaster dates = Dates;
     if (!readable([&] { dates = ReadDateMaster(folder(), Access::Read); })) return;
     Dates = dates;
-    // The options the clerk chose are kept whatever the checks find; the class name only for a
+    const CloseOptions options = ReadOptions();
+    PeriodCheck check = PeriodCheck::Ok;
+    if (!readable([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
+    // The options the clerk chose are kept whatever the checks find, once both reads have found
+    // the data folder there (an Ok told that it is not writes nothing); the class name only for a
     // period that passes them.
     if (edition.stored_options) {
         if (!step([&] { SaveReportDefault(kForwardBalanceReport); })) return;
         if (!step([&] { WriteDefaultPrinter(folder(), program_.printer); })) return;
     }
-    const CloseOptions options = ReadOptions();
-    PeriodCheck check = PeriodCheck::Ok;
-    if (!readable([&] { check = CheckNewPeriod(folder(), options.new_start, options.new_end); })) return;
     if (!PeriodAccepted(check)) return;
     if (edition.class_name) {
         class_name_ = Text3.Text();
@@ -146,10 +147,14 @@ void FrmPernd::RunClose(CloseRoad road) {
             if (!outcome.message.empty()) MsgBox(outcome.message, mb::Exclamation | mb::OKOnly);
             EndProgram();
         case CloseEnd::Refused:
-            // Nothing was written: the clerk may change the printer or the dates and try again.
+            // Nothing was written: the clerk may change the printer or the dates and try again. A
+            // refusal of its own (a folder not there) has its own title; one the clerk was told of
+            // already (the holds' or the commit's box of a folder not there) nothing more.
             if (outcome.message == kPrinterNotRecognized)
                 MsgBox(outcome.message, mb::OKOnly);
-            else
+            else if (!outcome.title.empty())
+                MsgBox(outcome.message, mb::Critical | mb::OKOnly, outcome.title);
+            else if (!outcome.message.empty())
                 Refuse(outcome.message);
             LockInputs(false);
             Frame3.SetVisible(false);

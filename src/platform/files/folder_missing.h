@@ -34,4 +34,16 @@ private:
     bool again_here_ = true;
 };
 
+// A press refused because a folder it reads or writes in is not there, the clerk told already, in
+// a box of its own, which folder and what to do, and nothing written: a unit's holds or its commit
+// (common/records/unit_of_work.h) found the ledger folder LEDGRPOS.DAT names ("LEDGER FOLDER NOT
+// FOUND") or the data folder the program was started in ("DATA FOLDER NOT FOUND",
+// started_folder.h) not at its path. A save that catches it keeps its screen as it was, so that the
+// clerk has the folder put back or mounted and presses again; an error trap that meets it leaves the
+// procedure with no box of its own, and the program goes on.
+class FolderRefusal : public FolderMissing {
+public:
+    explicit FolderRefusal(const FolderMissing& missing) : FolderMissing(missing) {}
+};
+
 }  // namespace corvane

@@ -68,11 +68,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace corvane {
+
+class DataFolderMissing;
 
 // What the clerk may have done, on the clerk's word, with a journal that waits for a folder that
 // is not to be found or not the one (lost for good, not only off or not mounted).
@@ -216,9 +219,9 @@ struct ReadLook {
     // be read whole.
     bool saving = false;
     // Waits: not for work that waits, but because the data folder the program was started in is
-    // not at its path (started_folder.h): what the clerk typed to ask for the read is kept, to ask
-    // again once the folder is back.
-    bool folder_missing = false;
+    // not at its path (started_folder.h), as this says: what the clerk typed to ask for the read is
+    // kept, to ask again once the folder is back.
+    std::shared_ptr<const DataFolderMissing> folder_missing;
     bool waits() const { return kind == Kind::Waits; }
 };
 

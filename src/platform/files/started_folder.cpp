@@ -123,4 +123,10 @@ std::pair<std::string, std::string> DataFolderMissingMessage(const DataFolderMis
     return {missing.title(), missing.Told() + "....Nothing was read from it. " + missing.WhatToDo(again) + " !!"};
 }
 
+std::pair<std::string, std::string> DataFolderMissingAfterSave(const DataFolderMissing& missing,
+                                                               const std::string& saved, const std::string& again) {
+    return {missing.title(), "Err...." + saved + ", but " + missing.account() +
+                                 "....Nothing was read from it after the save. " + missing.WhatToDo(again) + " !!"};
+}
+
 }  // namespace corvane

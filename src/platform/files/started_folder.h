@@ -42,5 +42,11 @@ void CheckStartedFolder(const std::string& path);
 // What the clerk is told where a screen's read finds its data folder not there: a title and a
 // text, ending with what to do (`again`: "try again", "start the program again").
 std::pair<std::string, std::string> DataFolderMissingMessage(const DataFolderMissing& missing, const std::string& again);
+// The same where the read comes just after a save that went through (the ticket screen's next
+// number): the save stands (`saved`: "Ticket 5001 was saved"), whatever became of the folder's path
+// meanwhile (its work went to the folder held), and nothing was read after it; `again` is the press
+// once the folder is back ("enter the next ticket").
+std::pair<std::string, std::string> DataFolderMissingAfterSave(const DataFolderMissing& missing,
+                                                               const std::string& saved, const std::string& again);
 
 }  // namespace corvane

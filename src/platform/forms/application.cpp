@@ -74,6 +74,11 @@ Control* Application::FindControl(const std::string& form_dot_control) const {
 // ---- events
 
 void Application::RunEvent(const std::function<void()>& event) {
+    if (depth_ == 0) ++press_;
+    RunInside(event);
+}
+
+void Application::RunInside(const std::function<void()>& event) {
     ++depth_;
     try {
         event();
@@ -90,7 +95,8 @@ void Application::RunPending() {
         Form* f = pending_activation_;
         pending_activation_ = nullptr;
         if (!f->IsLoaded() || !f->IsVisible()) continue;
-        RunEvent([&] {
+        // Part of the event that left it pending.
+        RunInside([&] {
             if (active_form_ != f) {
                 Activate(*f, false);
             } else if (f->active_control_ && focused_ != f->active_control_ && f->active_control_->CanTakeFocus()) {

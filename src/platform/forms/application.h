@@ -13,6 +13,7 @@
 //    control that had its focus gets it back, with its GotFocus.
 //  - SetFocus on a hidden or disabled control, or on one whose form is not shown, does nothing.
 //  - A click on a button focuses it first (GotFocus), then raises Click.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +113,11 @@ public:
     void UserActivate(Form& form);
     // Runs one event from outside (a timer, a backend signal) with the same rules.
     void RunEvent(const std::function<void()>& event);
+    // Which event from outside is running: a number that changes from one to the next (a key, a
+    // click, a timer), and not while one runs, nor for the focus moves it leaves pending, so that
+    // what a single press of the clerk sets off can be told apart from the next; 0 outside events
+    // (a program's start).
+    uint64_t Press() const { return depth_ > 0 ? press_ : 0; }
     // A key the control refuses: the platform's beep, logged as "beep FORM.CONTROL".
     void Beep(Control& control);
 
@@ -129,6 +135,8 @@ private:
     void Activate(Form& form, bool by_mouse);
     void MoveFocus(Control* target, bool by_mouse);
     void RunPending();
+    // Runs an event as RunEvent does, as part of the press that is running or ran last.
+    void RunInside(const std::function<void()>& event);
     Control* FirstFocusable(Form& form) const;
 
     FormsBackend default_backend_;
@@ -144,6 +152,7 @@ private:
     Control* focused_ = nullptr;
     Form* pending_activation_ = nullptr;
     int depth_ = 0;
+    uint64_t press_ = 0;
     bool ever_loaded_ = false;
     bool finished_ = false;
     bool unloading_for_start_ = false;

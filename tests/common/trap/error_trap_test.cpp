@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/trap/error_action.h"
 #include "common/trap/error_trap.h"
 #include "common/recording_boxes.h"
 #include "platform/files/file_size_limit.h"
+#include "platform/files/ledger_folder.h"
 #include "platform/files/other_program.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/temp_folder.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/end_program.h"
@@ -150,6 +153,55 @@ TEST(ErrorTrap, SubscriptErrorAnsweredNoEndsTheProgram) {
 
 // A routine without a trap of its own is one statement of its caller: an error skips the rest
 // of the routine, and the caller goes on after the call.
+// A folder not at its path met by either trap (a save's commit that found its folder gone, a
+// routine whose check did): told as the folder, in its own box, or not again where the clerk was
+// told already (FolderRefusal); the procedure is left with its files closed, and the program goes
+// on, never "That path doesn't exist. You Must Abort!".
+TEST(ErrorTrap, AFolderNotThereLeavesTheProcedureAndTheProgramGoesOn) {
+    const DataFolderMissing data("/yards/north/", DataFolderMissing::At::Nothing);
+    const LedgerFolderMissing ledger("/yards/gl/");
+    struct Case {
+        const char* what;
+        const FolderMissing& missing;
+        bool told_already;
+        const char* title;
+        const char* to_do;
+    } cases[] = {
+        {"the data folder", data, false, "DATA FOLDER NOT FOUND",
+         "....Put the folder back at that path, or have its share mounted there again, then try again !!"},
+        {"the ledger folder", ledger, false, "LEDGER FOLDER NOT FOUND",
+         "....Have that folder mounted, or put back at that path, then try again !!"},
+        {"a save's refusal", data, true, "", ""},
+    };
+    for (const Trap& trap : {Trap(ErrorTrap), Trap(ErrorActionTrap)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempFolder dir;
+            RecordFile open_file(dir / "TICKET.DAT", 164, Access::ReadWrite, Share::LockReadWrite);
+            BoxesNotingOpenFiles boxes;
+            if (!c.told_already) boxes.Answer(mb::OK);
+            bool ran_after = false;
+            bool ran_all = true;
+            EXPECT_NO_THROW(ran_all = RunGuarded(trap, {[&] {
+                                                            if (c.told_already) throw FolderRefusal(c.missing);
+                                                            throw c.missing;
+                                                        },
+                                                        [&] { ran_after = true; }}));
+            EXPECT_FALSE(ran_all);
+            EXPECT_FALSE(ran_after);
+            EXPECT_FALSE(open_file.is_open());
+            if (c.told_already) {
+                EXPECT_TRUE(boxes.shown().empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].title, c.title);
+            EXPECT_EQ(boxes.shown()[0].prompt, c.missing.Told() + c.to_do);
+            EXPECT_EQ(boxes.open_files[0], 0);
+        }
+    }
+}
+
 TEST(ErrorTrap, ACalleeWithoutATrapIsOneStatementOfItsCaller) {
     BoxesNotingOpenFiles boxes;
     boxes.Answer(mb::Yes);

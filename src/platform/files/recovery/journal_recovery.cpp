@@ -108,7 +108,7 @@ ReadFolders FoldersOfRead(const std::vector<std::string>& files, const std::stri
 ReadLook FolderGone(const DataFolderMissing& missing, Reader reader) {
     ReadLook gone;
     gone.kind = ReadLook::Kind::Waits;
-    gone.folder_missing = true;
+    gone.folder_missing = std::make_shared<const DataFolderMissing>(missing);
     std::tie(gone.title, gone.text) =
         DataFolderMissingMessage(missing, reader == Reader::Start ? "start the program again" : "try again");
     return gone;
