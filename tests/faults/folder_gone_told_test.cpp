@@ -41,18 +41,6 @@ const char* const kNotTold[] = {"Device I/O error", "You Must Abort", "That path
 
 class FolderGoneTold : public FolderAwayTest {};
 
-// The script of the work up to (not including) its line `press`, the last such line, and the rest
-// after that line.
-struct Split {
-    std::string walk, rest;
-};
-Split SplitAt(const Work& work, const std::string& press) {
-    const std::string script = testing::ReadBytes(ScriptOf(work));
-    const size_t at = script.rfind("\n" + press + "\n");
-    EXPECT_NE(at, std::string::npos) << press;
-    if (at == std::string::npos) return {};
-    return {script.substr(0, at + 1), script.substr(at + press.size() + 2)};
-}
 
 // A walk run whole on a fresh site: the folders after it, its write calls and its boxes.
 struct Walked {

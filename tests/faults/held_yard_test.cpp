@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
+#include "faults/yard_away.h"
 #include "faults/write_paths.h"
 #include "platform/files/journal_files/journal_file.h"
 #include "support/fed_screen.h"
@@ -32,24 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HeldYard : public OnYards {
-protected:
-    void SetUp() override {
-        OnYards::SetUp();
-        ASSERT_TRUE(MountsOfItsOwn());
-    }
-};
-
-// The work up to its press, and the press.
-struct Walk {
-    std::string walk, press;
-};
-Walk WalkTo(const Work& work, const std::string& press) {
-    const std::string script = testing::ReadBytes(ScriptOf(work));
-    const size_t at = script.rfind("\n" + press + "\n");
-    EXPECT_NE(at, std::string::npos) << script;
-    return {script.substr(0, at + 1), press};
-}
+class HeldYard : public FolderAwayTest {};
 
 // Whether the folder holds a journal of a unit, named or still being made.
 bool HoldsAJournal(const std::string& folder) {
@@ -80,7 +64,7 @@ TEST_F(HeldYard, AFolderMadeWhereTheYardWasIsNeverWrittenIn) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.work.script);
-        const Walk walk = WalkTo(row.work, row.press);
+        const Split walk = SplitAt(row.work, row.press);
         const Site site = yards_->Fresh("removed");
         const std::string backup = site.root + "backup/";
         fs::copy(site.yard(), backup, fs::copy_options::recursive);
@@ -99,7 +83,7 @@ TEST_F(HeldYard, AFolderMadeWhereTheYardWasIsNeverWrittenIn) {
         ASSERT_EQ(::stat(site.yard().c_str(), &made), 0);
         EXPECT_NE(made.st_ino, held.st_ino) << "the held yard's number was given to the folder made at its path";
 
-        screen.Type("answer OK\n" + walk.press + "\nexpect-msg \"DATA FOLDER NOT FOUND\"\n");
+        screen.Type(std::string("answer OK\n") + row.press + "\nexpect-msg \"DATA FOLDER NOT FOUND\"\n");
         ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
         EXPECT_STATE(DataState(site.yard()), at_path);
         int status = 0;
@@ -125,7 +109,7 @@ TEST_F(HeldYard, AnotherShareMountedAtThePathIsNotTheYard) {
         return true;
     };
     ASSERT_TRUE(mount_copy());
-    const Walk walk = WalkTo(kVendorSave, "click cmdSave");
+    const Split walk = SplitAt(kVendorSave, "click cmdSave");
     testing::FedScreen screen;
     ASSERT_TRUE(screen.Start("vendormaint", path, site.root + "screen.out"));
     screen.Type(walk.walk);
@@ -136,7 +120,7 @@ TEST_F(HeldYard, AnotherShareMountedAtThePathIsNotTheYard) {
     ASSERT_TRUE(mount_copy());
     const FolderState second_before = DataState(path);
 
-    screen.Type("answer OK\n" + walk.press + "\nexpect-msg \"DATA FOLDER NOT FOUND\"\n");
+    screen.Type("answer OK\nclick cmdSave\nexpect-msg \"DATA FOLDER NOT FOUND\"\n");
     ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
     EXPECT_STATE(DataState(path), second_before);
     int status = 0;

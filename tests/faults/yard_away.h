@@ -3,7 +3,6 @@
 // one: a share let go (a bind mount unmounted lazily, leaving its empty mount point), the folder
 // renamed away, or renamed away with an empty folder put at its path; and put back. The tests run
 // in a mount namespace of their own (FolderAwayTest), so that their mounts go with their process.
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "faults/ledger_site.h"
+#include "support/folder_bytes.h"
 
 namespace corvane::faults {
 
@@ -103,13 +103,24 @@ private:
     bool mounted_ = false;
 };
 
+// The script of the work up to (not including) its line `press`, the last such line, and the rest
+// after that line.
+struct Split {
+    std::string walk, rest;
+};
+inline Split SplitAt(const Work& work, const std::string& press) {
+    const std::string script = testing::ReadBytes(ScriptOf(work));
+    const size_t at = script.rfind("\n" + press + "\n");
+    EXPECT_NE(at, std::string::npos) << press;
+    if (at == std::string::npos) return {};
+    return {script.substr(0, at + 1), script.substr(at + press.size() + 2)};
+}
+
 class FolderAwayTest : public OnYards {
 protected:
     void SetUp() override {
         OnYards::SetUp();
-        // The mounts of the test are its own: they go with its process.
-        ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << "no mount namespace of the test's own";
-        ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        ASSERT_TRUE(MountsOfItsOwn());
     }
 };
 
