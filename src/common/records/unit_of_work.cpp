@@ -238,13 +238,14 @@ void UnitOfWork::HoldAll(const std::vector<UnitFile>& files, std::chrono::millis
         BlockedBy().reset();
         try {
             // Nothing is held, noted or made in another folder that now stands at the path of
-            // the data folder the program started in: each folder of the files looked at once.
-            std::vector<std::string> looked;
+            // the data folder the program started in: each folder of the unit's files looked at
+            // once, at its first hold (a long run's postings join it hold after hold); the
+            // commit looks again before its journal.
             for (const UnitFile& f : files)
                 if (std::string folder = FolderOf(f.path);
-                    std::find(looked.begin(), looked.end(), folder) == looked.end()) {
+                    std::find(looked_.begin(), looked_.end(), folder) == looked_.end()) {
                     CheckStartedFolder(folder);
-                    looked.push_back(std::move(folder));
+                    looked_.push_back(std::move(folder));
                 }
             // The other folders the unit writes in (the ledger folder) held from here to the
             // unit's end: its files, its part journal and their removals all land in the folder
@@ -318,6 +319,7 @@ void UnitOfWork::Release() {
     // The folders go last: the created files' removals and the journals' clearing above reached
     // them through the unit's holds.
     folders_.clear();
+    looked_.clear();
     if (Running() == this) BeginKeptWrites();
     Recovery undone;
     std::swap(undone, Undone());

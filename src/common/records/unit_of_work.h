@@ -135,6 +135,7 @@ private:
     bool described_ = false;
     std::string what_;  // the unit as the clerk knows it
     std::vector<std::unique_ptr<HeldFolder>> folders_;
+    std::vector<std::string> looked_;  // the folders whose paths its holds looked at
 
     std::vector<std::unique_ptr<RecordFile>> held_;
     // Per hold: whether the hold created the file, and which file it created (device, inode).
