@@ -35,9 +35,11 @@ constexpr const char* kStartAgain = "Close the program and start it again from i
 // What the clerk is told to do, after the folder's account.
 std::string Told(const Row& row, const Absence& absence) {
     if (*row.again == '\0')
-        return std::string("....Nothing was read from it. ") + (absence.put_back ? kPutBack + std::string("try again !!") : kStartAgain);
+        return std::string("....Nothing was read from it. ") +
+               (absence.put_back ? kPutBack + std::string("try again !!") : kStartAgain);
     if (absence.put_back)
-        return std::string("Nothing was written....") + kPutBack + row.again + ": what was typed stays on the screen !!";
+        return std::string("Nothing was written....") + kPutBack + row.again +
+               ": what was typed stays on the screen !!";
     return std::string("Nothing was written....What was typed stays on the screen: note it. ") + kStartAgain;
 }
 

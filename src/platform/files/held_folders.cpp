@@ -171,7 +171,14 @@ bool PathExists(const std::string& path) {
 bool NamesInFolder(const std::string& folder, std::vector<std::string>& names) {
     names.clear();
     const FolderPlace p = PlaceOf(folder.empty() ? "./" : folder);
-    const int fd = ::openat(p.dir, p.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const Descriptor dir(::openat(p.dir, p.name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && NamesInFolderAt(dir.get(), names);
+}
+
+bool NamesInFolderAt(int dir, std::vector<std::string>& names) {
+    names.clear();
+    // Listed through a descriptor of its own, which the listing closes.
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* d = ::fdopendir(fd);
     if (!d) {

@@ -76,6 +76,8 @@ int StatFolderPath(const std::string& folder, struct stat& st);
 // The names in the folder (without "." and ".."), in the order the system lists them; false with
 // errno when it cannot be listed.
 bool NamesInFolder(const std::string& folder, std::vector<std::string>& names);
+// The same for the folder open at `dir` (the descriptor stays the caller's).
+bool NamesInFolderAt(int dir, std::vector<std::string>& names);
 // fsync of the folder; a folder that has nothing to sync counts as synced.
 bool SyncFolderAt(const std::string& folder);
 

@@ -1,9 +1,11 @@
 #include "platform/files/yard_folder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <strings.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/files/held_folders.h"
 
 namespace corvane {
 namespace {
@@ -16,17 +18,10 @@ bool IsSettingsName(const char* name) {
 }  // namespace
 
 bool HoldsYard(const std::string& folder, int dir, std::string* why) {
-    // Listed through a descriptor of its own, which the listing closes.
-    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return true;
-    DIR* d = ::fdopendir(listing);
-    if (!d) {
-        ::close(listing);
-        return true;
-    }
-    bool found = false;
-    for (dirent* e = ::readdir(d); e && !found; e = ::readdir(d)) found = IsSettingsName(e->d_name);
-    ::closedir(d);
+    std::vector<std::string> names;
+    if (!NamesInFolderAt(dir, names)) return true;
+    const bool found =
+        std::any_of(names.begin(), names.end(), [](const std::string& n) { return IsSettingsName(n.c_str()); });
     if (!found && why) {
         *why = "The folder this program was started from, " + folder +
                ", is not a yard's data folder: neither of a yard's settings files, SYSTEM.DAT and DATEMAST.DAT, is "
