@@ -11,5 +11,8 @@ std::string WithSlash(std::string folder);
 std::string FolderOf(const std::string& path);
 // The file's name in its folder.
 std::string NameOf(const std::string& path);
+// How much of `path` the folder (its path, ending in "/") takes where the path is that folder
+// (with or without its "/") or lies in it; 0 where it does not.
+size_t LengthInFolder(const std::string& path, const std::string& folder);
 
 }  // namespace corvane

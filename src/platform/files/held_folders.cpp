@@ -18,16 +18,7 @@ std::vector<const HeldFolder*>& Held() {
     return held;
 }
 
-// The length of `name` (a folder's, ending in "/") where `path` lies in it, the folder itself
-// included with or without its "/"; 0 where it does not.
-size_t Inside(const std::string& path, const std::string& name) {
-    if (name.empty()) return 0;
-    if (path.compare(0, name.size(), name) == 0) return name.size();
-    if (path.size() + 1 == name.size() && name.compare(0, path.size(), path) == 0) return path.size();
-    return 0;
-}
-
-std::string SystemNameOf(int fd, const std::string& folder) { return FolderNameOf(fd, folder); }
+const char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 }  // namespace
 
@@ -40,25 +31,12 @@ std::string FolderNameOf(int fd, const std::string& folder) {
     return WithSlash(std::string(buf, static_cast<size_t>(n)));
 }
 
-namespace {
-
-// The folder a file's place lies in, as a place of its own.
-FolderPlace FolderPlaceOf(const FolderPlace& file) {
-    const auto slash = file.name.find_last_of('/');
-    if (file.dir == AT_FDCWD) return {AT_FDCWD, FolderOf(file.name)};
-    return {file.dir, slash == std::string::npos ? "." : file.name.substr(0, slash + 1)};
-}
-
-const char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-}  // namespace
-
 FolderPlace PlaceOf(const std::string& path) {
     const HeldFolder* best = nullptr;
     size_t best_length = 0;
     for (const HeldFolder* h : Held()) {
         for (const std::string* name : {&h->folder(), &h->system_name()}) {
-            const size_t length = Inside(path, *name);
+            const size_t length = LengthInFolder(path, *name);
             if (length > best_length) {
                 best = h;
                 best_length = length;
@@ -72,7 +50,7 @@ FolderPlace PlaceOf(const std::string& path) {
 }
 
 HeldFolder::HeldFolder(const std::string& folder, int fd)
-    : folder_(WithSlash(folder)), system_name_(fd >= 0 ? SystemNameOf(fd, folder_) : folder_), fd_(fd) {
+    : folder_(WithSlash(folder)), system_name_(fd >= 0 ? FolderNameOf(fd, folder_) : folder_), fd_(fd) {
     if (fd_ >= 0) Held().push_back(this);
 }
 
@@ -101,10 +79,8 @@ int OpenPath(const std::string& path, int flags, mode_t mode) {
     const FolderPlace p = PlaceOf(path);
     if (!(flags & O_CREAT)) return ::openat(p.dir, p.name.c_str(), flags);
     // A file this call makes takes its folder's mode.
-    const auto made = [&p](int fd) {
-        const FolderPlace folder = FolderPlaceOf(p);
-        const Descriptor dir(::openat(folder.dir, folder.name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        TakeFolderMode(fd, dir.get());
+    const auto made = [&path](int fd) {
+        TakeFolderModeOf(fd, FolderOf(path));
         return fd;
     };
     if (flags & O_EXCL) {
@@ -217,15 +193,22 @@ int MakeUniqueFile(const std::string& folder, const std::string& prefix, std::st
     return -1;
 }
 
+bool TakeModeLike(int fd, const struct stat& like, mode_t bits) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    const mode_t mode = like.st_mode & bits;
+    if ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) return false;
+    if (st.st_gid != like.st_gid && ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
+        // Not a group of this user: the file keeps the user's own.
+    }
+    return true;
+}
+
 void TakeFolderMode(int fd, int dir, mode_t bits) {
     struct stat folder, st;
     if (dir < 0 || ::fstat(dir, &folder) != 0 || !S_ISDIR(folder.st_mode) || (folder.st_mode & S_ISVTX)) return;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const mode_t mode = folder.st_mode & bits;
-    if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
-    if (st.st_gid != folder.st_gid && ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0) {
-        // Not a group of this user: the file keeps the user's own.
-    }
+    TakeModeLike(fd, folder, bits);
 }
 
 void TakeFolderModeOf(int fd, const std::string& folder, mode_t bits) {

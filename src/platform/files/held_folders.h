@@ -86,6 +86,9 @@ bool SyncFolderAt(const std::string& folder);
 // Its descriptor (O_RDWR | O_CLOEXEC) and path, or -1 with errno.
 int MakeUniqueFile(const std::string& folder, const std::string& prefix, std::string& path);
 
+// The file at fd takes the group of `like` (a file's or a folder's stat) and its mode bits of
+// `bits`: false with errno where its mode cannot be set; a group this user is not in is left.
+bool TakeModeLike(int fd, const struct stat& like, mode_t bits);
 // A file made in a folder takes the folder's group and its read and write bits (`bits`: which of
 // them, 0666 for a data file), whatever this user's umask: a yard set up for a group stays open to
 // every member. A folder with the sticky bit (a shared temporary folder) gives nothing: the file

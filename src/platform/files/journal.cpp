@@ -182,15 +182,7 @@ void InstallJournalRemoval() {
 
 // The journal takes the mode and group of the data it guards (`like`: a data file's, or its
 // folder's), so that every clerk who may write the data may also roll it back.
-void TakeModeOf(const OwnJournal& journal, const struct stat& like) {
-    struct stat st;
-    if (::fstat(journal.fd, &st) != 0) return;
-    const mode_t mode = like.st_mode & 0666;
-    if ((st.st_mode & 07777) != mode) ::fchmod(journal.fd, mode);
-    if (st.st_gid != like.st_gid && ::fchown(journal.fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
-        // Not a group of this user: the journal keeps the user's own.
-    }
-}
+void TakeModeOf(const OwnJournal& journal, const struct stat& like) { TakeModeLike(journal.fd, like, 0666); }
 
 // Whether the journal lies in the folder that `folder` reaches now (the folder a running unit or
 // the program holds): a journal made in a folder that has since gone from that path is not it.

@@ -110,11 +110,7 @@ void CheckStartedFolder(const std::string& path) {
     for (const HeldDataFolder* held : DataFolders()) {
         // The folder itself, named with or without its "/", or a path inside it, by either of its
         // names.
-        const auto inside = [&path](const std::string& folder) {
-            return path.compare(0, folder.size(), folder) == 0 ||
-                   (path.size() + 1 == folder.size() && folder.compare(0, path.size(), path) == 0);
-        };
-        if (!inside(held->folder()) && !inside(held->system_name())) continue;
+        if (!LengthInFolder(path, held->folder()) && !LengthInFolder(path, held->system_name())) continue;
         if (const std::optional<At> at = NotThere(*held)) throw DataFolderMissing(held->folder(), *at);
     }
 }

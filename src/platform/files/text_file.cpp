@@ -162,11 +162,7 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     struct stat st;
     bool ok = true;
     if (StatPath(resolved, st) == 0) {
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-        if (struct stat made; ok && ::fstat(fd, &made) == 0 && made.st_gid != st.st_gid &&
-                              ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-            // Not a group of this user: the file takes the user's own.
-        }
+        ok = TakeModeLike(fd, st, 07777);
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
