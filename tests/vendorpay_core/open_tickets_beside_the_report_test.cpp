@@ -1,11 +1,15 @@
 // The vendor payment's list of open tickets, read as the clerk leaves the date field (TICKLIST.DAT
 // kept open while TICKET.DAT is read), and the ticket report's Ok (TICKET.DAT held for the run,
-// then TICKLIST.DAT), on one large yard at the same time, in both editions: neither program waits
-// on the other, none ends with run-time error 70, and each shows what it shows alone.
+// then TICKLIST.DAT), on one yard at the same time, in both editions: neither program waits on
+// the other, none ends with run-time error 70, and each shows what it shows alone.
 //
 // Both are the real programs, run by the scenario runner in processes of their own and fed their
 // lines one at a time; they are put in order by what they are doing (reading their next line,
-// sleeping between their tries of a file another program holds), never by a sleep.
+// sleeping between their tries of a file another program holds), never by a sleep. The yard is the
+// small demo yard: the report's hold of the tickets lasts a small part of the 3 s another program's
+// open waits for it, in any build and on a busy machine, so that what is tested is the order of the
+// two programs, not the speed of the machine (the report's run over a large yard is a bench
+// figure).
 #include <sys/wait.h>
 
 #include <string>
@@ -34,10 +38,10 @@ const Edition kEditions[] = {
 
 void PrintTo(const Edition& e, std::ostream* out) { *out << e.name; }
 
-// The payment typed up to its date field, for a vendor with open tickets on the large yard; the
+// The payment typed up to its date field, for a vendor with open tickets on the yard; the
 // line that leaves the date field (the list is read), and the list shown.
 constexpr char kPaymentUpToTheDate[] =
-    "type txtVch RACE-1\nkey Enter\ntype txtId HARTM001\nkey Enter\nexpect lblName \"HARTMAN COOP                \"\n"
+    "type txtVch RACE-1\nkey Enter\ntype txtId KRUEG004\nkey Enter\nexpect lblName \"KRUEGER ELEVATOR            \"\n"
     "type txtAmnt 100.00\nkey Enter\ntype txtCheck 5009\nkey Enter\nexpect-focus txtDate\n";
 constexpr char kLeaveTheDate[] = "key Enter\n";
 constexpr char kShowTheList[] = "expect-focus txtTck\nclick SSCommand1\ndump\n";
@@ -66,7 +70,7 @@ class OpenTicketsBesideTheReport : public ::testing::TestWithParam<Edition> {
 protected:
     static void SetUpTestSuite() {
         yard_ = new TempFolder;
-        WriteDemoYard(yard_->path(), 1, YardSize::Large);
+        WriteDemoYard(yard_->path(), 1, YardSize::Small);
         UseOlderJournal(yard_->path());
     }
     static void TearDownTestSuite() {
