@@ -13,6 +13,7 @@
 #include "masters/account_index.h"
 #include "masters/account_masters.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -144,12 +145,23 @@ void PaymentMenuAForm::CheckAccount() {
 }
 
 void PaymentMenuAForm::Exit() {
-    SaveReportDefault(kPaymentReportNumber);
-    CloseAllFiles();
-    DefaultPrinterValues& printer = program_.run.settings.printer;
-    printer.device = TrimBoth(txtPntr.Text());
-    WriteDefaultPrinterName(folder(), printer.device);
-    const GrandTotalOutcome outcome = PrintGrandTotal(program_.run, txtPntr.Text());
+    GrandTotalOutcome outcome;
+    try {
+        SaveReportDefault(kPaymentReportNumber);
+        CloseAllFiles();
+        DefaultPrinterValues& printer = program_.run.settings.printer;
+        printer.device = TrimBoth(txtPntr.Text());
+        WriteDefaultPrinterName(folder(), printer.device);
+        outcome = PrintGrandTotal(program_.run, txtPntr.Text());
+    } catch (const RuntimeError&) {
+        // The data folder the program holds has left its path (removed under a Save): nothing can
+        // be made in it, and the clerk is told so, not of a file not found. The program ends.
+        const auto gone = StartedFolderGone(folder());
+        if (!gone) throw;
+        CloseAllFiles();
+        outcome.notice = PaymentNotice{gone->Told() + "....The register's grand total was not printed !!",
+                                       mb::Exclamation, gone->title()};
+    }
     if (outcome.notice) MsgBox(outcome.notice->prompt, outcome.notice->style, outcome.notice->title);
     if (!outcome.end_program) return;
     EndProgram();

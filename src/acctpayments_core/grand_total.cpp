@@ -1,9 +1,6 @@
 #include "acctpayments_core/grand_total.h"
 
-#include <unistd.h>
-
 #include "acctpayments_core/payment_register.h"
-#include "platform/files/file_calls.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
 #include "platform/print/page_printer.h"
@@ -61,7 +58,7 @@ GrandTotalOutcome PrintGrandTotal(PaymentRun& run, const std::string& device) {
         // The next run's first dot-matrix Save replaces the file; its page-printer Saves add to
         // it, so there the printed register is emptied out of it, or it would print again.
         const bool replaced_next = run.values->printer_type == 'D';
-        const bool emptied = !replaced_next && FileChangeAllowed() && ::truncate(path.c_str(), 0) == 0;
+        const bool emptied = !replaced_next && EmptyTextFile(path);
         outcome.notice = RegisterFileLeft("The register and its grand total printed", left,
                                           replaced_next || emptied ? " and is not printed again" : "");
     }

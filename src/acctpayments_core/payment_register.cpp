@@ -4,6 +4,7 @@
 #include "common/text/lenient_dates.h"
 #include "common/text/report_heading.h"
 #include "common/text/text_helpers.h"
+#include "platform/runtime/msgbox.h"
 #include "platform/runtime/print_lines.h"
 
 namespace corvane {
@@ -83,6 +84,11 @@ PaymentNotice RegisterFileLeft(const std::string& printed, const ReportFileLeft&
     return {printed + ", but its file could not be removed (" + std::string(left.what()) + "). It stays in " +
                 std::string(kPaymentRegisterFile) + " in the data folder" + after + ".",
             64, "PAYMENTS"};
+}
+
+PaymentNotice RegisterNotMade(const DataFolderMissing& missing) {
+    return {"The payments are posted. Their register could not be made: " + missing.account() + ".",
+            mb::Exclamation, missing.title()};
 }
 
 }  // namespace corvane

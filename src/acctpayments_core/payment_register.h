@@ -9,6 +9,7 @@
 #include "acctpayments_core/payment_notice.h"
 #include "acctpayments_core/payment_run.h"
 #include "masters/account_masters.h"
+#include "platform/files/started_folder.h"
 #include "platform/print/report_job.h"
 
 namespace corvane {
@@ -52,5 +53,10 @@ std::string GrandTotalText(int32_t grand_total_cents);
 // What the clerk is told when the register printed but its file could not be removed after
 // the job: `printed` says what printed, `after` what becomes of the file's register.
 PaymentNotice RegisterFileLeft(const std::string& printed, const ReportFileLeft& left, const std::string& after);
+
+// What the clerk is told when the payments are posted in the data folder the program holds but
+// their register could not be made or read there, that folder being no longer at its path (a
+// folder removed while the Save committed): the folder's account, under its title.
+PaymentNotice RegisterNotMade(const DataFolderMissing& missing);
 
 }  // namespace corvane

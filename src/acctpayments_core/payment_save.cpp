@@ -26,6 +26,7 @@
 #include "platform/files/journal.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
+#include "platform/files/started_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/print/printer_codes.h"
 #include "platform/print/report_job.h"
@@ -452,6 +453,12 @@ private:
             outcome_.notices.push_back(
                 RegisterFileLeft("The payments are posted and their register printed", left, " and is not printed again"));
         } catch (const RuntimeError& e) {
+            // Posted in the folder held, which has left its path since (removed as the Save
+            // committed): its register cannot be made or read there, and the clerk is told why.
+            if (const auto gone = StartedFolderGone(folder_)) {
+                outcome_.notices.push_back(RegisterNotMade(*gone));
+                return;
+            }
             outcome_.notices.push_back({ErrorTrapMessage(e.number(), e.description()), 16, kPaymentsTitle});
             outcome_.notices.push_back(RegisterKept());
         }

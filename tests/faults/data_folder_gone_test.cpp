@@ -29,18 +29,12 @@ struct Row {
     const char* focus;  // where the focus stays when the press is refused
     const char* again;  // the press again, where the box says to put the folder back ("" for a read)
 };
-constexpr const char* kPutBack = "Put the folder back at that path, or have its share mounted there again, then ";
-constexpr const char* kStartAgain = "Close the program and start it again from its yard's folder !!";
 
 // What the clerk is told to do, after the folder's account.
 std::string Told(const Row& row, const Absence& absence) {
-    if (*row.again == '\0')
-        return std::string("....Nothing was read from it. ") +
-               (absence.put_back ? kPutBack + std::string("try again !!") : kStartAgain);
-    if (absence.put_back)
-        return std::string("Nothing was written....") + kPutBack + row.again +
-               ": what was typed stays on the screen !!";
-    return std::string("Nothing was written....What was typed stays on the screen: note it. ") + kStartAgain;
+    if (*row.again == '\0') return std::string("....Nothing was read from it. ") + absence.todo + ", then try again !!";
+    return std::string("Nothing was written....") + absence.todo + ", then " + row.again +
+           ": what was typed stays on the screen !!";
 }
 
 TEST_F(DataFolderGone, ASaveOrARunIsToldAndWritesNothingAndTheSamePressDoesItOnceTheFolderIsBack) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,8 +33,6 @@
 namespace corvane::faults {
 namespace {
 
-constexpr const char* kPutBack = "Put the folder back at that path, or have its share mounted there again, then ";
-constexpr const char* kStartAgain = "Close the program and start it again from its yard's folder !!";
 
 // What a disk error, the error trap or the close's own refusals would have said.
 const char* const kNotTold[] = {"Device I/O error", "You Must Abort", "That path doesn't exist", "Program Error",
@@ -159,11 +158,8 @@ TEST_F(FolderGoneTold, ACommitThatFailsWithTheFolderGoneIsToldAsTheFolderGoneAnd
             // That box alone besides those of a clean run.
             EXPECT_EQ(Boxes(shown).size(), clean.boxes + 1) << shown;
             EXPECT_NE(shown.find("Err....The data folder " + yard.Folder() + absence.told), std::string::npos) << shown;
-            EXPECT_NE(shown.find(std::string("Nothing was written....") +
-                                 (absence.put_back ? kPutBack + std::string(row.again) +
-                                                         ": what was typed stays on the screen !!"
-                                                   : "What was typed stays on the screen: note it. " +
-                                                         std::string(kStartAgain))),
+            EXPECT_NE(shown.find(std::string("Nothing was written....") + absence.todo + ", then " + row.again +
+                                 ": what was typed stays on the screen !!"),
                       std::string::npos)
                 << shown;
             ExpectNotToldAsADiskError(shown);
@@ -221,8 +217,8 @@ TEST_F(FolderGoneTold, ASaveStoppedInItsWritesWhileItsFolderIsTakenIsSavedWholeI
             if (*row.told) {
                 EXPECT_EQ(Boxes(shown).size(), walked.boxes + 1) << shown;
                 EXPECT_NE(shown.find(row.told + yard.Folder() + absence.told), std::string::npos) << shown;
-                EXPECT_NE(shown.find(std::string("Nothing was read from it after the save. ") +
-                                     (absence.put_back ? kPutBack + std::string(row.to_do) + " !!" : kStartAgain)),
+                EXPECT_NE(shown.find(std::string("Nothing was read from it after the save. ") + absence.todo +
+                                     ", then " + row.to_do + " !!"),
                           std::string::npos)
                     << shown;
             } else {
@@ -234,6 +230,47 @@ TEST_F(FolderGoneTold, ASaveStoppedInItsWritesWhileItsFolderIsTakenIsSavedWholeI
             EXPECT_STATE(Data(site.ledger()), clean.clean.ledger);
         }
     }
+}
+
+// The customer payment stopped at its commit point while its yard is removed, then let go on: the
+// payments commit in the folder the program holds, but the register's file cannot be made there
+// any more (nothing can be made in a removed folder). The clerk is told that the payments are
+// posted and that their register could not be made because the data folder is not at its path,
+// naming it; never a file that is not there, never an error that ends the program.
+TEST_F(FolderGoneTold, APaymentWhoseFolderIsRemovedAtItsCommitSaysItIsPostedAndWhyItsRegisterIsNot) {
+    const Work work = kCustomerPayment;
+    const Split split = SplitAt(work, "click SSCommand2");
+    const Walked clean = Walk(*yards_, work, testing::ReadBytes(ScriptOf(work)));
+    const int64_t point = CommitPoint(*yards_, work, clean.clean.write_calls);
+    ASSERT_GT(point, 0);
+    const Site site = yards_->Fresh("removed");
+    testing::FedScreen screen;
+    ASSERT_TRUE(screen.Start(work.program, site.yard(), site.root + "screen.out", std::to_string(point) + ":stop"));
+    screen.Type(split.walk);
+    ASSERT_TRUE(screen.process.ReadsItsInput()) << screen.Output();
+    screen.Type("click SSCommand2\n");
+    ASSERT_TRUE(screen.process.Stops()) << screen.Output();
+    std::filesystem::remove_all(site.yard());
+    screen.process.Continue();
+    // Posted: the form goes back to the account, for the next payment.
+    screen.Type("expect-focus Text1\nclick SSCommand3\nexpect-ended\n");
+    int status = 0;
+    const std::string shown = screen.Finish(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_NE(shown.find("The payments are posted. Their register could not be made: the data folder " + site.yard() +
+                         " this program was started in is not there"),
+              std::string::npos)
+        << shown;
+    // Its Exit, which would add the register's grand total, says the same of the folder.
+    EXPECT_NE(shown.find("Err....The data folder " + site.yard() + " this program was started in is not there: a share "
+                         "no longer mounted, or a folder moved, renamed or removed....The register's grand total was not "
+                         "printed !!"),
+              std::string::npos)
+        << shown;
+    for (const char* untrue : {"ACCPLIST.RPT", "File not found"})
+        EXPECT_EQ(shown.find(untrue), std::string::npos) << untrue;
+    ExpectNotToldAsADiskError(shown);
+    EXPECT_FALSE(std::filesystem::exists(site.yard())) << "the program made its folder again";
 }
 
 // A press met by the folder gone, told in one box under its own title, whatever the press sets off

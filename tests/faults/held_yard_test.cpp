@@ -44,13 +44,11 @@ bool HoldsAJournal(const std::string& folder) {
     return false;
 }
 
-constexpr const char* kAnotherFolderTold =
-    " this program was started in is not at that path any more: the folder there now is another one";
-
 // The yard removed while its program's screen is open, and another folder made at its path: a copy
 // of the yard (a backup put in its place) or an empty folder. The press is told the folder is not
-// the one the program started in, to start the program again from its yard, and the folder at the
-// path is left as it was; the program goes on.
+// the one the program started in, and what will work: with a yard at the path, to start the program
+// again from its yard's folder; with an empty folder there, to put the folder back and press again.
+// The folder at the path is left as it was; the program goes on.
 TEST_F(HeldYard, AFolderMadeWhereTheYardWasIsNeverWrittenIn) {
     struct Row {
         Work work;
@@ -89,16 +87,27 @@ TEST_F(HeldYard, AFolderMadeWhereTheYardWasIsNeverWrittenIn) {
         int status = 0;
         const std::string shown = screen.Finish(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-        EXPECT_NE(shown.find("Err....The data folder " + site.yard() + kAnotherFolderTold), std::string::npos)
-            << shown;
-        EXPECT_NE(shown.find("start it again from its yard's folder !!"), std::string::npos) << shown;
+        const std::string moved = "Err....The data folder " + site.yard() +
+                                  " this program was started in is not at that path any more: the folder there now ";
+        if (row.backup) {
+            EXPECT_NE(shown.find(moved + "holds another yard (a copy or another yard put in its place, or another "
+                                         "share mounted there)"),
+                      std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find("Close the program and start it again from its yard's folder !!"), std::string::npos)
+                << shown;
+        } else {
+            EXPECT_NE(shown.find(moved + "is another one, which holds no yard"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(std::string(kPutBackTodo) + ", then "), std::string::npos) << shown;
+        }
         EXPECT_STATE(DataState(site.yard()), at_path);
     }
 }
 
 // The yard on a share (a disk of memory) mounted at its path, let go under the open screen, and
 // another share, holding a yard of its own, mounted at the same path: the vendor's Save is told
-// that the folder there is on another disk or share, and the other share is not written.
+// that the folder there holds another yard, to be started from, and the other share is not
+// written.
 TEST_F(HeldYard, AnotherShareMountedAtThePathIsNotTheYard) {
     const Site site = yards_->Fresh("shares");
     const std::string path = site.root + "share/";
@@ -127,11 +136,11 @@ TEST_F(HeldYard, AnotherShareMountedAtThePathIsNotTheYard) {
     const std::string shown = screen.Finish(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
     EXPECT_NE(shown.find("Err....The data folder " + path +
-                         " this program was started in is not at that path any more: the folder there now is on "
-                         "another disk or share"),
+                         " this program was started in is not at that path any more: the folder there now holds "
+                         "another yard"),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Have its share mounted there again, then save again"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Close the program and start it again from its yard's folder !!"), std::string::npos) << shown;
     ::umount2(path.c_str(), MNT_DETACH);
 }
 
@@ -184,70 +193,73 @@ TEST_F(HeldYard, ASaveKilledAfterItsFolderWasTakenIsUndoneWholeInTheYard) {
 }
 
 // A yard and its ledger folder set up for a group (the group's, group-writable, setgid), each
-// user's umask 022: the files the first user's programs make there take the group and its bits,
-// so that the next user's programs open them.
+// user's umask 022 or 077: the files the first user's programs make there take the group and its
+// bits (and no others' bits the umask keeps out), so that the next user's programs open them.
 TEST_F(HeldYard, AYardOfAGroupStaysOpenToEveryMember) {
     constexpr uid_t kFirst = 47101, kSecond = 47102;
     constexpr gid_t kGroup = 47100;
-    // A folder every user may pass through, holding a copy of a site.
-    const Site from = yards_->Fresh("group");
-    const std::string root = "/tmp/corvane-group-" + std::to_string(::getpid()) + "/";
-    fs::remove_all(root);
-    fs::create_directory(root);
-    ::chmod(root.c_str(), 0755);
-    fs::copy(from.root, root, fs::copy_options::recursive);
-    const Site site{root};
-    WriteLedgerSetting(site.yard(), site.ledger());
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.path().filename() == "bare.scn") continue;
-        ASSERT_EQ(::lchown(e.path().c_str(), 0, kGroup), 0);
-        ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
-    }
-    // The scenario runner as the user: the group's member, umask 022, its script where it may read it.
-    const std::string bare = root + "bare.scn";
-    fs::copy_file(yards_->Bare(), bare);
-    ::chmod(bare.c_str(), 0644);
-    const auto run_as = [&](uid_t user, const std::string& program) {
-        const std::string log = root + program + "-" + std::to_string(user) + ".out";
-        const std::string yard = site.yard();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const gid_t groups[] = {kGroup};
-            if (::setgroups(1, groups) != 0 || ::setresgid(kGroup, kGroup, kGroup) != 0 ||
-                ::setresuid(user, user, user) != 0)
-                ::_exit(126);
-            ::umask(022);
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            ::execl(SCENARIO_PATH, SCENARIO_PATH, "--press-enter", program.c_str(), yard.c_str(), bare.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
+    for (const mode_t umask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << umask);
+        // A folder every user may pass through, holding a copy of a site.
+        const Site from = yards_->Fresh("group");
+        const std::string root = "/tmp/corvane-group-" + std::to_string(::getpid()) + "/";
+        fs::remove_all(root);
+        fs::create_directory(root);
+        ::chmod(root.c_str(), 0755);
+        fs::copy(from.root, root, fs::copy_options::recursive);
+        const Site site{root};
+        WriteLedgerSetting(site.yard(), site.ledger());
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (e.path().filename() == "bare.scn") continue;
+            ASSERT_EQ(::lchown(e.path().c_str(), 0, kGroup), 0);
+            ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return std::pair{status, testing::ReadBytes(log)};
-    };
-    // The report options tickentry keeps, made by its first start on the yard.
-    fs::remove(site.yard() + "WRPTDFLT.DAT");
-    const auto [made, made_log] = run_as(kFirst, "tickentry");
-    ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << made_log;
-    ASSERT_TRUE(fs::exists(site.yard() + "WRPTDFLT.DAT")) << made_log;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
-        if (st.st_uid != kFirst || !S_ISREG(st.st_mode) || e.path().extension() == ".out") continue;
-        SCOPED_TRACE(e.path().string());
-        EXPECT_EQ(st.st_gid, kGroup);
-        EXPECT_EQ(st.st_mode & 0060, 0060u);
+        // The scenario runner as the user: the group's member, its umask, its script where it may read it.
+        const std::string bare = root + "bare.scn";
+        fs::copy_file(yards_->Bare(), bare);
+        ::chmod(bare.c_str(), 0644);
+        const auto run_as = [&](uid_t user, const std::string& program) {
+            const std::string log = root + program + "-" + std::to_string(user) + ".out";
+            const std::string yard = site.yard();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setresgid(kGroup, kGroup, kGroup) != 0 ||
+                    ::setresuid(user, user, user) != 0)
+                    ::_exit(126);
+                ::umask(umask);
+                const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(out, 1);
+                ::dup2(out, 2);
+                ::execl(SCENARIO_PATH, SCENARIO_PATH, "--press-enter", program.c_str(), yard.c_str(), bare.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            return std::pair{status, testing::ReadBytes(log)};
+        };
+        // The report options tickentry keeps, made by its first start on the yard.
+        fs::remove(site.yard() + "WRPTDFLT.DAT");
+        const auto [made, made_log] = run_as(kFirst, "tickentry");
+        ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << made_log;
+        ASSERT_TRUE(fs::exists(site.yard() + "WRPTDFLT.DAT")) << made_log;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+            if (st.st_uid != kFirst || !S_ISREG(st.st_mode) || e.path().extension() == ".out") continue;
+            SCOPED_TRACE(e.path().string());
+            EXPECT_EQ(st.st_gid, kGroup);
+            EXPECT_EQ(st.st_mode & 07777, 0664 & ~(umask & 0007));
+        }
+        for (const char* program : {"tickentry", "tickreport", "vendorpay", "acctpayments", "periodclose"}) {
+            SCOPED_TRACE(program);
+            const auto [status, log] = run_as(kSecond, program);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+            EXPECT_EQ(log.find("Permission Denied"), std::string::npos) << log;
+        }
+        fs::remove_all(root);
     }
-    for (const char* program : {"tickentry", "tickreport", "vendorpay", "acctpayments", "periodclose"}) {
-        SCOPED_TRACE(program);
-        const auto [status, log] = run_as(kSecond, program);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
-        EXPECT_EQ(log.find("Permission Denied"), std::string::npos) << log;
-    }
-    fs::remove_all(root);
 }
 
 }  // namespace

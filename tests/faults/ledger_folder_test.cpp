@@ -163,17 +163,6 @@ TEST_F(LedgerFolderOfItsOwn, ALedgerFolderSettingChangedAfterAKillUndoesTheFolde
     EXPECT_STATE(Data(site.ledger()), ledger_before);
 }
 
-// The ticket screen's option to send tickets to the ledger set to Yes (report 199's second
-// option in WRPTDFLT.DAT), so that its save posts.
-void PostTickets(const Site& site) {
-    const std::string path = site.yard() + "WRPTDFLT.DAT";
-    std::string options = testing::ReadBytes(path);
-    constexpr size_t kSendToLedger = (6338 - 1) * 32;
-    if (options.size() < kSendToLedger + 32) options.resize(kSendToLedger + 32, '\0');
-    options.replace(kSendToLedger, 32, std::string("1") + std::string(31, '\0'));
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << options;
-}
-
 // The two ways the ledger folder LEDGRPOS.DAT names is not there: nothing at its path (the folder
 // moved or renamed), and an empty folder at its path (the mount point of a share not mounted).
 struct Absence {

@@ -107,6 +107,15 @@ void WriteLedgerSetting(const std::string& yard, const std::string& ledger) {
     std::ofstream(yard + "LEDGRPOS.DAT", std::ios::binary | std::ios::trunc) << record;
 }
 
+void PostTickets(const Site& site) {
+    const std::string path = site.yard() + "WRPTDFLT.DAT";
+    std::string options = testing::ReadBytes(path);
+    constexpr size_t kSendToLedger = (6338 - 1) * 32;
+    if (options.size() < kSendToLedger + 32) options.resize(kSendToLedger + 32, '\0');
+    options.replace(kSendToLedger, 32, std::string("1") + std::string(31, '\0'));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << options;
+}
+
 Yards::Yards() {
     std::string pattern = (fs::temp_directory_path() / "corvane-ledger-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {

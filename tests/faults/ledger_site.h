@@ -43,6 +43,11 @@ bool CommitUnderWay(const std::string& folder);
 
 void WriteLedgerSetting(const std::string& yard, const std::string& ledger);
 
+struct Site;
+// The ticket screen's option to send tickets to the ledger set to Yes (report 199's second option
+// in WRPTDFLT.DAT), so that its save posts.
+void PostTickets(const Site& site);
+
 // A yard's data folder with its ledger folder beside it, named by an absolute path.
 struct Site {
     std::string root;  // ends in "/"

@@ -15,23 +15,29 @@
 
 namespace corvane::faults {
 
-// How the data folder leaves its path, what the clerk is told of it after its path, and whether
-// the box says to put it back and press again (else: to start the program again from its yard). The
-// share here is a folder of the same disk, so its empty mount point is another folder of that disk.
+// How the data folder leaves its path, what the clerk is told of it after its path, and what the
+// box says to do before the press again: each of these can come back, and the same press then
+// works. The share here is a folder of the same disk, so the mount point it leaves is a folder of
+// that disk, told apart by the mount the program held being gone from the tree of mounts.
 struct Absence {
     const char* name;
     enum class Kind { ShareLetGo, Renamed, EmptyFolderInItsPlace } kind;
     const char* told;
-    bool put_back;
+    const char* todo;
 };
-constexpr const char* kAnotherFolder =
-    " this program was started in is not at that path any more: the folder there now is another one";
+constexpr const char* kPutBackTodo = "Put the folder back at that path, or have its share mounted there again";
 const Absence kAbsences[] = {
-    {"a share let go", Absence::Kind::ShareLetGo, kAnotherFolder, false},
+    {"a share let go", Absence::Kind::ShareLetGo,
+     " this program was started in is not at that path any more: its share was let go (the folder there now is the "
+     "mount point it leaves)",
+     "Have its share mounted there again"},
     {"renamed away", Absence::Kind::Renamed,
      " this program was started in is not there: a share no longer mounted, or a folder moved, renamed or removed",
-     true},
-    {"an empty folder in its place", Absence::Kind::EmptyFolderInItsPlace, kAnotherFolder, false},
+     kPutBackTodo},
+    {"an empty folder in its place", Absence::Kind::EmptyFolderInItsPlace,
+     " this program was started in is not at that path any more: the folder there now is another one, which holds no "
+     "yard (an empty folder or a mount point put in its place)",
+     kPutBackTodo},
 };
 
 // The site's data folder as the program is started on it, and its comings and goings. A share is

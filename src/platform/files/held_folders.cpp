@@ -50,7 +50,9 @@ FolderPlace PlaceOf(const std::string& path) {
 }
 
 HeldFolder::HeldFolder(const std::string& folder, int fd)
-    : folder_(WithSlash(folder)), system_name_(fd >= 0 ? FolderNameOf(fd, folder_) : folder_), fd_(fd) {
+    : folder_(WithSlash(WithoutEmptyParts(folder))),
+      system_name_(fd >= 0 ? FolderNameOf(fd, folder_) : folder_),
+      fd_(fd) {
     if (fd_ >= 0) Held().push_back(this);
 }
 
@@ -61,10 +63,15 @@ HeldFolder::~HeldFolder() {
 }
 
 const HeldFolder* HeldFolderNamed(const std::string& folder) {
-    const std::string named = WithSlash(folder);
+    // The folder's name as held, however spelled: the whole of it lies in the held folder.
+    const auto names = [&folder](const std::string& held) {
+        if (folder == held || (folder.size() + 1 == held.size() && held.compare(0, folder.size(), folder) == 0))
+            return true;
+        return !folder.empty() && LengthInFolder(folder, held) == folder.size();
+    };
     // The latest hold of a name is the one its paths reach.
     for (auto it = Held().rbegin(); it != Held().rend(); ++it)
-        if ((*it)->folder() == named || (*it)->system_name() == named) return *it;
+        if (names((*it)->folder()) || names((*it)->system_name())) return *it;
     return nullptr;
 }
 
@@ -124,7 +131,7 @@ int LinkPath(const std::string& from, const std::string& to) {
 }
 
 int StatFolderPath(const std::string& folder, struct stat& st) {
-    std::string path = folder;
+    std::string path = WithoutEmptyParts(folder);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const auto slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -204,11 +211,29 @@ bool TakeModeLike(int fd, const struct stat& like, mode_t bits) {
     return true;
 }
 
+mode_t UserUmask() {
+    // The system's status file says it without changing it; where it does not (an older system),
+    // it is asked by setting it and setting it back.
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask) & 0777;
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t MadeFileBits(mode_t bits) { return bits & ~(UserUmask() & S_IRWXO); }
+
 void TakeFolderMode(int fd, int dir, mode_t bits) {
     struct stat folder, st;
     if (dir < 0 || ::fstat(dir, &folder) != 0 || !S_ISDIR(folder.st_mode) || (folder.st_mode & S_ISVTX)) return;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    TakeModeLike(fd, folder, bits);
+    TakeModeLike(fd, folder, MadeFileBits(bits));
 }
 
 void TakeFolderModeOf(int fd, const std::string& folder, mode_t bits) {

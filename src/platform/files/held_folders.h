@@ -8,7 +8,8 @@
 // freed while the program runs, so its inode number is never given to another folder meanwhile.
 //
 // Above this layer files are named by their paths, as everywhere: a path that lies in a held folder
-// (the folder's path, then the rest) is reached through that folder's descriptor, the longest held
+// (the folder's path, then the rest, their parts compared without empty and "." parts, so that
+// "/yard//LEDGER/" lies in "/yard/") is reached through that folder's descriptor, the longest held
 // folder that holds it first; any other path as it is. Holds are taken and let go by the thread
 // that runs the program's work.
 #include <dirent.h>
@@ -23,7 +24,9 @@
 namespace corvane {
 
 // Where the system calls reach a path: a held folder's descriptor and the rest of the path in it
-// ("." for the folder itself), or AT_FDCWD and the path as given.
+// ("." for the folder itself), which never begins with a separator (an absolute name beside a
+// descriptor would be taken from the machine's root, not from the folder held), or AT_FDCWD and
+// the path as given.
 struct FolderPlace {
     int dir = AT_FDCWD;
     std::string name;
@@ -31,8 +34,8 @@ struct FolderPlace {
 FolderPlace PlaceOf(const std::string& path);
 
 // One folder held open, for as long as the object lives: registered under the name it was held by
-// (ending in "/") and under the name the system gives the folder, so that a path built on either
-// is reached through it.
+// (without its empty and "." parts, ending in "/") and under the name the system gives the folder,
+// so that a path built on either is reached through it.
 class HeldFolder {
 public:
     // Takes over `fd` (a descriptor of the folder, opened for reading); -1 is held as nothing.
@@ -89,11 +92,17 @@ int MakeUniqueFile(const std::string& folder, const std::string& prefix, std::st
 // The file at fd takes the group of `like` (a file's or a folder's stat) and its mode bits of
 // `bits`: false with errno where its mode cannot be set; a group this user is not in is left.
 bool TakeModeLike(int fd, const struct stat& like, mode_t bits);
+// This user's umask as the system holds it now.
+mode_t UserUmask();
+// Of `bits`, those a file this program makes may take of another's mode: the owner's and the
+// group's whatever the umask (a yard set up for a group stays open to every member), the others'
+// no wider than this user's umask leaves them.
+mode_t MadeFileBits(mode_t bits);
 // A file made in a folder takes the folder's group and its read and write bits (`bits`: which of
-// them, 0666 for a data file), whatever this user's umask: a yard set up for a group stays open to
-// every member. A folder with the sticky bit (a shared temporary folder) gives nothing: the file
-// keeps what the umask left it. The file at fd is in the folder open at `dir`; a group this user is
-// not in is left as it is.
+// them, 0666 for a data file): the owner's and the group's whatever this user's umask, the others'
+// no wider than it leaves them (MadeFileBits). A folder with the sticky bit (a shared temporary
+// folder) gives nothing: the file keeps what the umask left it. The file at fd is in the folder
+// open at `dir`; a group this user is not in is left as it is.
 void TakeFolderMode(int fd, int dir, mode_t bits = 0666);
 // The same where the folder is named by a path.
 void TakeFolderModeOf(int fd, const std::string& folder, mode_t bits = 0666);

@@ -181,8 +181,11 @@ void InstallJournalRemoval() {
 }
 
 // The journal takes the mode and group of the data it guards (`like`: a data file's, or its
-// folder's), so that every clerk who may write the data may also roll it back.
-void TakeModeOf(const OwnJournal& journal, const struct stat& like) { TakeModeLike(journal.fd, like, 0666); }
+// folder's), so that every clerk who may write the data may also roll it back; its others' bits no
+// wider than this user's umask leaves them, as any file the program makes (MadeFileBits).
+void TakeModeOf(const OwnJournal& journal, const struct stat& like) {
+    TakeModeLike(journal.fd, like, MadeFileBits(0666));
+}
 
 // Whether the journal lies in the folder that `folder` reaches now (the folder a running unit or
 // the program holds): a journal made in a folder that has since gone from that path is not it.

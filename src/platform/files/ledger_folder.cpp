@@ -22,14 +22,20 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 // Matches each folder of the path (each part followed by "/") against the names on disk
-// without regard to case, from `start` on; the part after the last "/" is left as written.
+// without regard to case, from `start` on; the part after the last "/" is left as written. Empty
+// and "." parts are dropped ("C:\YARD\\LEDGER\" is the yard's LEDGER folder), as the Windows file
+// functions read them.
 std::string ResolveFolders(const std::string& path, size_t start) {
     std::string resolved = path.substr(0, start);
     size_t from = start;
     for (size_t slash = path.find('/', from); slash != std::string::npos;
          slash = path.find('/', from)) {
         std::string part = path.substr(from, slash - from);
-        if (part.empty() || part == "." || part == "..") {
+        if (part.empty() || part == ".") {
+            from = slash + 1;
+            continue;
+        }
+        if (part == "..") {
             resolved += part;
         } else {
             std::string found = ResolvePath(resolved + part);

@@ -13,7 +13,8 @@ inline constexpr int kLedgerFolderRecordLength = 128;
 
 // The ledger folder named by LEDGRPOS.DAT record 1 of the data folder: the record's text up
 // to its first NUL, without blanks at either end, "\" read as "/", a leading drive letter
-// ("C:") dropped, and a relative path taken from the data folder; folder names are matched
+// ("C:") dropped, its empty and "." parts dropped (a doubled separator), and a relative path
+// taken from the data folder; folder names are matched
 // without regard to case where they exist. File names are appended to it directly, so a
 // stored path ends with its separator. A missing LEDGRPOS.DAT is error 53.
 std::string LedgerFolder(const std::string& data_folder);

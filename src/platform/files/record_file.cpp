@@ -24,6 +24,7 @@
 #include "platform/files/pending_writes.h"
 #include "platform/files/share_locks.h"
 #include "platform/files/held_folders.h"
+#include "platform/files/mounts.h"
 #include "platform/files/taken_together.h"
 #include "platform/runtime/end_program.h"
 #include "platform/runtime/guarded.h"
@@ -320,31 +321,6 @@ int OpenFileCount() {
     EnsureOwnProcess();
     return static_cast<int>(Registry().size());
 }
-
-namespace {
-
-// The mount a file is reached through (statx's mount number), where the system says.
-std::optional<uint64_t> MountOf(int dir, const char* path, int flags, struct statx& st) {
-    if (::statx(dir, path, flags, STATX_BASIC_STATS | STATX_MNT_ID, &st) != 0) return std::nullopt;
-    if (!(st.stx_mask & STATX_MNT_ID)) return 0;
-    return st.stx_mnt_id;
-}
-
-// Whether the mount numbered `id` is still in this program's tree of mounts: a share let go
-// (unmounted lazily) goes from the tree while the files open on it stay.
-bool MountInTree(uint64_t id) {
-    FILE* f = std::fopen("/proc/self/mountinfo", "re");
-    if (!f) return true;
-    bool found = false;
-    unsigned long long mount = 0;
-    char line[4096];
-    while (!found && std::fgets(line, sizeof line, f))
-        found = std::sscanf(line, "%llu", &mount) == 1 && mount == id;
-    std::fclose(f);
-    return found;
-}
-
-}  // namespace
 
 std::string ExecutableDataFolder(std::string* why, int* fd_out) {
     if (fd_out) *fd_out = -1;

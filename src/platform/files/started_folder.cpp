@@ -10,7 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/file_calls.h"
 #include "platform/files/folder_paths.h"
+#include "platform/files/mounts.h"
+#include "platform/files/yard_folder.h"
 
 namespace corvane {
 namespace {
@@ -32,6 +35,8 @@ public:
         // What the folder held is never changes: asked once.
         known = ::fstat(fd, &st) == 0;
         file_system_known = known && ::fstatfs(fd, &fs) == 0;
+        struct statx sx;
+        mount = MountOf(fd, "", AT_EMPTY_PATH, sx);
     }
     ~HeldDataFolder() override {
         auto& held = DataFolders();
@@ -40,6 +45,7 @@ public:
     bool known = false, file_system_known = false;
     struct stat st {};
     struct statfs fs {};
+    std::optional<uint64_t> mount;  // the mount it is reached through (mounts.h)
 };
 
 bool SameFileSystem(const fsid_t& a, const fsid_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -51,13 +57,18 @@ bool Numbered(const fsid_t& id) {
 
 std::string Account(const std::string& folder, At at) {
     const std::string named = "the data folder " + folder + " this program was started in is ";
+    const std::string moved = named + "not at that path any more: ";
     switch (at) {
+        case At::ShareLetGo: return moved + "its share was let go (the folder there now is the mount point it leaves)";
         case At::AnotherDisk:
-            return named + "not at that path any more: the folder there now is on another disk or share (the empty "
-                           "mount point a share let go leaves, or another share mounted there)";
-        case At::AnotherFolder:
-            return named + "not at that path any more: the folder there now is another one (a copy or another "
-                           "folder put in its place)";
+            return moved + "the folder there now is on another disk or share (the empty mount point a share let go "
+                           "leaves, or another share mounted there)";
+        case At::NoYard:
+            return moved + "the folder there now is another one, which holds no yard (an empty folder or a mount "
+                           "point put in its place)";
+        case At::AnotherYard:
+            return moved + "the folder there now holds another yard (a copy or another yard put in its place, or "
+                           "another share mounted there)";
         case At::Nothing: break;
     }
     return named + "not there: a share no longer mounted, or a folder moved, renamed or removed";
@@ -65,11 +76,28 @@ std::string Account(const std::string& folder, At at) {
 
 std::string Todo(At at) {
     switch (at) {
+        case At::ShareLetGo:
         case At::AnotherDisk: return "Have its share mounted there again";
-        case At::AnotherFolder: return "Close the program and start it again from its yard's folder";
+        case At::AnotherYard: return "Close the program and start it again from its yard's folder";
+        case At::NoYard:
         case At::Nothing: break;
     }
     return "Put the folder back at that path, or have its share mounted there again";
+}
+
+// Whether the folder at `path` holds a yard (yard_folder.h); a folder that cannot be opened holds
+// none that a start could use.
+bool YardAt(const std::string& path) {
+    const Descriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && HoldsYard(path, dir.get());
+}
+
+// What stands at the folder's path, which is not the folder held: a folder that holds a yard, the
+// mount point of the share the folder was held on, let go, or another folder.
+At OtherThere(const HeldDataFolder& held, bool same_file_system) {
+    if (YardAt(held.folder())) return At::AnotherYard;
+    if (held.mount && *held.mount != 0 && !MountInTree(*held.mount)) return At::ShareLetGo;
+    return same_file_system ? At::NoYard : At::AnotherDisk;
 }
 
 // What the folder's path names now, against the folder held: nothing where it is that folder (the
@@ -90,15 +118,15 @@ std::optional<At> NotThere(const HeldDataFolder& held) {
     const bool same_file_system = both_say ? SameFileSystem(fs_now.f_fsid, held.fs.f_fsid) &&
                                                  fs_now.f_type == held.fs.f_type
                                            : now.st_dev == then.st_dev;
-    if (!same_file_system) return At::AnotherDisk;
-    if (!S_ISDIR(now.st_mode) || now.st_ino != then.st_ino) return At::AnotherFolder;
+    if (!same_file_system) return OtherThere(held, false);
+    if (!S_ISDIR(now.st_mode) || now.st_ino != then.st_ino) return OtherThere(held, true);
     return std::nullopt;
 }
 
 }  // namespace
 
 DataFolderMissing::DataFolderMissing(const std::string& folder, At at)
-    : FolderMissing(folder, Account(folder, at), Todo(at), "DATA FOLDER NOT FOUND", at != At::AnotherFolder) {}
+    : FolderMissing(folder, Account(folder, at), Todo(at), "DATA FOLDER NOT FOUND", at != At::AnotherYard) {}
 
 std::unique_ptr<HeldFolder> HoldDataFolder(const std::string& folder, int fd) {
     const std::string named = WithSlash(folder);
@@ -113,6 +141,15 @@ void CheckStartedFolder(const std::string& path) {
         if (!LengthInFolder(path, held->folder()) && !LengthInFolder(path, held->system_name())) continue;
         if (const std::optional<At> at = NotThere(*held)) throw DataFolderMissing(held->folder(), *at);
     }
+}
+
+std::optional<DataFolderMissing> StartedFolderGone(const std::string& path) {
+    try {
+        CheckStartedFolder(path);
+    } catch (const DataFolderMissing& missing) {
+        return missing;
+    }
+    return std::nullopt;
 }
 
 std::pair<std::string, std::string> DataFolderMissingMessage(const DataFolderMissing& missing, const std::string& again) {

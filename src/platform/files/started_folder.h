@@ -7,6 +7,7 @@
 // the empty mount point a share let go leaves; another folder put there), nothing is read or
 // written, and the clerk is told that the data folder is not there.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files/folder_missing.h"
@@ -15,14 +16,16 @@
 namespace corvane {
 
 // The data folder the program was started in is not at its path any more. Run-time error 76, its
-// description naming the folder; the clerk is told "DATA FOLDER NOT FOUND", and what can be done:
-// where nothing is at the path, put the folder back or have its share mounted; where a folder of
-// another disk or share is there (the empty mount point a share let go leaves, another share), have
-// its share mounted there again; where another folder of the same disk is there (a copy put in its
-// place), start the program again from its yard, since this one holds the folder it started in.
+// description naming the folder; the clerk is told "DATA FOLDER NOT FOUND", what is at the path,
+// and what will work. Where the folder can come back to its path, the same press works once it is
+// back: nothing there (put the folder back or have its share mounted), the mount point a share let
+// go leaves (the mount the program held is no longer in the tree), a folder of another disk or
+// share that holds no yard, an empty folder or another folder that holds no yard put in its place.
+// Where a folder that holds a yard stands at the path (a copy, another yard, another share), the
+// program is to be started again from its yard's folder: this one holds the folder it started in.
 class DataFolderMissing : public FolderMissing {
 public:
-    enum class At { Nothing, AnotherDisk, AnotherFolder };
+    enum class At { Nothing, ShareLetGo, AnotherDisk, NoYard, AnotherYard };
     DataFolderMissing(const std::string& folder, At at);
 };
 
@@ -38,6 +41,11 @@ std::unique_ptr<HeldFolder> HoldDataFolder(const std::string& folder, int fd = -
 // its path, which this workstation may number as another device, is the same folder where its
 // inode and file system are. A folder this user may not look into is left to the opens.
 void CheckStartedFolder(const std::string& path);
+
+// The DataFolderMissing CheckStartedFolder(path) raises, or nothing: for a failure already met (a
+// file that could not be made or read), so that the clerk is told of the folder gone in place of
+// what the failure says of a file.
+std::optional<DataFolderMissing> StartedFolderGone(const std::string& path);
 
 // What the clerk is told where a screen's read finds its data folder not there: a title and a
 // text, ending with what to do (`again`: "try again", "start the program again").

@@ -164,9 +164,7 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     if (StatPath(resolved, st) == 0) {
         ok = TakeModeLike(fd, st, 07777);
     } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(fd, 0666 & ~mask) == 0;
+        ok = ::fchmod(fd, 0666 & ~UserUmask()) == 0;
         TakeFolderModeOf(fd, folder.empty() ? "./" : folder);
     }
     ok = ok && WriteAll(fd, text);
@@ -228,6 +226,11 @@ void DeleteTextFile(const std::string& path) {
     std::string resolved = ResolvePath(path);
     if (int fault = CheckWriteFault()) RaiseIoError(fault);
     if (UnlinkPath(resolved) != 0) RaiseOpenError(errno, resolved);
+}
+
+bool EmptyTextFile(const std::string& path) {
+    const Descriptor fd(OpenPath(ResolvePath(path), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    return fd.get() >= 0 && CutTo(fd.get(), 0);
 }
 
 }  // namespace corvane

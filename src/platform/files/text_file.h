@@ -44,4 +44,8 @@ void RemoveAbandonedTempFiles(const std::string& folder);
 // Deletes the file; a missing file is error 53.
 void DeleteTextFile(const std::string& path);
 
+// Empties the file where it is (in the folder the program holds, where it lies there): false, with
+// errno, where it cannot be opened or cut.
+bool EmptyTextFile(const std::string& path);
+
 }  // namespace corvane

@@ -26,8 +26,14 @@ TEST(LedgerFolder, StoredPathsAsLinuxPaths) {
         {"", "/srv/yard/"},
         {"GL\\" + std::string(10, '\0') + "junk", "/srv/yard/GL/"},
         {"C:LEDGER\\", "/srv/yard/LEDGER/"},
-        {"\\\\SERVER\\GL\\", "//SERVER/GL/"},
+        {"\\\\SERVER\\GL\\", "/SERVER/GL/"},
         {"C:\\GL", "/GL"},  // names are appended directly, as they always were
+        // Empty and "." parts dropped, as Windows reads them: a doubled separator after a folder's name.
+        {"C:\\srv\\yard\\\\LEDGER\\", "/srv/yard/LEDGER/"},
+        {"/srv/yard//LEDGER/", "/srv/yard/LEDGER/"},
+        {"/srv/yard///LEDGER//", "/srv/yard/LEDGER/"},
+        {"LEDGER\\\\", "/srv/yard/LEDGER/"},
+        {".\\LEDGER\\.\\", "/srv/yard/LEDGER/"},
     };
     for (const Case& c : cases) EXPECT_EQ(LedgerFolderFromText(c.stored, data), c.folder) << c.stored;
 }

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/held_folders.h"
+#include "platform/files/journal_yard.h"
 #include "platform/files/journal_recovery.h"
 #include "platform/files/record_file.h"
 #include "platform/files/started_folder.h"
@@ -30,19 +33,31 @@ using testing::TempFolder;
 // What is done to the folder's path while the program holds the folder.
 struct Gone {
     const char* name;
-    bool other_folder;  // an empty folder at the path (a share's mount point, a copy put there)
-    const char* told;   // what the clerk is told of the folder, after its path
+    enum class Put { Nothing, EmptyFolder, Copy } put;  // what is put at the path
+    const char* told;  // what the clerk is told of the folder, after its path
     const char* todo;
 };
+constexpr const char* kPutBack =
+    "Put the folder back at that path, or have its share mounted there again, then try again";
 const Gone kGone[] = {
-    {"renamed away", false,
+    {"renamed away", Gone::Put::Nothing,
      " this program was started in is not there: a share no longer mounted, or a folder moved, renamed or removed",
-     "Put the folder back at that path, or have its share mounted there again, then try again"},
-    {"an empty folder in its place", true,
-     " this program was started in is not at that path any more: the folder there now is another one (a copy or "
-     "another folder put in its place)",
+     kPutBack},
+    {"an empty folder in its place", Gone::Put::EmptyFolder,
+     " this program was started in is not at that path any more: the folder there now is another one, which holds no "
+     "yard (an empty folder or a mount point put in its place)",
+     kPutBack},
+    {"a copy of the yard in its place", Gone::Put::Copy,
+     " this program was started in is not at that path any more: the folder there now holds another yard (a copy or "
+     "another yard put in its place, or another share mounted there)",
      "Close the program and start it again from its yard's folder"},
 };
+// The names in a folder.
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
 
 // The DataFolderMissing `code` raises (nullptr when it raises none).
 std::unique_ptr<DataFolderMissing> Missing(const std::function<void()>& code) {
@@ -62,19 +77,22 @@ TEST(StartedFolder, EveryFileLandsInTheFolderHeldWhateverItsPathNames) {
         const std::string yard = root / "yard/";
         const std::string away = root / "away/";
         fs::create_directory(yard);
+        WriteTextFile(yard + "SYSTEM.DAT", std::string(256, ' '));
         WriteTextFile(yard + "VENDOR.DAT", std::string(157, 'v'));
         WriteTextFile(yard + "acctlist.rpt", "old\r\n");
         const auto held = HoldDataFolder(yard);
         EXPECT_EQ(Missing([&] { CheckStartedFolder(yard + "VENDOR.DAT"); }), nullptr);
 
         fs::rename(yard, away);
-        if (gone.other_folder) fs::create_directory(yard);
+        if (gone.put == Gone::Put::EmptyFolder) fs::create_directory(yard);
+        if (gone.put == Gone::Put::Copy) fs::copy(away, yard);
+        const std::set<std::string> at_path = gone.put == Gone::Put::Nothing ? std::set<std::string>{} : Names(yard);
         // The look at the path tells it, with what can be done there.
         const auto missing = Missing([&] { CheckStartedFolder(yard); });
         ASSERT_NE(missing, nullptr);
         EXPECT_EQ(missing->account(), "the data folder " + yard + gone.told);
         EXPECT_EQ(missing->WhatToDo("try again"), gone.todo);
-        EXPECT_EQ(missing->again_here(), !gone.other_folder);
+        EXPECT_EQ(missing->again_here(), gone.put != Gone::Put::Copy);
 
         // Reads, writes, new files, names in any case and removals all reach the folder held.
         EXPECT_EQ(RecordFile(yard + "VENDOR.DAT", 157, Access::Read, Share::Default).Get(1), std::string(157, 'v'));
@@ -87,11 +105,11 @@ TEST(StartedFolder, EveryFileLandsInTheFolderHeldWhateverItsPathNames) {
         EXPECT_EQ(ReadTextFile(away + "QARPAYMT.IIF"), "!HDR\r\n");
         EXPECT_EQ(ReadTextFile(away + "ACCPLIST.RPT"), "line\r\n");
         EXPECT_FALSE(fs::exists(away + "acctlist.rpt"));
-        if (gone.other_folder) {
-            EXPECT_TRUE(fs::is_empty(yard)) << "a file was made in the folder at the data folder's path";
-            fs::remove(yard);
-        } else {
+        if (gone.put == Gone::Put::Nothing) {
             EXPECT_FALSE(fs::exists(yard));
+        } else {
+            EXPECT_EQ(Names(yard), at_path) << "a file was made or removed in the folder at the data folder's path";
+            fs::remove_all(yard);
         }
 
         // Put back: the look passes.
@@ -117,7 +135,7 @@ TEST(StartedFolder, AFolderMadeWhereTheHeldOneWasRemovedIsAnotherFolder) {
     EXPECT_NE(after.st_ino, before.st_ino);
     const auto missing = Missing([&] { CheckStartedFolder(yard); });
     ASSERT_NE(missing, nullptr);
-    EXPECT_FALSE(missing->again_here());
+    EXPECT_EQ(missing->account(), "the data folder " + yard + kGone[1].told);
     // Nothing reaches the folder now at the path: the folder held is gone, so a new file is refused.
     EXPECT_THROW(RecordFile(yard + "VENDOR.DAT", 157, Access::ReadWrite, Share::Default), RuntimeError);
     EXPECT_TRUE(fs::is_empty(yard));
@@ -152,33 +170,54 @@ TEST(StartedFolder, AReadUnderItsLooksTellsTheClerkAndReadsNothing) {
     EXPECT_EQ(reads, 1);
 }
 
-// Files made in a folder set up for a group (group-writable, setgid) take its group and its read
-// and write bits whatever the umask, so that every member of the group may use them; a file
+// Files a program makes in a folder take the folder's group and the folder's owner and group read
+// and write bits whatever the umask, so that every member of a yard's group may use them; their
+// others' bits are the folder's no wider than the umask leaves them. Record files, text files
+// written whole or appended, and a unit's journal (kept in the folder for the next unit); a file
 // replaced keeps its own.
-TEST(StartedFolder, FilesMadeInAGroupsFolderTakeItsGroupAndBits) {
+TEST(StartedFolder, FilesMadeInAFolderTakeItsGroupAndBitsTheOthersNoWiderThanTheUmask) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder a group of another user";
-    TempFolder root;
-    const std::string yard = root / "yard/";
-    fs::create_directory(yard);
     constexpr gid_t kGroup = 4711;
-    ASSERT_EQ(::chown(yard.c_str(), static_cast<uid_t>(-1), kGroup), 0);
-    ASSERT_EQ(::chmod(yard.c_str(), 02770), 0);
-    const auto held = HoldDataFolder(yard);
-    const mode_t mask = ::umask(077);
-    RecordFile(yard + "WRPTDFLT.DAT", 40, Access::ReadWrite, Share::Default).Put(1, "x");
-    WriteTextFile(yard + "VOUCHER.RPT", "text\r\n");
-    AppendTextFile(yard + "QCOMVPAY.IIF", "!TRNS\r\n");
-    std::string temp;
-    const int fd = CreateTempFile(yard, temp);
-    ::umask(mask);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    for (const char* name : {"WRPTDFLT.DAT", "VOUCHER.RPT", "QCOMVPAY.IIF"}) {
-        SCOPED_TRACE(name);
-        struct stat st {};
-        ASSERT_EQ(::stat((yard + name).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0660u);
-        EXPECT_EQ(st.st_gid, kGroup);
+    struct Case {
+        mode_t folder, umask, made;
+    } cases[] = {
+        {02775, 022, 0664}, {02775, 077, 0660}, {0775, 022, 0664}, {0775, 077, 0660},
+        {0755, 022, 0644},  {0755, 077, 0640},  {0777, 022, 0664}, {0777, 077, 0660},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "folder " << std::oct << c.folder << ", umask " << c.umask);
+        TempFolder root;
+        const std::string yard = root / "yard/";
+        fs::create_directory(yard);
+        WriteTextFile(yard + "VOUCHER.RPT", "old\r\n");
+        ASSERT_EQ(::chmod((yard + "VOUCHER.RPT").c_str(), 0604), 0);
+        ASSERT_EQ(::chown(yard.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+        ASSERT_EQ(::chmod(yard.c_str(), c.folder), 0);
+        const auto held = HoldDataFolder(yard);
+        const mode_t mask = ::umask(c.umask);
+        RecordFile(yard + "WRPTDFLT.DAT", 40, Access::ReadWrite, Share::Default).Put(1, "x");
+        WriteTextFile(yard + "QARPAYMT.IIF", "!HDR\r\n");
+        AppendTextFile(yard + "QCOMVPAY.IIF", "!TRNS\r\n");
+        WriteTextFile(yard + "VOUCHER.RPT", "new\r\n");
+        {
+            testing::Unit unit("ticket 5001");
+            unit.Hold(yard + "TICKET.DAT", testing::kLength).Put(1, "t1");
+            unit.Commit();
+        }
+        ::umask(mask);
+        const std::vector<std::string> journals = testing::Journals(yard);
+        ASSERT_EQ(journals.size(), 1u) << "the unit's journal is not kept in the folder";
+        for (const std::string& name : {std::string("WRPTDFLT.DAT"), std::string("QARPAYMT.IIF"),
+                                        std::string("QCOMVPAY.IIF"), std::string("TICKET.DAT"), journals[0]}) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            ASSERT_EQ(::stat((yard + name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.made);
+            EXPECT_EQ(st.st_gid, kGroup);
+        }
+        struct stat replaced {};
+        ASSERT_EQ(::stat((yard + "VOUCHER.RPT").c_str(), &replaced), 0);
+        EXPECT_EQ(replaced.st_mode & 07777, 0604u) << "a file replaced keeps its own mode";
     }
 }
 
