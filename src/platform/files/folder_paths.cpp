@@ -53,6 +53,9 @@ size_t LengthInFolder(const std::string& path, const std::string& folder) {
     if (folder.back() == '/' && path.size() > folder.size() && path[folder.size()] != '/' &&
         path[folder.size()] != '.' && path.compare(0, folder.size(), folder) == 0)
         return folder.size();
+    // The folder itself, as it stands, with or without its "/".
+    if (path == folder || (path.size() + 1 == folder.size() && folder.compare(0, path.size(), path) == 0))
+        return path.size();
     const size_t common = std::min(path.size(), folder.size());
     const auto end = path.begin() + static_cast<std::ptrdiff_t>(common);
     const size_t at = static_cast<size_t>(std::mismatch(path.begin(), end, folder.begin()).first - path.begin());

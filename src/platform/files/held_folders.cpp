@@ -65,8 +65,6 @@ HeldFolder::~HeldFolder() {
 const HeldFolder* HeldFolderNamed(const std::string& folder) {
     // The folder's name as held, however spelled: the whole of it lies in the held folder.
     const auto names = [&folder](const std::string& held) {
-        if (folder == held || (folder.size() + 1 == held.size() && held.compare(0, folder.size(), folder) == 0))
-            return true;
         return !folder.empty() && LengthInFolder(folder, held) == folder.size();
     };
     // The latest hold of a name is the one its paths reach.
